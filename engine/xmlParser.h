@@ -1,0 +1,162 @@
+// Reading XML: one wrapper over Expat that hands element starts, ends and
+// (on request) character data to a handler object, plus two small handlers
+// for string files and flat configuration files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kel {
+
+// The texts behind "@key" attribute values.
+class xmlStringTable {
+public:
+    // True and out = the key's text when present; out untouched otherwise.
+    bool lookup(std::u16string_view key, std::u16string& out) const;
+    // The key's text, or null.
+    const std::u16string* find(std::u16string_view key) const;
+    // Replaces any earlier text of the key.
+    void set(std::u16string_view key, std::u16string_view text);
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+    const std::map<std::u16string, std::u16string, std::less<>>& entries() const { return entries_; }
+
+private:
+    std::map<std::u16string, std::u16string, std::less<>> entries_;
+};
+
+// The attributes of one element, in document order, with the string table
+// that "@" values are resolved against (not owned, may be null).
+class xmlAttributeList {
+public:
+    xmlAttributeList() = default;
+    explicit xmlAttributeList(const xmlStringTable* table) : table_(table) {}
+
+    void add(std::u16string name, std::u16string value) { pairs_.emplace_back(std::move(name), std::move(value)); }
+    std::size_t size() const { return pairs_.size(); }  // number of name/value pairs
+    bool empty() const { return pairs_.empty(); }
+    const std::u16string& name(std::size_t i) const { return pairs_[i].first; }
+    const std::u16string& value(std::size_t i) const { return pairs_[i].second; }  // as written, "@" unresolved
+
+    // Names compare exactly, code unit by code unit.
+    bool hasAttribute(std::u16string_view name) const { return find(name) != nullptr; }
+    // The first value of that name as written, or null.
+    const std::u16string* find(std::u16string_view name) const;
+
+    const xmlStringTable* stringTable() const { return table_; }
+    void setStringTable(const xmlStringTable* table) { table_ = table; }
+
+private:
+    std::vector<std::pair<std::u16string, std::u16string>> pairs_;
+    const xmlStringTable* table_ = nullptr;
+};
+
+// The named attribute's value, or defaultText when absent. A value "@key"
+// becomes the string table's text of key when the list has a table holding
+// it; otherwise the value comes back as written, "@" included.
+std::u16string xmlGetAttribute(std::u16string_view defaultText, const xmlAttributeList& attributes,
+                               std::u16string_view name);
+
+// The base of every handler. Element names reach it as written, prefix and
+// colon included (no namespace processing).
+class xmlParser {
+public:
+    xmlParser() = default;
+    xmlParser(const xmlParser&) = delete;
+    xmlParser& operator=(const xmlParser&) = delete;
+    virtual ~xmlParser() = default;
+
+    virtual void startElement(std::u16string_view name, const xmlAttributeList& attributes) {}
+    virtual void endElement(std::u16string_view name) {}
+    // One run of character data; an element's text may come in several runs.
+    virtual void characterData(std::u16string_view text) {}
+
+    void setStringTable(const xmlStringTable* table) { stringTable_ = table; }
+    const xmlStringTable* stringTable() const { return stringTable_; }
+    // The last run of character data.
+    const std::u16string& textBuffer() const { return text_; }
+
+private:
+    friend struct xmlParseContext;
+    std::u16string text_;
+    const xmlStringTable* stringTable_ = nullptr;  // not owned
+};
+
+// Flag bit 0 of xmlParseFile: deliver character data.
+inline constexpr int xmlParseCharacterData = 1;
+
+// Reads the whole file and parses it in one go. A path holding ":" or
+// beginning with "/" is read straight from disk; any other through the
+// archive file system. False for an empty path, a missing or empty file, or
+// malformed XML. A handler's exception leaves the parse and reaches the caller.
+bool xmlParseFile(const std::u16string& path, xmlParser* handler, int flags);
+// The same over bytes already in memory (an empty buffer gives false).
+bool xmlParseBuffer(const void* data, std::size_t size, xmlParser* handler, int flags);
+
+// Reads one section of a string file ("section" elements with a "name",
+// "text" elements with an "id" and the text as content) into a table.
+class xmlStringParser : public xmlParser {
+public:
+    struct xmlStringElement {
+        std::u16string name;
+        std::u16string text;
+        xmlAttributeList attributes;
+    };
+
+    explicit xmlStringParser(xmlStringTable* target) : table_(target) {}
+    // Reads the section of that name from the file; the result of xmlParseFile.
+    bool load(const std::u16string& section, const std::u16string& path);
+    // The same over bytes in memory.
+    bool loadBuffer(const std::u16string& section, const void* data, std::size_t size);
+
+    void startElement(std::u16string_view name, const xmlAttributeList& attributes) override;
+    void endElement(std::u16string_view name) override;
+    void characterData(std::u16string_view text) override;
+
+private:
+    xmlStringElement element_;
+    std::u16string section_;
+    bool inSection_ = false;
+    xmlStringTable* table_;  // not owned
+};
+
+// A flat configuration file: root "xui", one element per key whose text is the value.
+class xmlConfigParser : public xmlParser {
+public:
+    struct xmlConfigElement {
+        std::u16string name;
+        std::u16string text;
+        xmlAttributeList attributes;
+    };
+
+    bool load(const std::u16string& path);
+    bool loadBuffer(const void* data, std::size_t size);
+
+    // Each returns true when the key is present; a missing key leaves out untouched.
+    // Bool: true for a text starting with a digit whose integer value is 1, or exactly "true".
+    bool getBool(std::u16string_view key, bool& out) const;
+    bool getInt(std::u16string_view key, std::int32_t& out) const;    // leading integer, 0 when none
+    bool getFloat(std::u16string_view key, float& out) const;         // decimal number, 0 when none
+    bool getString(std::u16string_view key, std::u16string& out) const;
+
+    const std::map<std::u16string, std::u16string, std::less<>>& values() const { return values_; }
+
+    void startElement(std::u16string_view name, const xmlAttributeList& attributes) override;
+    void endElement(std::u16string_view name) override;
+    void characterData(std::u16string_view text) override;
+
+private:
+    const std::u16string* value(std::u16string_view key) const;
+
+    std::map<std::u16string, std::u16string, std::less<>> values_;
+    xmlConfigElement element_;
+};
+
+}  // namespace kel
