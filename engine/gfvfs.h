@@ -1,0 +1,131 @@
+// The game's small virtual file system: named mounts (a folder on disk or a
+// packed archive) and file handles reading from disk or from one whole archive
+// entry held in memory. Every data file of the game is read through it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace kel {
+
+// gfvfsMount::kind
+inline constexpr std::int32_t kGfvfsMountDirectory = 1;
+inline constexpr std::int32_t kGfvfsMountArchive = 2;
+
+// gfvfsHandle::kind. 3 and 4 are memory views the handle does not own; they
+// read like 2, but closing frees only the handle. Nothing makes them yet.
+inline constexpr std::int32_t kGfvfsDiskFile = 1;
+inline constexpr std::int32_t kGfvfsMemory = 2;
+inline constexpr std::int32_t kGfvfsMemoryView = 3;
+inline constexpr std::int32_t kGfvfsMemoryView2 = 4;
+
+struct gfvfsFileCloser {
+    void operator()(std::FILE* f) const;
+};
+using gfvfsFilePtr = std::unique_ptr<std::FILE, gfvfsFileCloser>;
+
+struct gfvfsArchiveEntry {
+    std::int32_t offset = 0;      // from the mount's data base
+    std::int32_t size = 0;        // bytes after decoding
+    std::int32_t storedSize = 0;  // bytes in the archive; equal to size when stored as is
+};
+
+struct gfvfsMount {
+    std::int32_t kind = kGfvfsMountDirectory;
+    std::u16string name;
+    std::int32_t dataBase = 4;                                 // archive: where entry data begins
+    std::map<std::u16string, gfvfsArchiveEntry> entryIndex;    // archive: by lower-cased name
+    gfvfsFilePtr archiveFile;                                  // archive: kept open for entry reads; null when unreadable
+};
+
+struct gfvfsMountTableType {
+    std::map<std::u16string, std::unique_ptr<gfvfsMount>> mounts;
+    gfvfsMount* selected = nullptr;  // into mounts, or none
+};
+
+// The one table of mounts; lives until after the exit routine.
+extern gfvfsMountTableType gfvfsMountTable;
+
+// An open file. Other parts of the engine read these fields (the sound code
+// plays straight from a memory handle's buffer), so the layout is fixed.
+struct gfvfsHandle {
+    std::int32_t kind = kGfvfsDiskFile;
+    void* data = nullptr;       // disk: the FILE* (may be null); memory: the buffer
+    std::int32_t size = 0;      // memory: bytes in the buffer
+    std::int32_t position = 0;  // memory: read position, 0 .. size
+};
+
+// Mounts. A directory mount opens files relative to the working directory.
+void gfvfsMountDirectory(const std::u16string& name);
+// Throws IOException when the archive's directory is damaged (the table is
+// then unchanged); an archive that cannot be opened mounts with no entries.
+void gfvfsMountArchive(const std::u16string& name, const std::u16string& path);
+void gfvfsSelect(const std::u16string& name);
+void gfvfsUnmount(const std::u16string& name);
+// Reads an archive's directory into a new archive mount (not entered in the table).
+std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const std::u16string& path);
+
+// Handles. "mount:rest" or a plain rest for the selected mount. Returns null
+// for an empty rest or when no mount applies. Archive entries are read and
+// decoded whole here: a missing entry throws IOException with the rest as its
+// message; a damaged one throws IOException too; allocation failures throw
+// OutOfMemoryException.
+gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode);
+std::size_t gfvfsRead(void* buffer, std::size_t itemSize, std::size_t itemCount, gfvfsHandle* handle);
+std::size_t gfvfsWrite(const void* buffer, std::size_t itemSize, std::size_t itemCount, gfvfsHandle* handle);
+// origin 0 start, 1 current, 2 end; 0 on success, 1 on failure.
+std::int32_t gfvfsSeek(gfvfsHandle* handle, std::int32_t offset, std::int32_t origin);
+std::int32_t gfvfsTell(gfvfsHandle* handle);  // -1 when unknown
+bool gfvfsEof(gfvfsHandle* handle);
+// Frees the handle (and a memory handle's buffer); a null handle gives 0.
+std::int32_t gfvfsClose(gfvfsHandle* handle);
+// A memory handle's buffer and size; null and 0 for a disk handle.
+void* gfvfsGetData(gfvfsHandle* handle);
+std::int32_t gfvfsGetSize(gfvfsHandle* handle);
+
+// Owning holder for C++ callers: closes the handle when it goes.
+struct gfvfsHandleCloser {
+    void operator()(gfvfsHandle* h) const { gfvfsClose(h); }
+};
+using gfvfsHandlePtr = std::unique_ptr<gfvfsHandle, gfvfsHandleCloser>;
+
+// The toolkit's file object interface; xuiFS forwards to one handle.
+class xuiIO {
+public:
+    virtual bool eof() = 0;
+    virtual std::int32_t seekSet(std::int32_t offset) = 0;
+    virtual std::int32_t seek(std::int32_t offset, std::int32_t origin) = 0;
+    virtual std::int32_t tell() = 0;
+    virtual std::size_t read(void* buffer, std::size_t itemSize, std::size_t itemCount) = 0;
+    virtual std::size_t write(const void* buffer, std::size_t itemSize, std::size_t itemCount) = 0;
+    virtual bool open(const char16_t* path, const char16_t* mode) = 0;
+    virtual std::int32_t close() = 0;
+    virtual ~xuiIO() = default;
+};
+
+class xuiFS : public xuiIO {
+public:
+    xuiFS() = default;
+    xuiFS(const xuiFS&) = delete;
+    xuiFS& operator=(const xuiFS&) = delete;
+    bool eof() override;
+    std::int32_t seekSet(std::int32_t offset) override;
+    std::int32_t seek(std::int32_t offset, std::int32_t origin) override;
+    std::int32_t tell() override;
+    std::size_t read(void* buffer, std::size_t itemSize, std::size_t itemCount) override;
+    std::size_t write(const void* buffer, std::size_t itemSize, std::size_t itemCount) override;
+    bool open(const char16_t* path, const char16_t* mode) override;
+    std::int32_t close() override;
+    ~xuiFS() override;
+
+    gfvfsHandle* handle() const { return handle_.get(); }
+
+private:
+    gfvfsHandlePtr handle_;
+};
+
+}  // namespace kel
