@@ -22,6 +22,8 @@ struct ErrorSite {
     X(VfsOutOfMemory206, u"engine/gfvfs.cpp", 206, u"Out of memory!")                           \
     X(VfsOutOfMemory221, u"engine/gfvfs.cpp", 221, u"Out of memory!")                           \
     X(VfsNoEntry, u"engine/gfvfs.cpp", 225, nullptr)                                            \
+    X(VfsBadArchive, u"engine/gfvfs.cpp", 150, nullptr)                                         \
+    X(VfsBadEntry, u"engine/gfvfs.cpp", 240, nullptr)                                           \
     X(XmlUnknownEncoding, u"engine/xmlParser.cpp", 369, u"unknown encoding")                    \
     X(PathChdir, u"engine/nblPath.cpp", 77, nullptr)                                            \
     X(ImageBadTextureWidth, u"engine/xuiImage.cpp", 526, u"bad texture width")                  \
