@@ -1,0 +1,178 @@
+#include "src/kelOptions.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "engine/Exception.h"
+#include "engine/Utf.h"
+#include "engine/nblPath.h"
+#include "engine/xmlParser.h"
+#include "platform/system/System.h"
+
+namespace kel {
+
+namespace {
+
+const char16_t kDefaultCompany[] = u"Vandrel Games";
+
+std::u16string withSlash(std::u16string folder) {
+    if (folder.empty() || (folder.back() != u'/' && folder.back() != u'\\')) folder += u'/';
+    return folder;
+}
+
+// mkdir -p for the application-data folder itself, which may not exist yet.
+bool makeFolders(const std::string& path) {
+    std::string partial;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+        if (i < path.size()) partial += path[i];
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One level of the save folder. A missing parent is an error; anything else
+// (already there, say) is left for the first write to report.
+void makeFolder(const std::u16string& folder, const ErrorSite& where) {
+    if (::mkdir(toUtf8(folder).c_str(), 0755) != 0 && errno == ENOENT) throw IOException(where, errno);
+}
+
+std::string boolText(bool value) { return value ? "true" : "false"; }
+
+std::string escapeComment(const std::u16string& text) {
+    // "--" may not appear inside an XML comment.
+    std::string out = toUtf8(text);
+    for (std::size_t at = out.find("--"); at != std::string::npos; at = out.find("--", at)) out.replace(at, 2, "- ");
+    return out;
+}
+
+}  // namespace
+
+kelOptions::kelOptions() = default;
+kelOptions::~kelOptions() = default;
+
+void kelOptions::setVersionComment(const std::u16string& text) { comment = text; }
+void kelOptions::setMusicVolume(int value) { soundmusic = value; }
+void kelOptions::setSoundVolume(int value) { soundvolume = value; }
+
+std::u16string kelOptions::safeFolderName(const std::u16string& name) {
+    std::u16string safe = removeInvalidFileNameChars(name);
+    std::u16string cleaned;
+    for (char16_t c : safe)
+        if (c >= 0x20) cleaned += c;  // control characters make unusable folder names
+    if (cleaned.empty() || cleaned == u"." || cleaned == u"..") return kDefaultCompany;
+    return cleaned;
+}
+
+const std::u16string& kelOptions::dataFolder() {
+    if (folder.empty()) folder = createDataFolder();
+    return folder;
+}
+
+std::u16string kelOptions::createDataFolder() const {
+    std::u16string appData = plat::appDataFolder();
+    if (appData.empty() || !makeFolders(toUtf8(appData))) throw Exception(site::OptionsNoDefaultFolder);
+    std::u16string path = withSlash(appData) + safeFolderName(company);
+    makeFolder(path, site::OptionsMkdir48);
+    std::u16string game = removeInvalidFileNameChars(gameFolder);
+    if (game == u"." || game == u"..") game.clear();  // would climb out of the company folder
+    if (!game.empty()) {
+        path = withSlash(path) + game;
+        makeFolder(path, site::OptionsMkdir54);
+    }
+    return withSlash(path);
+}
+
+std::string kelOptions::serialize() const {
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    out += "<!-- " + escapeComment(comment) + " -->\n";
+    out += "<xui>\n";
+    out += "<label id=\"soundmusic\" caption=\"" + std::to_string(soundmusic) + "\"/>\n";
+    out += "<label id=\"soundvolume\" caption=\"" + std::to_string(soundvolume) + "\"/>\n";
+    out += "<label id=\"relaxedmode\" caption=\"" + boolText(relaxedmode) + "\"/>\n";
+    out += "<label id=\"unlimitedhints\" caption=\"" + boolText(unlimitedhints) + "\"/>\n";
+    out += "<label id=\"fullscreen\" caption=\"" + boolText(fullscreen) + "\"/>\n";
+    out += "<label id=\"hardwareacceleration\" caption=\"" + boolText(hardwareacceleration) + "\"/>\n";
+    out += "</xui>\n";
+    return out;
+}
+
+void kelOptions::save() const {
+    const std::string target = toUtf8(path);
+    if (target.empty()) throw Win32Exception(site::OptionsWrite, ENOENT);
+    // Written beside the old file and renamed over it, so a crash or a full
+    // disk never leaves a cut-off options file behind.
+    const std::string temp = target + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw Win32Exception(site::OptionsWrite, errno);
+    const std::string text = serialize();
+    const char* p = text.data();
+    std::size_t left = text.size();
+    int error = 0;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        throw Win32Exception(site::OptionsWrite, error);
+    }
+}
+
+namespace {
+
+// Collects the captions of the options file's labels by id.
+class OptionsReader : public xmlParser {
+public:
+    void startElement(std::u16string_view name, const xmlAttributeList& attributes) override {
+        if (name != u"label") return;
+        std::u16string id = xmlGetAttribute(u"", attributes, u"id");
+        if (!id.empty() && !captions.count(id)) captions[id] = xmlGetAttribute(u"", attributes, u"caption");
+    }
+    std::map<std::u16string, std::u16string> captions;
+};
+
+}  // namespace
+
+bool kelOptions::load(const std::u16string& filePath) {
+    path = filePath;
+    if (path.empty()) return true;
+    OptionsReader reader;
+    if (!xmlParseFile(path, &reader, 0)) return true;
+    auto number = [&](const char16_t* id, int& out) {
+        auto it = reader.captions.find(id);
+        if (it != reader.captions.end()) out = crtWtoi(it->second);
+    };
+    auto flag = [&](const char16_t* id, bool& out) {
+        auto it = reader.captions.find(id);
+        if (it != reader.captions.end()) out = it->second == u"true";
+    };
+    number(u"soundmusic", soundmusic);
+    number(u"soundvolume", soundvolume);
+    flag(u"relaxedmode", relaxedmode);
+    flag(u"unlimitedhints", unlimitedhints);
+    flag(u"fullscreen", fullscreen);
+    flag(u"hardwareacceleration", hardwareacceleration);
+    return true;
+}
+
+xuiLabel* kelOptions::findLabelById(const std::u16string&, xuiNode*) { return nullptr; }
+
+}  // namespace kel
