@@ -1,0 +1,29 @@
+// The group at the root of a loaded document; it keeps the screen rectangles
+// of its tree that must be redrawn.
+#pragma once
+
+#include "engine/xuiGroup.h"
+#include "engine/xuiRect.h"
+
+namespace kel {
+
+class xuiDocument : public xuiGroup {
+public:
+    xuiDocument();  // type 15
+
+    // Clipped to the screen, then merged into the dirty list.
+    void addDirtyRect(const xuiRect& r);
+    void addDirtyRects(const xuiRectList& list);
+    // The whole screen.
+    void invalidateAll();
+    // The dirty parts inside r (screen), in dirty-list order.
+    xuiRectList dirtyRectsWithin(const xuiRect& r) const;
+    bool hasDirtyRects() const { return !dirty_.isEmpty(); }
+    void clearDirtyRects() { dirty_.clear(); }
+    const xuiRectList& getDirtyRects() const { return dirty_; }
+
+private:
+    xuiRectList dirty_;
+};
+
+}  // namespace kel

@@ -1,0 +1,39 @@
+// A node without a rectangle that owns an ordered list of nodes of any kind.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/xuiNode.h"
+
+namespace kel {
+
+class xuiGroup : public xuiNode {
+public:
+    xuiGroup();  // type 14
+    xuiGroup(const xuiGroup&) = delete;
+    xuiGroup& operator=(const xuiGroup&) = delete;
+    // Deletes the children in list order.
+    ~xuiGroup() override;
+
+    void addChild(std::unique_ptr<xuiNode> child);  // null does nothing
+    // Inserts before the entry at index (0 to the count). Any other index, or a
+    // null child, inserts nothing and leaves child with the caller.
+    bool insertChild(std::int32_t index, std::unique_ptr<xuiNode>&& child);
+    // Gives the child back detached; null when it was not here.
+    [[nodiscard]] std::unique_ptr<xuiNode> removeChild(xuiNode* child);
+    [[nodiscard]] std::vector<std::unique_ptr<xuiNode>> removeAllChildren();
+    void swapChildren(std::int32_t a, std::int32_t b);  // nothing when either is out of range
+
+    std::int32_t indexOfChild(const xuiNode* child) const;
+    xuiNode* childAt(std::int32_t index) const;  // null when out of range
+    std::int32_t childCount() const { return static_cast<std::int32_t>(children_.size()); }
+
+protected:
+    explicit xuiGroup(std::int32_t type);  // the document's
+
+    std::vector<std::unique_ptr<xuiNode>> children_;
+};
+
+}  // namespace kel

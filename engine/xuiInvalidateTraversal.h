@@ -1,0 +1,34 @@
+// Collects every drawn control's paint region into the document's dirty list.
+#pragma once
+
+#include "engine/xuiNode.h"
+#include "engine/xuiTraversal.h"
+
+namespace kel {
+
+class xuiContainer;
+class xuiControl;
+class xuiDocument;
+class xuiGroup;
+
+class xuiInvalidateTraversal : public xuiTraversal {
+public:
+    xuiInvalidateTraversal();
+
+    void traverse(xuiNode* root) override;  // null does nothing
+    virtual void traverseIfPresent(xuiNode* root);
+    virtual bool visitContainer(xuiContainer* container);
+    virtual bool visitControl(xuiControl* control);
+    virtual bool visitDocument(xuiDocument* document);
+    virtual bool visitGroup(xuiGroup* group);
+    virtual bool visitNode(xuiNode* node);
+
+protected:
+    xuiDocument* document() const;
+
+    xuiNodeGuard document_;  // the first document met
+    bool updateGate_ = true;
+    bool renderGate_ = true;
+};
+
+}  // namespace kel

@@ -1,0 +1,36 @@
+// Redraws the dirty parts of a tree: each control through its paint region,
+// containers moving the origin for their children.
+#pragma once
+
+#include "engine/xuiNode.h"
+#include "engine/xuiTraversal.h"
+
+namespace kel {
+
+class xuiContainer;
+class xuiControl;
+class xuiDocument;
+class xuiGroup;
+class xuiRenderContext;
+
+class xuiRenderingTraversal : public xuiTraversal {
+public:
+    explicit xuiRenderingTraversal(xuiRenderContext& context);
+
+    // Ends by clearing the dirty list of the document met, if any.
+    void traverse(xuiNode* root) override;  // null does nothing
+    virtual void traverseIfPresent(xuiNode* root);
+    virtual bool visitContainer(xuiContainer* container);
+    virtual bool visitControl(xuiControl* control);
+    virtual bool visitDocument(xuiDocument* document);
+    virtual bool visitGroup(xuiGroup* group);
+    virtual bool visitNode(xuiNode* node);
+
+protected:
+    xuiDocument* document() const;
+
+    xuiRenderContext& context_;
+    xuiNodeGuard document_;  // the first document met
+};
+
+}  // namespace kel

@@ -1,0 +1,32 @@
+// One frame's update of a tree: every control under the update gate gets dt.
+#pragma once
+
+#include "engine/xuiTraversal.h"
+
+namespace kel {
+
+class xuiContainer;
+class xuiControl;
+class xuiDocument;
+class xuiGroup;
+
+class xuiUpdateTraversal : public xuiTraversal {
+public:
+    explicit xuiUpdateTraversal(float dt);
+
+    void traverse(xuiNode* root) override;  // null does nothing
+    virtual void traverseIfPresent(xuiNode* root);
+    virtual bool visitContainer(xuiContainer* container);
+    virtual bool visitControl(xuiControl* control);
+    virtual bool visitDocument(xuiDocument* document);
+    virtual bool visitGroup(xuiGroup* group);
+    virtual bool visitNode(xuiNode* node);
+
+protected:
+    float dt_;
+    xuiDocument* document_ = nullptr;  // the first met; not used further
+    bool updateGate_ = true;
+    bool renderGate_ = true;
+};
+
+}  // namespace kel
