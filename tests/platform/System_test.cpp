@@ -1,0 +1,130 @@
+#include "platform/system/System.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+std::string narrow(const std::u16string& s) {
+    std::string out;
+    for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+// Sets or clears an environment variable for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(System, ExecutablePath) {
+    std::string path = narrow(executablePath());
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path[0], '/');
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), "platform_System_test");
+    EXPECT_EQ(access(path.c_str(), X_OK), 0);
+}
+
+TEST(System, AppDataFolder) {
+    {
+        EnvVar xdg("XDG_DATA_HOME", "/srv/data");
+        EnvVar home("HOME", "/home/someone");
+        EXPECT_EQ(appDataFolder(), u"/srv/data");
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", "relative/data");  // not absolute: ignored
+        EnvVar home("HOME", "/home/someone");
+        EXPECT_EQ(appDataFolder(), u"/home/someone/.local/share");
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", nullptr);
+        EnvVar home("HOME", "/home/someone/");
+        EXPECT_EQ(appDataFolder(), u"/home/someone/.local/share");
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", "");
+        EnvVar home("HOME", nullptr);
+        EXPECT_EQ(appDataFolder(), u"");
+    }
+}
+
+TEST(System, TimeGetTimeAdvances) {
+    std::uint32_t a = timeGetTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::uint32_t elapsed = timeGetTime() - a;  // unsigned difference survives the wrap
+    EXPECT_GE(elapsed, 29u);
+    EXPECT_LT(elapsed, 10000u);
+}
+
+TEST(System, LockIsRecursiveAndExclusive) {
+    Lock lock;
+    lock.lock();
+    ASSERT_TRUE(lock.try_lock());  // the owner may enter again
+    bool otherGot = true;
+    std::thread([&] { otherGot = lock.try_lock(); }).join();
+    EXPECT_FALSE(otherGot);
+    lock.unlock();
+    std::thread([&] { otherGot = lock.try_lock(); }).join();
+    EXPECT_FALSE(otherGot);  // still held once
+    lock.unlock();
+    std::thread([&] {
+        otherGot = lock.try_lock();
+        if (otherGot) lock.unlock();
+    }).join();
+    EXPECT_TRUE(otherGot);
+}
+
+std::vector<std::u16string> shown;
+void recordBox(const std::u16string& text, const std::u16string& caption) {
+    shown.push_back(caption + u"|" + text);
+}
+void otherBox(const std::u16string&, const std::u16string&) {}
+
+TEST(System, MessageBoxHook) {
+    shown.clear();
+    EXPECT_EQ(setMessageBoxHook(&recordBox), nullptr);
+    messageBox(u"unable to load library", u"Exception");
+    EXPECT_EQ(shown, std::vector<std::u16string>{u"Exception|unable to load library"});
+    EXPECT_EQ(setMessageBoxHook(&otherBox), &recordBox);
+    EXPECT_EQ(setMessageBoxHook(nullptr), &otherBox);
+
+    // The default always writes to standard error; no display here, so no box.
+    EnvVar driver("SDL_VIDEODRIVER", "dummy");
+    testing::internal::CaptureStderr();
+    messageBox(u"caf\u00e9 text", u"Caption");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: caf\xc3\xa9 text\n");
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST(System, ErrorAndVersionTexts) {
+    EXPECT_EQ(systemErrorText(ENOENT), u"No such file or directory");
+    EXPECT_EQ(systemErrorText(987654), u"");
+    std::string version = "V" + std::to_string(MIR_VERSION_MAJOR) + "." + std::to_string(MIR_VERSION_MINOR) + "." +
+                          std::to_string(MIR_VERSION_PATCH) + "." + std::to_string(MIR_VERSION_TWEAK);
+    EXPECT_EQ(narrow(fileVersionText()), version);
+    EXPECT_EQ(narrow(productVersionText()), version);
+}
+
+}  // namespace
