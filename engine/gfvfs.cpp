@@ -1,33 +1,370 @@
 #include "engine/gfvfs.h"
 
+#include <lzma.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "engine/Exception.h"
+#include "engine/Utf.h"
+
 namespace kel {
 
-void gfvfsFileCloser::operator()(std::FILE* f) const { if (f) std::fclose(f); }
+void gfvfsFileCloser::operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+}
 
 gfvfsMountTableType gfvfsMountTable;
 
-void gfvfsMountDirectory(const std::u16string&) {}
-void gfvfsMountArchive(const std::u16string&, const std::u16string&) {}
-void gfvfsSelect(const std::u16string&) {}
-void gfvfsUnmount(const std::u16string&) {}
-std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string&, const std::u16string&) { return nullptr; }
-gfvfsHandle* gfvfsOpen(const char16_t*, const char16_t*) { return nullptr; }
-std::size_t gfvfsRead(void*, std::size_t, std::size_t, gfvfsHandle*) { return 0; }
-std::size_t gfvfsWrite(const void*, std::size_t, std::size_t, gfvfsHandle*) { return 0; }
-std::int32_t gfvfsSeek(gfvfsHandle*, std::int32_t, std::int32_t) { return 1; }
-std::int32_t gfvfsTell(gfvfsHandle*) { return -1; }
-bool gfvfsEof(gfvfsHandle*) { return true; }
-std::int32_t gfvfsClose(gfvfsHandle* h) { delete h; return 0; }
-void* gfvfsGetData(gfvfsHandle*) { return nullptr; }
-std::int32_t gfvfsGetSize(gfvfsHandle*) { return 0; }
+namespace {
+
+constexpr std::int64_t kDirectoryHead = 28;
+constexpr std::int64_t kPackedHeader = 13;  // 5 property bytes, then a 64-bit length
+// One byte of an LZMA stream cannot decode to more than about 7100 bytes
+// (a longest match costs at least 14 near-certain bits); a larger claimed size
+// is a damaged directory, not something worth allocating for.
+constexpr std::int64_t kMaxPackedRatio = 8192;
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<unsigned char, FreeDeleter>;
+
+bool isMemoryKind(std::int32_t kind) {
+    return kind == kGfvfsMemory || kind == kGfvfsMemoryView || kind == kGfvfsMemoryView2;
+}
+
+std::u16string lowerAscii(std::u16string_view text) {
+    std::u16string key(text);
+    for (char16_t& c : key)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+    return key;
+}
+
+// The game's paths were written for Windows; disk paths here use "/".
+std::string diskPath(std::u16string_view path) {
+    std::string out = toUtf8(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+// A directory mount stays inside the working directory: no absolute paths and
+// no ".." that climbs above where it started.
+bool staysInside(const std::string& path) {
+    if (path.empty() || path.front() == '/') return false;
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string_view part(path.data() + start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::int32_t readInt32(const unsigned char* p) {
+    std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                      std::uint32_t(p[3]) << 24;
+    return static_cast<std::int32_t>(v);
+}
+
+bool readAt(std::FILE* f, std::int64_t position, void* out, std::size_t bytes) {
+    if (!f || fseeko(f, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+    return bytes == 0 || std::fread(out, 1, bytes, f) == bytes;
+}
+
+// Decodes a raw LZMA1 stream into exactly outSize bytes. The stream may or
+// may not end with an end marker; anything decoding short fails.
+bool decodeLzma(const unsigned char* props, const unsigned char* in, std::size_t inSize, unsigned char* out,
+                std::size_t outSize) {
+    if (outSize == 0) return true;
+    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (lzma_properties_decode(&filters[0], nullptr, props, 5) != LZMA_OK) return false;
+    std::unique_ptr<lzma_options_lzma, FreeDeleter> options(static_cast<lzma_options_lzma*>(filters[0].options));
+    // History never reaches further back than the entry itself, so a larger
+    // dictionary would only be wasted memory (or a hostile allocation).
+    options->dict_size =
+        std::max<std::uint32_t>(LZMA_DICT_SIZE_MIN, std::min<std::uint64_t>(options->dict_size, outSize));
+
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_raw_decoder(&stream, filters) != LZMA_OK) {
+        lzma_end(&stream);
+        return false;
+    }
+    stream.next_in = in;
+    stream.avail_in = inSize;
+    stream.next_out = out;
+    stream.avail_out = outSize;
+    bool ok = true;
+    while (stream.avail_out > 0) {
+        lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
+        if (ret == LZMA_STREAM_END) break;
+        if (ret != LZMA_OK) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && stream.total_out == outSize;
+    lzma_end(&stream);
+    return ok;
+}
+
+gfvfsHandle* openInArchive(gfvfsMount& mount, std::u16string_view rest) {
+    auto it = mount.entryIndex.find(lowerAscii(rest));
+    if (it == mount.entryIndex.end()) throw IOException(site::VfsNoEntry, std::u16string(rest));
+    const gfvfsArchiveEntry& entry = it->second;
+    const std::int64_t position = std::int64_t(mount.dataBase) + entry.offset;
+    const std::size_t size = static_cast<std::size_t>(entry.size);
+    auto damaged = [&] { return IOException(site::VfsBadEntry, std::u16string(rest)); };
+
+    Buffer data;
+    if (entry.size == entry.storedSize) {
+        data.reset(static_cast<unsigned char*>(std::malloc(std::max<std::size_t>(size, 1))));
+        if (!data) throw OutOfMemoryException(site::VfsOutOfMemory221);
+        if (!readAt(mount.archiveFile.get(), position, data.get(), size)) throw damaged();
+    } else {
+        const std::size_t stored = static_cast<std::size_t>(entry.storedSize);
+        if (entry.storedSize < kPackedHeader) throw damaged();
+        Buffer packed(static_cast<unsigned char*>(std::malloc(stored)));
+        if (!packed) throw OutOfMemoryException(site::VfsOutOfMemory206);
+        if (!readAt(mount.archiveFile.get(), position, packed.get(), stored)) throw damaged();
+        data.reset(static_cast<unsigned char*>(std::malloc(std::max<std::size_t>(size, 1))));
+        if (!data) throw OutOfMemoryException(site::VfsOutOfMemory206);
+        // Bytes 5 to 12 are not trusted: the stream is whatever follows the header.
+        if (!decodeLzma(packed.get(), packed.get() + kPackedHeader, stored - kPackedHeader, data.get(), size))
+            throw damaged();
+    }
+    auto handle = std::make_unique<gfvfsHandle>();
+    handle->kind = kGfvfsMemory;
+    handle->data = data.release();
+    handle->size = entry.size;
+    handle->position = 0;
+    return handle.release();
+}
+
+gfvfsHandle* openOnDisk(std::u16string_view rest, const char16_t* mode) {
+    auto handle = std::make_unique<gfvfsHandle>();
+    handle->kind = kGfvfsDiskFile;
+    const std::string path = diskPath(rest);
+    if (mode && staysInside(path)) handle->data = std::fopen(path.c_str(), toUtf8(mode).c_str());
+    return handle.release();
+}
+
+std::FILE* diskFile(gfvfsHandle* handle) { return static_cast<std::FILE*>(handle->data); }
+
+void enterMount(std::unique_ptr<gfvfsMount> mount) {
+    auto& table = gfvfsMountTable;
+    auto& slot = table.mounts[mount->name];
+    // A remount of the selected name keeps that name selected.
+    const bool wasSelected = slot && table.selected == slot.get();
+    slot = std::move(mount);
+    if (wasSelected) table.selected = slot.get();
+}
+
+}  // namespace
+
+std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const std::u16string& path) {
+    auto mount = std::make_unique<gfvfsMount>();
+    mount->kind = kGfvfsMountArchive;
+    mount->name = name;
+    mount->dataBase = 4;
+
+    gfvfsFilePtr file(std::fopen(diskPath(path).c_str(), "rb"));
+    struct stat info {};
+    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return mount;
+    const std::int64_t length = info.st_size;
+    auto damaged = [&](const std::u16string& what) { return IOException(site::VfsBadArchive, what); };
+
+    unsigned char head[kDirectoryHead];
+    if (!readAt(file.get(), 0, head, 4)) throw damaged(path);
+    const std::int32_t count = readInt32(head);
+
+    struct Raw {
+        std::u16string name;
+        gfvfsArchiveEntry entry;
+    };
+    std::vector<Raw> raw;
+    std::int64_t dataBase = 4;
+    if (count > 0) {
+        // Every entry takes at least its head, so the count is bounded by the file.
+        if (count > (length - 4) / kDirectoryHead) throw damaged(path);
+        raw.reserve(static_cast<std::size_t>(count));
+        std::vector<unsigned char> nameBytes;
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (std::fread(head, 1, kDirectoryHead, file.get()) != kDirectoryHead) throw damaged(path);
+            const std::int32_t nameLength = readInt32(head + 24);
+            const std::int64_t padded = (std::int64_t(nameLength) + 1) / 2 * 2;
+            if (nameLength < 0 || 2 * padded > length - dataBase - kDirectoryHead) throw damaged(path);
+            nameBytes.resize(static_cast<std::size_t>(2 * padded));
+            if (!nameBytes.empty() && std::fread(nameBytes.data(), 1, nameBytes.size(), file.get()) != nameBytes.size())
+                throw damaged(path);
+            Raw r;
+            r.name.resize(static_cast<std::size_t>(nameLength));
+            for (std::int32_t c = 0; c < nameLength; ++c)
+                r.name[c] = static_cast<char16_t>(nameBytes[2 * c] | nameBytes[2 * c + 1] << 8);
+            r.entry.offset = readInt32(head);
+            r.entry.size = readInt32(head + 8);
+            r.entry.storedSize = readInt32(head + 12);
+            raw.push_back(std::move(r));
+            dataBase += kDirectoryHead + 2 * padded;
+        }
+    }
+    if (dataBase > std::numeric_limits<std::int32_t>::max()) throw damaged(path);
+
+    for (Raw& r : raw) {
+        const gfvfsArchiveEntry& e = r.entry;
+        bool ok = e.offset >= 0 && e.size >= 0 && e.storedSize >= 0 &&
+                  dataBase + e.offset + e.storedSize <= length;
+        if (ok && e.size != e.storedSize)
+            ok = e.storedSize >= kPackedHeader && e.size <= (e.storedSize - kPackedHeader + 1) * kMaxPackedRatio;
+        if (!ok) throw damaged(r.name);
+        mount->entryIndex.emplace(lowerAscii(r.name), e);  // the first of equal names stays
+    }
+    mount->dataBase = static_cast<std::int32_t>(dataBase);
+    mount->archiveFile = std::move(file);
+    return mount;
+}
+
+void gfvfsMountDirectory(const std::u16string& name) {
+    auto mount = std::make_unique<gfvfsMount>();
+    mount->kind = kGfvfsMountDirectory;
+    mount->name = name;
+    enterMount(std::move(mount));
+}
+
+void gfvfsMountArchive(const std::u16string& name, const std::u16string& path) {
+    enterMount(gfvfsOpenArchive(name, path));
+}
+
+void gfvfsSelect(const std::u16string& name) {
+    auto it = gfvfsMountTable.mounts.find(name);
+    if (it != gfvfsMountTable.mounts.end()) gfvfsMountTable.selected = it->second.get();
+}
+
+void gfvfsUnmount(const std::u16string& name) {
+    auto& table = gfvfsMountTable;
+    if (table.selected && table.selected->name == name) table.selected = nullptr;
+    auto it = table.mounts.find(name);
+    if (it == table.mounts.end()) return;
+    if (table.selected == it->second.get()) table.selected = nullptr;
+    table.mounts.erase(it);
+}
+
+gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode) {
+    if (!path) return nullptr;
+    const std::u16string_view whole(path);
+    std::u16string_view rest = whole;
+    gfvfsMount* mount = gfvfsMountTable.selected;
+    const std::size_t colon = whole.find(u':');
+    if (colon != std::u16string_view::npos) {
+        rest = whole.substr(colon + 1);
+        auto it = gfvfsMountTable.mounts.find(std::u16string(whole.substr(0, colon)));
+        if (it != gfvfsMountTable.mounts.end()) mount = it->second.get();
+    }
+    if (rest.empty() || !mount) return nullptr;
+    if (mount->kind == kGfvfsMountArchive) return openInArchive(*mount, rest);
+    return openOnDisk(rest, mode);
+}
+
+std::size_t gfvfsRead(void* buffer, std::size_t itemSize, std::size_t itemCount, gfvfsHandle* handle) {
+    if (!handle) return 0;
+    if (handle->kind == kGfvfsDiskFile) {
+        std::FILE* f = diskFile(handle);
+        return f && buffer ? std::fread(buffer, itemSize, itemCount, f) : 0;
+    }
+    if (!isMemoryKind(handle->kind) || !buffer || itemSize == 0 || itemCount == 0 || !handle->data ||
+        handle->size <= 0)
+        return 0;
+    const std::size_t left = static_cast<std::size_t>(handle->size - handle->position);
+    const std::size_t n = std::min(itemCount, left / itemSize);
+    if (n == 0) return 0;
+    std::memcpy(buffer, static_cast<const unsigned char*>(handle->data) + handle->position, n * itemSize);
+    handle->position += static_cast<std::int32_t>(n * itemSize);
+    return n;
+}
+
+std::size_t gfvfsWrite(const void* buffer, std::size_t itemSize, std::size_t itemCount, gfvfsHandle* handle) {
+    if (!handle || handle->kind != kGfvfsDiskFile || !diskFile(handle) || !buffer) return 0;
+    return std::fwrite(buffer, itemSize, itemCount, diskFile(handle));
+}
+
+std::int32_t gfvfsSeek(gfvfsHandle* handle, std::int32_t offset, std::int32_t origin) {
+    if (!handle) return 1;
+    if (handle->kind == kGfvfsDiskFile) {
+        std::FILE* f = diskFile(handle);
+        if (!f || (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END)) return 1;
+        return std::fseek(f, offset, origin) == 0 ? 0 : 1;
+    }
+    if (!isMemoryKind(handle->kind) || !handle->data || handle->size <= 0) return 1;
+    std::int64_t target;
+    switch (origin) {
+        case 0: target = offset; break;
+        case 1: target = std::int64_t(handle->position) + offset; break;
+        case 2: target = std::int64_t(handle->size) + offset; break;
+        default: return 1;
+    }
+    handle->position = static_cast<std::int32_t>(std::clamp<std::int64_t>(target, 0, handle->size));
+    return 0;
+}
+
+std::int32_t gfvfsTell(gfvfsHandle* handle) {
+    if (!handle) return -1;
+    if (handle->kind == kGfvfsDiskFile) {
+        std::FILE* f = diskFile(handle);
+        if (!f) return -1;
+        const long at = std::ftell(f);
+        return at < 0 || at > std::numeric_limits<std::int32_t>::max() ? -1 : static_cast<std::int32_t>(at);
+    }
+    return isMemoryKind(handle->kind) ? handle->position : -1;
+}
+
+bool gfvfsEof(gfvfsHandle* handle) {
+    if (!handle) return true;
+    if (handle->kind == kGfvfsDiskFile) return !diskFile(handle) || std::feof(diskFile(handle)) != 0;
+    return !(isMemoryKind(handle->kind) && handle->data && handle->size > 0 && handle->position < handle->size);
+}
+
+std::int32_t gfvfsClose(gfvfsHandle* handle) {
+    if (!handle) return 0;
+    std::unique_ptr<gfvfsHandle> owned(handle);
+    if (handle->kind == kGfvfsDiskFile) return diskFile(handle) ? std::fclose(diskFile(handle)) : 0;
+    if (handle->kind == kGfvfsMemory) std::free(handle->data);
+    return 0;
+}
+
+void* gfvfsGetData(gfvfsHandle* handle) {
+    return handle && isMemoryKind(handle->kind) ? handle->data : nullptr;
+}
+
+std::int32_t gfvfsGetSize(gfvfsHandle* handle) {
+    return handle && isMemoryKind(handle->kind) ? handle->size : 0;
+}
 
 bool xuiFS::eof() { return gfvfsEof(handle_.get()); }
 std::int32_t xuiFS::seekSet(std::int32_t offset) { return gfvfsSeek(handle_.get(), offset, 0); }
 std::int32_t xuiFS::seek(std::int32_t offset, std::int32_t origin) { return gfvfsSeek(handle_.get(), offset, origin); }
 std::int32_t xuiFS::tell() { return gfvfsTell(handle_.get()); }
-std::size_t xuiFS::read(void* b, std::size_t s, std::size_t n) { return gfvfsRead(b, s, n, handle_.get()); }
-std::size_t xuiFS::write(const void* b, std::size_t s, std::size_t n) { return gfvfsWrite(b, s, n, handle_.get()); }
-bool xuiFS::open(const char16_t* path, const char16_t* mode) { handle_.reset(gfvfsOpen(path, mode)); return handle_ != nullptr; }
+std::size_t xuiFS::read(void* buffer, std::size_t itemSize, std::size_t itemCount) {
+    return gfvfsRead(buffer, itemSize, itemCount, handle_.get());
+}
+std::size_t xuiFS::write(const void* buffer, std::size_t itemSize, std::size_t itemCount) {
+    return gfvfsWrite(buffer, itemSize, itemCount, handle_.get());
+}
+bool xuiFS::open(const char16_t* path, const char16_t* mode) {
+    handle_.reset(gfvfsOpen(path, mode));
+    return handle_ != nullptr;
+}
 std::int32_t xuiFS::close() { return gfvfsClose(handle_.release()); }
 xuiFS::~xuiFS() = default;
 
