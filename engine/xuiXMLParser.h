@@ -1,0 +1,109 @@
+// Turns an XML document into a node tree. Each element is made by the
+// factory registered for its prefix; the attributes every node shares are
+// applied when it is attached, each element's own attributes are read by
+// its factory while parsing (pass 0) or over the finished tree (pass 1), so
+// that references by id to later elements resolve.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiDocument.h"
+#include "engine/xuiXMLExtension.h"
+#include "engine/xuiXMLNodeCache.h"
+
+namespace kel {
+
+// A loaded document. It also keeps the nodes that were read under a
+// container without becoming its children (resources, records), so that they
+// are deleted with the document.
+class xuiXMLDocument : public xuiDocument {
+public:
+    xuiXMLDocument();
+    ~xuiXMLDocument() override;
+
+    void adoptOrphan(std::unique_ptr<xuiNode> node);
+    const std::vector<std::unique_ptr<xuiNode>>& orphans() const { return orphans_; }
+
+private:
+    std::vector<std::unique_ptr<xuiNode>> orphans_;
+};
+
+// What pass 1 needs of an element: its attributes (with their string table)
+// and its qualified name.
+struct xuiXMLPendingElement {
+    xmlAttributeList attributes;
+    std::u16string name;
+};
+
+// Splits at the first ':'; without one the prefix is empty.
+void xuiSplitQualifiedName(std::u16string_view name, std::u16string_view& prefix, std::u16string_view& local);
+// The "flags" syntax: words of at most 10 characters ("traverse" 1, "update"
+// 2, "render" 4, "events" 8) separated by white space and commas.
+std::uint32_t xuiParseNodeFlags(std::u16string_view text);
+
+class xuiXMLParser : public xmlParser {
+public:
+    xuiXMLParser();
+    ~xuiXMLParser() override;
+
+    // Registers a factory under its prefix, replacing an earlier one; owned.
+    void addExtension(std::unique_ptr<xuiXMLExtension> extension);
+    xuiXMLExtension* findExtension(std::u16string_view prefix) const;
+
+    // The tree of the file's document element "xui", or null (empty path,
+    // unreadable or malformed file, no document element). Nothing made for a
+    // document that fails is left behind. A parser reads one document.
+    std::unique_ptr<xuiDocument> loadDocument(const std::u16string& path);
+    // The same over bytes in memory.
+    std::unique_ptr<xuiDocument> loadDocumentFromMemory(const void* data, std::size_t size);
+
+    void startElement(std::u16string_view name, const xmlAttributeList& attributes) override;
+    void endElement(std::u16string_view name) override;
+
+    // The node made by the prefix's factory; null when it has none.
+    virtual std::unique_ptr<xuiNode> createNode(std::u16string_view prefix, std::u16string_view localName);
+    // Puts the node in its place (a child of parent, or kept for the
+    // document), applies the common attributes, pushes groups and
+    // containers, then runs pass 0.
+    virtual void attachNode(std::u16string_view prefix, xuiNode* parent, std::unique_ptr<xuiNode> node,
+                            const xmlAttributeList& attributes);
+    virtual std::int32_t typeId(std::u16string_view prefix, std::u16string_view localName);
+
+    xuiXMLNodeCache& nodeCache() { return cache_; }
+
+protected:
+    // The base prefix's readers first, then the factory's own.
+    void runReadAttributes(xuiXMLExtension* extension, xuiNode* parent, xuiNode* node,
+                           const xmlAttributeList& attributes, std::int32_t phase);
+    void resolveNode(xuiNode* node);
+    // Pass 1 over the finished tree in document order.
+    void resolveTree(xuiNode* root);
+
+private:
+    template <class Parse>
+    std::unique_ptr<xuiDocument> load(Parse&& parse);
+    void reset();
+    // Hands the finished document its orphans and drops everything else.
+    std::unique_ptr<xuiDocument> takeResult();
+
+    std::map<std::u16string, std::unique_ptr<xuiXMLExtension>, std::less<>> extensions_;
+    std::map<std::u16string, std::u16string, std::less<>> basePrefixes_;
+    xuiXMLNodeCache cache_;
+    std::deque<xuiNode*> parents_;                 // back: the parent of the next element
+    std::vector<xuiNode*> open_;                   // the node of each open element, null for none
+    std::vector<std::unique_ptr<xuiNode>> loose_;  // made but in no child list
+    std::unordered_map<const xuiNode*, xuiXMLPendingElement> pending_;
+    xuiDocument* result_ = nullptr;  // the closed document element, one of loose_
+    std::int32_t depth_ = 0;         // base-prefix chain guard
+};
+
+}  // namespace kel
