@@ -1,0 +1,59 @@
+#include "src/kelMirelune.h"
+
+#include "engine/Exception.h"
+#include "engine/xuiContainer.h"
+#include "engine/xuiImage.h"
+#include "engine/xuiNodeSearchTraversal.h"
+#include "engine/xuiTexture.h"
+
+namespace kel {
+
+kelMirelune kelApplicationInstance;
+
+namespace {
+
+xuiImage* findImage(xuiNode* root, std::u16string_view id) {
+    return static_cast<xuiImage*>(xuiNodeSearchTraversal::findByIdSafe(root, xuiNodeType::Image, id));
+}
+
+}  // namespace
+
+kelMirelune::kelMirelune() = default;
+kelMirelune::~kelMirelune() = default;
+
+void kelMirelune::loadSplashScreens() {
+    std::unique_ptr<xuiNode> document = loadDocument(u"splashscreens.xui");
+    if (!document) throw ArgumentNullException(site::MireluneSplash);
+    xuiNode* doc = document.get();
+    publisherSplash = findImage(doc, u"publisher");
+    distributorSplash = findImage(doc, u"distributor");
+    makerSplash = findImage(doc, u"vandrelsplash");
+
+    // One fixed title.
+    titleBack = findImage(doc, u"titleback");
+    titleContainer =
+        static_cast<xuiContainer*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Container, u"title"));
+    if (titleContainer) {
+        titleContainer->setFlags(xuiNodeFlags::Update, true);
+        titleBack1 = findImage(titleContainer, u"titleback1");
+        titleBackTop = findImage(titleContainer, u"titlebacktop");
+        titleBackBottom = findImage(titleContainer, u"titlebackbottom");
+        titleOverlay = findImage(titleContainer, u"titleoverlay");
+        fogOverlay = static_cast<xuiImage*>(xuiNodeSearchTraversal::findById(titleContainer, 209, u"fogoverlay"));
+    }
+
+    for (xuiImage* image : {distributorSplash, publisherSplash}) {
+        if (!image || !image->getTexture()) continue;
+        image->setPosition((1024 - image->getTexture()->width()) / 2, (768 - image->getTexture()->height()) / 2);
+    }
+
+    // The splash document is drawn from the root group; it owns it from here.
+    splashDocument = doc;
+    root.addChild(std::move(document));
+}
+
+void kelMirelune::updateSceneCursor() {
+    // The map's scene buttons set the hand; there is no map before the main document.
+}
+
+}  // namespace kel
