@@ -1,0 +1,151 @@
+#include "engine/xuiControl.h"
+
+#include "engine/xuiContainer.h"
+#include "engine/xuiDocument.h"
+#include "engine/xuiRenderContext.h"
+
+namespace kel {
+
+xuiControl::xuiControl(std::int32_t type) : xuiNode(type) {}
+
+xuiControl::xuiControl(const xuiControl& other)
+    : xuiNode(other),
+      rect_(other.rect_),
+      absRect_(other.absRect_),
+      document_(other.document_),
+      clip_(other.clip_),
+      invalidationEnabled_(other.invalidationEnabled_) {}
+
+xuiControl::~xuiControl() = default;
+
+void xuiControl::onFlagsChanged(std::uint32_t) { invalidate(); }
+
+xuiRect xuiControl::getRect(bool absolute) {
+    if (!absolute) return rect_;
+    absRect_ = toAbsoluteRect(rect_);
+    return absRect_;
+}
+
+void xuiControl::setRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, bool notify) {
+    invalidate();
+    rect_ = xuiRect(x, y, w, h);
+    if (notify) notifyRectChanged();
+    invalidate();
+}
+
+void xuiControl::update(float) {}
+
+void xuiControl::render(xuiRenderContext&) {}
+
+bool xuiControl::handleEvent(const xuiEvent&) { return false; }
+
+void xuiControl::onRectChanged(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+void xuiControl::emptyHook(void*) {}
+
+void xuiControl::invalidateRect(const xuiRect& r) {
+    if (!invalidationEnabled_) return;
+    xuiRect part = getRect(false);
+    part.intersect(r);
+    if (part.isEmpty()) return;
+    xuiDocument* document = findDocument();
+    if (document == nullptr) return;
+    document->addDirtyRect(toAbsoluteRect(part));
+}
+
+void xuiControl::invalidate() {
+    if (!invalidationEnabled_) return;
+    invalidateRect(getRect(false));
+}
+
+void xuiControl::setPosition(std::int32_t x, std::int32_t y) {
+    invalidate();
+    rect_.x = x;
+    rect_.y = y;
+    notifyRectChanged();
+    invalidate();
+}
+
+void xuiControl::setPositionFromPoint(const xuiPoint& p) { setPosition(p.x, p.y); }
+
+void xuiControl::setSize(const xuiPoint& size) {
+    invalidate();
+    rect_.w = size.x;
+    rect_.h = size.y;
+    notifyRectChanged();
+    invalidate();
+}
+
+void xuiControl::notifyRectChanged() {
+    xuiNode* parent = getParent();
+    if (parent != nullptr && parent->isA(xuiNodeType::Container)) {
+        if (auto* container = dynamic_cast<xuiContainer*>(parent))
+            container->onChildRectChanged(this, rect_.x, rect_.y, rect_.w, rect_.h);
+    }
+    onRectChanged(rect_.x, rect_.y, rect_.w, rect_.h);
+}
+
+xuiDocument* xuiControl::findDocument() {
+    xuiNode* top = getParent();
+    if (top != nullptr) {
+        while (top->getParent() != nullptr) top = top->getParent();
+    }
+    document_ = (top != nullptr && top->isA(xuiNodeType::Document)) ? dynamic_cast<xuiDocument*>(top) : nullptr;
+    return document_;
+}
+
+xuiPoint xuiControl::ancestorOffset() const {
+    xuiPoint sum;
+    for (xuiNode* n = getParent(); n != nullptr; n = n->getParent()) {
+        if (!n->isA(xuiNodeType::Container)) continue;
+        if (auto* c = dynamic_cast<xuiControl*>(n)) {
+            const xuiRect r = c->getRect(false);
+            sum.x += r.x;
+            sum.y += r.y;
+        }
+    }
+    return sum;
+}
+
+xuiRect xuiControl::toAbsoluteRect(const xuiRect& r) const {
+    const xuiPoint d = ancestorOffset();
+    return xuiRect(r.x + d.x, r.y + d.y, r.w, r.h);
+}
+
+xuiRectList xuiControl::toAbsoluteRegion(const xuiRectList& list) const {
+    xuiRectList copy = list;
+    const xuiPoint d = ancestorOffset();
+    if (d.x != 0 || d.y != 0) copy.offset(d.x, d.y);
+    return copy;
+}
+
+xuiRectList xuiControl::toLocalRegion(const xuiRectList& list) const {
+    xuiRectList copy = list;
+    const xuiPoint d = ancestorOffset();
+    if (d.x != 0 || d.y != 0) copy.offset(-d.x, -d.y);
+    return copy;
+}
+
+void xuiControl::addPaintRegion(const xuiRectList& list) {
+    const xuiRect own = getRect(false);
+    for (const xuiRect& r : list) {
+        const xuiRect part = xuiRect::intersection(r, own);
+        if (!part.isEmpty()) paintRegion_.add(part);
+    }
+}
+
+void xuiControl::paint(xuiRenderContext& context) {
+    // A render may add to the region; walk a copy so the loop never sees it change.
+    const xuiRectList region = paintRegion_;
+    for (const xuiRect& r : region) {
+        if (clip_) {
+            context.pushClip();
+            context.intersectClip(r);
+        }
+        render(context);
+        if (clip_) context.popClip();
+    }
+    paintRegion_.clear();
+}
+
+}  // namespace kel

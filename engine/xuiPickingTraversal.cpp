@@ -1,0 +1,79 @@
+#include "engine/xuiPickingTraversal.h"
+
+#include <algorithm>
+
+#include "engine/xuiContainer.h"
+#include "engine/xuiGroup.h"
+#include "engine/xuiUse.h"
+
+namespace kel {
+
+xuiPickingTraversal::xuiPickingTraversal(std::int32_t depthLimit) : depthLimit_(depthLimit) {}
+
+xuiPickingTraversal::~xuiPickingTraversal() = default;
+
+xuiControl* xuiPickingTraversal::pick(std::int32_t depthLimit, xuiNode* root, std::int32_t x, std::int32_t y) {
+    depthLimit_ = depthLimit;
+    if (root == nullptr) return nullptr;
+    return visitNode(root, x, y, -1);
+}
+
+xuiControl* xuiPickingTraversal::pickSafe(std::int32_t depthLimit, xuiNode* root, std::int32_t x, std::int32_t y) {
+    return pick(depthLimit, root, x, y);
+}
+
+xuiControl* xuiPickingTraversal::visitNode(xuiNode* node, std::int32_t x, std::int32_t y, std::int32_t depth) {
+    if (node == nullptr || !node->hasFlags(xuiNodeFlags::Traverse | xuiNodeFlags::Render) || !withinDepth(depth))
+        return nullptr;
+    if (node->isA(xuiNodeType::Use)) {
+        if (auto* use = dynamic_cast<xuiUse*>(node)) return visitUse(use, x, y, depth);
+    }
+    if (node->isA(xuiNodeType::Container)) {
+        if (auto* container = dynamic_cast<xuiContainer*>(node)) return visitContainer(container, x, y, depth);
+    }
+    if (node->isA(xuiNodeType::Control)) {
+        if (auto* control = dynamic_cast<xuiControl*>(node)) return hitControl(control, x, y);
+    }
+    if (node->isA(xuiNodeType::Group)) {
+        if (auto* group = dynamic_cast<xuiGroup*>(node)) return visitGroup(group, x, y, depth);
+    }
+    return nullptr;
+}
+
+xuiControl* xuiPickingTraversal::visitContainer(xuiContainer* container, std::int32_t x, std::int32_t y,
+                                                std::int32_t depth) {
+    const xuiRect r = container->getRect(false);
+    const std::int32_t count = container->childCount();
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        if (xuiControl* found = visitNode(container->childAt(i), x - r.x, y - r.y, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+xuiControl* xuiPickingTraversal::hitControl(xuiControl* control, std::int32_t x, std::int32_t y) {
+    const xuiRect r = control->getRect(false);
+    const bool inX = r.x <= x && std::int64_t(x) < std::int64_t(r.x) + r.w;
+    const bool inY = r.y <= y && std::int64_t(y) < std::int64_t(r.y) + r.h;
+    return inX && inY ? control : nullptr;
+}
+
+xuiControl* xuiPickingTraversal::visitGroup(xuiGroup* group, std::int32_t x, std::int32_t y, std::int32_t depth) {
+    const std::int32_t count = group->childCount();
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        if (xuiControl* found = visitNode(group->childAt(i), x, y, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+xuiControl* xuiPickingTraversal::visitUse(xuiUse* use, std::int32_t x, std::int32_t y, std::int32_t depth) {
+    xuiControl* control = use->getControl();
+    if (control == nullptr) return nullptr;
+    // A use met again below itself shows its own ancestor: stop there.
+    if (std::find(usePath_.begin(), usePath_.end(), use) != usePath_.end()) return nullptr;
+    usePath_.push_back(use);
+    xuiControl* found = visitNode(control, x, y, depth);
+    usePath_.pop_back();
+    return found;
+}
+
+}  // namespace kel

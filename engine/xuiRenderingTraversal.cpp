@@ -1,0 +1,93 @@
+#include "engine/xuiRenderingTraversal.h"
+
+#include "engine/xuiContainer.h"
+#include "engine/xuiDocument.h"
+#include "engine/xuiRenderContext.h"
+
+namespace kel {
+
+xuiRenderingTraversal::xuiRenderingTraversal(xuiRenderContext& context) : context_(context) {}
+
+xuiDocument* xuiRenderingTraversal::document() const { return static_cast<xuiDocument*>(document_.get()); }
+
+void xuiRenderingTraversal::traverse(xuiNode* root) {
+    if (root == nullptr) return;
+    document_.watch(nullptr);
+    visitNode(root);
+    if (xuiDocument* doc = document()) doc->clearDirtyRects();
+}
+
+void xuiRenderingTraversal::traverseIfPresent(xuiNode* root) {
+    if (root != nullptr) traverse(root);
+}
+
+bool xuiRenderingTraversal::visitNode(xuiNode* node) {
+    if (!node->hasFlags(xuiNodeFlags::Traverse | xuiNodeFlags::Render)) return true;
+    xuiContainer* container = nullptr;
+    xuiControl* control = nullptr;
+    xuiDocument* document = nullptr;
+    xuiGroup* group = nullptr;
+    if (node->isA(xuiNodeType::Container) && (container = dynamic_cast<xuiContainer*>(node)))
+        return visitContainer(container);
+    if (node->isA(xuiNodeType::Control) && (control = dynamic_cast<xuiControl*>(node))) return visitControl(control);
+    if (node->isA(xuiNodeType::Document) && (document = dynamic_cast<xuiDocument*>(node)))
+        return visitDocument(document);
+    if (node->isA(xuiNodeType::Group) && (group = dynamic_cast<xuiGroup*>(node))) return visitGroup(group);
+    return true;
+}
+
+bool xuiRenderingTraversal::visitControl(xuiControl* control) {
+    if (xuiDocument* doc = document()) {
+        const xuiRectList dirty = doc->dirtyRectsWithin(control->getRect(true));
+        if (!dirty.isEmpty()) control->addPaintRegion(control->toLocalRegion(dirty));
+    }
+    control->paint(context_);
+    return true;
+}
+
+bool xuiRenderingTraversal::visitContainer(xuiContainer* container) {
+    xuiNodeGuard guard(container);
+    const std::int32_t count = container->childCount();
+    visitControl(container);
+    if (!guard.alive()) return true;
+
+    const xuiRect r = container->getRect(false);
+    context_.pushOrigin();
+    context_.translate(r.x, r.y);
+    for (std::int32_t i = 0; i < count && guard.alive(); ++i) {
+        if (xuiControl* child = container->childAt(i)) visitNode(child);
+    }
+    context_.popOrigin();
+    if (!guard.alive()) return true;
+
+    if (xuiDocument* doc = document()) {
+        const xuiRectList over = container->toLocalRegion(doc->dirtyRectsWithin(container->getRect(true)));
+        const bool clip = container->getClip();
+        for (const xuiRect& part : over) {
+            if (clip) {
+                context_.pushClip();
+                context_.intersectClip(part);
+            }
+            container->renderOverlay(context_);
+            if (clip) context_.popClip();
+            if (!guard.alive()) break;
+        }
+    }
+    return true;
+}
+
+bool xuiRenderingTraversal::visitDocument(xuiDocument* document) {
+    if (!document_.alive()) document_.watch(document);
+    return visitGroup(document);
+}
+
+bool xuiRenderingTraversal::visitGroup(xuiGroup* group) {
+    xuiNodeGuard guard(group);
+    const std::int32_t count = group->childCount();
+    for (std::int32_t i = 0; i < count && guard.alive(); ++i) {
+        if (xuiNode* child = group->childAt(i)) visitNode(child);
+    }
+    return true;
+}
+
+}  // namespace kel
