@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gf.h"
 #include "engine/xuiRect.h"
 
 namespace kel {
@@ -14,17 +15,9 @@ class xuiTexture;
 class xuiFont;
 
 // The one geometry record the display library draws: a rectangle given by its
-// top-left and bottom-right corners. Words marked unused are never read.
-struct xuiQuadGeometry {
-    std::int32_t kind = 4;
-    float x1 = 0, y1 = 0;
-    std::uint32_t unused1[4] = {};
-    float u1 = 0, v1 = 0;
-    std::uint32_t colour = 0;
-    float x2 = 0, y2 = 0;
-    std::uint32_t unused2[4] = {};
-    float u2 = 0, v2 = 0;
-    std::uint32_t unused3 = 0;
+// top-left and bottom-right corners (kind 4). Words marked unused are never read.
+struct xuiQuadGeometry : gfQuadGeometry {
+    xuiQuadGeometry() : gfQuadGeometry{} { kind = 4; }
 };
 static_assert(sizeof(xuiQuadGeometry) == 76, "the display library reads 76 bytes");
 
@@ -33,14 +26,6 @@ constexpr std::uint32_t xuiPackColour(std::int32_t r, std::int32_t g, std::int32
     return (std::uint32_t(r & 0xff) << 24) | (std::uint32_t(g & 0xff) << 16) | (std::uint32_t(b & 0xff) << 8) |
            std::uint32_t(a & 0xff);
 }
-
-// Display states the drawing code switches (their meaning is the library's).
-enum : std::int32_t {
-    xuiStateTextured = 1,
-    xuiStateBlend = 4,
-    xuiStateClear = 0x20,
-    xuiStateFill = 0x40,
-};
 
 struct xuiOrigin {
     std::int32_t x = 0;

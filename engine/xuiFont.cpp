@@ -1,0 +1,249 @@
+#include "engine/xuiFont.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/nblPath.h"
+#include "engine/xmlParser.h"
+#include "engine/xuiNodeSearchTraversal.h"
+#include "engine/xuiRenderContext.h"
+#include "engine/xuiTexture.h"
+
+namespace kel {
+
+xuiCharInfo::xuiCharInfo() : xuiNode(xuiNodeType::CharInfo) {}
+
+xuiKern::xuiKern() : xuiNode(xuiNodeType::Kern) {}
+
+xuiFont::xuiFont() : xuiResource(xuiNodeType::Font) {}
+
+xuiFont::~xuiFont() { texture_ = nullptr; }
+
+std::int32_t xuiFont::textureHeight() const { return texture_ ? texture_->height() : 0; }
+
+const xuiCharInfo* xuiFont::findCharInfo(char16_t c) const {
+    auto it = glyphs_.find(static_cast<std::uint16_t>(c));
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+void xuiFont::drawChar(xuiRenderContext& context, char16_t c, std::int32_t x, std::int32_t y, std::int32_t vmode) {
+    if (!texture_ || c == u' ') return;
+    const xuiCharInfo* info = findCharInfo(c);
+    if (!info) return;
+    const std::int32_t h = texture_->height();
+    std::int32_t top;
+    switch (vmode) {
+    case 0: top = y - h; break;
+    case 1: top = y + baseline_ - h; break;
+    case 2: top = static_cast<std::int32_t>(static_cast<double>(y) - static_cast<double>(h) / 2.0); break;
+    default: top = y; break;
+    }
+    context.blit(xuiRect(info->offset, 0, info->width, h), texture_, x, top);
+}
+
+std::int32_t xuiFont::charXAdjust(char16_t c) const {
+    const xuiCharInfo* info = findCharInfo(c);
+    return info ? info->xadj : 0;
+}
+
+void xuiFont::measureChar(char16_t c, std::int32_t& width, std::int32_t& height, bool applySpacing) const {
+    if (!texture_) return;
+    const float factor = applySpacing ? spacing_ : 1.0f;
+    if (c == u' ') {
+        width = static_cast<std::int32_t>(static_cast<float>(spaceWidth_) * factor);
+        return;
+    }
+    if (const xuiCharInfo* info = findCharInfo(c)) {
+        width = static_cast<std::int32_t>(static_cast<float>(info->width) * factor);
+        height = texture_->height();
+    }
+}
+
+std::int32_t xuiFont::charAdvance(char16_t c, bool applySpacing) const {
+    if (!texture_) return 0;
+    const float factor = applySpacing ? spacing_ : 1.0f;
+    if (c == u' ') return static_cast<std::int32_t>(static_cast<float>(spaceWidth_) * factor);
+    const xuiCharInfo* info = findCharInfo(c);
+    return info ? static_cast<std::int32_t>(static_cast<float>(info->width) * factor) : 0;
+}
+
+std::int32_t xuiFont::charWidth(char16_t c) const {
+    if (!texture_) return 0;
+    const xuiCharInfo* info = findCharInfo(c);
+    return info ? info->offset : 0;
+}
+
+float xuiFont::kerning(char16_t first, char16_t second) const {
+    if (!texture_) return 0.0f;
+    auto it = kerns_.find(std::u16string{first, second});
+    return it == kerns_.end() ? 0.0f : it->second.spacing;
+}
+
+void xuiFont::addCharInfo(const xuiCharInfo& info) { glyphs_.emplace(info.character, info); }
+
+void xuiFont::addKerning(const xuiKern& kern) {
+    kerns_.emplace(std::u16string{static_cast<char16_t>(kern.first), static_cast<char16_t>(kern.second)}, kern);
+}
+
+namespace {
+
+// Reads a font document with the toolkit's rules for the elements a font
+// document holds: only nodes that the toolkit's loader would place in the
+// tree count, references by id resolve after the whole file is read, and the
+// first font in document order is the one taken.
+class FontDocumentReader : public xmlParser {
+public:
+    struct FontData {
+        std::int32_t spaceWidth = 0;
+        std::int32_t baseline = 0;
+        float spacing = 1.0f;
+        std::unique_ptr<xuiFont> tables;  // glyph and kerning records
+        bool reachable = false;
+    };
+
+    std::vector<FontData> fonts;
+    bool rootSeen = false;
+    bool rootClosed = false;
+
+    void startElement(std::u16string_view name, const xmlAttributeList& attributes) override {
+        Frame frame;
+        const bool atRoot = frames_.empty();
+        if (atRoot) {
+            // Only a document element "xui" gives a tree.
+            rootSeen = name == u"xui";
+            frame.kind = rootSeen ? Kind::Group : Kind::None;
+            frame.reachable = rootSeen;
+            frames_.push_back(frame);
+            return;
+        }
+        const Kind kind = kindOf(name);
+        if (kind == Kind::None) {
+            frames_.push_back(frame);  // no node: its children go to the enclosing parent
+            return;
+        }
+        const Frame* parent = enclosingParent();
+        bool reachable = parent && parent->reachable;
+        if (reachable && parent->kind == Kind::Container) reachable = kind == Kind::Control || kind == Kind::Container;
+        frame.kind = kind;
+        frame.reachable = reachable;
+        frames_.push_back(frame);
+
+        std::int32_t fontIndex = -1;
+        if (name == u"font") {
+            fontIndex = static_cast<std::int32_t>(fonts.size());
+            FontData data;
+            data.reachable = reachable;
+            data.baseline = crtWtoi(xmlGetAttribute(u"", attributes, u"baseline"));
+            data.spacing = static_cast<float>(crtWtof(xmlGetAttribute(u"1", attributes, u"spacing")));
+            data.spaceWidth = crtWtoi(xmlGetAttribute(u"0", attributes, u"spacewidth"));
+            data.tables = std::make_unique<xuiFont>();
+            fonts.push_back(std::move(data));
+        } else if (reachable && (name == u"charinfo" || name == u"kerninfo")) {
+            records_.push_back({name == u"kerninfo", attributes});
+        }
+        const std::u16string id = xmlGetAttribute(u"", attributes, u"id");
+        if (!id.empty()) ids_[id] = fontIndex;
+    }
+
+    void endElement(std::u16string_view) override {
+        if (frames_.empty()) return;
+        frames_.pop_back();
+        if (frames_.empty() && rootSeen) {
+            rootClosed = true;
+            resolveRecords();
+        }
+    }
+
+    // The first font that the tree holds, or null.
+    FontData* firstFont() {
+        if (!rootClosed) return nullptr;
+        for (FontData& f : fonts)
+            if (f.reachable) return &f;
+        return nullptr;
+    }
+
+private:
+    enum class Kind { None, Group, Container, Control, Other };
+    struct Frame {
+        Kind kind = Kind::None;
+        bool reachable = false;
+    };
+    struct Record {
+        bool kern;
+        xmlAttributeList attributes;
+    };
+
+    static Kind kindOf(std::u16string_view name) {
+        // The toolkit's elements; a prefixed name has no factory here.
+        static const std::u16string_view controls[] = {u"button", u"checkbox", u"frame", u"image",
+                                                       u"label",  u"slider",   u"use",   u"cursor"};
+        static const std::u16string_view others[] = {u"cursorshape", u"kerninfo",    u"charinfo", u"audiostream",
+                                                     u"font",        u"musicplayer", u"musictrack", u"sfx",
+                                                     u"texture"};
+        if (name == u"group" || name == u"xui") return Kind::Group;
+        if (name == u"container") return Kind::Container;
+        for (auto c : controls)
+            if (name == c) return Kind::Control;
+        for (auto o : others)
+            if (name == o) return Kind::Other;
+        return Kind::None;
+    }
+
+    const Frame* enclosingParent() const {
+        for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+            if (it->kind == Kind::Group || it->kind == Kind::Container) return &*it;
+        return nullptr;
+    }
+
+    static std::uint16_t firstChar(const std::u16string& value) {
+        return value.empty() ? 0 : static_cast<std::uint16_t>(value[0]);
+    }
+
+    void resolveRecords() {
+        for (const Record& r : records_) {
+            auto it = ids_.find(xmlGetAttribute(u"", r.attributes, u"font"));
+            if (it == ids_.end() || it->second < 0) continue;
+            xuiFont& target = *fonts[static_cast<std::size_t>(it->second)].tables;
+            if (r.kern) {
+                xuiKern k;
+                k.first = firstChar(xmlGetAttribute(u"", r.attributes, u"char1"));
+                k.second = firstChar(xmlGetAttribute(u"", r.attributes, u"char2"));
+                k.spacing = static_cast<float>(crtWtof(xmlGetAttribute(u"", r.attributes, u"spacing")));
+                target.addKerning(k);
+            } else {
+                xuiCharInfo c;
+                c.character = firstChar(xmlGetAttribute(u"", r.attributes, u"char"));
+                c.offset = crtWtoi(xmlGetAttribute(u"", r.attributes, u"offset"));
+                c.width = crtWtoi(xmlGetAttribute(u"", r.attributes, u"width"));
+                c.xadj = crtWtoi(xmlGetAttribute(u"", r.attributes, u"xadj"));
+                target.addCharInfo(c);
+            }
+        }
+    }
+
+    std::vector<Frame> frames_;
+    std::vector<Record> records_;
+    std::map<std::u16string, std::int32_t> ids_;  // later ids replace earlier; -1: not a font
+};
+
+}  // namespace
+
+bool xuiFont::loadFromDocument(const std::u16string& path) {
+    if (path.empty()) return false;
+    FontDocumentReader reader;
+    if (!xmlParseFile(path, &reader, 0)) return false;
+    FontDocumentReader::FontData* loaded = reader.firstFont();
+    if (!loaded) return false;
+    spaceWidth_ = loaded->spaceWidth;
+    baseline_ = loaded->baseline;
+    spacing_ = loaded->spacing;
+    glyphs_ = loaded->tables->glyphs_;
+    kerns_ = loaded->tables->kerns_;
+    return true;
+}
+
+xuiFont* xuiFindFirstFont(xuiNode* root) {
+    return dynamic_cast<xuiFont*>(xuiNodeSearchTraversal::findFirstOfType(root, xuiNodeType::Font));
+}
+
+}  // namespace kel
