@@ -1,0 +1,382 @@
+#include "engine/xmlParser.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/Exception.h"
+#include "engine/Utf.h"
+#include "engine/gfvfs.h"
+
+using namespace kel;
+
+namespace {
+
+std::string u8(std::u16string_view s) { return toUtf8(s); }
+
+// Writes down every event it sees, so a test can compare the whole stream.
+class Recorder : public xmlParser {
+public:
+    std::vector<std::string> events;
+    void startElement(std::u16string_view name, const xmlAttributeList& attributes) override {
+        std::string e = "<" + u8(name);
+        for (std::size_t i = 0; i < attributes.size(); ++i)
+            e += " " + u8(attributes.name(i)) + "=" + u8(xmlGetAttribute(u"", attributes, attributes.name(i)));
+        events.push_back(e + ">");
+    }
+    void endElement(std::u16string_view name) override { events.push_back("</" + u8(name) + ">"); }
+    void characterData(std::u16string_view text) override { events.push_back("'" + u8(text) + "'"); }
+};
+
+bool parse(const std::string& xml, xmlParser* handler, int flags = xmlParseCharacterData) {
+    return xmlParseBuffer(xml.data(), xml.size(), handler, flags);
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& s : v) out += s;
+    return out;
+}
+
+// A scratch folder that is the working directory while it lives.
+class ScratchDir {
+public:
+    ScratchDir() {
+        char tmpl[] = "/tmp/mirxmlXXXXXX";
+        path_ = mkdtemp(tmpl);
+        char cwd[4096];
+        old_ = getcwd(cwd, sizeof cwd);
+        EXPECT_EQ(chdir(path_.c_str()), 0);
+    }
+    ~ScratchDir() {
+        EXPECT_EQ(chdir(old_.c_str()), 0);
+        std::system(("rm -rf " + path_).c_str());
+    }
+    void write(const std::string& name, const std::string& content) const {
+        std::FILE* f = std::fopen((path_ + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_, old_;
+};
+
+TEST(xmlParser, EventsInOrderWithPrefixAndAttributes) {
+    Recorder r;
+    ASSERT_TRUE(parse("<xui><mir:button id=\"b\" x=\"1\">Go</mir:button><a/></xui>", &r));
+    EXPECT_EQ(joined(r.events), "<xui><mir:button id=b x=1>'Go'</mir:button><a></a></xui>");
+    EXPECT_EQ(r.textBuffer(), u"Go");
+
+    Recorder quiet;  // without the flag no character data arrives
+    ASSERT_TRUE(parse("<xui>text<a>more</a></xui>", &quiet, 0));
+    EXPECT_EQ(joined(quiet.events), "<xui><a></a></xui>");
+}
+
+TEST(xmlParser, RejectsBadInput) {
+    Recorder r;
+    const std::string bad[] = {"", "<a>", "<a></b>", "not xml", "<a x=1/>", "<a/><b/>"};
+    for (const auto& xml : bad) EXPECT_FALSE(parse(xml, &r)) << xml;
+    EXPECT_FALSE(xmlParseBuffer(nullptr, 10, &r, 0));
+    EXPECT_TRUE(parse("<a/>", nullptr));  // no handler: parsed, nothing called
+}
+
+TEST(xmlParser, ReadsUtf8WhateverTheDeclaration) {
+    const std::string docs[] = {
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>caf\xc3\xa9</a>",
+        "<?xml version=\"1.0\" encoding=\"x-made-up\"?><a>caf\xc3\xa9</a>",
+        "<a>caf\xc3\xa9</a>",
+    };
+    for (const auto& xml : docs) {
+        Recorder r;
+        ASSERT_TRUE(parse(xml, &r)) << xml;
+        EXPECT_EQ(r.textBuffer(), u"caf\u00e9");
+    }
+}
+
+TEST(xmlParser, RefusesExternalEntities) {
+    ScratchDir dir;
+    dir.write("secret.txt", "secret");
+    Recorder r;
+    std::string xml = "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + dir.path() + "/secret.txt\">]><a>&e;</a>";
+    EXPECT_FALSE(parse(xml, &r));
+    EXPECT_EQ(joined(r.events).find("secret"), std::string::npos);
+
+    Recorder inner;  // internal entities still work
+    ASSERT_TRUE(parse("<!DOCTYPE a [<!ENTITY e \"hi\">]><a>&e;</a>", &inner));
+    EXPECT_EQ(joined(inner.events), "<a>'hi'</a>");
+}
+
+TEST(xmlParser, RefusesEntityExpansionBomb) {
+    std::string xml = "<!DOCTYPE a [<!ENTITY x0 \"xxxxxxxxxxxxxxxx\">";
+    for (int i = 1; i < 12; ++i) {
+        std::string prev = "&x" + std::to_string(i - 1) + ";";
+        std::string body;
+        for (int k = 0; k < 10; ++k) body += prev;
+        xml += "<!ENTITY x" + std::to_string(i) + " \"" + body + "\">";
+    }
+    xml += "]><a>&x11;</a>";
+    xmlParser plain;
+    EXPECT_FALSE(parse(xml, &plain));
+}
+
+class Thrower : public xmlParser {
+public:
+    int starts = 0, ends = 0, texts = 0;
+    const char16_t* throwAt;
+    explicit Thrower(const char16_t* at) : throwAt(at) {}
+    void startElement(std::u16string_view name, const xmlAttributeList&) override {
+        ++starts;
+        if (name == throwAt) throw ArgumentException(u"t.cpp", 1, u"from start");
+    }
+    void endElement(std::u16string_view name) override {
+        ++ends;
+        if (std::u16string(u"/") + std::u16string(name) == throwAt) throw IOException(u"t.cpp", 2, u"from end");
+    }
+    void characterData(std::u16string_view) override {
+        ++texts;
+        if (std::u16string_view(throwAt) == u"#text") throw Exception(u"t.cpp", 3, u"from text");
+    }
+};
+
+TEST(xmlParser, HandlerExceptionReachesCallerAndStopsParse) {
+    const std::string xml = "<a><b>x</b><c/><d/></a>";
+    {
+        Thrower t(u"b");
+        EXPECT_THROW(parse(xml, &t), ArgumentException);
+        EXPECT_EQ(t.starts, 2);
+        EXPECT_EQ(t.ends, 0);
+        EXPECT_EQ(t.texts, 0);
+    }
+    {
+        Thrower t(u"/b");
+        EXPECT_THROW(parse(xml, &t), IOException);
+        EXPECT_EQ(t.starts, 2);
+        EXPECT_EQ(t.ends, 1);
+    }
+    {
+        Thrower t(u"#text");
+        try {
+            parse(xml, &t);
+            FAIL() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), u"from text");
+        }
+        EXPECT_EQ(t.ends, 0);
+    }
+}
+
+TEST(xmlParser, GetAttribute) {
+    xmlStringTable table;
+    table.set(u"title", u"Mirelune");
+    table.set(u"", u"empty key");
+    xmlAttributeList withTable(&table);
+    xmlAttributeList noTable;
+    for (auto* list : {&withTable, &noTable}) {
+        list->add(u"a", u"@title");
+        list->add(u"b", u"@missing");
+        list->add(u"c", u"x@title");
+        list->add(u"a", u"second");  // the first of a name wins
+        list->add(u"Case", u"upper");
+    }
+    struct Case {
+        const xmlAttributeList* list;
+        std::u16string name, expected;
+    };
+    const Case cases[] = {
+        {&withTable, u"a", u"Mirelune"}, {&withTable, u"b", u"@missing"}, {&withTable, u"c", u"x@title"},
+        {&withTable, u"z", u"dflt"},     {&withTable, u"case", u"dflt"},   {&withTable, u"Case", u"upper"},
+        {&noTable, u"a", u"@title"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(xmlGetAttribute(u"dflt", *c.list, c.name), c.expected) << u8(c.name);
+    EXPECT_TRUE(withTable.hasAttribute(u"c"));
+    EXPECT_FALSE(withTable.hasAttribute(u"C"));
+}
+
+TEST(xmlParser, ParsedAttributesUseTheHandlersTable) {
+    xmlStringTable table;
+    table.set(u"ok", u"Fine");
+    Recorder r;
+    r.setStringTable(&table);
+    ASSERT_TRUE(parse("<a label=\"@ok\" other=\"@nope\" amp=\"&amp;\"/>", &r));
+    EXPECT_EQ(joined(r.events), "<a label=Fine other=@nope amp=&></a>");
+}
+
+TEST(xmlParser, StringTableLookup) {
+    xmlStringTable table;
+    std::u16string out = u"untouched";
+    EXPECT_FALSE(table.lookup(u"k", out));
+    EXPECT_EQ(out, u"untouched");
+    table.set(u"k", u"one");
+    table.set(u"k", u"two");
+    ASSERT_TRUE(table.lookup(u"k", out));
+    EXPECT_EQ(out, u"two");
+    EXPECT_EQ(table.size(), 1u);
+}
+
+const std::string stringFile =
+    "<strings>\n"
+    " <section name=\"main\">\n"
+    "  <text id=\"hello\">Hello,\n  world</text>\n"
+    "  <text id=\"amp\">Tom &amp; Jerry &lt;3&gt;</text>\n"
+    "  <text id=\"dup\">first</text>\n"
+    "  <text id=\"dup\">later</text>\n"
+    "  <text>no id</text>\n"
+    "  <text id=\"blank\"></text>\n"
+    " </section>\n"
+    " <text id=\"outside\">not stored</text>\n"
+    " <section name=\"other\">\n"
+    "  <text id=\"hello\">other hello</text>\n"
+    "  <text id=\"only\">only other</text>\n"
+    " </section>\n"
+    "</strings>\n";
+
+TEST(xmlStringParser, ReadsOnlyTheRequestedSection) {
+    xmlStringTable table;
+    table.set(u"keep", u"kept");
+    xmlStringParser parser(&table);
+    ASSERT_TRUE(parser.loadBuffer(u"main", stringFile.data(), stringFile.size()));
+    const std::pair<std::u16string, std::u16string> expected[] = {
+        {u"hello", u"Hello,\n  world"}, {u"amp", u"Tom & Jerry <3>"}, {u"dup", u"later"},
+        {u"", u"no id"},                {u"keep", u"kept"},          {u"blank", u""},
+    };
+    for (const auto& [key, text] : expected) {
+        std::u16string out;
+        EXPECT_TRUE(table.lookup(key, out)) << u8(key);
+        EXPECT_EQ(out, text) << u8(key);
+    }
+    EXPECT_EQ(table.size(), std::size(expected));
+
+    xmlStringTable other;
+    xmlStringParser otherParser(&other);
+    ASSERT_TRUE(otherParser.loadBuffer(u"other", stringFile.data(), stringFile.size()));
+    EXPECT_EQ(other.size(), 2u);
+    EXPECT_EQ(*other.find(u"hello"), u"other hello");
+}
+
+TEST(xmlStringParser, MissingSectionAndBadFile) {
+    xmlStringTable table;
+    xmlStringParser parser(&table);
+    EXPECT_TRUE(parser.loadBuffer(u"nowhere", stringFile.data(), stringFile.size()));
+    EXPECT_TRUE(table.empty());
+    const std::string broken = "<strings><section name=\"main\"><text id=\"a\">x</text>";
+    EXPECT_FALSE(parser.loadBuffer(u"main", broken.data(), broken.size()));
+}
+
+const std::string configFile =
+    "<xui>\n"
+    " <one>1</one><yes>true</yes><zeroone>01</zeroone>\n"
+    " <capital>True</capital><word>yes</word><two>2</two><zero>0</zero><empty></empty>\n"
+    " <int> -42px</int><float>0.75</float><exp>1.5e2</exp><junk>abc</junk>\n"
+    " <name attr=\"ignored\">Big Fish &amp; Co</name>\n"
+    " <again>first</again><again>second</again>\n"
+    "</xui>\n";
+
+TEST(xmlConfigParser, TypedValues) {
+    xmlConfigParser config;
+    ASSERT_TRUE(config.loadBuffer(configFile.data(), configFile.size()));
+
+    struct BoolCase {
+        const char16_t* key;
+        bool value;
+    };
+    const BoolCase bools[] = {{u"one", true},   {u"yes", true},  {u"zeroone", true}, {u"capital", false},
+                              {u"word", false}, {u"two", false}, {u"zero", false},   {u"empty", false}};
+    for (const auto& c : bools) {
+        bool out = !c.value;
+        EXPECT_TRUE(config.getBool(c.key, out)) << u8(c.key);
+        EXPECT_EQ(out, c.value) << u8(c.key);
+    }
+
+    struct NumCase {
+        const char16_t* key;
+        std::int32_t i;
+        float f;
+    };
+    const NumCase nums[] = {{u"int", -42, -42.0f}, {u"float", 0, 0.75f}, {u"exp", 1, 150.0f}, {u"junk", 0, 0.0f}};
+    for (const auto& c : nums) {
+        std::int32_t i = 7;
+        float f = 7;
+        EXPECT_TRUE(config.getInt(c.key, i));
+        EXPECT_TRUE(config.getFloat(c.key, f));
+        EXPECT_EQ(i, c.i) << u8(c.key);
+        EXPECT_FLOAT_EQ(f, c.f) << u8(c.key);
+    }
+
+    std::u16string s;
+    EXPECT_TRUE(config.getString(u"name", s));
+    EXPECT_EQ(s, u"Big Fish & Co");
+    EXPECT_TRUE(config.getString(u"again", s));
+    EXPECT_EQ(s, u"second");
+    EXPECT_FALSE(config.getString(u"xui", s));  // the root is not a key
+}
+
+TEST(xmlConfigParser, MissingKeyKeepsDefaults) {
+    xmlConfigParser config;
+    const std::string xml = "<xui><a>1</a></xui>";
+    ASSERT_TRUE(config.loadBuffer(xml.data(), xml.size()));
+    bool b = true;
+    std::int32_t i = 5;
+    float f = 2.5f;
+    std::u16string s = u"dflt";
+    EXPECT_FALSE(config.getBool(u"missing", b));
+    EXPECT_FALSE(config.getInt(u"missing", i));
+    EXPECT_FALSE(config.getFloat(u"missing", f));
+    EXPECT_FALSE(config.getString(u"missing", s));
+    EXPECT_EQ(b, true);
+    EXPECT_EQ(i, 5);
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_EQ(s, u"dflt");
+}
+
+TEST(xmlParseFile, DiskAndArchivePaths) {
+    ScratchDir dir;
+    dir.write("plain.xml", "<xui><where>mounted</where></xui>");
+    dir.write("std:disk.xml", "<xui><where>disk</where></xui>");  // a colon means straight from disk
+    dir.write("empty.xml", "");
+
+    struct Case {
+        std::u16string path;
+        bool ok;
+        std::u16string where;
+    };
+    const Case cases[] = {
+        {fromUtf8(dir.path()) + u"/plain.xml", true, u"mounted"},  // absolute: disk
+        {u"std:disk.xml", true, u"disk"},
+        {u"std:plain.xml", false, u""},  // not resolved through the mount
+        {u"/no/such/file.xml", false, u""},
+        {fromUtf8(dir.path()) + u"/empty.xml", false, u""},
+        {u"", false, u""},
+    };
+    for (const auto& c : cases) {
+        xmlConfigParser config;
+        EXPECT_EQ(config.load(c.path), c.ok) << u8(c.path);
+        std::u16string where;
+        config.getString(u"where", where);
+        EXPECT_EQ(where, c.where) << u8(c.path);
+    }
+
+    // A plain name goes through the selected mount of the file system.
+    gfvfsMountDirectory(u"xmltest");
+    gfvfsSelect(u"xmltest");
+    xmlConfigParser config;
+    EXPECT_TRUE(config.load(u"plain.xml"));
+    std::u16string where;
+    EXPECT_TRUE(config.getString(u"where", where));
+    EXPECT_EQ(where, u"mounted");
+    xmlConfigParser missing;
+    EXPECT_FALSE(missing.load(u"absent.xml"));
+    gfvfsUnmount(u"xmltest");
+
+    xmlStringTable table;
+    xmlStringParser strings(&table);
+    EXPECT_FALSE(strings.load(u"main", u"plain.xml"));  // nothing mounted: no data
+}
+
+}  // namespace
