@@ -16,6 +16,7 @@ struct ErrorSite {
     X(MainVersionInfoSize, u"engine/main.cpp", 106, nullptr)                                    \
     X(MainVersionInfo, u"engine/main.cpp", 110, nullptr)                                        \
     X(MainDisplayDriver, u"engine/main.cpp", 206, u"unable to initialize display driver")       \
+    X(MainExePath, u"engine/main.cpp", 88, u"unable to read the executable's path")            \
     X(AppDisplay, u"src/kelApplication.h", 490, u"unable to initialize display")                \
     X(GfMissingEntry, u"engine/gf.cpp", 42, u"unable to obtain function pointer address")       \
     X(GfLoadLibrary, u"engine/gf.cpp", 282, u"unable to load library")                          \

@@ -20,6 +20,16 @@
 #include "engine/xuiTexture.h"
 #include "engine/xuiUpdateTraversal.h"
 #include "engine/xuiUse.h"
+#include "engine/xuiXMLParser.h"
+#include "engine/xuicmnXMLExtension.h"
+
+// The game's element factory joins the toolkit's once it is part of the build.
+#if __has_include("src/kelXMLExtension.h")
+#include "src/kelXMLExtension.h"
+#define MIR_HAVE_GAME_ELEMENTS 1
+#else
+#define MIR_HAVE_GAME_ELEMENTS 0
+#endif
 
 namespace kel {
 
@@ -110,7 +120,7 @@ kelScreenId kelApplication::nextSplashScreen() const {
 }
 
 void kelApplication::loadSplashScreens() {
-    std::unique_ptr<xuiNode> document = loadDocument(u"splashscreens.xui");
+    std::unique_ptr<xuiDocument> document = loadDocument(u"splashscreens.xui");
     if (!document) throw ArgumentNullException(site::AppSplash);
     splashDocument = document.get();
     xuiNode* doc = splashDocument;
@@ -134,9 +144,15 @@ void kelApplication::loadSplashScreens() {
 
 // ---- documents --------------------------------------------------------------
 
-std::unique_ptr<xuiNode> kelApplication::loadDocument(const std::u16string& path) {
+std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& path) {
     if (path.empty()) return nullptr;
-    return nullptr;
+    xuiXMLParser parser;
+    parser.setStringTable(&texts);
+    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+#if MIR_HAVE_GAME_ELEMENTS
+    parser.addExtension(std::make_unique<kelXMLExtension>());
+#endif
+    return parser.loadDocument(path);
 }
 
 void kelApplication::releaseSplashScreens() {

@@ -73,7 +73,7 @@ public:
     // Documents.
     // Reads an xui document with the toolkit's and the game's elements and
     // the application's texts; null for an empty path or a bad file.
-    std::unique_ptr<xuiNode> loadDocument(const std::u16string& path);
+    std::unique_ptr<xuiDocument> loadDocument(const std::u16string& path);
     void releaseSplashScreens();
     void releaseMainDocument();
     // The first splash state to show (1 to 6), 0 when there is none.

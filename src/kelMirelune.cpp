@@ -22,7 +22,7 @@ kelMirelune::kelMirelune() = default;
 kelMirelune::~kelMirelune() = default;
 
 void kelMirelune::loadSplashScreens() {
-    std::unique_ptr<xuiNode> document = loadDocument(u"splashscreens.xui");
+    std::unique_ptr<xuiDocument> document = loadDocument(u"splashscreens.xui");
     if (!document) throw ArgumentNullException(site::MireluneSplash);
     xuiNode* doc = document.get();
     publisherSplash = findImage(doc, u"publisher");

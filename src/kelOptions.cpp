@@ -6,13 +6,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/nblPath.h"
 #include "engine/xmlParser.h"
+#include "engine/xuiLabel.h"
+#include "engine/xuiNodeSearchTraversal.h"
+#include "engine/xuiXMLParser.h"
+#include "engine/xuicmnXMLExtension.h"
 #include "platform/system/System.h"
 
 namespace kel {
@@ -136,33 +140,19 @@ void kelOptions::save() const {
     }
 }
 
-namespace {
-
-// Collects the captions of the options file's labels by id.
-class OptionsReader : public xmlParser {
-public:
-    void startElement(std::u16string_view name, const xmlAttributeList& attributes) override {
-        if (name != u"label") return;
-        std::u16string id = xmlGetAttribute(u"", attributes, u"id");
-        if (!id.empty() && !captions.count(id)) captions[id] = xmlGetAttribute(u"", attributes, u"caption");
-    }
-    std::map<std::u16string, std::u16string> captions;
-};
-
-}  // namespace
-
 bool kelOptions::load(const std::u16string& filePath) {
     path = filePath;
     if (path.empty()) return true;
-    OptionsReader reader;
-    if (!xmlParseFile(path, &reader, 0)) return true;
+    // An ordinary xui document of toolkit labels; the toolkit's elements are all it needs.
+    xuiXMLParser parser;
+    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+    std::unique_ptr<xuiDocument> document = parser.loadDocument(path);
+    if (!document) return true;
     auto number = [&](const char16_t* id, int& out) {
-        auto it = reader.captions.find(id);
-        if (it != reader.captions.end()) out = crtWtoi(it->second);
+        if (xuiLabel* label = findLabelById(id, document.get())) out = crtWtoi(label->getText());
     };
     auto flag = [&](const char16_t* id, bool& out) {
-        auto it = reader.captions.find(id);
-        if (it != reader.captions.end()) out = it->second == u"true";
+        if (xuiLabel* label = findLabelById(id, document.get())) out = label->getText() == u"true";
     };
     number(u"soundmusic", soundmusic);
     number(u"soundvolume", soundvolume);
@@ -173,6 +163,8 @@ bool kelOptions::load(const std::u16string& filePath) {
     return true;
 }
 
-xuiLabel* kelOptions::findLabelById(const std::u16string&, xuiNode*) { return nullptr; }
+xuiLabel* kelOptions::findLabelById(const std::u16string& id, xuiNode* root) {
+    return static_cast<xuiLabel*>(xuiNodeSearchTraversal::findByIdSafe(root, xuiNodeType::Label, id));
+}
 
 }  // namespace kel

@@ -1,0 +1,226 @@
+// The program's entry: start-up in its fixed order, the main loop that feeds
+// the application, and the exit routine that takes everything down again.
+//
+// Beyond the game's own behaviour, SIGTERM and SIGINT ask the game to quit:
+// the main loop then pushes a quit event, which saves the player and ends the
+// loop like closing the window does. With MIR_TRACE_EXIT set, the exit routine
+// writes "exit routine done" to stderr when it has run (the tests look for it).
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "engine/Exception.h"
+#include "engine/Utf.h"
+#include "engine/gf.h"
+#include "engine/gfvfs.h"
+#include "engine/nblPath.h"
+#include "engine/xuiEvent.h"
+#include "engine/xuiTexture.h"
+#include "platform/system/Faults.h"
+#include "platform/system/System.h"
+#include "src/kelMirelune.h"
+
+namespace kel {
+
+// The user event the frame timer pushes: kind 24, code 1, no data.
+gfEvent frameTickEvent{};
+// The frame timer; 0 while none runs.
+int frameTimerId = 0;
+
+namespace {
+
+const char16_t kTitle[] = u"Mirelune";
+const char kCaption[] = "Mirelune";
+const char16_t kDataArchiveName[] = u"Mirelune.z";
+
+std::atomic<bool> terminationRequested{false};
+
+void onTerminationSignal(int) { terminationRequested.store(true); }
+
+void installTerminationHandlers() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void showException(const std::u16string& text) { plat::messageBox(text, u"Exception"); }
+
+}  // namespace
+
+std::uint32_t timerTick(std::uint32_t, std::uint32_t second) {
+    // May run on the library's timer thread: only the push, nothing else.
+    gfPushTimerEvent(&frameTickEvent);
+    return second;
+}
+
+void windowClassCallback(void*, gfWindowClassInfo* info) {
+    if (!info) return;
+    info->iconId = 102;
+    info->reserved = 0;
+}
+
+void openDisplayCallback(void*, gfDisplayRequest* request) {
+    if (!request) return;
+    request->width = 1024;
+    request->height = 768;
+    request->bitsPerPixel = 32;
+    request->flags = 2;
+    request->reserved[0] = request->reserved[1] = request->reserved[2] = 0;
+    request->caption = kCaption;
+    request->reserved2 = 0;
+}
+
+// False only when the executable's own path cannot be read.
+bool prepareDataFolder() {
+    kelApplication& app = kelApplicationInstance;
+    std::u16string exePath = plat::executablePath();
+    if (exePath.empty()) return false;
+    app.exeFolder = nblGetDirectory(exePath);
+    if (app.exeFolder.empty()) return false;
+    app.dataFolder = nblJoinPath(app.exeFolder, u"data");
+    nblChangeDirectory(app.dataFolder);
+    gfvfsMountDirectory(u"std");
+    gfvfsMountArchive(u"archive", kDataArchiveName);
+    gfvfsSelect(u"archive");
+    app.versionText = plat::fileVersionText();
+    app.options.setVersionComment(plat::productVersionText());
+    return true;
+}
+
+bool initDisplay() {
+    kelApplication& app = kelApplicationInstance;
+    gfSetWindowClassCallback(windowClassCallback, nullptr);
+    if (!gfInitialize()) throw Exception(site::MainDisplayDriver);
+    gfEnable(132);
+    gfShowCursor(1);
+    gfSetOpenDisplayCallback(openDisplayCallback, &app);
+    app.screenTexture = std::make_unique<xuiTexture>();
+    app.display = gfOpenDisplay();
+    if (!app.display) throw Exception(site::AppDisplay);
+    // The display's own surface is the frame's render target; the texture
+    // object holds one reference on it.
+    gfTexture* surface = gfGetRenderTarget();
+    if (surface) ++surface->refCount;
+    app.screenTexture->setTexture(surface);
+    gfSetRenderTarget(nullptr);
+    gfShowDisplay(app.display, 1);
+    gfSetRenderTarget(nullptr);
+    app.setFullscreen(app.options.fullscreen);
+    return true;
+}
+
+bool initAudio() { return true; }
+
+void runMainLoop() {
+    kelApplication& app = kelApplicationInstance;
+    bool quitPushed = false;
+    gfEvent event;
+    for (;;) {
+        std::memset(&event, 0, sizeof event);
+        if (!gfWaitEvent(&event)) return;
+        if (app.quit) return;
+        if (terminationRequested.load() && !quitPushed) {
+            gfEvent quitEvent;
+            std::memset(&quitEvent, 0, sizeof quitEvent);
+            quitEvent.kind = gfEventQuit;
+            gfSDLPushEvent(&quitEvent);
+            quitPushed = true;
+        }
+
+        if (event.kind != gfEventUser) {
+            xuiEvent converted(event);
+            if (converted.type != xuiEventType::None) app.dispatchEvent(converted);
+        }
+
+        // Frame ticks that queued up while we were busy are dropped, not run late.
+        gfEvent drained[10];
+        while (gfPollEvents(drained) > 0) {
+        }
+
+        switch (event.kind) {
+        case gfEventQuit:
+            app.saveCurrentPlayer(true);
+            app.quit = true;
+            break;
+        case gfEventWindowMessage:
+            if (event.message.message == 0x86) {  // activation
+                if (event.message.wParam != 0) app.resumeGame();
+                else app.pauseGame();
+            } else if (event.message.message == 0x112 && (event.message.wParam & 0xFFF0) == 0xF030) {  // maximise
+                app.setFullscreen(true);
+            }
+            break;
+        case gfEventUser:
+            app.tick();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The exit routine. Every step is safe whatever start-up reached.
+void shutdownGame() {
+    if (frameTimerId != 0) {
+        gfRemoveTimer(frameTimerId);
+        frameTimerId = 0;
+    }
+    kelApplicationInstance.shutdown();
+    gfShowCursor(0);
+    gfvfsUnmount(u"res");
+    gfvfsUnmount(u"std");
+    gfvfsUnmount(u"archive");
+    gfUnloadLibrary();
+    if (std::getenv("MIR_TRACE_EXIT")) {
+        const char done[] = "exit routine done\n";
+        (void)!::write(STDERR_FILENO, done, sizeof done - 1);
+    }
+}
+
+// 0 after a normal end; 1 when start-up or the game failed (the message has
+// then been shown).
+int runGame() {
+    std::atexit(shutdownGame);
+    kelApplication& app = kelApplicationInstance;
+    app.options.gameFolder = kTitle;
+    try {
+        gfLoadLibrary();
+        if (!prepareDataFolder()) throw Exception(site::MainExePath);
+        app.loadConfig();
+        app.loadOptions();
+        if (!initDisplay() || !initAudio() || !app.start()) return 1;
+        std::memset(&frameTickEvent, 0, sizeof frameTickEvent);
+        frameTickEvent.user.kind = gfEventUser;
+        frameTickEvent.user.code = 1;
+        frameTimerId = gfSetTimer(timerTick);
+        runMainLoop();
+    } catch (const Exception& e) {
+        showException(e.toString());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kel
+
+int main() {
+    plat::installFaultHandlers();
+    kel::installTerminationHandlers();
+    try {
+        return kel::runGame();
+    } catch (const std::exception&) {
+        plat::messageBox(u"Unknown", u"Exception");
+    } catch (...) {
+        plat::messageBox(u"Unknown", u"Exception");
+    }
+    return 1;
+}
