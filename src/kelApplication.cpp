@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "engine/Exception.h"
+#include "engine/Utf.h"
 #include "engine/nblPath.h"
 #include "engine/xuiButton.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiCursor.h"
 #include "engine/xuiEvent.h"
+#include "engine/xuiEventTraversal.h"
 #include "engine/xuiFont.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiInvalidateTraversal.h"
@@ -128,12 +130,24 @@ void kelApplication::loadSplashScreens() {
     distributorSplash =
         static_cast<xuiImage*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Image, u"distributor"));
     makerSplash = static_cast<xuiImage*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Image, u"vandrelsplash"));
-    titleBack = static_cast<xuiImage*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Image, u"titleback"));
-    titleContainer =
-        static_cast<xuiContainer*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Container, u"title"));
-    if (titleContainer) {
-        xuiNode* t = titleContainer;
-        titleOverlay = static_cast<xuiImage*>(xuiNodeSearchTraversal::findById(t, xuiNodeType::Image, u"titleoverlay"));
+    // One of the numbered titles, chosen at random.
+    crtSrandFromTime();
+    auto* titles =
+        static_cast<xuiContainer*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Container, u"titles"));
+    if (titles) {
+        std::int32_t n = 0;
+        for (std::int32_t i = 0; i < titles->childCount(); ++i)
+            if (titles->childAt(i) && titles->childAt(i)->isA(xuiNodeType::Container)) ++n;
+        if (n > 0) {
+            std::u16string k = fromAscii(std::to_string(crtRand() % n + 1));
+            titleBack = static_cast<xuiImage*>(
+                xuiNodeSearchTraversal::findById(titles, xuiNodeType::Image, u"titleback" + k));
+            titleContainer = static_cast<xuiContainer*>(
+                xuiNodeSearchTraversal::findById(titles, xuiNodeType::Container, u"title" + k));
+            if (titleContainer)
+                titleOverlay = static_cast<xuiImage*>(
+                    xuiNodeSearchTraversal::findById(titleContainer, xuiNodeType::Image, u"titleoverlay"));
+        }
     }
     for (xuiImage* image : {distributorSplash, publisherSplash}) {
         if (!image || !image->getTexture()) continue;
@@ -258,7 +272,8 @@ void kelApplication::dispatchEvent(const xuiEvent& event) {
             }
         }
     }
-    if (fadeInProgress) return;
+    if (fadeInProgress) return;  // lost, not queued: a fade cannot be interrupted
+    xuiEventTraversal(event).traverse(&root);
 }
 
 // ---- display mode -------------------------------------------------------------
