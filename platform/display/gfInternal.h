@@ -1,0 +1,155 @@
+// Inside the display library: the exported entry points, its one state
+// record and the pixel helpers shared by its source files.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/display/gfTypes.h"
+
+#define GF_EXPORT extern "C" __attribute__((visibility("default")))
+#define GF_DECLARE_EXPORT(name, ret, params, args) GF_EXPORT ret name params;
+GF_ENTRY_POINTS(GF_DECLARE_EXPORT)
+#undef GF_DECLARE_EXPORT
+
+struct gfDisplay {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;  // null: present through the window surface
+    SDL_Texture* frame = nullptr;      // streaming copy of the surface
+    gfTexture* surface = nullptr;      // the persistent picture the program draws into
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+};
+
+struct gfCursor {
+    SDL_Cursor* cursor = nullptr;
+};
+
+namespace gf {
+
+inline constexpr int kMaxTextureSide = 16384;
+inline constexpr std::size_t kMaxQueuedEvents = 4096;
+inline constexpr int kClassicKeyCount = 323;
+
+struct Timer {
+    SDL_TimerID id = 0;
+    gfTimerCallback callback = nullptr;
+    std::uint32_t param = 0;
+    bool periodic = false;
+};
+
+struct State {
+    bool initialised = false;
+
+    gfFileOpen fileOpen = nullptr;
+    gfFileSeek fileSeek = nullptr;
+    gfFileRead fileRead = nullptr;
+    gfFileWrite fileWrite = nullptr;
+    gfFileClose fileClose = nullptr;
+
+    gfWindowClassCallback windowClassCallback = nullptr;
+    void* windowClassUser = nullptr;
+    gfOpenDisplayCallback openDisplayCallback = nullptr;
+    void* openDisplayUser = nullptr;
+
+    std::unique_ptr<gfDisplay> display;
+    gfDisplay* active = nullptr;
+
+    // Drawing.
+    gfTexture* target = nullptr;  // null: the display's surface
+    gfTexture* bound = nullptr;
+    std::uint32_t states = gfStateBlend | gfStateTexture;
+    int blendMode = 0;
+    int stretchMode = 0;
+    std::uint32_t clearColour = 0x000000ff;
+    std::unordered_set<gfTexture*> textures;  // every live texture, freed at shutdown
+
+    // Cursors.
+    std::vector<std::unique_ptr<gfCursor>> cursors;
+    gfCursor* cursor = nullptr;
+
+    // Events: our own queue, fed from SDL on the main thread and by pushes
+    // from any thread. SDL gets one wake-up event per batch of pushes.
+    std::mutex queueLock;
+    std::deque<gfEvent> queue;
+    bool wakePending = false;
+    std::uint32_t wakeEvent = 0;
+    std::vector<std::pair<gfEventFilter, void*>> filters;
+    std::uint8_t keyState[kClassicKeyCount] = {};
+
+    // Timers live until shutdown, so a callback that is running while its
+    // timer is removed never sees freed memory.
+    std::mutex timerLock;
+    std::list<Timer> timers;
+};
+
+State& state();
+
+// ---- pixel formats --------------------------------------------------------------
+
+// A 32-bit layout with 8-bit channels; alpha may be absent.
+struct Format {
+    std::uint8_t redShift = 16, greenShift = 8, blueShift = 0, alphaShift = 24;
+    bool hasAlpha = true;
+};
+
+// Fills the texture's format fields; false when the layout is not supported.
+bool setFormat(gfTexture& t, int bitsPerPixel, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a);
+Format formatOf(const gfTexture& t);
+// Alpha in the top byte: the layout the fast loops work on.
+inline bool alphaOnTop(const gfTexture& t) { return t.alphaMask == 0xff000000u; }
+inline bool sameLayout(const gfTexture& a, const gfTexture& b) {
+    return a.redMask == b.redMask && a.greenMask == b.greenMask && a.blueMask == b.blueMask &&
+           a.alphaMask == b.alphaMask;
+}
+
+inline std::uint32_t toArgb(std::uint32_t p, const Format& f) {
+    std::uint32_t a = f.hasAlpha ? (p >> f.alphaShift) & 0xff : 0xff;
+    return a << 24 | ((p >> f.redShift) & 0xff) << 16 | ((p >> f.greenShift) & 0xff) << 8 | ((p >> f.blueShift) & 0xff);
+}
+inline std::uint32_t fromArgb(std::uint32_t c, const Format& f) {
+    std::uint32_t p = ((c >> 16) & 0xff) << f.redShift | ((c >> 8) & 0xff) << f.greenShift | (c & 0xff) << f.blueShift;
+    if (f.hasAlpha) p |= (c >> 24) << f.alphaShift;
+    return p;
+}
+
+inline std::uint32_t* row(const gfTexture& t, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t.pixels) + std::ptrdiff_t(y) * t.pitch);
+}
+
+// A new texture with its own zeroed pixels (null when the size or layout is
+// not supported), registered with the state. Reference count 0, alpha 255.
+gfTexture* newTexture(int width, int height, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a);
+gfTexture* newArgbTexture(int width, int height);
+void destroyTexture(gfTexture* t);
+bool isTexture(gfTexture* t);
+
+// ---- row loops (written so the compiler vectorises them) ----------------------------
+
+// Alpha-on-top pixels, any channel order: dst = src over dst, the source
+// alpha scaled by globalAlpha (0..255).
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha);
+// One colour (alpha on top) over n pixels.
+void blendColourRow(std::uint32_t* dst, int n, std::uint32_t colour);
+
+// ---- events -----------------------------------------------------------------------
+
+void pumpEvents();  // main thread: moves SDL's events into the queue
+void resetEvents();
+int classicKey(SDL_Keycode key);
+
+// ---- display ----------------------------------------------------------------------
+
+void presentDisplay(gfDisplay& d);
+void closeDisplay();
+
+}  // namespace gf
