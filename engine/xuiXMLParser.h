@@ -99,11 +99,14 @@ private:
     std::map<std::u16string, std::u16string, std::less<>> basePrefixes_;
     xuiXMLNodeCache cache_;
     std::deque<xuiNode*> parents_;                 // back: the parent of the next element
-    std::vector<xuiNode*> open_;                   // the node of each open element, null for none
+    struct OpenElement {
+        xuiNode* node;  // null: the element made none
+        bool pushed;    // it went on the parent stack
+    };
+    std::vector<OpenElement> open_;
     std::vector<std::unique_ptr<xuiNode>> loose_;  // made but in no child list
     std::unordered_map<const xuiNode*, xuiXMLPendingElement> pending_;
     xuiDocument* result_ = nullptr;  // the closed document element, one of loose_
-    std::int32_t depth_ = 0;         // base-prefix chain guard
 };
 
 }  // namespace kel

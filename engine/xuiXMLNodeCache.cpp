@@ -1,0 +1,23 @@
+#include "engine/xuiXMLNodeCache.h"
+
+#include "engine/xuiNode.h"
+
+namespace kel {
+
+xuiNode* xuiXMLNodeCache::find(std::u16string_view id) const {
+    if (id.empty()) return nullptr;
+    auto it = map_.find(id);
+    return it == map_.end() ? nullptr : it->second;
+}
+
+void xuiXMLNodeCache::add(const std::u16string& id, xuiNode* node) {
+    if (id.empty()) return;
+    map_.insert_or_assign(id, node);
+}
+
+xuiNode* xuiXMLNodeCache::findOfKind(std::u16string_view id, std::int32_t kind) const {
+    xuiNode* node = find(id);
+    return node && node->isA(kind) ? node : nullptr;
+}
+
+}  // namespace kel

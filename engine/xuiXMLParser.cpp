@@ -1,0 +1,317 @@
+#include "engine/xuiXMLParser.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/xuiContainer.h"
+#include "engine/xuiControl.h"
+#include "engine/xuiGroup.h"
+#include "engine/xuiNodeType.h"
+
+namespace kel {
+
+xuiXMLDocument::xuiXMLDocument() = default;
+
+// The orphans go first, while the tree they were read under still stands.
+xuiXMLDocument::~xuiXMLDocument() { orphans_.clear(); }
+
+void xuiXMLDocument::adoptOrphan(std::unique_ptr<xuiNode> node) {
+    if (node) orphans_.push_back(std::move(node));
+}
+
+void xuiSplitQualifiedName(std::u16string_view name, std::u16string_view& prefix, std::u16string_view& local) {
+    const std::size_t colon = name.find(u':');
+    if (colon == std::u16string_view::npos) {
+        prefix = std::u16string_view();
+        local = name;
+    } else {
+        prefix = name.substr(0, colon);
+        local = name.substr(colon + 1);
+    }
+}
+
+namespace {
+
+bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+struct FlagWord {
+    std::u16string_view word;
+    std::uint32_t bit;
+};
+constexpr FlagWord kFlagWords[] = {
+    {u"traverse", xuiNodeFlags::Traverse},
+    {u"update", xuiNodeFlags::Update},
+    {u"render", xuiNodeFlags::Render},
+    {u"events", xuiNodeFlags::Events},
+};
+
+}  // namespace
+
+std::uint32_t xuiParseNodeFlags(std::u16string_view text) {
+    std::uint32_t flags = 0;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        if (i >= text.size()) break;
+        const std::size_t start = i;
+        while (i < text.size() && !isBlank(text[i]) && i - start < 10) ++i;
+        const std::u16string_view word = text.substr(start, i - start);
+        for (const FlagWord& f : kFlagWords)
+            if (word == f.word) flags |= f.bit;
+        while (i < text.size() && (isBlank(text[i]) || text[i] == u',')) ++i;
+    }
+    return flags;
+}
+
+xuiXMLParser::xuiXMLParser() = default;
+
+xuiXMLParser::~xuiXMLParser() {
+    reset();
+    extensions_.clear();
+}
+
+void xuiXMLParser::addExtension(std::unique_ptr<xuiXMLExtension> extension) {
+    if (!extension) return;
+    const std::u16string prefix = extension->getPrefix();
+    basePrefixes_[prefix] = extension->getBasePrefix();
+    extensions_[prefix] = std::move(extension);
+}
+
+xuiXMLExtension* xuiXMLParser::findExtension(std::u16string_view prefix) const {
+    auto it = extensions_.find(prefix);
+    return it == extensions_.end() ? nullptr : it->second.get();
+}
+
+void xuiXMLParser::reset() {
+    parents_.clear();
+    open_.clear();
+    pending_.clear();
+    result_ = nullptr;
+    loose_.clear();
+    cache_.clear();
+}
+
+template <class Parse>
+std::unique_ptr<xuiDocument> xuiXMLParser::load(Parse&& parse) {
+    reset();
+    bool ok = false;
+    try {
+        ok = parse();
+    } catch (...) {
+        reset();
+        throw;
+    }
+    std::unique_ptr<xuiDocument> document;
+    if (ok && result_) document = takeResult();
+    reset();
+    return document;
+}
+
+std::unique_ptr<xuiDocument> xuiXMLParser::loadDocument(const std::u16string& path) {
+    if (path.empty()) return nullptr;
+    return load([&] { return xmlParseFile(path, this, 0); });
+}
+
+std::unique_ptr<xuiDocument> xuiXMLParser::loadDocumentFromMemory(const void* data, std::size_t size) {
+    return load([&] { return xmlParseBuffer(data, size, this, 0); });
+}
+
+std::unique_ptr<xuiDocument> xuiXMLParser::takeResult() {
+    std::unique_ptr<xuiDocument> document;
+    for (auto& node : loose_) {
+        if (node.get() == result_) {
+            document.reset(static_cast<xuiDocument*>(node.release()));
+            break;
+        }
+    }
+    if (!document) return nullptr;
+    auto* owner = dynamic_cast<xuiXMLDocument*>(document.get());
+    std::unique_ptr<xuiGroup> holder;
+    for (auto& node : loose_) {
+        if (!node) continue;
+        xuiNode* top = node->getParent();
+        if (!top) continue;
+        while (top->getParent()) top = top->getParent();
+        if (top != document.get()) continue;
+        // Its container keeps no link to it; a parent link that could
+        // outlive that container is dropped.
+        node->setParent(nullptr);
+        if (owner) {
+            owner->adoptOrphan(std::move(node));
+        } else {
+            if (!holder) {
+                holder = std::make_unique<xuiGroup>();
+                holder->setFlagWord(0);
+            }
+            holder->addChild(std::move(node));
+        }
+    }
+    if (holder) document->addChild(std::move(holder));
+    return document;
+}
+
+void xuiXMLParser::startElement(std::u16string_view name, const xmlAttributeList& attributes) {
+    xuiNode* parent = parents_.empty() ? nullptr : parents_.back();
+    std::u16string_view prefix, local;
+    xuiSplitQualifiedName(name, prefix, local);
+    std::unique_ptr<xuiNode> node = createNode(prefix, local);
+    if (!node) {
+        open_.push_back(OpenElement{nullptr, false});
+        return;
+    }
+    xuiNode* raw = node.get();
+    pending_[raw] = xuiXMLPendingElement{attributes, std::u16string(name)};
+    const std::size_t depth = parents_.size();
+    open_.push_back(OpenElement{raw, false});
+    const std::size_t slot = open_.size() - 1;
+    attachNode(prefix, parent, std::move(node), attributes);
+    if (slot < open_.size()) open_[slot].pushed = parents_.size() > depth;
+}
+
+void xuiXMLParser::endElement(std::u16string_view) {
+    if (open_.empty()) return;
+    const OpenElement element = open_.back();
+    open_.pop_back();
+    if (!element.node) return;
+    if (element.pushed && !parents_.empty()) parents_.pop_back();
+    // Only the outermost document element ends the document; one written
+    // inside another element is read like a group.
+    if (element.node->isA(xuiNodeType::Document) && !element.node->getParent()) {
+        auto* document = dynamic_cast<xuiDocument*>(element.node);
+        if (!document) return;
+        result_ = document;
+        resolveTree(document);
+        pending_.clear();
+    }
+}
+
+std::unique_ptr<xuiNode> xuiXMLParser::createNode(std::u16string_view prefix, std::u16string_view localName) {
+    xuiXMLExtension* extension = findExtension(prefix);
+    return extension ? extension->createNode(localName) : nullptr;
+}
+
+std::int32_t xuiXMLParser::typeId(std::u16string_view prefix, std::u16string_view localName) {
+    xuiXMLExtension* extension = findExtension(prefix);
+    return extension ? extension->typeId(prefix, localName) : 0;
+}
+
+void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::unique_ptr<xuiNode> node,
+                              const xmlAttributeList& attributes) {
+    xuiNode* n = node.get();
+    if (!n) return;
+    if (parent) {
+        n->setParent(parent);
+        auto* container = parent->isA(xuiNodeType::Container) ? dynamic_cast<xuiContainer*>(parent) : nullptr;
+        auto* control = dynamic_cast<xuiControl*>(n);
+        if (container && control && (n->isA(xuiNodeType::Control) || n->isA(xuiNodeType::Container))) {
+            node.release();
+            container->addChild(std::unique_ptr<xuiControl>(control));
+        } else if (!container && parent->isA(xuiNodeType::Group)) {
+            if (auto* group = dynamic_cast<xuiGroup*>(parent)) group->addChild(std::move(node));
+        }
+    }
+    // Nodes with no place in a child list stay with the parser until the
+    // document takes them.
+    if (node) loose_.push_back(std::move(node));
+
+    std::u16string id = xmlGetAttribute(u"", attributes, u"id");
+    n->setId(id);
+    cache_.add(id, n);
+    if (attributes.hasAttribute(u"flags")) n->setFlagWord(xuiParseNodeFlags(xmlGetAttribute(u"", attributes, u"flags")));
+
+    if (n->isA(xuiNodeType::Container)) {
+        if (auto* container = dynamic_cast<xuiContainer*>(n)) {
+            if (attributes.hasAttribute(u"alpha")) container->setAlpha(xuiGetFloatAttribute(attributes, u"alpha"));
+            static constexpr std::u16string_view kEdges[] = {u"x", u"y", u"w", u"h"};
+            for (std::int32_t i = 0; i < 4; ++i) {
+                const std::u16string* v = attributes.find(kEdges[i]);
+                container->setAutoSize(i, (!v || v->empty()) ? 1 : 0);
+            }
+        }
+        parents_.push_back(n);
+    }
+    if (n->isA(xuiNodeType::Control)) {
+        if (auto* control = dynamic_cast<xuiControl*>(n)) {
+            control->setRect(xuiGetIntAttribute(attributes, u"x"), xuiGetIntAttribute(attributes, u"y"),
+                             xuiGetIntAttribute(attributes, u"w"), xuiGetIntAttribute(attributes, u"h"), true);
+            if (attributes.hasAttribute(u"clip")) control->setClip(xmlGetAttribute(u"", attributes, u"clip") == u"true");
+        }
+    } else if (n->isA(xuiNodeType::Group)) {
+        parents_.push_back(n);
+    }
+    runReadAttributes(findExtension(prefix), parent, n, attributes, 0);
+}
+
+void xuiXMLParser::runReadAttributes(xuiXMLExtension* extension, xuiNode* parent, xuiNode* node,
+                                     const xmlAttributeList& attributes, std::int32_t phase) {
+    // The chain of bases, stopped at the toolkit's factory (empty prefix and
+    // base), at a missing base and at a base already in the chain.
+    xuiXMLExtension* chain[16];
+    std::size_t length = 0;
+    for (xuiXMLExtension* e = extension; e && length < 16;) {
+        if (std::find(chain, chain + length, e) != chain + length) break;
+        chain[length++] = e;
+        if (e->getPrefix().empty() && e->getBasePrefix().empty()) break;
+        e = findExtension(e->getBasePrefix());
+    }
+    while (length > 0) chain[--length]->readAttributes(parent, node, attributes, cache_, phase);
+}
+
+void xuiXMLParser::resolveNode(xuiNode* node) {
+    static const xuiXMLPendingElement kNone{};
+    auto it = pending_.find(node);
+    const xuiXMLPendingElement& element = it == pending_.end() ? kNone : it->second;
+    std::u16string_view prefix, local;
+    xuiSplitQualifiedName(element.name, prefix, local);
+    if (xuiXMLExtension* extension = findExtension(prefix))
+        runReadAttributes(extension, node->getParent(), node, element.attributes, 1);
+}
+
+void xuiXMLParser::resolveTree(xuiNode* root) {
+    // Pre-order, each child list walked up to the length it had when its
+    // node was reached; kept on the heap so deep documents cannot exhaust
+    // the stack.
+    struct Frame {
+        xuiNode* node;
+        std::int32_t index;
+        std::int32_t count;
+    };
+    auto childrenOf = [](xuiNode* n, std::int32_t& count) -> bool {
+        if (n->isA(xuiNodeType::Container)) {
+            if (auto* c = dynamic_cast<xuiContainer*>(n)) {
+                count = c->childCount();
+                return true;
+            }
+        } else if (n->isA(xuiNodeType::Group)) {
+            if (auto* g = dynamic_cast<xuiGroup*>(n)) {
+                count = g->childCount();
+                return true;
+            }
+        }
+        return false;
+    };
+    auto childAt = [](xuiNode* n, std::int32_t i) -> xuiNode* {
+        if (auto* c = dynamic_cast<xuiContainer*>(n)) return c->childAt(i);
+        if (auto* g = dynamic_cast<xuiGroup*>(n)) return g->childAt(i);
+        return nullptr;
+    };
+    std::vector<Frame> stack;
+    auto visit = [&](xuiNode* n) {
+        resolveNode(n);
+        std::int32_t count = 0;
+        if (childrenOf(n, count) && count > 0) stack.push_back(Frame{n, 0, count});
+    };
+    if (!root) return;
+    visit(root);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.index >= top.count) {
+            stack.pop_back();
+            continue;
+        }
+        xuiNode* child = childAt(top.node, top.index++);
+        if (child) visit(child);
+    }
+}
+
+}  // namespace kel
