@@ -4,12 +4,14 @@
 // Beyond the game's own behaviour, SIGTERM and SIGINT ask the game to quit:
 // the main loop then pushes a quit event, which saves the player and ends the
 // loop like closing the window does. With MIR_TRACE_EXIT set, the exit routine
-// writes "exit routine done" to stderr when it has run (the tests look for it).
+// writes "exit routine done (frames run N, drawn M)" to stderr when it has run
+// (the end-to-end tests look for it).
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -181,8 +183,9 @@ void shutdownGame() {
     gfvfsUnmount(u"archive");
     gfUnloadLibrary();
     if (std::getenv("MIR_TRACE_EXIT")) {
-        const char done[] = "exit routine done\n";
-        (void)!::write(STDERR_FILENO, done, sizeof done - 1);
+        std::fprintf(stderr, "exit routine done (frames run %llu, drawn %llu)\n",
+                     static_cast<unsigned long long>(kelApplicationInstance.framesRun),
+                     static_cast<unsigned long long>(kelApplicationInstance.framesRendered));
     }
 }
 

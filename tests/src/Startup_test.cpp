@@ -1,0 +1,259 @@
+// The real program, run headless from a temporary install folder: start-up,
+// frames, a clean quit, and every way start-up can fail.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    bool exited = false;
+    int code = -1;
+    bool timedOut = false;
+    std::string err;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("MIR_BIN_DIR");
+        ASSERT_NE(bin, nullptr) << "MIR_BIN_DIR not set";
+        binDir = bin;
+        for (const char* needed : {"mirelune", "libgf.so", "config.xml", "data/Mirelune.z"})
+            if (!fs::exists(binDir / needed)) GTEST_SKIP() << needed << " is not built";
+        char pattern[] = "/tmp/mirelune_e2e.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        install = root / "install";
+        fs::create_directories(install);
+        for (const char* f : {"mirelune", "libgf.so", "config.xml"}) fs::copy(binDir / f, install / f);
+        fs::copy(binDir / "data", install / "data", fs::copy_options::recursive);
+        fs::create_directories(root / "home");
+    }
+    void TearDown() override {
+        if (!root.empty()) fs::remove_all(root);
+    }
+
+    std::vector<std::string> environment(bool headless) const {
+        std::vector<std::string> env = {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "share").string(),
+                                        "SDL_AUDIODRIVER=dummy", "MIR_TRACE_EXIT=1"};
+        if (headless) env.push_back("SDL_VIDEODRIVER=dummy");
+        for (const char* pass : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
+        return env;
+    }
+
+    // Runs argv with env; SIGTERM after quitAfterMs (0: never); killed after 60 s.
+    Run run(const std::vector<std::string>& argv, const std::vector<std::string>& env, int quitAfterMs) {
+        const fs::path errPath = root / "stderr.txt";
+        pid_t pid = fork();
+        if (pid == 0) {
+            FILE* err = std::fopen(errPath.c_str(), "w");
+            if (err) dup2(fileno(err), 2);
+            FILE* out = std::fopen("/dev/null", "w");
+            if (out) dup2(fileno(out), 1);
+            std::vector<char*> a, e;
+            for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+            for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
+            a.push_back(nullptr);
+            e.push_back(nullptr);
+            execve(a[0], a.data(), e.data());
+            _exit(127);
+        }
+        Run r;
+        auto started = std::chrono::steady_clock::now();
+        bool termSent = false;
+        int status = 0;
+        for (;;) {
+            pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) break;
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                          .count();
+            if (quitAfterMs > 0 && !termSent && ms >= quitAfterMs) {
+                kill(pid, SIGTERM);
+                termSent = true;
+            }
+            if (ms > 60000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                r.timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        r.exited = WIFEXITED(status);
+        r.code = r.exited ? WEXITSTATUS(status) : -1;
+        r.err = readFile(errPath);
+        return r;
+    }
+
+    Run runGame(int quitAfterMs) { return run({(install / "mirelune").string()}, environment(true), quitAfterMs); }
+
+    fs::path binDir, root, install;
+};
+
+// "exit routine done (frames run N, drawn M)"
+bool framesOf(const std::string& err, long& run, long& drawn) {
+    std::smatch m;
+    static const std::regex re(R"(exit routine done \(frames run (\d+), drawn (\d+)\))");
+    if (!std::regex_search(err, m, re)) return false;
+    run = std::stol(m[1]);
+    drawn = std::stol(m[2]);
+    return true;
+}
+
+TEST_F(StartupTest, StartsRunsFramesAndQuitsCleanly) {
+    Run r = runGame(1500);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+    long frames = 0, drawn = 0;
+    ASSERT_TRUE(framesOf(r.err, frames, drawn)) << r.err;
+    EXPECT_GT(frames, 10);
+    // The splash is drawn, and a still screen is not drawn again every frame.
+    EXPECT_GE(drawn, 1);
+    EXPECT_LT(drawn, frames / 2);
+    // Start-up put the window mode into the options file in the save folder.
+    const fs::path options = root / "share" / "Lumen Harbor" / "Mirelune" / "options.vko";
+    ASSERT_TRUE(fs::exists(options));
+    EXPECT_NE(readFile(options).find("<label id=\"fullscreen\" caption=\"false\"/>"), std::string::npos);
+}
+
+TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no display library", [](const fs::path& dir) { fs::remove(dir / "libgf.so"); }, "unable to load library"},
+        {"no data folder", [](const fs::path& dir) { fs::remove_all(dir / "data"); }, "line 77"},
+        {"no archive", [](const fs::path& dir) { fs::remove(dir / "data" / "Mirelune.z"); }, "'splashscreens.xui'"},
+        {"damaged archive",
+         [](const fs::path& dir) {
+             std::ofstream out(dir / "data" / "Mirelune.z", std::ios::binary | std::ios::trunc);
+             const unsigned char junk[] = {0xff, 0xff, 0xff, 0x7f, 1, 2, 3, 4, 5, 6, 7, 8};
+             out.write(reinterpret_cast<const char*>(junk), sizeof junk);
+         },
+         "Exception : '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(install);
+        fs::create_directories(install);
+        for (const char* f : {"mirelune", "libgf.so", "config.xml"}) fs::copy(binDir / f, install / f);
+        fs::copy(binDir / "data", install / "data", fs::copy_options::recursive);
+        c.damage(install);
+        Run r = runGame(0);
+        ASSERT_FALSE(r.timedOut) << r.err;
+        EXPECT_TRUE(r.exited) << r.err;
+        EXPECT_NE(r.code, 0) << r.err;
+        // The message box's text goes to stderr under its caption.
+        EXPECT_NE(r.err.find("Exception: Exception : '"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("exit routine done"), std::string::npos) << r.err;
+    }
+}
+
+// XWD screen dump: a big-endian header, the colour map, then the pixels.
+struct Screenshot {
+    std::uint32_t width = 0, height = 0, bytesPerLine = 0, bitsPerPixel = 0, byteOrder = 0;
+    std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+    std::string pixels;
+
+    bool load(const std::string& data) {
+        auto word = [&](std::size_t i) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + i * 4;
+            return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+        };
+        if (data.size() < 100) return false;
+        std::uint32_t headerSize = word(0);
+        width = word(4);
+        height = word(5);
+        byteOrder = word(7);
+        bitsPerPixel = word(11);
+        bytesPerLine = word(12);
+        redMask = word(14);
+        greenMask = word(15);
+        blueMask = word(16);
+        std::uint32_t colours = word(19);
+        std::size_t start = headerSize + std::size_t(colours) * 12;
+        if (bitsPerPixel != 32 || data.size() < start + std::size_t(bytesPerLine) * height) return false;
+        pixels = data.substr(start);
+        return true;
+    }
+    // 0xRRGGBB
+    std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(pixels.data()) + y * bytesPerLine + x * 4;
+        std::uint32_t v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24)
+                                         : (std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+        auto channel = [&](std::uint32_t mask) {
+            if (!mask) return 0u;
+            int shift = __builtin_ctz(mask);
+            return ((v & mask) >> shift) * 255 / (mask >> shift);
+        };
+        return channel(redMask) << 16 | channel(greenMask) << 8 | channel(blueMask);
+    }
+};
+
+bool near(std::uint32_t a, std::uint32_t b) {
+    for (int s = 0; s <= 16; s += 8)
+        if (std::abs(int((a >> s) & 0xff) - int((b >> s) & 0xff)) > 3) return false;
+    return true;
+}
+
+TEST_F(StartupTest, WindowShowsTheDistributorSplash) {
+    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xwd"})
+        if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+    const fs::path shot = root / "shot.xwd";
+    const std::string script =
+        "\"$0\" & pid=$!; sleep 3; xwd -root -silent > \"$1\"; kill -TERM $pid; wait $pid";
+    Run r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
+                 (install / "mirelune").string(), shot.string()},
+                environment(false), 0);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    Screenshot s;
+    ASSERT_TRUE(s.load(readFile(shot))) << r.err;
+    ASSERT_EQ(s.width, 1024u);
+    ASSERT_EQ(s.height, 768u);
+    // The 640 x 360 splash is centred at (192, 204): its red border, its gold
+    // disc, and the black screen around it.
+    struct Pixel {
+        std::uint32_t x, y, colour;
+    };
+    const Pixel expected[] = {
+        {197, 384, 0xe63946}, {826, 300, 0xe63946}, {512, 354, 0xf4d35e}, {480, 330, 0xf4d35e},
+        {100, 100, 0x000000}, {900, 700, 0x000000},
+    };
+    for (const Pixel& p : expected) {
+        std::uint32_t got = s.at(p.x, p.y);
+        EXPECT_TRUE(near(got, p.colour)) << "at " << p.x << "," << p.y << ": " << std::hex << got << " not "
+                                         << p.colour;
+    }
+}
+
+}  // namespace

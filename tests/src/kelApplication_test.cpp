@@ -1,0 +1,229 @@
+// The application's frame and input delivery, without a display.
+#include "src/kelMirelune.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/Utf.h"
+#include "engine/xuiContainer.h"
+#include "engine/xuiEvent.h"
+#include "engine/xuiImage.h"
+#include "engine/xuiTexture.h"
+
+using namespace kel;
+
+namespace {
+
+struct Counts {
+    int updates = 0, renders = 0, events = 0;
+};
+
+class CountingControl : public xuiControl {
+public:
+    explicit CountingControl(Counts* counts) : counts_(counts) {}
+    void update(float) override { ++counts_->updates; }
+    void render(xuiRenderContext&) override { ++counts_->renders; }
+    bool handleEvent(const xuiEvent&) override {
+        ++counts_->events;
+        return true;
+    }
+
+private:
+    Counts* counts_;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.screenTexture = std::make_unique<xuiTexture>();  // a target without pixels
+        auto screen = std::make_unique<xuiContainer>();
+        screen->setRect(0, 0, 1024, 768, false);
+        auto control = std::make_unique<CountingControl>(&counts);
+        control->setRect(100, 100, 50, 50, false);
+        probe = control.get();
+        screen->addChild(std::move(control));
+        app.root.addChild(std::move(screen));
+        app.root.invalidateAll();
+    }
+
+    kelMirelune app;
+    Counts counts;
+    CountingControl* probe = nullptr;
+};
+
+TEST_F(FrameTest, OnlyAChangedFrameIsDrawn) {
+    app.tick();
+    EXPECT_EQ(counts.renders, 1);
+    EXPECT_FALSE(app.root.hasDirtyRects());
+    EXPECT_EQ(app.frameTime, 0.0f);  // the first frame
+
+    for (int i = 0; i < 5; ++i) app.tick();
+    EXPECT_EQ(counts.updates, 6);
+    EXPECT_EQ(counts.renders, 1);
+    EXPECT_EQ(app.framesRun, 6u);
+    EXPECT_EQ(app.framesRendered, 1u);
+
+    probe->invalidate();
+    app.tick();
+    EXPECT_EQ(counts.renders, 2);
+    EXPECT_EQ(app.framesRendered, 2u);
+}
+
+TEST_F(FrameTest, PreRenderCallbackCanTakeOverTheFrame) {
+    struct Hook {
+        int calls = 0;
+        bool answer = false;
+    } hook;
+    app.callbackContext = &hook;
+    app.preRenderCallback = [](xuiRenderContext&, void* context, void*, float) {
+        auto* h = static_cast<Hook*>(context);
+        ++h->calls;
+        return h->answer;
+    };
+    app.tick();
+    EXPECT_EQ(hook.calls, 1);
+    EXPECT_EQ(counts.renders, 0);
+    EXPECT_TRUE(app.root.hasDirtyRects());  // kept for a later frame
+
+    hook.answer = true;
+    app.tick();
+    EXPECT_EQ(counts.renders, 1);
+    EXPECT_FALSE(app.root.hasDirtyRects());
+}
+
+TEST_F(FrameTest, FrameCallbackRunsAfterTheUpdate) {
+    struct Seen {
+        Counts* counts;
+        int updatesSeen = -1;
+    } seen{&counts};
+    app.callbackContext = &seen;
+    app.frameCallback = [](void* context, void*, float) {
+        auto* s = static_cast<Seen*>(context);
+        s->updatesSeen = s->counts->updates;
+    };
+    app.tick();
+    EXPECT_EQ(seen.updatesSeen, 1);
+}
+
+TEST_F(FrameTest, PendingPauseRunsAtTheEndOfTheFrame) {
+    app.activeScene = 1;
+    app.pausePending = true;
+    app.tick();
+    EXPECT_FALSE(app.pausePending);
+    EXPECT_TRUE(app.gamePaused);
+    app.resumeGame();
+    EXPECT_FALSE(app.gamePaused);
+}
+
+TEST_F(FrameTest, PauseDuringAFadeWaits) {
+    app.activeScene = 1;
+    app.fadeInProgress = true;
+    app.pauseGame();
+    EXPECT_TRUE(app.pausePending);
+    EXPECT_FALSE(app.gamePaused);
+}
+
+xuiEvent buttonDown(int x, int y) {
+    xuiEvent e;
+    e.type = xuiEventType::MouseButtonDown;
+    e.button.button = 1;
+    e.button.x = static_cast<std::uint16_t>(x);
+    e.button.y = static_cast<std::uint16_t>(y);
+    return e;
+}
+
+TEST_F(FrameTest, InputReachesTheScreensUnlessAFadeRuns) {
+    app.dispatchEvent(buttonDown(120, 120));
+    EXPECT_EQ(counts.events, 1);
+    app.fadeInProgress = true;
+    app.dispatchEvent(buttonDown(120, 120));
+    EXPECT_EQ(counts.events, 1);  // lost, not queued
+    app.fadeInProgress = false;
+    app.dispatchEvent(buttonDown(120, 120));
+    EXPECT_EQ(counts.events, 2);
+}
+
+TEST_F(FrameTest, PointerOverTheMinimizeImageLeavesFullScreen) {
+    char pattern[] = "/tmp/kelApplication_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    app.options.path = fromUtf8((dir / "options.vko").string());
+
+    auto image = std::make_unique<xuiImage>();
+    image->setRect(990, 0, 34, 20, false);
+    app.minimizeImage = image.get();
+    app.root.addChild(std::move(image));
+
+    // In a window the test is off: the event goes on to the screens.
+    app.options.fullscreen = false;
+    app.dispatchEvent(buttonDown(1000, 10));
+    EXPECT_FALSE(std::filesystem::exists(dir / "options.vko"));
+
+    app.options.fullscreen = true;
+    xuiEvent motion;
+    motion.type = xuiEventType::MouseMotion;
+    motion.motion.x = 1023;  // the right edge is outside
+    motion.motion.y = 5;
+    app.dispatchEvent(motion);
+    EXPECT_TRUE(app.options.fullscreen);
+    motion.motion.x = 990;  // the left edge is inside
+    app.dispatchEvent(motion);
+    EXPECT_FALSE(app.options.fullscreen);
+    EXPECT_FALSE(app.minimizeImage->hasFlags(xuiNodeFlags::Render));
+    EXPECT_TRUE(std::filesystem::exists(dir / "options.vko"));  // the switch saves the options
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Application, ConfigurationFileSetsTheOptions) {
+    char pattern[] = "/tmp/kelApplication_config.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    struct Case {
+        const char* body;  // null: no file at all
+        const char16_t* company;
+        bool fullscreen;
+        int music;
+        const char16_t* separator;
+    };
+    const Case cases[] = {
+        {nullptr, u"Vandrel Games", false, 95, u","},
+        {"<distributorname>Lumen Harbor</distributorname><musicvol>40</musicvol>", u"Lumen Harbor", false, 40, u""},
+        {"<distributorname></distributorname><fullscreen>1</fullscreen><numberseparator>.</numberseparator>",
+         u"Vandrel Games", true, 95, u"."},
+        {"<fullscreen>yes</fullscreen>", u"Vandrel Games", false, 95, u""},
+        {"<xui><broken>", u"Vandrel Games", false, 95, u","},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body ? c.body : "(no file)");
+        std::filesystem::remove(dir / "config.xml");
+        if (c.body) {
+            std::string text = c.body;
+            if (text.rfind("<xui>", 0) != 0) text = "<xui>" + text + "</xui>";
+            std::ofstream(dir / "config.xml") << text;
+        }
+        kelNumberSeparator = u",";
+        kelMirelune app;
+        app.exeFolder = fromUtf8(dir.string() + "/");
+        app.loadConfig();
+        EXPECT_EQ(app.options.company, c.company);
+        EXPECT_EQ(app.options.fullscreen, c.fullscreen);
+        EXPECT_EQ(app.options.soundmusic, c.music);
+        EXPECT_EQ(kelNumberSeparator, c.separator);
+    }
+    kelNumberSeparator = u",";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Application, ShutdownWithNothingLoadedDoesNothingHarmful) {
+    kelMirelune app;
+    app.shutdown();
+    app.shutdown();
+    EXPECT_EQ(app.root.childCount(), 0);
+    EXPECT_TRUE(app.mainDocumentName.empty());
+}
+
+}  // namespace

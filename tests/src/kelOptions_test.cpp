@@ -1,0 +1,218 @@
+#include "src/kelOptions.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/Exception.h"
+#include "engine/Utf.h"
+
+using namespace kel;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kelOptions_test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+    fs::path dir;
+};
+
+TEST_F(OptionsTest, SavedFileReadsBackAndHasTheFixedLayout) {
+    kelOptions saved;
+    saved.path = fromUtf8((dir / "options.vko").string());
+    saved.setVersionComment(u"V1.0.0.0");
+    saved.setMusicVolume(40);
+    saved.setSoundVolume(12);
+    saved.relaxedmode = true;
+    saved.unlimitedhints = true;
+    saved.fullscreen = true;
+    saved.hardwareacceleration = false;
+    saved.save();
+
+    EXPECT_EQ(read(dir / "options.vko"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<!-- V1.0.0.0 -->\n"
+              "<xui>\n"
+              "<label id=\"soundmusic\" caption=\"40\"/>\n"
+              "<label id=\"soundvolume\" caption=\"12\"/>\n"
+              "<label id=\"relaxedmode\" caption=\"true\"/>\n"
+              "<label id=\"unlimitedhints\" caption=\"true\"/>\n"
+              "<label id=\"fullscreen\" caption=\"true\"/>\n"
+              "<label id=\"hardwareacceleration\" caption=\"false\"/>\n"
+              "</xui>\n");
+
+    kelOptions loaded;
+    EXPECT_TRUE(loaded.load(saved.path));
+    EXPECT_EQ(loaded.path, saved.path);
+    EXPECT_EQ(loaded.soundmusic, 40);
+    EXPECT_EQ(loaded.soundvolume, 12);
+    EXPECT_TRUE(loaded.relaxedmode);
+    EXPECT_TRUE(loaded.unlimitedhints);
+    EXPECT_TRUE(loaded.fullscreen);
+    EXPECT_FALSE(loaded.hardwareacceleration);
+    // Only the temporary file's rename made the file: nothing is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(OptionsTest, ReadingTakesWhatIsThereAndKeepsTheRest) {
+    struct Case {
+        const char* labels;
+        int music, sound;
+        bool relaxed, fullscreen;
+    };
+    // Defaults before reading: music 95, sound 75, relaxed false, fullscreen true (set below).
+    const Case cases[] = {
+        {R"(<label id="soundmusic" caption="abc"/>)", 0, 75, false, true},
+        {R"(<label id="soundmusic" caption="33x"/><label id="soundvolume" caption="7"/>)", 33, 7, false, true},
+        {R"(<label id="relaxedmode" caption="True"/>)", 95, 75, false, true},
+        {R"(<label id="relaxedmode" caption="true"/><label id="fullscreen" caption="no"/>)", 95, 75, true, false},
+        {R"(<container><label id="soundvolume" caption="5"/></container>)", 95, 5, false, true},
+        {"", 95, 75, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels);
+        write(dir / "o.vko", std::string("<?xml version=\"1.0\"?>\n<xui>") + c.labels + "</xui>\n");
+        kelOptions o;
+        o.fullscreen = true;
+        o.load(fromUtf8((dir / "o.vko").string()));
+        EXPECT_EQ(o.soundmusic, c.music);
+        EXPECT_EQ(o.soundvolume, c.sound);
+        EXPECT_EQ(o.relaxedmode, c.relaxed);
+        EXPECT_EQ(o.fullscreen, c.fullscreen);
+    }
+}
+
+TEST_F(OptionsTest, MissingOrBrokenFileChangesNothing) {
+    write(dir / "broken.vko", "<xui><label id=\"soundmusic\" caption=\"1\"");
+    for (const char* name : {"absent.vko", "broken.vko"}) {
+        kelOptions o;
+        EXPECT_TRUE(o.load(fromUtf8((dir / name).string())));
+        EXPECT_EQ(o.soundmusic, 95);
+        EXPECT_EQ(o.soundvolume, 75);
+        EXPECT_TRUE(o.hardwareacceleration);
+    }
+}
+
+TEST_F(OptionsTest, FailedWriteKeepsTheOldFile) {
+    kelOptions o;
+    o.path = fromUtf8((dir / "options.vko").string());
+    o.save();
+    const std::string before = read(dir / "options.vko");
+
+    // A file size limit makes the write fail half way, as a full disk would.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 40;
+    setrlimit(RLIMIT_FSIZE, &small);
+    o.soundmusic = 1;
+    bool threw = false;
+    try {
+        o.save();
+    } catch (const Win32Exception& e) {
+        threw = true;
+        EXPECT_EQ(e.line(), 181);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(read(dir / "options.vko"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(OptionsTest, UnwritableFolderThrows) {
+    kelOptions o;
+    o.path = fromUtf8((dir / "missing" / "options.vko").string());
+    EXPECT_THROW(o.save(), Win32Exception);
+}
+
+TEST(OptionsFolderName, UnsafeCompanyNamesBecomeOneFolder) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"Lumen Harbor", u"Lumen Harbor"},
+        {u"Lumen/Harbor", u"LumenHarbor"},
+        {u"a\\b:c*d?e\"f<g>h|i", u"abcdefghi"},
+        {u"../../etc", u"....etc"},
+        {u"..", u"Vandrel Games"},
+        {u".", u"Vandrel Games"},
+        {u"", u"Vandrel Games"},
+        {u"//", u"Vandrel Games"},
+        {u"a\nb", u"ab"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(kelOptions::safeFolderName(in), out) << toUtf8(in);
+}
+
+TEST_F(OptionsTest, SaveFolderIsMadeUnderTheDataFolder) {
+    EnvVar xdg("XDG_DATA_HOME", (dir / "share").c_str());
+    kelOptions o;
+    o.company = u"../Lumen Harbor";
+    o.gameFolder = u"Mire:lune?";
+    const std::u16string folder = o.dataFolder();
+    EXPECT_EQ(toUtf8(folder), (dir / "share" / "..Lumen Harbor" / "Mirelune").string() + "/");
+    EXPECT_TRUE(fs::is_directory(toUtf8(folder)));
+    // Found again without error, and kept.
+    kelOptions again;
+    again.company = o.company;
+    again.gameFolder = o.gameFolder;
+    EXPECT_EQ(again.dataFolder(), folder);
+    EXPECT_EQ(again.folder, folder);
+}
+
+TEST_F(OptionsTest, NoDataFolderIsReported) {
+    EnvVar xdg("XDG_DATA_HOME", nullptr);
+    EnvVar home("HOME", nullptr);
+    kelOptions o;
+    try {
+        o.dataFolder();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), u"unable to create default folder");
+        EXPECT_EQ(e.line(), 43);
+    }
+    EXPECT_TRUE(o.folder.empty());
+}
+
+}  // namespace
