@@ -1,0 +1,161 @@
+#include "engine/xuiRect.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace kel {
+
+void PrintTo(const xuiRect& r, std::ostream* os) { *os << "(" << r.x << "," << r.y << "," << r.w << "," << r.h << ")"; }
+
+namespace {
+
+TEST(xuiRect, IntersectAndUnite) {
+    struct Case {
+        xuiRect a, b, intersect, unite;
+    } cases[] = {
+        {{0, 0, 10, 10}, {20, 20, 5, 5}, {20, 20, 0, 0}, {0, 0, 25, 25}},
+        {{0, 0, 10, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 10, 10}},
+        {{0, 0, 0, 0}, {5, 5, 10, 10}, {5, 5, 0, 0}, {5, 5, 10, 10}},
+        {{0, 0, 10, 10}, {5, -5, 10, 10}, {5, 0, 5, 5}, {0, -5, 15, 15}},
+        {{0, 0, 10, 10}, {3, 3, -1, 4}, {0, 0, 0, 0}, {0, 0, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        xuiRect i = c.a;
+        i.intersect(c.b);
+        EXPECT_EQ(i, c.intersect) << c.a.x << "," << c.a.y << " with " << c.b.x << "," << c.b.y;
+        EXPECT_EQ(xuiRect::intersection(c.a, c.b), c.intersect);
+        xuiRect u = c.a;
+        u.unite(c.b);
+        EXPECT_EQ(u, c.unite);
+    }
+}
+
+TEST(xuiPoint, FromFloatTruncatesTowardZero) {
+    EXPECT_EQ(xuiPoint::fromFloat(-1.7f, 2.9f), xuiPoint(-1, 2));
+    EXPECT_EQ(xuiPoint::fromFloat(0.99f, -0.99f), xuiPoint(0, 0));
+}
+
+TEST(xuiRectList, AddMergesAndSplits) {
+    struct Case {
+        const char* what;
+        std::vector<xuiRect> adds;
+        std::vector<xuiRect> expected;
+    } cases[] = {
+        {"overlap cuts the first into its outside parts",
+         {{0, 0, 100, 100}, {50, 50, 100, 100}},
+         {{0, 0, 50, 100}, {50, 0, 50, 50}, {50, 50, 100, 100}}},
+        {"touching below", {{0, 0, 100, 50}, {0, 50, 100, 50}}, {{0, 0, 100, 100}}},
+        {"overlapping one row", {{0, 0, 100, 50}, {0, 49, 100, 50}}, {{0, 0, 100, 99}}},
+        {"touching above", {{0, 50, 100, 50}, {0, 0, 100, 50}}, {{0, 0, 100, 100}}},
+        {"touching on the right", {{0, 0, 100, 50}, {100, 0, 50, 50}}, {{0, 0, 150, 50}}},
+        {"overlapping on the right", {{0, 0, 50, 50}, {25, 0, 50, 50}}, {{0, 0, 75, 50}}},
+        {"touching on the left", {{50, 0, 50, 50}, {0, 0, 50, 50}}, {{0, 0, 100, 50}}},
+        {"gap of ten rows", {{0, 0, 10, 10}, {0, 20, 10, 10}}, {{0, 0, 10, 10}, {0, 20, 10, 10}}},
+        {"gap of one row", {{0, 0, 10, 10}, {0, 11, 10, 10}}, {{0, 0, 10, 10}, {0, 11, 10, 10}}},
+        {"inner then outer", {{10, 10, 10, 10}, {0, 0, 40, 40}}, {{0, 0, 40, 40}}},
+        {"outer then inner", {{0, 0, 40, 40}, {10, 10, 10, 10}}, {{0, 0, 40, 40}}},
+        {"same columns, covering both ends", {{0, 10, 10, 10}, {0, 0, 10, 30}}, {{0, 0, 10, 30}}},
+        {"merges cascade", {{0, 0, 10, 10}, {20, 0, 10, 10}, {10, 0, 10, 10}}, {{0, 0, 30, 10}}},
+        {"whole screen swallows", {{0, 0, 1024, 768}, {100, 100, 50, 50}, {0, 0, 1024, 768}}, {{0, 0, 1024, 768}}},
+        {"empty adds nothing", {{0, 0, 10, 10}, {5, 5, 0, 10}, {5, 5, 10, -1}}, {{0, 0, 10, 10}}},
+        {"cross: the bar is cut around the post",
+         {{0, 10, 30, 10}, {10, 0, 10, 30}},
+         {{0, 10, 10, 10}, {20, 10, 10, 10}, {10, 0, 10, 30}}},
+    };
+    for (const Case& c : cases) {
+        xuiRectList list;
+        for (const xuiRect& r : c.adds) list.add(r);
+        EXPECT_EQ(list.rects(), c.expected) << c.what;
+    }
+}
+
+TEST(xuiRectList, TryMergeAnswers) {
+    xuiRectList list = xuiRectList::fromRect({0, 0, 10, 10});
+    EXPECT_TRUE(list.tryMerge({0, 0, 0, 5}));       // empty: nothing to insert
+    EXPECT_TRUE(list.tryMerge({2, 2, 3, 3}));       // covered
+    EXPECT_TRUE(list.tryMerge({10, 0, 5, 10}));     // lines up on the right
+    EXPECT_EQ(list.rects(), (std::vector<xuiRect>{{0, 0, 15, 10}}));
+    EXPECT_FALSE(list.tryMerge({5, 5, 20, 20}));    // must be cut in
+    EXPECT_EQ(list.size(), 1u);
+}
+
+// Whatever is added, the list stays disjoint, holds no empty rectangle and
+// covers exactly the pixels that were added.
+TEST(xuiRectList, RandomAddsStayDisjointAndCoverTheUnion) {
+    constexpr int W = 40, H = 30;
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<char> want(W * H, 0);
+        xuiRectList list;
+        const int n = 1 + static_cast<int>(rng() % 12);
+        for (int k = 0; k < n; ++k) {
+            const xuiRect r(static_cast<int>(rng() % W), static_cast<int>(rng() % H),
+                            static_cast<int>(rng() % 15), static_cast<int>(rng() % 12));
+            list.add(r);
+            for (int y = r.y; y < r.y + r.h && y < H; ++y)
+                for (int x = r.x; x < r.x + r.w && x < W; ++x) want[y * W + x] = 1;
+        }
+        std::vector<int> got(W * H, 0);
+        for (const xuiRect& r : list) {
+            ASSERT_FALSE(r.isEmpty());
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x)
+                    if (x < W && y < H) ++got[y * W + x];
+        }
+        for (int i = 0; i < W * H; ++i) ASSERT_EQ(got[i], want[i]) << "round " << round << " pixel " << i;
+    }
+}
+
+TEST(xuiRectList, SubtractCutsOutAndKeepsTheRest) {
+    xuiRectList list;
+    list.add({0, 0, 10, 10});
+    list.add({50, 50, 10, 10});
+    const xuiRectList cut = xuiRectList::subtract(list, {5, 0, 10, 10});
+    EXPECT_EQ(cut.rects(), (std::vector<xuiRect>{{50, 50, 10, 10}, {0, 0, 5, 10}}));
+    EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(xuiRectList, ClipToScreen) {
+    xuiRectList list;
+    list.add({-10, -10, 30, 30});
+    list.add({1030, 0, 10, 10});
+    list.add({1000, 700, 100, 100});
+    list.add({500, -20, 10, 10});
+    list.clipToScreen();
+    EXPECT_EQ(list.rects(), (std::vector<xuiRect>{{0, 0, 20, 20}, {1000, 700, 24, 68}}));
+}
+
+TEST(xuiRectList, ClipOffsetAndIntersectKeepOrderWithoutMerging) {
+    xuiRectList list;
+    list.add({0, 0, 10, 10});
+    list.add({20, 0, 10, 10});
+    list.add({100, 100, 5, 5});
+    const xuiRectList clipped = xuiRectList::clippedCopy(list, {5, 0, 20, 10});
+    EXPECT_EQ(clipped.rects(), (std::vector<xuiRect>{{5, 0, 5, 10}, {20, 0, 5, 10}}));
+
+    xuiRectList moved = clipped;
+    moved.offset(3, -2);
+    EXPECT_EQ(moved.rects(), (std::vector<xuiRect>{{8, -2, 5, 10}, {23, -2, 5, 10}}));
+
+    xuiRectList a = list;
+    xuiRectList b;
+    b.add({5, 5, 100, 2});
+    b.add({0, 8, 2, 2});
+    a.intersectWithList(b);
+    EXPECT_EQ(a.rects(), (std::vector<xuiRect>{{5, 5, 5, 2}, {20, 5, 10, 2}, {0, 8, 2, 2}}));
+}
+
+TEST(xuiRectList, FromRectAndAddAll) {
+    EXPECT_EQ(xuiRectList::fromRect({1, 2, 0, 0}).size(), 1u);
+    xuiRectList dst = xuiRectList::fromRect({0, 0, 5, 5});
+    xuiRectList src;
+    src.add({5, 0, 5, 5});
+    src.add({0, 0, 1, 1});
+    xuiRectList::addAll(src, dst);
+    EXPECT_EQ(dst.rects(), (std::vector<xuiRect>{{0, 0, 10, 5}}));
+}
+
+}  // namespace
+}  // namespace kel
