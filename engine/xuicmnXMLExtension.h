@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/xuiNode.h"
 #include "engine/xuiXMLExtension.h"
 
 namespace kel {
@@ -98,8 +99,9 @@ public:
     // The prefix is ignored.
     std::int32_t typeId(std::u16string_view prefix, std::u16string_view localName) override;
 
-    xuiCursor* currentCursor() const { return cursor_; }
-    xuiMusicPlayer* currentMusicPlayer() const { return musicPlayer_; }
+    // The last cursor and music player read (null once destroyed).
+    xuiCursor* currentCursor() const;
+    xuiMusicPlayer* currentMusicPlayer() const;
 
 private:
 #define XUI_CMN_DECLARE_READER(kind, pass, name) \
@@ -107,8 +109,8 @@ private:
     XUI_CMN_READERS(XUI_CMN_DECLARE_READER)
 #undef XUI_CMN_DECLARE_READER
 
-    xuiCursor* cursor_ = nullptr;            // the last cursor read
-    xuiMusicPlayer* musicPlayer_ = nullptr;  // the last music player read
+    xuiNodeGuard cursor_;
+    xuiNodeGuard musicPlayer_;
 };
 
 }  // namespace kel

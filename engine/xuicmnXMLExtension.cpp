@@ -1,0 +1,425 @@
+#include "engine/xuicmnXMLExtension.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "engine/gf.h"
+#include "engine/xuiAudioStream.h"
+#include "engine/xuiButton.h"
+#include "engine/xuiCheckbox.h"
+#include "engine/xuiContainer.h"
+#include "engine/xuiCursor.h"
+#include "engine/xuiFont.h"
+#include "engine/xuiFrame.h"
+#include "engine/xuiGroup.h"
+#include "engine/xuiImage.h"
+#include "engine/xuiLabel.h"
+#include "engine/xuiMusicPlayer.h"
+#include "engine/xuiMusicTrack.h"
+#include "engine/xuiNodeType.h"
+#include "engine/xuiSFX.h"
+#include "engine/xuiSlider.h"
+#include "engine/xuiTexture.h"
+#include "engine/xuiUse.h"
+#include "engine/xuiXMLParser.h"
+
+namespace kel {
+
+namespace {
+
+bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// One "%d" of the C library's scanner: blanks, a sign, at least one digit.
+bool scanInt(std::u16string_view text, std::size_t& i, std::int32_t& out) {
+    std::size_t j = i;
+    while (j < text.size() && isBlank(text[j])) ++j;
+    bool negative = false;
+    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) negative = text[j++] == u'-';
+    if (j >= text.size() || text[j] < u'0' || text[j] > u'9') return false;
+    long long v = 0;
+    for (; j < text.size() && text[j] >= u'0' && text[j] <= u'9'; ++j)
+        if (v < 0x100000000LL) v = v * 10 + (text[j] - u'0');
+    if (negative) v = -v;
+    if (v > 0x7fffffffLL) v = 0x7fffffffLL;
+    if (v < -0x80000000LL) v = -0x80000000LL;
+    out = static_cast<std::int32_t>(v);
+    i = j;
+    return true;
+}
+
+// Matches a pattern whose blanks match any run of white space (none
+// included) and whose "%d" read integers into out; returns how many were read.
+int scanPattern(std::u16string_view text, std::u16string_view pattern, std::int32_t* const* out) {
+    std::size_t i = 0;
+    int count = 0;
+    for (std::size_t p = 0; p < pattern.size(); ++p) {
+        const char16_t c = pattern[p];
+        if (c == u' ') {
+            while (i < text.size() && isBlank(text[i])) ++i;
+        } else if (c == u'%' && p + 1 < pattern.size() && pattern[p + 1] == u'd') {
+            ++p;
+            if (!scanInt(text, i, *out[count])) return count;
+            ++count;
+        } else {
+            if (i >= text.size() || text[i] != c) return count;
+            ++i;
+        }
+    }
+    return count;
+}
+
+std::int32_t clampByte(std::int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+char16_t firstChar(const xmlAttributeList& attributes, std::u16string_view name) {
+    const std::u16string v = xmlGetAttribute(u"", attributes, name);
+    return v.empty() ? char16_t(0) : v[0];
+}
+
+bool has(const xmlAttributeList& attributes, std::u16string_view name) { return attributes.hasAttribute(name); }
+
+// Sets a control's size without moving it, then tells its parent and itself.
+void setSizeDirectly(xuiControl& control, std::int32_t w, std::int32_t h) {
+    const xuiRect r = control.getRect(false);
+    control.setRect(r.x, r.y, w, h, false);
+    control.notifyRectChanged();
+    control.invalidate();
+}
+
+// The size of a control read without "w" or "h": the absent ones from size.
+void autoSize(xuiControl& control, const xmlAttributeList& attributes, const xuiPoint& size) {
+    if (has(attributes, u"w") && has(attributes, u"h")) return;
+    const xuiRect r = control.getRect(false);
+    setSizeDirectly(control, has(attributes, u"w") ? r.w : size.x, has(attributes, u"h") ? r.h : size.y);
+}
+
+// Font documents may name font documents; a chain that comes back to itself
+// must end.
+int fontDocumentDepth = 0;
+constexpr int kMaxFontDocumentDepth = 4;
+
+}  // namespace
+
+std::int32_t xuiParseHAlign(std::u16string_view text) {
+    if (text == u"center") return xuiHAlign::Center;
+    if (text == u"right") return xuiHAlign::Right;
+    return xuiHAlign::Left;
+}
+
+std::int32_t xuiParseVAlign(std::u16string_view text) {
+    if (text == u"middle") return xuiVAlign::Middle;
+    if (text == u"bottom") return xuiVAlign::Bottom;
+    return xuiVAlign::Top;
+}
+
+std::int32_t xuiParseSliderType(std::u16string_view text) {
+    return text == u"discrete" ? xuiSliderType::Discrete : xuiSliderType::Smooth;
+}
+
+std::int32_t xuiParsePlayCount(std::u16string_view text) { return text == u"infinite" ? -1 : xuiToInt(text); }
+
+bool xuiParsePlayType(std::u16string_view text, std::int32_t& out) {
+    if (text == u"repeat") out = xuiPlayType::Repeat;
+    else if (text == u"bounce") out = xuiPlayType::Bounce;
+    else if (text == u"singleshot") out = xuiPlayType::SingleShot;
+    else if (text == u"stop") out = xuiPlayType::Stop;
+    else return false;
+    return true;
+}
+
+xuiColor xuiParseColor(std::u16string_view text) {
+    xuiColor c;
+    std::int32_t* const rgba[] = {&c.r, &c.g, &c.b, &c.a};
+    if (scanPattern(text, u" rgba ( %d , %d , %d , %d )", rgba) != 4) scanPattern(text, u" rgb ( %d , %d , %d )", rgba);
+    c.r = clampByte(c.r);
+    c.g = clampByte(c.g);
+    c.b = clampByte(c.b);
+    c.a = clampByte(c.a);
+    return c;
+}
+
+xuicmnXMLExtension::xuicmnXMLExtension() : xuiXMLExtension(u"", u"") {}
+
+xuicmnXMLExtension::~xuicmnXMLExtension() = default;
+
+std::unique_ptr<xuiNode> xuicmnXMLExtension::createNode(std::u16string_view localName) {
+    std::int32_t type = 0;
+#define XUI_CMN_MATCH(name, made, answered, pass) \
+    if (type == 0 && localName == name) type = made;
+    XUI_CMN_ELEMENTS(XUI_CMN_MATCH)
+#undef XUI_CMN_MATCH
+    switch (type) {
+        case xuiNodeType::Document: return std::make_unique<xuiXMLDocument>();
+        case xuiNodeType::Container: return std::make_unique<xuiContainer>();
+        case xuiNodeType::Group: return std::make_unique<xuiGroup>();
+        case xuiNodeType::Button: return std::make_unique<xuiButton>();
+        case xuiNodeType::Checkbox: return std::make_unique<xuiCheckbox>();
+        case xuiNodeType::Frame: return std::make_unique<xuiFrame>();
+        case xuiNodeType::Image: return std::make_unique<xuiImage>();
+        case xuiNodeType::Label: return std::make_unique<xuiLabel>();
+        case xuiNodeType::Slider: return std::make_unique<xuiSlider>();
+        case xuiNodeType::Use: return std::make_unique<xuiUse>();
+        case xuiNodeType::Cursor: return std::make_unique<xuiCursor>();
+        case xuiNodeType::CursorShape: return std::make_unique<xuiCursorShape>();
+        case xuiNodeType::Kern: return std::make_unique<xuiKern>();
+        case xuiNodeType::CharInfo: return std::make_unique<xuiCharInfo>();
+        case xuiNodeType::AudioStream: return std::make_unique<xuiAudioStream>();
+        case xuiNodeType::Font: return std::make_unique<xuiFont>();
+        case xuiNodeType::MusicPlayer: return std::make_unique<xuiMusicPlayer>();
+        case xuiNodeType::MusicTrack: return std::make_unique<xuiMusicTrack>();
+        case xuiNodeType::SFX: return std::make_unique<xuiSFX>();
+        case xuiNodeType::Texture: return std::make_unique<xuiTexture>(nullptr);
+        default: return nullptr;
+    }
+}
+
+std::int32_t xuicmnXMLExtension::typeId(std::u16string_view, std::u16string_view localName) {
+#define XUI_CMN_ANSWER(name, made, answered, pass) \
+    if (localName == name) return answered;
+    XUI_CMN_ELEMENTS(XUI_CMN_ANSWER)
+#undef XUI_CMN_ANSWER
+    return 0;
+}
+
+void xuicmnXMLExtension::readAttributes(xuiNode* parent, xuiNode* node, const xmlAttributeList& attributes,
+                                        xuiXMLNodeCache& cache, std::int32_t phase) {
+    if (!node) return;
+#define XUI_CMN_DISPATCH(kind, pass, name)                                       \
+    if (node->isA(kind)) {                                                       \
+        if (pass != xuiReadPass::None && pass == phase) read##name(parent, node, attributes, cache); \
+        return;                                                                  \
+    }
+    XUI_CMN_READERS(XUI_CMN_DISPATCH)
+#undef XUI_CMN_DISPATCH
+}
+
+void xuicmnXMLExtension::readClock(xuiNode*, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+
+void xuicmnXMLExtension::readImage(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* image = dynamic_cast<xuiImage*>(node);
+    if (!image) return;
+    image->setFlags(xuiNodeFlags::Events, false);
+    image->setTexture(xuiGetReference<xuiTexture>(a, u"tex", cache, xuiNodeType::Texture));
+    if (has(a, u"framew") && has(a, u"frameh"))
+        image->setFrameSize(xuiGetIntAttribute(a, u"framew"), xuiGetIntAttribute(a, u"frameh"));
+    if (has(a, u"framedur")) image->frameDuration = xuiGetFloatAttribute(a, u"framedur");
+    if (has(a, u"playcount")) image->playCount = xuiParsePlayCount(xmlGetAttribute(u"", a, u"playcount"));
+    if (has(a, u"playtype")) xuiParsePlayType(xmlGetAttribute(u"", a, u"playtype"), image->playType);
+    if (!has(a, u"w") || !has(a, u"h")) {
+        xuiPoint size;
+        if (image->texture) size = xuiPoint(image->texture->width(), image->texture->height());
+        autoSize(*image, a, size);
+    }
+    if (has(a, u"scalex") || has(a, u"scaley")) {
+        image->setScale(xuiGetFloatAttribute(a, u"scalex"), xuiGetFloatAttribute(a, u"scaley"));
+        image->setRotation(0.0f);
+    }
+    if (has(a, u"angle")) image->setRotation(xuiGetFloatAttribute(a, u"angle"));
+    if (has(a, u"frame")) image->setFrame(xuiGetIntAttribute(a, u"frame"));
+    if (has(a, u"alpha")) image->setAlpha(xuiGetFloatAttribute(a, u"alpha"));
+}
+
+void xuicmnXMLExtension::readLabel(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* label = dynamic_cast<xuiLabel*>(node);
+    if (!label) return;
+    label->setFlags(xuiNodeFlags::Events, false);
+    label->setText(xmlGetAttribute(u"", a, u"caption"));
+    label->setFont(xuiGetReference<xuiFont>(a, u"font", cache, xuiNodeType::Font));
+    label->setHAlign(xuiParseHAlign(xmlGetAttribute(u"", a, u"halign")));
+    label->setVAlign(xuiParseVAlign(xmlGetAttribute(u"", a, u"valign")));
+    label->setAlpha(1.0f - xuiGetFloatAttribute(a, u"textalpha"));
+}
+
+void xuicmnXMLExtension::readButton(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* button = dynamic_cast<xuiButton*>(node);
+    if (!button) return;
+    auto texture = [&](std::u16string_view name) {
+        return xuiGetReference<xuiTexture>(a, name, cache, xuiNodeType::Texture);
+    };
+    auto font = [&](std::u16string_view name) { return xuiGetReference<xuiFont>(a, name, cache, xuiNodeType::Font); };
+    auto sound = [&](std::u16string_view name) { return xuiGetReference<xuiSFX>(a, name, cache, xuiNodeType::SFX); };
+    button->setTexture(xuiButtonState::Normal, texture(u"texnormal"));
+    button->setTexture(xuiButtonState::Hover, texture(u"texhover"));
+    button->setTexture(xuiButtonState::PushedOutside, texture(u"texhover"));
+    button->setTexture(xuiButtonState::Pushed, texture(u"texpushed"));
+    button->setTexture(xuiButtonState::Disabled, texture(u"texdisabled"));
+    button->setClickSound(sound(u"sfx"));
+    button->setRolloverSound(sound(u"sfxrollover"));
+    button->setCaption(xmlGetAttribute(u"", a, u"caption"));
+    button->setFont(font(u"font"));
+    button->setStateFont(xuiButtonState::Normal, font(u"fontnormal"));
+    button->setStateFont(xuiButtonState::Hover, font(u"fonthover"));
+    button->setStateFont(xuiButtonState::PushedOutside, font(u"fonthover"));
+    button->setStateFont(xuiButtonState::Pushed, font(u"fontpushed"));
+    button->setStateFont(xuiButtonState::Disabled, font(u"fontdisabled"));
+    const std::int32_t ox = xuiGetIntAttribute(a, u"captionoffsetx");
+    const std::int32_t oy = xuiGetIntAttribute(a, u"captionoffsety");
+    for (std::int32_t s = 0; s < xuiButtonState::Count; ++s) button->setCaptionOffset(s, ox, oy);
+    button->captionAlpha = 1.0f - xuiGetFloatAttribute(a, u"alphatext");
+    button->setGlobalCaptionOffset(xuiGetIntAttribute(a, u"globalcaptionoffsetx"),
+                                   xuiGetIntAttribute(a, u"globalcaptionoffsety"));
+    if (xuiToBool(xmlGetAttribute(u"", a, u"disabled"))) button->setState(xuiButtonState::Disabled);
+    autoSize(*button, a, button->largestTextureSize());
+}
+
+void xuicmnXMLExtension::readCheckbox(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* box = dynamic_cast<xuiCheckbox*>(node);
+    if (!box) return;
+    auto texture = [&](std::u16string_view name) {
+        return xuiGetReference<xuiTexture>(a, name, cache, xuiNodeType::Texture);
+    };
+    box->setTexture(xuiCheckboxState::Off, texture(u"texoff"));
+    box->setTexture(xuiCheckboxState::OffHover, texture(u"texoffover"));
+    box->setTexture(xuiCheckboxState::OnHover, texture(u"texonover"));
+    box->setTexture(xuiCheckboxState::On, texture(u"texon"));
+    box->setClickSound(xuiGetReference<xuiSFX>(a, u"sfx", cache, xuiNodeType::SFX));
+    box->setOnSound(xuiGetReference<xuiSFX>(a, u"sfxon", cache, xuiNodeType::SFX));
+    box->setOffset(xuiCheckboxState::On, xuiGetIntAttribute(a, u"onoffsetx"), xuiGetIntAttribute(a, u"onoffsety"));
+    box->setOffset(xuiCheckboxState::Off, xuiGetIntAttribute(a, u"offoffsetx"), xuiGetIntAttribute(a, u"offoffsety"));
+    autoSize(*box, a, box->largestTextureSize());
+    box->setHitArea(xuiRect(xuiGetIntAttribute(a, u"hx", u"0"), xuiGetIntAttribute(a, u"hy", u"0"),
+                            xuiGetIntAttribute(a, u"hw", u"0"), xuiGetIntAttribute(a, u"hh", u"0")));
+}
+
+void xuicmnXMLExtension::readSlider(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* slider = dynamic_cast<xuiSlider*>(node);
+    if (!slider) return;
+    auto texture = [&](std::u16string_view name) {
+        return xuiGetReference<xuiTexture>(a, name, cache, xuiNodeType::Texture);
+    };
+    slider->setType(xuiParseSliderType(xmlGetAttribute(u"", a, u"type")));
+    slider->setRange(xuiGetIntAttribute(a, u"min"), xuiGetIntAttribute(a, u"max"));
+    slider->setBarTexture(texture(u"texback"));
+    slider->setKnobTexture(xuiKnobState::Normal, texture(u"texnob"));
+    slider->setKnobTexture(xuiKnobState::Dragged, texture(u"texnobtrack"));
+    slider->setKnobTexture(xuiKnobState::Over, texture(u"texnobover"));
+    slider->setValue(xuiGetIntAttribute(a, u"value"));
+    slider->setClickSound(xuiGetReference<xuiSFX>(a, u"clicknobsfx", cache, xuiNodeType::SFX));
+    slider->setKnobOffset(xuiGetIntAttribute(a, u"noboffsetx"), xuiGetIntAttribute(a, u"noboffsety"));
+    slider->setBarOffset(xuiGetIntAttribute(a, u"backoffsetx"), xuiGetIntAttribute(a, u"backoffsety"));
+    xuiPoint size;
+    for (const xuiTexture* t : {slider->barTexture, slider->knobTextures[xuiKnobState::Normal]}) {
+        if (!t) continue;
+        if (t->width() > size.x) size.x = t->width();
+        if (t->height() > size.y) size.y = t->height();
+    }
+    autoSize(*slider, a, size);
+}
+
+void xuicmnXMLExtension::readFrame(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    auto* frame = dynamic_cast<xuiFrame*>(node);
+    if (!frame) return;
+    frame->setFlags(xuiNodeFlags::Events, false);
+    const xuiColor c = xuiParseColor(xmlGetAttribute(u"", a, u"color"));
+    frame->red = c.r;
+    frame->green = c.g;
+    frame->blue = c.b;
+    frame->alpha = c.a;
+    frame->invalidate();
+}
+
+void xuicmnXMLExtension::readTexture(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    auto* texture = dynamic_cast<xuiTexture*>(node);
+    if (!texture) return;
+    texture->setFlags(xuiNodeFlags::Events, false);
+    if (gfIsLoaded()) texture->setTexture(gfLoadTexture(xmlGetAttribute(u"", a, u"uri")));
+}
+
+void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* font = dynamic_cast<xuiFont*>(node);
+    if (!font) return;
+    font->setTexture(xuiGetReference<xuiTexture>(a, u"tex", cache, xuiNodeType::Texture));
+    font->setBaseline(xuiGetIntAttribute(a, u"baseline"));
+    font->setSpacing(xuiGetFloatAttribute(a, u"spacing", u"1"));
+    font->setSpaceWidth(xuiGetIntAttribute(a, u"spacewidth", u"0"));
+    if (has(a, u"uri") && fontDocumentDepth < kMaxFontDocumentDepth) {
+        ++fontDocumentDepth;
+        try {
+            font->loadFromDocument(xmlGetAttribute(u"", a, u"uri"));
+        } catch (...) {
+            --fontDocumentDepth;
+            throw;
+        }
+        --fontDocumentDepth;
+    }
+}
+
+void xuicmnXMLExtension::readCharInfo(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* info = dynamic_cast<xuiCharInfo*>(node);
+    if (!info) return;
+    info->character = firstChar(a, u"char");
+    info->offset = xuiGetIntAttribute(a, u"offset");
+    info->width = xuiGetIntAttribute(a, u"width");
+    info->xadj = xuiGetIntAttribute(a, u"xadj");
+    if (xuiFont* font = xuiGetReference<xuiFont>(a, u"font", cache, xuiNodeType::Font)) font->addCharInfo(*info);
+    info->setFlags(xuiNodeFlags::Visible, false);
+}
+
+void xuicmnXMLExtension::readKern(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* kern = dynamic_cast<xuiKern*>(node);
+    if (!kern) return;
+    kern->first = firstChar(a, u"char1");
+    kern->second = firstChar(a, u"char2");
+    kern->spacing = xuiGetFloatAttribute(a, u"spacing");
+    if (xuiFont* font = xuiGetReference<xuiFont>(a, u"font", cache, xuiNodeType::Font)) font->addKerning(*kern);
+    kern->setFlags(xuiNodeFlags::Visible, false);
+}
+
+void xuicmnXMLExtension::readCursor(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    auto* cursor = dynamic_cast<xuiCursor*>(node);
+    if (!cursor) return;
+    cursor->setSystemCursor(xmlGetAttribute(u"", a, u"shape"));
+    cursor_.watch(cursor);
+}
+
+void xuicmnXMLExtension::readCursorShape(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* shape = dynamic_cast<xuiCursorShape*>(node);
+    if (!shape) return;
+    shape->name = xmlGetAttribute(u"", a, u"name");
+    shape->texture = xuiGetReference<xuiTexture>(a, u"tex", cache, xuiNodeType::Texture);
+    shape->hotspotX = xuiGetIntAttribute(a, u"hotspotx");
+    shape->hotspotY = xuiGetIntAttribute(a, u"hotspoty");
+    if (xuiCursor* cursor = currentCursor())
+        cursor->addShape(shape->name, xuiPoint(shape->hotspotX, shape->hotspotY), shape->texture);
+}
+
+void xuicmnXMLExtension::readSFX(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    auto* sound = dynamic_cast<xuiSFX*>(node);
+    if (!sound) return;
+    sound->setFlags(xuiNodeFlags::Events, false);
+    sound->setLoop(xuiToBool(xmlGetAttribute(u"", a, u"loop")));
+    sound->load(xmlGetAttribute(u"", a, u"uri"));
+}
+
+void xuicmnXMLExtension::readAudioStream(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    if (auto* stream = dynamic_cast<xuiAudioStream*>(node)) stream->load(xmlGetAttribute(u"", a, u"uri"));
+}
+
+void xuicmnXMLExtension::readMusicPlayer(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    auto* player = dynamic_cast<xuiMusicPlayer*>(node);
+    if (!player) return;
+    player->setCrossFadeInterval(xuiGetFloatAttribute(a, u"crossfadeinterval"));
+    player->setFadeInInterval(xuiGetFloatAttribute(a, u"fadeininterval"));
+    player->setFadeOutInterval(xuiGetFloatAttribute(a, u"fadeoutinterval"));
+    musicPlayer_.watch(player);
+}
+
+void xuicmnXMLExtension::readMusicTrack(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto* track = dynamic_cast<xuiMusicTrack*>(node);
+    if (!track) return;
+    track->setName(xmlGetAttribute(u"", a, u"name"));
+    track->setStream(xuiGetReference<xuiAudioStream>(a, u"audiostream", cache, xuiNodeType::AudioStream));
+    if (xuiMusicPlayer* player = currentMusicPlayer()) player->addTrack(track);
+}
+
+void xuicmnXMLExtension::readUse(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    if (auto* use = dynamic_cast<xuiUse*>(node))
+        use->setControl(xuiGetReference<xuiControl>(a, u"control", cache, xuiNodeType::Control));
+}
+
+xuiCursor* xuicmnXMLExtension::currentCursor() const { return static_cast<xuiCursor*>(cursor_.get()); }
+
+xuiMusicPlayer* xuicmnXMLExtension::currentMusicPlayer() const {
+    return static_cast<xuiMusicPlayer*>(musicPlayer_.get());
+}
+
+}  // namespace kel
