@@ -45,4 +45,38 @@ void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) 
     for (int i = 0; i < n; ++i) dst[i] = over(colour, dst[i], a);
 }
 
+namespace {
+
+// Straight (not premultiplied) "over" onto a target that may itself be
+// transparent: the colour is weighted by how much of the result's alpha the
+// source brings.
+inline std::uint32_t overExact(std::uint32_t s, std::uint32_t d, float a) {
+    const float da = float(d >> 24) * (1.0f / 255.0f);
+    const float oa = a + da * (1.0f - a);
+    const float w = oa > 0.0f ? a / oa : 0.0f;
+    const float sr = float((s >> 16) & 0xff), sg = float((s >> 8) & 0xff), sb = float(s & 0xff);
+    const float dr = float((d >> 16) & 0xff), dg = float((d >> 8) & 0xff), db = float(d & 0xff);
+    const std::uint32_t r = std::uint32_t(dr + (sr - dr) * w + 0.5f);
+    const std::uint32_t g = std::uint32_t(dg + (sg - dg) * w + 0.5f);
+    const std::uint32_t b = std::uint32_t(db + (sb - db) * w + 0.5f);
+    const std::uint32_t oA = std::uint32_t(oa * 255.0f + 0.5f);
+    return oA << 24 | r << 16 | g << 8 | b;
+}
+
+}  // namespace
+
+void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
+                   std::uint32_t globalAlpha) {
+    const float k = float(globalAlpha > 255 ? 255 : globalAlpha) * (1.0f / (255.0f * 255.0f));
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t s = src[i];
+        dst[i] = overExact(s, dst[i], float(s >> 24) * k);
+    }
+}
+
+void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
+    const float a = float(colour >> 24) * (1.0f / 255.0f);
+    for (int i = 0; i < n; ++i) dst[i] = overExact(colour, dst[i], a);
+}
+
 }  // namespace gf

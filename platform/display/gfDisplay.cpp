@@ -126,7 +126,8 @@ void SDLTerminate() {
             if (t.id) SDL_RemoveTimer(t.id);
     }
     closeDisplay();
-    for (auto& c : s.cursors) SDL_FreeCursor(c->cursor);
+    for (auto& c : s.cursors)
+        if (c->cursor) SDL_FreeCursor(c->cursor);
     s.cursors.clear();
     s.cursor = nullptr;
     if (s.initialised) {
@@ -305,8 +306,9 @@ void gfSDLMoveMouse(int x, int y) {
 gfCursor* gfSDLCreateCursor(const std::uint8_t* data, const std::uint8_t* mask, int w, int h, int hotX, int hotY) {
     State& s = state();
     if (!s.initialised || !data || !mask || w <= 0 || h <= 0 || w % 8 != 0 || w > 256 || h > 256) return nullptr;
+    // A driver without cursors (the dummy one) still gets a handle, which
+    // simply shows nothing.
     SDL_Cursor* c = SDL_CreateCursor(data, mask, w, h, std::clamp(hotX, 0, w - 1), std::clamp(hotY, 0, h - 1));
-    if (!c) return nullptr;
     s.cursors.push_back(std::make_unique<gfCursor>());
     s.cursors.back()->cursor = c;
     return s.cursors.back().get();
@@ -320,7 +322,7 @@ void gfSDLFreeCursor(gfCursor* cursor) {
         SDL_SetCursor(SDL_GetDefaultCursor());
         s.cursor = nullptr;
     }
-    SDL_FreeCursor(cursor->cursor);
+    if (cursor->cursor) SDL_FreeCursor(cursor->cursor);
     s.cursors.erase(it);
 }
 
@@ -328,7 +330,7 @@ void gfSDLSetCursor(gfCursor* cursor) {
     State& s = state();
     auto it = std::find_if(s.cursors.begin(), s.cursors.end(), [&](auto& c) { return c.get() == cursor; });
     if (it == s.cursors.end()) return;
-    SDL_SetCursor(cursor->cursor);
+    if (cursor->cursor) SDL_SetCursor(cursor->cursor);
     s.cursor = cursor;
 }
 

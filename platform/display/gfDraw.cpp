@@ -53,16 +53,21 @@ void colourBox(gfTexture& dst, Box b, std::uint32_t argb, bool replace) {
         return;
     }
     if (a == 0) return;
+    const bool fast = opaqueTarget(dst);
     if (alphaOnTop(dst)) {
         const std::uint32_t p = fromArgb(argb, df);
-        for (int y = b.y0; y < b.y1; ++y) blendColourRow(row(dst, y) + b.x0, n, p);
+        for (int y = b.y0; y < b.y1; ++y) {
+            if (fast) blendColourRow(row(dst, y) + b.x0, n, p);
+            else blendColourRowExact(row(dst, y) + b.x0, n, p);
+        }
         return;
     }
     std::vector<std::uint32_t> line(static_cast<std::size_t>(n));
     for (int y = b.y0; y < b.y1; ++y) {
         std::uint32_t* d = row(dst, y) + b.x0;
         for (int i = 0; i < n; ++i) line[i] = toArgb(d[i], df);
-        blendColourRow(line.data(), n, argb);
+        if (fast) blendColourRow(line.data(), n, argb);
+        else blendColourRowExact(line.data(), n, argb);
         for (int i = 0; i < n; ++i) d[i] = fromArgb(line[i], df);
     }
 }
@@ -72,7 +77,7 @@ class RowWriter {
 public:
     RowWriter(const gfTexture& src, const gfTexture& dst, bool blend)
         : sf_(formatOf(src)), df_(formatOf(dst)), blend_(blend), alpha_(src.alpha),
-          direct_(sameLayout(src, dst) && (!blend || alphaOnTop(src))) {}
+          direct_(sameLayout(src, dst) && (!blend || alphaOnTop(src))), fast_(opaqueTarget(dst)) {}
 
     void write(std::uint32_t* d, const std::uint32_t* s, int n) {
         if (!blend_) {
@@ -84,18 +89,23 @@ public:
             return;
         }
         if (direct_) {
-            blendRow(d, s, n, alpha_);
+            blend(d, s, n);
             return;
         }
         srcLine_.resize(std::size_t(n));
         dstLine_.resize(std::size_t(n));
         for (int i = 0; i < n; ++i) srcLine_[i] = toArgb(s[i], sf_);
         for (int i = 0; i < n; ++i) dstLine_[i] = toArgb(d[i], df_);
-        blendRow(dstLine_.data(), srcLine_.data(), n, alpha_);
+        blend(dstLine_.data(), srcLine_.data(), n);
         for (int i = 0; i < n; ++i) d[i] = fromArgb(dstLine_[i], df_);
     }
 
 private:
+    void blend(std::uint32_t* d, const std::uint32_t* s, int n) {
+        if (fast_) blendRow(d, s, n, alpha_);
+        else blendRowExact(d, s, n, alpha_);
+    }
+
     bool sameLayout_() const {
         return sf_.redShift == df_.redShift && sf_.greenShift == df_.greenShift && sf_.blueShift == df_.blueShift &&
                sf_.hasAlpha == df_.hasAlpha && (!sf_.hasAlpha || sf_.alphaShift == df_.alphaShift);
@@ -105,6 +115,7 @@ private:
     bool blend_;
     std::uint32_t alpha_;
     bool direct_;
+    bool fast_;
     std::vector<std::uint32_t> srcLine_, dstLine_;
 };
 
@@ -191,6 +202,10 @@ int drawOne(const gfQuadGeometry* g) {
 }
 
 }  // namespace
+
+bool opaqueTarget(const gfTexture& t) {
+    return t.alphaMask == 0 || (state().display && state().display->surface == &t);
+}
 
 }  // namespace gf
 

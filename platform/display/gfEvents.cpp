@@ -92,7 +92,9 @@ void translate(const SDL_Event& in) {
                 e.key.ch = controlChar(e.key.sym);
                 // the typed text arrives as its own event right behind the key
                 SDL_Event text;
-                if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+                if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                    text.type == SDL_TEXTINPUT &&
+                    SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
                     e.key.ch = firstByteChar(text.text.text);
             }
             enqueue(e);

@@ -140,6 +140,13 @@ bool isTexture(gfTexture* t);
 void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha);
 // One colour (alpha on top) over n pixels.
 void blendColourRow(std::uint32_t* dst, int n, std::uint32_t colour);
+// The same for targets that may be transparent themselves (off-screen
+// textures): the exact straight-alpha result. The fast loops above assume an
+// opaque target, which the display's surface always is.
+void blendRowExact(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha);
+void blendColourRowExact(std::uint32_t* dst, int n, std::uint32_t colour);
+// True when the fast loops give the exact result on this target.
+bool opaqueTarget(const gfTexture& t);
 
 // ---- events -----------------------------------------------------------------------
 

@@ -1,0 +1,681 @@
+// The display library under SDL's dummy driver, driven through the program's
+// binding; every check reads pixels or events back.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Exception.h"
+#include "engine/gf.h"
+#include "engine/gfvfs.h"
+#include "tools/packer/mirpack.h"
+
+namespace kel {
+namespace {
+
+namespace fs = std::filesystem;
+
+gfDisplay* display = nullptr;
+
+std::string binDir() {
+    const char* d = std::getenv("MIR_BIN_DIR");
+    return d ? d : ".";
+}
+
+class DisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        gfLoadLibraryFrom(binDir() + "/libgf.so");
+        ASSERT_NE(gfInitialize(), 0);
+        gfEnable(gfStateDefaults);
+        display = gfOpenDisplay();
+        ASSERT_NE(display, nullptr);
+    }
+    void TearDown() override { gfUnloadLibrary(); }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+struct TextureFree {
+    void operator()(gfTexture* t) const { gfFreeTexture(t); }
+};
+using Texture = std::unique_ptr<gfTexture, TextureFree>;
+
+std::uint32_t& pixel(gfTexture* t, int x, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch)[x];
+}
+
+Texture filled(int w, int h, std::uint32_t argb) {
+    Texture t(gfCreateTexture(w, h));
+    EXPECT_NE(t, nullptr);
+    if (t)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) pixel(t.get(), x, y) = argb;
+    return t;
+}
+
+gfQuadGeometry quad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
+                    std::uint32_t colour) {
+    gfQuadGeometry g{};
+    g.kind = 4;
+    g.x1 = x1, g.y1 = y1, g.x2 = x2, g.y2 = y2;
+    g.u1 = u1, g.v1 = v1, g.u2 = u2, g.v2 = v2;
+    g.colour = colour;
+    return g;
+}
+
+// The calls the render context makes, in its order.
+void blit(gfTexture* target, gfTexture* src, int x, int y, int sx, int sy, int w, int h, bool blend = true) {
+    if (blend) gfEnable(gfStateBlend);
+    else gfDisable(gfStateBlend);
+    gfBindTexture(src);
+    gfTexture* prev = gfSetRenderTarget(target);
+    gfQuadGeometry g = quad(float(x), float(y), float(x + w), float(y + h), float(sx), float(sy), float(sx + w),
+                            float(sy + h), src->alpha);
+    gfDrawGeometry(&g);
+    gfSetRenderTarget(prev);
+    gfBindTexture(nullptr);
+    gfEnable(gfStateBlend);
+}
+
+void fill(gfTexture* target, int x, int y, int w, int h, std::uint32_t colourWord) {
+    gfTexture* prev = gfSetRenderTarget(target);
+    gfDisable(gfStateTexture);
+    gfEnable(gfStateFill);
+    gfQuadGeometry g = quad(float(x), float(y), float(x + w - 1), float(y + h - 1), 0, 0, 0, 0, colourWord);
+    gfDrawGeometry(&g);
+    gfSetRenderTarget(prev);
+    gfDisable(gfStateFill);
+    gfEnable(gfStateTexture);
+}
+
+void clear(gfTexture* target, int x, int y, int w, int h, std::uint32_t colourWord) {
+    gfTexture* prev = gfSetRenderTarget(target);
+    gfEnable(gfStateClear);
+    gfQuadGeometry g = quad(float(x), float(y), float(x + w), float(y + h), 0, 0, 0, 0, colourWord);
+    gfDrawGeometry(&g);
+    gfDisable(gfStateClear);
+    gfSetRenderTarget(prev);
+}
+
+void clip(gfTexture* target, int x, int y, int w, int h) {
+    gfTexture* prev = gfSetRenderTarget(target);
+    gfSetClipRect(x, y, w, h);
+    gfSetRenderTarget(prev);
+}
+
+// Channels may differ by one from rounding.
+void expectNear(std::uint32_t got, std::uint32_t want, const std::string& what) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int g = int((got >> shift) & 0xff), w = int((want >> shift) & 0xff);
+        EXPECT_LE(std::abs(g - w), 1) << what << std::hex << ": got 0x" << got << ", want 0x" << want;
+    }
+}
+
+TEST(Display, OpensA1024By768SurfaceThatIsTheDefaultTarget) {
+    gfTexture* surface = gfGetRenderTarget();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->width, 1024);
+    EXPECT_EQ(surface->height, 768);
+    EXPECT_EQ(surface->bitsPerPixel, 32);
+    EXPECT_EQ(surface->pitch, 1024 * 4);
+    EXPECT_EQ(gfGetActiveDisplay(), display);
+    EXPECT_NE(gfGetDisplayWindow(display), nullptr);
+    EXPECT_EQ(gfOpenDisplay(), display);  // one display
+
+    Texture t = filled(4, 4, 0);
+    EXPECT_EQ(gfSetRenderTarget(t.get()), surface);
+    EXPECT_EQ(gfGetRenderTarget(), t.get());
+    EXPECT_EQ(gfSetRenderTarget(nullptr), t.get());
+    EXPECT_EQ(gfGetRenderTarget(), surface);
+    gfShowDisplay(display, 1);
+    EXPECT_NE(gfFlip(display), 0);
+}
+
+TEST(Display, ClearReplacesPixelsAlphaIncludedAndFillBlends) {
+    Texture t = filled(4, 4, 0xffffffffu);
+    clear(t.get(), 1, 1, 2, 2, 0x11223300u);  // r 11, g 22, b 33, alpha 0
+    EXPECT_EQ(pixel(t.get(), 1, 1), 0x00112233u);
+    EXPECT_EQ(pixel(t.get(), 2, 2), 0x00112233u);
+    EXPECT_EQ(pixel(t.get(), 3, 3), 0xffffffffu);
+    EXPECT_EQ(pixel(t.get(), 0, 1), 0xffffffffu);
+
+    struct Case {
+        std::uint32_t dst, colourWord, want;
+    } cases[] = {
+        {0xffffffffu, 0xff0000ffu, 0xffff0000u},  // opaque red
+        {0xffffffffu, 0x00000080u, 0xff7f7f7fu},  // half black over white
+        {0xff123456u, 0xff000000u, 0xff123456u},  // alpha 0 changes nothing
+        {0x00000000u, 0xff000080u, 0x80ff0000u},  // onto a transparent texture the colour stays
+        {0x800000ffu, 0xff000080u, 0xc0aa0055u},  // half red over half blue
+    };
+    for (const Case& c : cases) {
+        Texture f = filled(4, 4, c.dst);
+        fill(f.get(), 1, 1, 2, 2, c.colourWord);
+        // the fill's far corner is its last pixel: 2 x 2 pixels are covered
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                bool inside = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+                expectNear(pixel(f.get(), x, y), inside ? c.want : c.dst, "fill at " + std::to_string(x) + "," + std::to_string(y));
+            }
+    }
+}
+
+TEST(Display, BlitsCopyOrBlendByTextureAlphaAndOverallAlpha) {
+    struct Case {
+        const char* name;
+        std::uint32_t src;
+        std::uint8_t overall;
+        bool blend;
+        std::uint32_t dst, want;
+    } cases[] = {
+        {"opaque", 0xff102030u, 255, true, 0xffffffffu, 0xff102030u},
+        {"transparent pixel", 0x00102030u, 255, true, 0xff445566u, 0xff445566u},
+        {"half pixel", 0x80ff0000u, 255, true, 0xff0000ffu, 0xff80007fu},
+        {"half overall", 0xffff0000u, 128, true, 0xff0000ffu, 0xff80007fu},
+        {"both halves", 0x80ff0000u, 128, true, 0xff000000u, 0xff400000u},
+        {"copy keeps alpha", 0x40102030u, 255, false, 0xffffffffu, 0x40102030u},
+        {"copy ignores overall", 0xff102030u, 0, false, 0xffffffffu, 0xff102030u},
+    };
+    for (const Case& c : cases) {
+        Texture src = filled(3, 3, c.src);
+        src->alpha = c.overall;
+        Texture dst = filled(5, 5, c.dst);
+        blit(dst.get(), src.get(), 1, 1, 0, 0, 3, 3, c.blend);
+        expectNear(pixel(dst.get(), 2, 2), c.want, c.name);
+        EXPECT_EQ(pixel(dst.get(), 0, 0), c.dst) << c.name;
+        EXPECT_EQ(pixel(dst.get(), 4, 4), c.dst) << c.name;
+    }
+    // Onto the screen as well, and a draw leaves no texture bound.
+    gfTexture* screen = gfGetRenderTarget();
+    clear(screen, 0, 0, 8, 8, 0x000000ffu);
+    Texture red = filled(2, 2, 0x80ff0000u);
+    blit(screen, red.get(), 3, 3, 0, 0, 2, 2);
+    expectNear(pixel(screen, 3, 3), 0xff800000u, "screen");
+    EXPECT_EQ(gfBindTexture(nullptr), nullptr);
+}
+
+TEST(Display, PartsOfTexturesAndOtherChannelOrders) {
+    // a 4 x 1 strip with distinct pixels; blit its middle two
+    Texture strip = filled(4, 1, 0);
+    for (int x = 0; x < 4; ++x) pixel(strip.get(), x, 0) = 0xff000000u | std::uint32_t(x + 1);
+    Texture dst = filled(4, 2, 0xff000000u);
+    blit(dst.get(), strip.get(), 0, 1, 1, 0, 2, 1);
+    EXPECT_EQ(pixel(dst.get(), 0, 1), 0xff000002u);
+    EXPECT_EQ(pixel(dst.get(), 1, 1), 0xff000003u);
+    EXPECT_EQ(pixel(dst.get(), 2, 1), 0xff000000u);
+
+    // bytes red, green, blue, alpha in memory, as the picture puzzles write them
+    Texture rgba(gfSDLCreateTexture(2, 2, 32, 0xff, 0xff00, 0xff0000, 0xff000000u));
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->redShift, 0);
+    EXPECT_EQ(rgba->alphaShift, 24);
+    pixel(rgba.get(), 0, 0) = 0xff0000ffu;  // opaque red
+    Texture argb = filled(2, 2, 0xff000000u);
+    blit(argb.get(), rgba.get(), 0, 0, 0, 0, 1, 1);
+    EXPECT_EQ(pixel(argb.get(), 0, 0), 0xffff0000u);
+    blit(rgba.get(), argb.get(), 1, 1, 0, 0, 1, 1, false);
+    EXPECT_EQ(pixel(rgba.get(), 1, 1), 0xff0000ffu);
+
+    // over the caller's memory: drawing lands in it
+    std::vector<std::uint32_t> memory(6 * 2, 0xff000000u);
+    Texture over(gfCreateTextureFrom(memory.data(), 5, 2, 32, 6 * 4, 0xff0000u, 0xff00u, 0xffu, 0xff000000u));
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->pixels, memory.data());
+    fill(over.get(), 4, 1, 1, 1, 0x00ff00ffu);
+    EXPECT_EQ(memory[1 * 6 + 4], 0xff00ff00u);
+    EXPECT_EQ(memory[1 * 6 + 5], 0xff000000u);  // past the width, untouched
+
+    EXPECT_EQ(gfSDLCreateTexture(2, 2, 16, 0xf00, 0xf0, 0xf, 0xf000), nullptr);
+    EXPECT_EQ(gfSDLCreateTexture(0, 2, 32, 0xff0000u, 0xff00u, 0xffu, 0), nullptr);
+    EXPECT_EQ(gfCreateTextureFrom(nullptr, 2, 2, 32, 8, 0xff0000u, 0xff00u, 0xffu, 0), nullptr);
+}
+
+TEST(Display, ScaledDrawStretchesTheSourceRectangle) {
+    Texture src = filled(2, 2, 0);
+    pixel(src.get(), 0, 0) = 0xff000001u;
+    pixel(src.get(), 1, 0) = 0xff000002u;
+    pixel(src.get(), 0, 1) = 0xff000003u;
+    pixel(src.get(), 1, 1) = 0xff000004u;
+    Texture dst = filled(4, 4, 0);
+    gfBindTexture(src.get());
+    gfTexture* prev = gfSetRenderTarget(dst.get());
+    gfQuadGeometry g = quad(0, 0, 4, 4, 0, 0, 2, 2, 255);
+    gfDrawGeometry(&g);
+    gfSetRenderTarget(prev);
+    gfBindTexture(nullptr);
+    EXPECT_EQ(pixel(dst.get(), 1, 1), 0xff000001u);
+    EXPECT_EQ(pixel(dst.get(), 2, 1), 0xff000002u);
+    EXPECT_EQ(pixel(dst.get(), 1, 2), 0xff000003u);
+    EXPECT_EQ(pixel(dst.get(), 3, 3), 0xff000004u);
+}
+
+TEST(Display, ClipBelongsToItsTargetAndBoundsEveryDraw) {
+    Texture a = filled(8, 8, 0xff000000u);
+    Texture b = filled(8, 8, 0xff000000u);
+    clip(a.get(), 2, 2, 3, 3);
+    clip(b.get(), 0, 0, 8, 1);
+    fill(a.get(), 0, 0, 8, 8, 0xffffffffu);
+    fill(b.get(), 0, 0, 8, 8, 0xffffffffu);
+    int insideA = 0, insideB = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool inA = x >= 2 && x < 5 && y >= 2 && y < 5;
+            EXPECT_EQ(pixel(a.get(), x, y), inA ? 0xffffffffu : 0xff000000u) << x << "," << y;
+            insideA += inA;
+            insideB += pixel(b.get(), x, y) == 0xffffffffu;
+        }
+    EXPECT_EQ(insideA, 9);
+    EXPECT_EQ(insideB, 8);
+
+    // a blit hanging over every edge of the target and of its source
+    Texture big = filled(4, 4, 0xff00ff00u);
+    clip(a.get(), 0, 0, 8, 8);
+    blit(a.get(), big.get(), -2, 6, 0, 0, 4, 4);
+    EXPECT_EQ(pixel(a.get(), 0, 6), 0xff00ff00u);
+    EXPECT_EQ(pixel(a.get(), 1, 7), 0xff00ff00u);
+    EXPECT_EQ(pixel(a.get(), 2, 7), 0xff000000u);
+    blit(a.get(), big.get(), 0, 0, 2, 2, 4, 4);  // source rectangle past the texture's edge
+    EXPECT_EQ(pixel(a.get(), 1, 1), 0xff00ff00u);
+    EXPECT_EQ(pixel(a.get(), 2, 2), 0xffffffffu);  // nothing read from outside
+
+    // an empty clip draws nothing
+    clip(a.get(), 0, 0, 0, 5);
+    clear(a.get(), 0, 0, 8, 8, 0x000000ffu);
+    EXPECT_EQ(pixel(a.get(), 3, 3), 0xffffffffu);
+}
+
+TEST(Display, DrawingIntoATextureAndBackOntoTheScreen) {
+    // the way a snapshot is made: clear to transparent, draw, blit the result
+    Texture target = filled(4, 4, 0xffffffffu);
+    clear(target.get(), 0, 0, 4, 4, 0x00000000u);
+    Texture dot = filled(2, 2, 0xff0000ffu);
+    blit(target.get(), dot.get(), 1, 1, 0, 0, 2, 2);
+    EXPECT_EQ(pixel(target.get(), 0, 0), 0x00000000u);
+    EXPECT_EQ(pixel(target.get(), 1, 1), 0xff0000ffu);
+
+    gfTexture* screen = gfGetRenderTarget();
+    clear(screen, 0, 0, 4, 4, 0xffffffffu);
+    blit(screen, target.get(), 0, 0, 0, 0, 4, 4);
+    EXPECT_EQ(pixel(screen, 0, 0), 0xffffffffu);
+    EXPECT_EQ(pixel(screen, 2, 2), 0xff0000ffu);
+
+    // a texture drawn onto itself reads the picture as it was
+    Texture self = filled(3, 1, 0);
+    for (int x = 0; x < 3; ++x) pixel(self.get(), x, 0) = 0xff000000u | std::uint32_t(x + 1);
+    blit(self.get(), self.get(), 1, 0, 0, 0, 2, 1, false);
+    EXPECT_EQ(pixel(self.get(), 1, 0), 0xff000001u);
+    EXPECT_EQ(pixel(self.get(), 2, 0), 0xff000002u);
+}
+
+TEST(Display, RotationAndScalingMakeNewSmoothedTextures) {
+    // 2 x 1: red on the left, blue on the right
+    Texture src = filled(2, 1, 0);
+    pixel(src.get(), 0, 0) = 0xffff0000u;
+    pixel(src.get(), 1, 0) = 0xff0000ffu;
+
+    Texture quarter(gfRotateTexture(src.get(), 90.0f));
+    ASSERT_NE(quarter, nullptr);
+    ASSERT_EQ(quarter->width, 1);
+    ASSERT_EQ(quarter->height, 2);
+    EXPECT_EQ(quarter->refCount, 0);
+    // counter-clockwise: the right end comes to the top
+    EXPECT_EQ(pixel(quarter.get(), 0, 0), 0xff0000ffu);
+    EXPECT_EQ(pixel(quarter.get(), 0, 1), 0xffff0000u);
+
+    Texture doubled(gfScaleTexture(src.get(), 2.0f, 3.0f));
+    ASSERT_NE(doubled, nullptr);
+    EXPECT_EQ(doubled->width, 4);
+    EXPECT_EQ(doubled->height, 3);
+    EXPECT_EQ(pixel(doubled.get(), 0, 1), 0xffff0000u);
+    EXPECT_EQ(pixel(doubled.get(), 3, 1), 0xff0000ffu);
+    // smoothed: the middle mixes both colours, fully opaque
+    std::uint32_t mid = pixel(doubled.get(), 1, 1);
+    EXPECT_EQ(mid >> 24, 0xffu);
+    EXPECT_GT((mid >> 16) & 0xff, 0x80u);
+    EXPECT_GT(mid & 0xff, 0x10u);
+
+    // 45 degrees: the bounding box grows, the corners are transparent, the middle is not
+    Texture square = filled(10, 10, 0xff00ff00u);
+    Texture turned(gfTransformTexture(square.get(), 45.0f, 2.0f, 2.0f));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->width, 29);
+    EXPECT_EQ(turned->height, 29);
+    EXPECT_EQ(pixel(turned.get(), 0, 0) >> 24, 0u);
+    EXPECT_EQ(pixel(turned.get(), 14, 14), 0xff00ff00u);
+
+    EXPECT_EQ(gfRotateTexture(nullptr, 10.0f), nullptr);
+    EXPECT_EQ(gfScaleTexture(src.get(), 0.0f, 1.0f), nullptr);
+}
+
+TEST(Display, FreeKeepsATextureWhileReferencesRemain) {
+    // start-up: the screen texture and a temporary wrapper both take the
+    // display's surface; the temporary gives its reference back and frees it
+    gfTexture* surface = gfGetRenderTarget();
+    const int before = surface->refCount;
+    ++surface->refCount;
+    ++surface->refCount;
+    --surface->refCount;
+    gfFreeTexture(surface);
+    gfSetRenderTarget(nullptr);
+    EXPECT_EQ(gfGetRenderTarget(), surface);
+    clear(surface, 0, 0, 1, 1, 0x123456ffu);
+    EXPECT_EQ(pixel(surface, 0, 0), 0xff123456u);
+    // even with all the program's references gone the display keeps its own
+    --surface->refCount;
+    gfFreeTexture(surface);
+    EXPECT_EQ(surface->refCount, before);
+    EXPECT_EQ(gfGetRenderTarget(), surface);
+
+    // an ordinary texture: kept while referenced, released at 0. A released
+    // render target falls back to the screen.
+    gfTexture* t = gfCreateTexture(2, 2);
+    ASSERT_NE(t, nullptr);
+    ++t->refCount;
+    gfSetRenderTarget(t);
+    gfFreeTexture(t);
+    EXPECT_EQ(gfGetRenderTarget(), t);
+    --t->refCount;
+    gfFreeTexture(t);
+    EXPECT_EQ(gfGetRenderTarget(), surface);
+}
+
+// ---- images ----
+
+std::uint32_t crc32(const std::vector<std::uint8_t>& b, std::size_t from) {
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = from; i < b.size(); ++i) {
+        c ^= b[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    for (int i = 3; i >= 0; --i) b.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+    put32(png, std::uint32_t(data.size()));
+    std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    put32(png, crc32(png, start));
+}
+
+// A small PNG: colour type 3 (palette, with per-entry alpha) or 6 (RGBA).
+// The image data is one stored deflate block.
+std::vector<std::uint8_t> makePng(int w, int h, int colourType, const std::vector<std::uint8_t>& rows,
+                                  const std::vector<std::uint8_t>& palette = {},
+                                  const std::vector<std::uint8_t>& alphas = {}) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    put32(ihdr, std::uint32_t(w));
+    put32(ihdr, std::uint32_t(h));
+    ihdr.insert(ihdr.end(), {8, std::uint8_t(colourType), 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    if (!palette.empty()) chunk(png, "PLTE", palette);
+    if (!alphas.empty()) chunk(png, "tRNS", alphas);
+    std::vector<std::uint8_t> z = {0x78, 0x01, 0x01, std::uint8_t(rows.size()), std::uint8_t(rows.size() >> 8),
+                                   std::uint8_t(~rows.size()), std::uint8_t(~rows.size() >> 8)};
+    z.insert(z.end(), rows.begin(), rows.end());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t c : rows) a = (a + c) % 65521, b = (b + a) % 65521;
+    put32(z, b << 16 | a);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+class Images : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "display-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        gfvfsUnmount(u"archive");
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    fs::path old_, dir_;
+};
+
+TEST_F(Images, PngsLoadThroughTheArchiveAsArgbWithTheirAlpha) {
+    // palette: 0 opaque red, 1 half green, 2 transparent blue
+    auto palette = makePng(3, 1, 3, {0, 0, 1, 2}, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {255, 128, 0});
+    // one transparent entry only: the loader may use a colour key for it
+    auto keyed = makePng(2, 1, 3, {0, 0, 1}, {10, 20, 30, 40, 50, 60}, {255, 0});
+    auto rgba = makePng(2, 1, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    std::vector<mirpack::Entry> entries = {{u"images\\palette.png", palette, false},
+                                           {u"images\\keyed.png", keyed, true},
+                                           {u"rgba.png", rgba, false},
+                                           {u"broken.png", {1, 2, 3, 4}, false}};
+    auto archive = mirpack::build(entries);
+    std::ofstream("test.z", std::ios::binary).write(reinterpret_cast<const char*>(archive.data()), archive.size());
+    gfvfsMountArchive(u"archive", u"test.z");
+    gfvfsSelect(u"archive");
+
+    Texture p(gfLoadTexture(u"Images\\Palette.png"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->width, 3);
+    EXPECT_EQ(p->height, 1);
+    EXPECT_EQ(p->bitsPerPixel, 32);
+    EXPECT_EQ(p->alphaMask, 0xff000000u);
+    EXPECT_EQ(p->redMask, 0xff0000u);
+    EXPECT_EQ(p->alpha, 255);
+    EXPECT_EQ(pixel(p.get(), 0, 0), 0xffff0000u);
+    EXPECT_EQ(pixel(p.get(), 1, 0), 0x8000ff00u);
+    EXPECT_EQ(pixel(p.get(), 2, 0) >> 24, 0u);
+
+    Texture k(gfLoadTexture(u"images\\keyed.png"));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(pixel(k.get(), 0, 0), 0xff0a141eu);
+    EXPECT_EQ(pixel(k.get(), 1, 0) >> 24, 0u);
+
+    Texture r(gfLoadTexture(u"archive:rgba.png"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(pixel(r.get(), 0, 0), 0x04010203u);
+    EXPECT_EQ(pixel(r.get(), 1, 0), 0x08050607u);
+
+    EXPECT_EQ(gfLoadTexture(u"broken.png"), nullptr);
+    // the archive's own error for a missing entry reaches the caller
+    EXPECT_THROW(gfLoadTexture(u"missing.png"), IOException);
+    EXPECT_EQ(gfLoadTexture(u""), nullptr);
+}
+
+// ---- events ----
+
+void drain() {
+    gfEvent buffer[10];
+    while (gfSDLPollEvents(buffer, 10, gfPollGet, 0) > 0) {
+    }
+}
+
+gfEvent userEvent(std::int32_t code) {
+    gfEvent e{};
+    e.user.kind = gfEventUser;
+    e.user.code = code;
+    return e;
+}
+
+TEST(Events, PushedFromAnotherThreadArriveThroughWait) {
+    drain();
+    std::thread pusher([] {
+        for (int i = 1; i <= 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            gfEvent e = userEvent(i);
+            gfPushTimerEvent(&e);
+        }
+    });
+    for (int i = 1; i <= 3; ++i) {
+        gfEvent got{};
+        ASSERT_EQ(gfWaitEvent(&got), 1);
+        EXPECT_EQ(got.kind, gfEventUser);
+        EXPECT_EQ(got.user.code, i);
+    }
+    pusher.join();
+}
+
+TEST(Events, PollingForTicksLeavesOtherEventsQueued) {
+    drain();
+    gfEvent tick = userEvent(1), quit{};
+    quit.kind = gfEventQuit;
+    gfPushTimerEvent(&tick);
+    gfPushTimerEvent(&quit);
+    for (int i = 0; i < 11; ++i) gfPushTimerEvent(&tick);
+
+    gfEvent buffer[10];
+    EXPECT_EQ(gfPollEvents(buffer), 10);
+    EXPECT_EQ(gfPollEvents(buffer), 2);
+    EXPECT_EQ(gfPollEvents(buffer), 0);
+    gfEvent got{};
+    ASSERT_EQ(gfWaitEvent(&got), 1);
+    EXPECT_EQ(got.kind, gfEventQuit);
+    // peeking takes nothing out
+    gfPushTimerEvent(&tick);
+    EXPECT_EQ(gfSDLPollEvents(buffer, 10, gfPollPeek, gfEventUser), 1);
+    EXPECT_EQ(gfSDLPollEvents(buffer, 10, gfPollGet, gfEventUser), 1);
+}
+
+TEST(Events, SdlInputBecomesClassicRecords) {
+    drain();
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_UP;
+    e.key.keysym.mod = KMOD_LSHIFT;
+    push(e);
+    e.key.keysym.sym = SDLK_KP_ENTER;
+    e.key.keysym.mod = 0;
+    push(e);
+    e.key.keysym.sym = SDLK_a;
+    push(e);
+    SDL_Event text;
+    std::memset(&text, 0, sizeof text);
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "A");
+    push(text);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 100;
+    e.button.y = 200;
+    push(e);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = 5;
+    e.motion.y = 6;
+    e.motion.xrel = -2;
+    push(e);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_MAXIMIZED;
+    push(e);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_QUIT;
+    push(e);
+
+    std::vector<gfEvent> got;
+    for (int i = 0; i < 20; ++i) {
+        gfEvent ev{};
+        ASSERT_EQ(gfWaitEvent(&ev), 1);
+        got.push_back(ev);
+        if (ev.kind == gfEventQuit) break;
+    }
+    ASSERT_EQ(got.size(), 9u);
+    EXPECT_EQ(got[0].kind, gfEventKeyDown);
+    EXPECT_EQ(got[0].key.sym, 273);
+    EXPECT_EQ(got[0].key.state & 1, 1);
+    EXPECT_EQ(got[0].key.mod & 3, 1);
+    EXPECT_EQ(got[0].key.ch, 0);
+    EXPECT_EQ(got[1].key.sym, 271);
+    EXPECT_EQ(got[2].key.sym, 'a');
+    EXPECT_EQ(got[2].key.ch, 'A');
+    EXPECT_EQ(got[3].kind, gfEventButtonDown);
+    EXPECT_EQ(got[3].button.button, gfButtonRight);
+    EXPECT_EQ(got[3].button.state, 1);
+    EXPECT_EQ(got[3].button.x, 100);
+    EXPECT_EQ(got[3].button.y, 200);
+    EXPECT_EQ(got[4].kind, gfEventMouseMotion);
+    EXPECT_EQ(got[4].motion.buttons, gfButtonLeft);
+    EXPECT_EQ(got[4].motion.x, 5);
+    EXPECT_EQ(got[4].motion.relX, -2);
+    EXPECT_EQ(got[5].kind, gfEventWindowMessage);
+    EXPECT_EQ(got[5].message.message, gfMessageActivate);
+    EXPECT_EQ(got[5].message.wParam, 0u);
+    EXPECT_EQ(got[6].message.wParam, 1u);
+    EXPECT_EQ(got[7].message.message, gfMessageSysCommand);
+    EXPECT_EQ(got[7].message.wParam & 0xfff0, gfCommandMaximize);
+    EXPECT_EQ(got[8].kind, gfEventQuit);
+}
+
+std::atomic<int> timerCalls{0};
+std::uint32_t onTimer(std::uint32_t, std::uint32_t second) {
+    ++timerCalls;
+    gfEvent e = userEvent(7);
+    gfPushTimerEvent(&e);
+    return second;  // 0: a periodic timer keeps going all the same
+}
+
+TEST(Events, TheTimerDeliversTicks) {
+    drain();
+    int id = gfSetTimer(onTimer);
+    ASSERT_NE(id, 0);
+    const std::uint32_t start = gfGetTicks();
+    for (int i = 0; i < 3; ++i) {
+        gfEvent got{};
+        ASSERT_EQ(gfWaitEvent(&got), 1);
+        EXPECT_EQ(got.kind, gfEventUser);
+        EXPECT_EQ(got.user.code, 7);
+    }
+    EXPECT_GE(gfGetTicks() - start, 60u);
+    EXPECT_EQ(gfRemoveTimer(id), 1);
+    EXPECT_EQ(gfRemoveTimer(id), 0);
+    const int calls = timerCalls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    EXPECT_EQ(timerCalls, calls);
+}
+
+TEST(Pointer, CursorsAndMouse) {
+    std::uint8_t data[128] = {}, mask[128] = {};
+    for (int i = 0; i < 128; i += 4) data[i] = mask[i] = 0x80;
+    gfCursor* c = gfCreateCursor(data, mask, 0, 0);
+    ASSERT_NE(c, nullptr);
+    gfSetCursor(c);
+    EXPECT_EQ(gfSDLGetCursor(), c);
+    gfFreeCursor(c);
+    EXPECT_EQ(gfSDLGetCursor(), nullptr);
+    EXPECT_EQ(gfSDLCreateCursor(data, mask, 30, 32, 0, 0), nullptr);  // rows are whole bytes
+
+    std::int32_t x = -1, y = -1;
+    gfMoveMouse(512, 384);
+    gfGetMouseState(&x, &y);
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 1024);
+    EXPECT_GE(y, 0);
+    EXPECT_LT(y, 768);
+}
+
+}  // namespace
+}  // namespace kel
