@@ -135,15 +135,19 @@ void xuiControl::addPaintRegion(const xuiRectList& list) {
 }
 
 void xuiControl::paint(xuiRenderContext& context) {
-    // A render may add to the region; walk a copy so the loop never sees it change.
+    // A render may add to the region, or even delete this control: walk a
+    // copy, and stop (keeping the clip stack balanced) once it is gone.
     const xuiRectList region = paintRegion_;
+    xuiNodeGuard self(this);
     for (const xuiRect& r : region) {
-        if (clip_) {
+        const bool clip = clip_;
+        if (clip) {
             context.pushClip();
             context.intersectClip(r);
         }
         render(context);
-        if (clip_) context.popClip();
+        if (clip) context.popClip();
+        if (!self.alive()) return;
     }
     paintRegion_.clear();
 }
