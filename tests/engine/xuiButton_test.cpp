@@ -1,0 +1,140 @@
+#include "engine/xuiButton.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/xuiEvent.h"
+#include "engine/xuiRenderContext.h"
+
+using namespace kel;
+
+namespace {
+
+xuiEvent motion(int x, int y, int buttons = 0) {
+    xuiEvent e;
+    e.type = xuiEventType::MouseMotion;
+    e.motion.x = static_cast<std::uint16_t>(x);
+    e.motion.y = static_cast<std::uint16_t>(y);
+    e.motion.buttons = static_cast<std::uint8_t>(buttons);
+    return e;
+}
+
+xuiEvent press(int type, int x, int y, int button = 1) {
+    xuiEvent e;
+    e.type = type;
+    e.button.button = static_cast<std::uint8_t>(button);
+    e.button.x = static_cast<std::uint16_t>(x);
+    e.button.y = static_cast<std::uint16_t>(y);
+    return e;
+}
+xuiEvent down(int x, int y, int button = 1) { return press(xuiEventType::MouseButtonDown, x, y, button); }
+xuiEvent up(int x, int y, int button = 1) { return press(xuiEventType::MouseButtonUp, x, y, button); }
+
+class Clicks : public xuiButton {
+public:
+    Clicks() { setRect(10, 10, 50, 20, false); }
+    void onClick() override { ++clicks; }
+    int clicks = 0;
+};
+
+// One frame as the main loop runs it: update first, then drawing.
+void frame(xuiButton& b, xuiRenderContext& context) {
+    b.update(0.033f);
+    b.render(context);
+}
+
+TEST(xuiButton, ClickRunsInTheUpdateAfterTheReleasedButtonWasDrawn) {
+    Clicks b;
+    xuiRenderContext context(nullptr);
+    EXPECT_TRUE(b.handleEvent(motion(20, 20)));
+    EXPECT_EQ(b.getState(), xuiButtonState::Hover);
+    EXPECT_TRUE(b.handleEvent(down(20, 20)));
+    EXPECT_EQ(b.getState(), xuiButtonState::Pushed);
+    EXPECT_TRUE(b.handleEvent(up(20, 20)));
+    EXPECT_EQ(b.getState(), xuiButtonState::Hover);
+    EXPECT_EQ(b.clicks, 0);
+    frame(b, context);  // the frame of the release: drawn, now ready
+    EXPECT_EQ(b.clicks, 0);
+    frame(b, context);
+    EXPECT_EQ(b.clicks, 1);
+    frame(b, context);
+    EXPECT_EQ(b.clicks, 1);
+}
+
+TEST(xuiButton, NotDrawnMeansNotFired) {
+    Clicks b;
+    b.handleEvent(motion(20, 20));
+    b.handleEvent(down(20, 20));
+    b.handleEvent(up(20, 20));
+    for (int i = 0; i < 5; ++i) b.update(0.033f);
+    EXPECT_EQ(b.clicks, 0);
+}
+
+TEST(xuiButton, PressOutAndBackInDoesNotClick) {
+    Clicks b;
+    xuiRenderContext context(nullptr);
+    b.handleEvent(motion(20, 20));
+    b.handleEvent(down(20, 20));
+    EXPECT_EQ(b.getState(), xuiButtonState::Pushed);
+    EXPECT_TRUE(b.handleEvent(motion(100, 100, 1)));
+    EXPECT_EQ(b.getState(), xuiButtonState::Normal);
+    EXPECT_FALSE(b.handleEvent(motion(20, 20, 1)));
+    EXPECT_EQ(b.getState(), xuiButtonState::Normal);
+    EXPECT_TRUE(b.handleEvent(up(20, 20)));
+    EXPECT_EQ(b.getState(), xuiButtonState::Hover);
+    frame(b, context);
+    frame(b, context);
+    EXPECT_EQ(b.clicks, 0);
+}
+
+TEST(xuiButton, EventTable) {
+    struct Case {
+        const char* name;
+        std::int32_t from;
+        xuiEvent event;
+        std::int32_t to;
+        bool consumed;
+    };
+    const Case cases[] = {
+        {"press without hover", xuiButtonState::Normal, down(20, 20), xuiButtonState::Normal, false},
+        {"right press", xuiButtonState::Hover, down(20, 20, 3), xuiButtonState::Hover, false},
+        {"held back inside", xuiButtonState::PushedOutside, motion(20, 20, 1), xuiButtonState::Pushed, true},
+        {"hover leaves", xuiButtonState::Hover, motion(0, 0), xuiButtonState::Normal, true},
+        {"pushed released outside", xuiButtonState::Pushed, up(0, 0), xuiButtonState::Normal, true},
+        {"normal released inside", xuiButtonState::Normal, up(20, 20), xuiButtonState::Hover, true},
+        {"outside released outside", xuiButtonState::PushedOutside, up(0, 0), xuiButtonState::Normal, true},
+        {"normal released outside", xuiButtonState::Normal, up(0, 0), xuiButtonState::Normal, false},
+        {"right edge is outside", xuiButtonState::Normal, motion(60, 20), xuiButtonState::Normal, false},
+        {"disabled ignores", xuiButtonState::Disabled, motion(20, 20), xuiButtonState::Disabled, false},
+    };
+    for (const Case& c : cases) {
+        Clicks b;
+        b.setState(c.from);
+        EXPECT_EQ(b.handleEvent(c.event), c.consumed) << c.name;
+        EXPECT_EQ(b.getState(), c.to) << c.name;
+        EXPECT_FALSE(b.releaseSeen) << c.name;
+    }
+}
+
+TEST(xuiButton, DisabledStateSetsCaptionAlpha) {
+    xuiButton b;
+    b.captionAlpha = 0.3f;  // as "alphatext" 0.7 gives
+    b.setState(xuiButtonState::Disabled);
+    EXPECT_FLOAT_EQ(b.captionAlpha, 0.6f);
+    b.setState(xuiButtonState::Normal);
+    EXPECT_FLOAT_EQ(b.captionAlpha, 1.0f);
+}
+
+TEST(xuiButton, StateIndexedSettersIgnoreBadIndices) {
+    xuiButton b;
+    b.setCaptionOffset(5, 1, 1);
+    b.setCaptionOffset(-1, 1, 1);
+    b.setCaptionOffset(2, 3, 4);
+    EXPECT_EQ(b.getCaptionOffset(2), xuiPoint(3, 4));
+    EXPECT_EQ(b.getCaptionOffset(5), xuiPoint());
+    EXPECT_EQ(b.getTexture(9), nullptr);
+    b.setState(42);  // any state may be set; drawing must cope
+    xuiRenderContext context(nullptr);
+    b.render(context);
+}
+
+}  // namespace
