@@ -67,9 +67,9 @@ TEST_F(Packer, PackedFormCarriesItsStreamLengthAndOnlyShrinkingEntriesArePacked)
 }
 
 TEST_F(Packer, CommandLineBuildsAnArchiveTheGameReads) {
+    // Tools and tests land in the same bin folder.
     const char* bin = std::getenv("MIR_BIN_DIR");
-    if (!bin) GTEST_SKIP() << "MIR_BIN_DIR not set";
-    const fs::path tool = fs::path(bin) / "mirpack";
+    const fs::path tool = (bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path()) / "mirpack";
     if (!fs::exists(tool)) GTEST_SKIP() << "mirpack not built";
     put("Docs/readme.txt", std::string(3000, 'r'));
     put("pic.png", "not really a picture");
