@@ -1,0 +1,150 @@
+// Drawing one 40-character line of text against one blit of the same area:
+// text is one blit per glyph plus the pen arithmetic and table look-ups.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Utf.h"
+#include "engine/gf.h"
+#include "engine/gfvfs.h"
+#include "engine/xuiFont.h"
+#include "engine/xuiRenderContext.h"
+#include "engine/xuiTexture.h"
+
+using namespace kel;
+
+namespace {
+
+const std::u16string kLine = u"The quick brown fox jumps over a lazy do";  // 40 characters
+static_assert(sizeof(u"The quick brown fox jumps over a lazy do") / sizeof(char16_t) == 41);
+
+std::string binDir() {
+    if (const char* env = std::getenv("MIR_BIN_DIR")) return env;
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string exe(buf, std::size_t(n));
+    return exe.substr(0, exe.find_last_of('/'));
+}
+
+struct Scene {
+    std::unique_ptr<xuiTexture> screen;
+    std::unique_ptr<xuiTexture> glyphs;
+    std::unique_ptr<xuiTexture> block;  // the line's area as one picture
+    xuiFont font;
+    std::unique_ptr<xuiRenderContext> rc;
+    bool real = false;  // a font made by the font builder
+    bool ok = false;
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+// A font from the font builder when it runs; a synthetic one otherwise.
+void makeFont(Scene& s, const std::string& bin) {
+    char pattern[] = "/tmp/bench_text.XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (dir) {
+        const std::string cmd = "'" + bin + "/fontbuilder' /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 20 ffffff '" +
+                                dir + "/f.png' '" + dir + "/f.xml' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) == 0 && chdir(dir) == 0) {
+            gfvfsMountDirectory(u"bench");
+            s.glyphs = std::make_unique<xuiTexture>(gfLoadTexture(u"bench:f.png"));
+            s.real = s.glyphs->getTexture() && s.font.loadFromDocument(fromUtf8(std::string(dir) + "/f.xml"));
+        }
+    }
+    if (!s.real) {
+        s.glyphs = std::make_unique<xuiTexture>(gfCreateTexture(96 * 10, 20));
+        for (char16_t c = 33; c < 127; ++c) {
+            xuiCharInfo info;
+            info.character = c;
+            info.offset = (c - 33) * 10;
+            info.width = 10;
+            s.font.addCharInfo(info);
+        }
+        s.font.setSpaceWidth(6);
+    }
+    s.font.setTexture(s.glyphs.get());
+}
+
+bool setUp() {
+    Scene& s = scene();
+    if (s.ok) return true;
+    const std::string bin = binDir();
+    try {
+        gfLoadLibraryFrom(bin + "/libgf.so");
+    } catch (...) {
+        std::fprintf(stderr, "bench_text: no display library in %s\n", bin.c_str());
+        return false;
+    }
+    if (!gfInitialize()) return false;
+    gfEnable(gfStateDefaults);
+    s.screen = std::make_unique<xuiTexture>(gfCreateTexture(1024, 768));
+    if (!s.screen->getTexture()) return false;
+    makeFont(s, bin);
+    s.rc = std::make_unique<xuiRenderContext>(s.screen.get());
+    s.rc->setClipRect(xuiRect(0, 0, 1024, 768));
+    s.rc->setFont(&s.font);
+    s.rc->setTextVAlign(3);
+    const std::int32_t w = s.rc->textWidth(kLine);
+    s.block = std::make_unique<xuiTexture>(gfCreateTexture(w, s.font.textureHeight()));
+    s.ok = s.block->getTexture() != nullptr;
+    return s.ok;
+}
+
+void BM_Text40(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no display library");
+        return;
+    }
+    Scene& s = scene();
+    for (auto _ : state) s.rc->drawText(kLine, 10, 100);
+    state.counters["width"] = s.rc->textWidth(kLine);
+    state.counters["height"] = s.font.textureHeight();
+}
+BENCHMARK(BM_Text40);
+
+void BM_BlitSameArea(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no display library");
+        return;
+    }
+    Scene& s = scene();
+    const xuiRect src(0, 0, s.block->width(), s.block->height());
+    for (auto _ : state) s.rc->blit(src, s.block.get(), 10, 100);
+}
+BENCHMARK(BM_BlitSameArea);
+
+// Keeps each run's time per iteration so the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto text = reporter.perIteration.find("BM_Text40");
+    auto blit = reporter.perIteration.find("BM_BlitSameArea");
+    if (text != reporter.perIteration.end() && blit != reporter.perIteration.end() && blit->second > 0)
+        std::printf("40-character line (%s font) costs %.2f blits of the same area\n",
+                    scene().real ? "font builder" : "synthetic", text->second / blit->second);
+    benchmark::Shutdown();
+    return 0;
+}
