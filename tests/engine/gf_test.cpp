@@ -8,13 +8,17 @@
 #include <string>
 
 #include "engine/Exception.h"
+#include "engine/Utf.h"
+#include "platform/system/System.h"
 
 namespace kel {
 namespace {
 
+// The libraries lie in MIR_BIN_DIR, which is also where the tests are built.
 std::string binDir() {
-    const char* d = std::getenv("MIR_BIN_DIR");
-    return d ? d : ".";
+    if (const char* d = std::getenv("MIR_BIN_DIR")) return d;
+    std::string self = toUtf8(plat::executablePath());
+    return self.substr(0, self.rfind('/'));
 }
 
 void expectFailure(const std::string& path, int line, const std::u16string& message) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/Exception.h"
+#include "engine/Utf.h"
+#include "platform/system/System.h"
 #include "engine/gf.h"
 #include "engine/gfvfs.h"
 #include "tools/packer/mirpack.h"
@@ -27,9 +29,11 @@ namespace fs = std::filesystem;
 
 gfDisplay* display = nullptr;
 
+// The libraries lie in MIR_BIN_DIR, which is also where the tests are built.
 std::string binDir() {
-    const char* d = std::getenv("MIR_BIN_DIR");
-    return d ? d : ".";
+    if (const char* d = std::getenv("MIR_BIN_DIR")) return d;
+    std::string self = toUtf8(plat::executablePath());
+    return self.substr(0, self.rfind('/'));
 }
 
 class DisplayEnvironment : public ::testing::Environment {
