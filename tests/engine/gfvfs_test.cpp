@@ -121,6 +121,15 @@ TEST_F(Vfs, ReadsStoredAndPackedEntriesWithoutCaseOnAsciiLetters) {
     }
 }
 
+TEST_F(Vfs, ReadsEntriesPackedNearTheLimitOfLzma) {
+    const Bytes zeros(8 << 20, 0);
+    mirpack::Options o;
+    o.level = 0;
+    mountArchive({{u"zeros", zeros, true}}, o);
+    ASSERT_GT(placed_[0].size / placed_[0].storedSize, 5000);
+    EXPECT_EQ(contents(open(u"zeros").get()), zeros);
+}
+
 TEST_F(Vfs, MissingEntryNamesThePathAsWritten) {
     mountArchive({{u"a.txt", text("a"), false}});
     try {
