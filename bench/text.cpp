@@ -87,16 +87,23 @@ bool setUp() {
     }
     if (!gfInitialize()) return false;
     gfEnable(gfStateDefaults);
-    s.screen = std::make_unique<xuiTexture>(gfCreateTexture(1024, 768));
+    // The display's own surface, the target of every frame's redraw.
+    if (!gfOpenDisplay()) return false;
+    s.screen = std::make_unique<xuiTexture>(gfGetRenderTarget());
     if (!s.screen->getTexture()) return false;
     makeFont(s, bin);
     s.rc = std::make_unique<xuiRenderContext>(s.screen.get());
+    s.rc->clearRect(xuiRect(0, 0, 1024, 768), xuiPackColour(20, 30, 40, 255));
     s.rc->setClipRect(xuiRect(0, 0, 1024, 768));
     s.rc->setFont(&s.font);
     s.rc->setTextVAlign(3);
     const std::int32_t w = s.rc->textWidth(kLine);
     s.block = std::make_unique<xuiTexture>(gfCreateTexture(w, s.font.textureHeight()));
-    s.ok = s.block->getTexture() != nullptr;
+    if (!s.block->getTexture()) return false;
+    // A picture of the line's size, half transparent like anti-aliased glyphs.
+    xuiRenderContext blockRc(s.block.get());
+    blockRc.clearRect(xuiRect(0, 0, w, s.font.textureHeight()), xuiPackColour(200, 180, 40, 128));
+    s.ok = true;
     return s.ok;
 }
 
