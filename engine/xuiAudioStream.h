@@ -47,23 +47,28 @@ public:
     bool isPaused() const;
     bool hasPendingCallback() const;
 
-    // audioSyncCallback's step: takes and clears the pending callback.
-    // Caller holds audioLock.
-    bool takePendingCallback(xuiAudioEndCallback& callback, void*& owner);
-    // Drops a pending callback of this owner (an owner going away). Caller holds audioLock.
+    // audioSyncCallback's step: takes and clears the pending callback when
+    // sync is the one set for it. Caller holds audioLock.
+    bool takePendingCallback(std::uint32_t sync, xuiAudioEndCallback& callback, void*& owner);
+    // Drops a pending callback of this owner (an owner going away or
+    // changing its mind). Caller holds audioLock.
     void dropCallbacksOf(const void* owner);
 
 private:
     friend class xuiMusicTrack;
 
-    // Registers unless one is pending; caller holds audioLock.
+    // Registers unless a callback is pending; one of the same owner is
+    // replaced, since its slide has just been replaced too. Caller holds audioLock.
     void registerCallback(xuiAudioEndCallback callback, void* owner);
+    // set volume, slide, play, as play() does; caller holds audioLock.
+    void startPlaying(float fromVolume, float toVolume, float seconds, xuiAudioEndCallback callback, void* owner);
 
     gfvfsHandlePtr file_;      // the data the stream decodes from
     std::uint32_t stream_ = 0;  // 0: none
     bool paused_ = false;
     xuiAudioEndCallback pending_ = nullptr;
     void* owner_ = nullptr;
+    std::uint32_t pendingSync_ = 0;  // the sync that runs pending_
     std::vector<xuiMusicTrack*> tracks_;  // naming this stream; told when it goes
 };
 

@@ -60,9 +60,10 @@ public:
 private:
     // The steps of the callbacks and of playTrack; caller holds audioLock.
     void beginFadeOut();
+    void startQueued();
     void fadeOutDone();
     void fadeInDone();
-    void pauseFadeDone();
+    void pauseFadeDone(xuiAudioStream* stream);
 
     std::vector<xuiMusicTrack*> tracks_;  // not owned
     float crossFadeInterval_ = 0.0f;
