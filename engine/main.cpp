@@ -18,6 +18,7 @@
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
+#include "engine/audio.h"
 #include "engine/gf.h"
 #include "engine/gfvfs.h"
 #include "engine/nblPath.h"
@@ -120,7 +121,11 @@ bool initDisplay() {
     return true;
 }
 
-bool initAudio() { return true; }
+// The default device, falling back to no sound; always true.
+bool initAudio() {
+    const kelOptions& options = kelApplicationInstance.options;
+    return initAudio(options.soundmusic, options.soundvolume);
+}
 
 void runMainLoop() {
     kelApplication& app = kelApplicationInstance;
@@ -170,14 +175,21 @@ void runMainLoop() {
     }
 }
 
-// The exit routine. Every step is safe whatever start-up reached.
+// The exit routine. Every step is safe whatever start-up reached, and it runs
+// once: runGame calls it on its way out, before the static objects of the
+// libraries loaded at run time are gone; the exit list is the safety net for
+// an exit from anywhere else.
 void shutdownGame() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     if (frameTimerId != 0) {
         gfRemoveTimer(frameTimerId);
         frameTimerId = 0;
     }
     kelApplicationInstance.shutdown();
     gfShowCursor(0);
+    shutdownAudio();
     gfvfsUnmount(u"res");
     gfvfsUnmount(u"std");
     gfvfsUnmount(u"archive");
@@ -195,12 +207,16 @@ int runGame() {
     std::atexit(shutdownGame);
     kelApplication& app = kelApplicationInstance;
     app.options.gameFolder = kTitle;
+    int status = 0;
     try {
         gfLoadLibrary();
         if (!prepareDataFolder()) throw Exception(site::MainExePath);
         app.loadConfig();
         app.loadOptions();
-        if (!initDisplay() || !initAudio() || !app.start()) return 1;
+        if (!initDisplay() || !initAudio() || !app.start()) {
+            shutdownGame();
+            return 1;
+        }
         std::memset(&frameTickEvent, 0, sizeof frameTickEvent);
         frameTickEvent.user.kind = gfEventUser;
         frameTickEvent.user.code = 1;
@@ -208,9 +224,10 @@ int runGame() {
         runMainLoop();
     } catch (const Exception& e) {
         showException(e.toString());
-        return 1;
+        status = 1;
     }
-    return 0;
+    shutdownGame();
+    return status;
 }
 
 }  // namespace kel
@@ -225,5 +242,6 @@ int main() {
     } catch (...) {
         plat::messageBox(u"Unknown", u"Exception");
     }
+    kel::shutdownGame();
     return 1;
 }

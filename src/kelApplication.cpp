@@ -15,6 +15,7 @@
 #include "engine/xuiFont.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiInvalidateTraversal.h"
+#include "engine/xuiMusicPlayer.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiPickingTraversal.h"
 #include "engine/xuiRenderContext.h"
@@ -355,6 +356,7 @@ void kelApplication::collectPendingSceneItems() {
 // ---- pausing ------------------------------------------------------------------
 
 void kelApplication::pauseGame() {
+    if (musicPlayer) musicPlayer->pause();
     if (fadeInProgress || pausePending) {
         pausePending = true;
         return;
@@ -365,6 +367,7 @@ void kelApplication::pauseGame() {
 
 void kelApplication::resumeGame() {
     if (!gamePaused) return;
+    if (musicPlayer) musicPlayer->resume();
     gamePaused = false;
 }
 

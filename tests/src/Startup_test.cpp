@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct Outcome {
     bool exited = false;
     int code = -1;
     bool timedOut = false;
@@ -66,7 +66,7 @@ protected:
     }
 
     // Runs argv with env; SIGTERM after quitAfterMs (0: never); killed after 60 s.
-    Run run(const std::vector<std::string>& argv, const std::vector<std::string>& env, int quitAfterMs) {
+    Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>& env, int quitAfterMs) {
         const fs::path errPath = root / "stderr.txt";
         pid_t pid = fork();
         if (pid == 0) {
@@ -82,7 +82,7 @@ protected:
             execve(a[0], a.data(), e.data());
             _exit(127);
         }
-        Run r;
+        Outcome r;
         auto started = std::chrono::steady_clock::now();
         bool termSent = false;
         int status = 0;
@@ -109,7 +109,7 @@ protected:
         return r;
     }
 
-    Run runGame(int quitAfterMs) { return run({(install / "mirelune").string()}, environment(true), quitAfterMs); }
+    Outcome runGame(int quitAfterMs) { return run({(install / "mirelune").string()}, environment(true), quitAfterMs); }
 
     fs::path binDir, root, install;
 };
@@ -125,7 +125,7 @@ bool framesOf(const std::string& err, long& run, long& drawn) {
 }
 
 TEST_F(StartupTest, StartsRunsFramesAndQuitsCleanly) {
-    Run r = runGame(1500);
+    Outcome r = runGame(1500);
     ASSERT_FALSE(r.timedOut) << r.err;
     EXPECT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.code, 0) << r.err;
@@ -167,7 +167,7 @@ TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
         for (const char* f : {"mirelune", "libgf.so", "config.xml"}) fs::copy(binDir / f, install / f);
         fs::copy(binDir / "data", install / "data", fs::copy_options::recursive);
         c.damage(install);
-        Run r = runGame(0);
+        Outcome r = runGame(0);
         ASSERT_FALSE(r.timedOut) << r.err;
         EXPECT_TRUE(r.exited) << r.err;
         EXPECT_NE(r.code, 0) << r.err;
@@ -231,7 +231,7 @@ TEST_F(StartupTest, WindowShowsTheDistributorSplash) {
     const fs::path shot = root / "shot.xwd";
     const std::string script =
         "\"$0\" & pid=$!; sleep 3; xwd -root -silent > \"$1\"; kill -TERM $pid; wait $pid";
-    Run r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
+    Outcome r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
                  (install / "mirelune").string(), shot.string()},
                 environment(false), 0);
     ASSERT_FALSE(r.timedOut) << r.err;

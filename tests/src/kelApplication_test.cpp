@@ -154,7 +154,7 @@ TEST_F(FrameTest, PointerOverTheMinimizeImageLeavesFullScreen) {
     app.options.path = fromUtf8((dir / "options.vko").string());
 
     auto image = std::make_unique<xuiImage>();
-    image->setRect(990, 0, 34, 20, false);
+    image->setRect(990, 0, 30, 20, false);
     app.minimizeImage = image.get();
     app.root.addChild(std::move(image));
 
@@ -166,7 +166,7 @@ TEST_F(FrameTest, PointerOverTheMinimizeImageLeavesFullScreen) {
     app.options.fullscreen = true;
     xuiEvent motion;
     motion.type = xuiEventType::MouseMotion;
-    motion.motion.x = 1023;  // the right edge is outside
+    motion.motion.x = 1020;  // the right edge is outside
     motion.motion.y = 5;
     app.dispatchEvent(motion);
     EXPECT_TRUE(app.options.fullscreen);
