@@ -2,6 +2,13 @@
 // channels per 32-bit lane, no branches: the compiler turns them into SIMD.
 #include "platform/display/gfInternal.h"
 
+// Each loop is also built for AVX2 and SSE4.1, picked at load time where the processor has it.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define GF_LOOP __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define GF_LOOP
+#endif
+
 namespace gf {
 
 namespace {
@@ -24,7 +31,7 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
 
 }  // namespace
 
-void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n, std::uint32_t globalAlpha) {
+GF_LOOP void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n, std::uint32_t globalAlpha) {
     if (globalAlpha >= 255) {
         for (int i = 0; i < n; ++i) {
             const std::uint32_t s = src[i];
@@ -40,7 +47,7 @@ void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src
     }
 }
 
-void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
+GF_LOOP void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
     const std::uint32_t a = colour >> 24;
     for (int i = 0; i < n; ++i) dst[i] = over(colour, dst[i], a);
 }
@@ -51,21 +58,22 @@ namespace {
 // transparent: the colour is weighted by how much of the result's alpha the
 // source brings.
 inline std::uint32_t overExact(std::uint32_t s, std::uint32_t d, float a) {
-    const float da = float(d >> 24) * (1.0f / 255.0f);
+    const float da = float(int(d >> 24)) * (1.0f / 255.0f);
     const float oa = a + da * (1.0f - a);
-    const float w = oa > 0.0f ? a / oa : 0.0f;
-    const float sr = float((s >> 16) & 0xff), sg = float((s >> 8) & 0xff), sb = float(s & 0xff);
-    const float dr = float((d >> 16) & 0xff), dg = float((d >> 8) & 0xff), db = float(d & 0xff);
-    const std::uint32_t r = std::uint32_t(dr + (sr - dr) * w + 0.5f);
-    const std::uint32_t g = std::uint32_t(dg + (sg - dg) * w + 0.5f);
-    const std::uint32_t b = std::uint32_t(db + (sb - db) * w + 0.5f);
-    const std::uint32_t oA = std::uint32_t(oa * 255.0f + 0.5f);
-    return oA << 24 | r << 16 | g << 8 | b;
+    // the tiny bias keeps a fully transparent result at weight 0 without a branch
+    const float w = a / (oa + 1e-20f);
+    const float sr = float(int((s >> 16) & 0xff)), sg = float(int((s >> 8) & 0xff)), sb = float(int(s & 0xff));
+    const float dr = float(int((d >> 16) & 0xff)), dg = float(int((d >> 8) & 0xff)), db = float(int(d & 0xff));
+    const int r = int(dr + (sr - dr) * w + 0.5f);
+    const int g = int(dg + (sg - dg) * w + 0.5f);
+    const int b = int(db + (sb - db) * w + 0.5f);
+    const int oA = int(oa * 255.0f + 0.5f);
+    return std::uint32_t(oA) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
 }
 
 }  // namespace
 
-void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
+GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
                    std::uint32_t globalAlpha) {
     const float k = float(globalAlpha > 255 ? 255 : globalAlpha) * (1.0f / (255.0f * 255.0f));
     for (int i = 0; i < n; ++i) {
@@ -74,7 +82,7 @@ void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* __restric
     }
 }
 
-void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
+GF_LOOP void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
     const float a = float(colour >> 24) * (1.0f / 255.0f);
     for (int i = 0; i < n; ++i) dst[i] = overExact(colour, dst[i], a);
 }

@@ -143,6 +143,17 @@ TEST(Display, OpensA1024By768SurfaceThatIsTheDefaultTarget) {
     EXPECT_EQ(gfGetRenderTarget(), surface);
     gfShowDisplay(display, 1);
     EXPECT_NE(gfFlip(display), 0);
+
+    // switching modes keeps the surface and its picture
+    pixel(surface, 7, 7) = 0xff123456u;
+    gfSetRenderTarget(t.get());
+    EXPECT_EQ(gfSetDisplayMode(display, gfModeFullscreen), 1);
+    EXPECT_EQ(gfGetRenderTarget(), surface);
+    EXPECT_EQ(gfSetDisplayMode(display, gfModeWindow), 1);
+    EXPECT_EQ(gfGetRenderTarget(), surface);
+    EXPECT_EQ(pixel(surface, 7, 7), 0xff123456u);
+    EXPECT_EQ(gfSetDisplayMode(display, 3), 0);
+    EXPECT_NE(gfFlip(display), 0);
 }
 
 TEST(Display, ClearReplacesPixelsAlphaIncludedAndFillBlends) {
