@@ -94,6 +94,7 @@ void xuiXMLParser::reset() {
 template <class Parse>
 std::unique_ptr<xuiDocument> xuiXMLParser::load(Parse&& parse) {
     reset();
+    pending_.reserve(256);
     bool ok = false;
     try {
         ok = parse();
