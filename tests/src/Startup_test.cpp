@@ -60,8 +60,13 @@ protected:
         std::vector<std::string> env = {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "share").string(),
                                         "SDL_AUDIODRIVER=dummy", "MIR_TRACE_EXIT=1"};
         if (headless) env.push_back("SDL_VIDEODRIVER=dummy");
-        for (const char* pass : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        for (const char* pass : {"PATH", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
+        // The X11 and D-Bus client libraries keep allocations until the process
+        // ends; leak checking stays on for the headless runs.
+        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        if (!headless) asan += std::string(asan.empty() ? "" : ":") + "detect_leaks=0";
+        if (!asan.empty()) env.push_back("ASAN_OPTIONS=" + asan);
         return env;
     }
 
