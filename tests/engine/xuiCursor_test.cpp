@@ -87,6 +87,8 @@ protected:
         if (!gfIsLoaded()) gfLoadLibraryFrom(std::string(bin) + "/libgf.so");
         ASSERT_NE(gfInitialize(), 0);
     }
+    // Shutting the library down closes the display a test opened.
+    static void TearDownTestSuite() { gfUnloadLibrary(); }
 };
 
 }  // namespace
