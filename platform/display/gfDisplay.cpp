@@ -69,7 +69,7 @@ void presentDisplay(gfDisplay& d) {
     }
     SDL_Surface* window = SDL_GetWindowSurface(d.window);
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->width, surface->height, 32,
-                                                              surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+                                                              surface->pitch, SDL_PIXELFORMAT_RGB888);
     if (window && picture) {
         SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
         SDL_BlitScaled(picture, nullptr, window, nullptr);
@@ -193,8 +193,10 @@ gfDisplay* gfSDLOpenDisplay(int width, int height, int bitsPerPixel, int flags) 
     d->renderer = SDL_CreateRenderer(d->window, -1, 0);
     if (d->renderer) {
         SDL_RenderSetLogicalSize(d->renderer, d->width, d->height);
-        d->frame = SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d->width,
+        // same bytes as the surface; its alpha is not shown
+        d->frame = SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, d->width,
                                      d->height);
+        if (d->frame) SDL_SetTextureBlendMode(d->frame, SDL_BLENDMODE_NONE);
         if (!d->frame) {
             SDL_DestroyRenderer(d->renderer);
             d->renderer = nullptr;

@@ -48,7 +48,7 @@ struct Timer {
 };
 
 struct State {
-    bool initialised = false;
+    std::atomic<bool> initialised{false};  // read by pushes from the timer's thread
 
     gfFileOpen fileOpen = nullptr;
     gfFileSeek fileSeek = nullptr;
