@@ -11,7 +11,7 @@ namespace kel {
 
 xuiContainer::xuiContainer() : xuiContainer(xuiNodeType::Container) {}
 
-xuiContainer::xuiContainer(std::int32_t type) : xuiControl(type) {}
+xuiContainer::xuiContainer(std::int32_t type) : xuiControl(type) { built_ |= BuiltContainer; }
 
 xuiContainer::~xuiContainer() {
     // In list order; reset() nulls the entry before the child's destructor

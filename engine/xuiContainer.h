@@ -19,6 +19,13 @@ public:
     // Deletes the children in list order.
     ~xuiContainer() override;
 
+    // The node as a container when it answers isA(5) and is one; else null.
+    static xuiContainer* fromNode(xuiNode* node) {
+        return node != nullptr && node->isA(xuiNodeType::Container) && node->builtAs(BuiltContainer)
+                   ? static_cast<xuiContainer*>(node)
+                   : nullptr;
+    }
+
     // Completes a pending auto-size first.
     xuiRect getRect(bool absolute) override;
     // Stores, notifies (when asked), and invalidates the new rectangle only when it moved.

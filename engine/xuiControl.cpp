@@ -6,7 +6,7 @@
 
 namespace kel {
 
-xuiControl::xuiControl(std::int32_t type) : xuiNode(type) {}
+xuiControl::xuiControl(std::int32_t type) : xuiNode(type) { built_ |= BuiltControl; }
 
 xuiControl::xuiControl(const xuiControl& other)
     : xuiNode(other),
@@ -14,7 +14,9 @@ xuiControl::xuiControl(const xuiControl& other)
       absRect_(other.absRect_),
       document_(other.document_),
       clip_(other.clip_),
-      invalidationEnabled_(other.invalidationEnabled_) {}
+      invalidationEnabled_(other.invalidationEnabled_) {
+    built_ |= BuiltControl;
+}
 
 xuiControl::~xuiControl() = default;
 
@@ -78,10 +80,8 @@ void xuiControl::setSize(const xuiPoint& size) {
 
 void xuiControl::notifyRectChanged() {
     xuiNode* parent = getParent();
-    if (parent != nullptr && parent->isA(xuiNodeType::Container)) {
-        if (auto* container = dynamic_cast<xuiContainer*>(parent))
-            container->onChildRectChanged(this, rect_.x, rect_.y, rect_.w, rect_.h);
-    }
+    if (xuiContainer* container = xuiContainer::fromNode(parent))
+        container->onChildRectChanged(this, rect_.x, rect_.y, rect_.w, rect_.h);
     onRectChanged(rect_.x, rect_.y, rect_.w, rect_.h);
 }
 
@@ -90,15 +90,14 @@ xuiDocument* xuiControl::findDocument() {
     if (top != nullptr) {
         while (top->getParent() != nullptr) top = top->getParent();
     }
-    document_ = (top != nullptr && top->isA(xuiNodeType::Document)) ? dynamic_cast<xuiDocument*>(top) : nullptr;
+    document_ = xuiDocument::fromNode(top);
     return document_;
 }
 
 xuiPoint xuiControl::ancestorOffset() const {
     xuiPoint sum;
     for (xuiNode* n = getParent(); n != nullptr; n = n->getParent()) {
-        if (!n->isA(xuiNodeType::Container)) continue;
-        if (auto* c = dynamic_cast<xuiControl*>(n)) {
+        if (xuiContainer* c = xuiContainer::fromNode(n)) {
             const xuiRect r = c->getRect(false);
             sum.x += r.x;
             sum.y += r.y;

@@ -22,6 +22,13 @@ public:
     xuiControl& operator=(const xuiControl&) = delete;
     ~xuiControl() override;
 
+    // The node as a control when it answers isA(2) and is one; else null.
+    static xuiControl* fromNode(xuiNode* node) {
+        return node != nullptr && node->isA(xuiNodeType::Control) && node->builtAs(BuiltControl)
+                   ? static_cast<xuiControl*>(node)
+                   : nullptr;
+    }
+
     // Invalidates the whole control; the word is not looked at.
     void onFlagsChanged(std::uint32_t flags) override;
 

@@ -6,7 +6,7 @@ namespace {
 constexpr xuiRect kScreen(0, 0, xuiScreenWidth, xuiScreenHeight);
 }
 
-xuiDocument::xuiDocument() : xuiGroup(xuiNodeType::Document) {}
+xuiDocument::xuiDocument() : xuiGroup(xuiNodeType::Document) { built_ |= BuiltDocument; }
 
 void xuiDocument::addDirtyRect(const xuiRect& r) {
     dirty_.add(xuiRect::intersection(r, kScreen));

@@ -11,6 +11,13 @@ class xuiDocument : public xuiGroup {
 public:
     xuiDocument();  // type 15
 
+    // The node as a document when it answers isA(15) and is one; else null.
+    static xuiDocument* fromNode(xuiNode* node) {
+        return node != nullptr && node->isA(xuiNodeType::Document) && node->builtAs(BuiltDocument)
+                   ? static_cast<xuiDocument*>(node)
+                   : nullptr;
+    }
+
     // Clipped to the screen, then merged into the dirty list.
     void addDirtyRect(const xuiRect& r);
     void addDirtyRects(const xuiRectList& list);

@@ -18,13 +18,10 @@ void xuiEventTraversal::traverseIfPresent(xuiNode* root) {
 
 bool xuiEventTraversal::visitNode(xuiNode* node) {
     if (!node->hasFlags(xuiNodeFlags::Traverse | xuiNodeFlags::Events)) return true;
-    xuiContainer* container = nullptr;
-    xuiControl* control = nullptr;
-    xuiGroup* group = nullptr;
-    if (node->isA(xuiNodeType::Container) && (container = dynamic_cast<xuiContainer*>(node)))
+    if (xuiContainer* container = xuiContainer::fromNode(node))
         return visitContainer(container);
-    if (node->isA(xuiNodeType::Control) && (control = dynamic_cast<xuiControl*>(node))) return visitControl(control);
-    if (node->isA(xuiNodeType::Group) && (group = dynamic_cast<xuiGroup*>(node))) return visitGroup(group);
+    if (xuiControl* control = xuiControl::fromNode(node)) return visitControl(control);
+    if (xuiGroup* group = xuiGroup::fromNode(node)) return visitGroup(group);
     return true;
 }
 

@@ -6,7 +6,7 @@ namespace kel {
 
 xuiGroup::xuiGroup() : xuiGroup(xuiNodeType::Group) {}
 
-xuiGroup::xuiGroup(std::int32_t type) : xuiNode(type) {}
+xuiGroup::xuiGroup(std::int32_t type) : xuiNode(type) { built_ |= BuiltGroup; }
 
 xuiGroup::~xuiGroup() {
     for (auto& child : children_) child.reset();

@@ -17,6 +17,13 @@ public:
     // Deletes the children in list order.
     ~xuiGroup() override;
 
+    // The node as a group when it answers isA(14) and is one; else null.
+    static xuiGroup* fromNode(xuiNode* node) {
+        return node != nullptr && node->isA(xuiNodeType::Group) && node->builtAs(BuiltGroup)
+                   ? static_cast<xuiGroup*>(node)
+                   : nullptr;
+    }
+
     void addChild(std::unique_ptr<xuiNode> child);  // null does nothing
     // Inserts before the entry at index (0 to the count). Any other index, or a
     // null child, inserts nothing and leaves child with the caller.

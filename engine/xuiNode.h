@@ -46,6 +46,14 @@ public:
     const std::u16string& getId() const { return id_; }
     void setId(std::u16string id) { id_ = std::move(id); }
 
+    // The toolkit base classes the object is built from, set by their
+    // constructors: the walks reach a node's class without a dynamic_cast.
+    enum : std::uint8_t { BuiltControl = 1, BuiltContainer = 2, BuiltGroup = 4, BuiltDocument = 8 };
+    bool builtAs(std::uint8_t bits) const { return (built_ & bits) == bits; }
+
+protected:
+    std::uint8_t built_ = 0;
+
 private:
     friend class xuiNodeGuard;
 

@@ -75,11 +75,8 @@ bool xuiNodeSearchTraversal::visit(xuiNode* node, xuiNodeQuery& query) {
                 break;
         }
     }
-    if (node->isA(xuiNodeType::Container)) {
-        if (auto* container = dynamic_cast<xuiContainer*>(node)) return visitContainerChildren(container, query);
-    } else if (node->isA(xuiNodeType::Group)) {
-        if (auto* group = dynamic_cast<xuiGroup*>(node)) return visitGroupChildren(group, query);
-    }
+    if (xuiContainer* container = xuiContainer::fromNode(node)) return visitContainerChildren(container, query);
+    if (xuiGroup* group = xuiGroup::fromNode(node)) return visitGroupChildren(group, query);
     return false;
 }
 

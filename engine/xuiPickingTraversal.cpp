@@ -28,15 +28,9 @@ xuiControl* xuiPickingTraversal::visitNode(xuiNode* node, std::int32_t x, std::i
     if (node->isA(xuiNodeType::Use)) {
         if (auto* use = dynamic_cast<xuiUse*>(node)) return visitUse(use, x, y, depth);
     }
-    if (node->isA(xuiNodeType::Container)) {
-        if (auto* container = dynamic_cast<xuiContainer*>(node)) return visitContainer(container, x, y, depth);
-    }
-    if (node->isA(xuiNodeType::Control)) {
-        if (auto* control = dynamic_cast<xuiControl*>(node)) return hitControl(control, x, y);
-    }
-    if (node->isA(xuiNodeType::Group)) {
-        if (auto* group = dynamic_cast<xuiGroup*>(node)) return visitGroup(group, x, y, depth);
-    }
+    if (xuiContainer* container = xuiContainer::fromNode(node)) return visitContainer(container, x, y, depth);
+    if (xuiControl* control = xuiControl::fromNode(node)) return hitControl(control, x, y);
+    if (xuiGroup* group = xuiGroup::fromNode(node)) return visitGroup(group, x, y, depth);
     return nullptr;
 }
 

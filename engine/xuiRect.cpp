@@ -124,7 +124,13 @@ void xuiRectList::add(const xuiRect& r) {
             case Fit::None:
                 break;
         }
-        *this = subtract(*this, current);
+        // Most insertions overlap nothing: skip the copy the cut would make.
+        for (const xuiRect& e : rects_) {
+            if (!xuiRect::intersection(e, current).isEmpty()) {
+                *this = subtract(*this, current);
+                break;
+            }
+        }
         rects_.push_back(current);
         return;
     }

@@ -23,16 +23,12 @@ void xuiRenderingTraversal::traverseIfPresent(xuiNode* root) {
 
 bool xuiRenderingTraversal::visitNode(xuiNode* node) {
     if (!node->hasFlags(xuiNodeFlags::Traverse | xuiNodeFlags::Render)) return true;
-    xuiContainer* container = nullptr;
-    xuiControl* control = nullptr;
-    xuiDocument* document = nullptr;
-    xuiGroup* group = nullptr;
-    if (node->isA(xuiNodeType::Container) && (container = dynamic_cast<xuiContainer*>(node)))
+    if (xuiContainer* container = xuiContainer::fromNode(node))
         return visitContainer(container);
-    if (node->isA(xuiNodeType::Control) && (control = dynamic_cast<xuiControl*>(node))) return visitControl(control);
-    if (node->isA(xuiNodeType::Document) && (document = dynamic_cast<xuiDocument*>(node)))
+    if (xuiControl* control = xuiControl::fromNode(node)) return visitControl(control);
+    if (xuiDocument* document = xuiDocument::fromNode(node))
         return visitDocument(document);
-    if (node->isA(xuiNodeType::Group) && (group = dynamic_cast<xuiGroup*>(node))) return visitGroup(group);
+    if (xuiGroup* group = xuiGroup::fromNode(node)) return visitGroup(group);
     return true;
 }
 

@@ -26,17 +26,13 @@ bool xuiUpdateTraversal::visitNode(xuiNode* node) {
     if ((flags & xuiNodeFlags::Update) == 0) updateGate_ = false;
     if ((flags & xuiNodeFlags::Render) == 0) renderGate_ = false;
     if ((flags & xuiNodeFlags::Traverse) != 0) {
-        xuiContainer* container = nullptr;
-        xuiControl* control = nullptr;
-        xuiDocument* document = nullptr;
-        xuiGroup* group = nullptr;
-        if (node->isA(xuiNodeType::Container) && (container = dynamic_cast<xuiContainer*>(node)))
+        if (xuiContainer* container = xuiContainer::fromNode(node))
             visitContainer(container);
-        else if (node->isA(xuiNodeType::Control) && (control = dynamic_cast<xuiControl*>(node)))
+        else if (xuiControl* control = xuiControl::fromNode(node))
             visitControl(control);
-        else if (node->isA(xuiNodeType::Document) && (document = dynamic_cast<xuiDocument*>(node)))
+        else if (xuiDocument* document = xuiDocument::fromNode(node))
             visitDocument(document);
-        else if (node->isA(xuiNodeType::Group) && (group = dynamic_cast<xuiGroup*>(node)))
+        else if (xuiGroup* group = xuiGroup::fromNode(node))
             visitGroup(group);
     }
     updateGate_ = updateGate;

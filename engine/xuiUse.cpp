@@ -9,10 +9,6 @@ namespace kel {
 
 namespace {
 
-xuiContainer* asContainer(xuiControl* control) {
-    return control->isA(xuiNodeType::Container) ? dynamic_cast<xuiContainer*>(control) : nullptr;
-}
-
 // Marks the use busy for the length of one of its walks. The use may be
 // deleted by what it runs, so the flag is only cleared when it still exists.
 class BusyScope {
@@ -49,7 +45,7 @@ void xuiUse::update(float dt) {
     xuiControl* control = getControl();
     if (control == nullptr || walking_) return;
     BusyScope busy(this, walking_);
-    if (xuiContainer* container = asContainer(control))
+    if (xuiContainer* container = xuiContainer::fromNode(control))
         xuiUpdateTraversal(dt).traverse(container);
     else
         control->update(dt);
@@ -59,7 +55,7 @@ bool xuiUse::handleEvent(const xuiEvent& event) {
     xuiControl* control = getControl();
     if (control == nullptr || walking_) return false;
     BusyScope busy(this, walking_);
-    if (xuiContainer* container = asContainer(control)) {
+    if (xuiContainer* container = xuiContainer::fromNode(control)) {
         // Never consumed, so the walk that reached the use goes on.
         xuiEventTraversal(event).traverse(container);
         return false;
@@ -72,7 +68,7 @@ void xuiUse::render(xuiRenderContext& context) {
     if (control == nullptr || walking_) return;
     const xuiRectList area = xuiRectList::fromRect(getRect(false));
     BusyScope busy(this, walking_);
-    xuiContainer* container = asContainer(control);
+    xuiContainer* container = xuiContainer::fromNode(control);
     if (container == nullptr) {
         control->addPaintRegion(area);
         control->paint(context);

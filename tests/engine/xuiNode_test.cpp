@@ -65,6 +65,21 @@ TEST(xuiNode, ClassesAnswerTheirKinds) {
     EXPECT_FALSE(derived.isA(150));
 }
 
+TEST(xuiNode, FromNodeNeedsBothTheKindAndTheClass) {
+    xuiContainer dialog(xuiNodeType::Dialog);  // a container by class that walks do not see
+    xuiControl control;
+    const xuiNode slice(control);               // answers isA(2) but is no control object
+    xuiDocument doc;
+    EXPECT_EQ(xuiContainer::fromNode(&dialog), nullptr);
+    EXPECT_EQ(xuiControl::fromNode(&dialog), nullptr);
+    EXPECT_TRUE(slice.isA(2));
+    EXPECT_EQ(xuiControl::fromNode(const_cast<xuiNode*>(&slice)), nullptr);
+    EXPECT_EQ(xuiControl::fromNode(&control), &control);
+    EXPECT_EQ(xuiGroup::fromNode(&doc), &doc);
+    EXPECT_EQ(xuiDocument::fromNode(&doc), &doc);
+    EXPECT_EQ(xuiContainer::fromNode(nullptr), nullptr);
+}
+
 class FlagProbe : public xuiNode {
 public:
     FlagProbe() : xuiNode(13) {}

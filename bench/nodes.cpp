@@ -1,0 +1,104 @@
+// Cost of growing a dirty list, and of the per-frame update and invalidation
+// walks over a large tree where nothing changed.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/xuiContainer.h"
+#include "engine/xuiDocument.h"
+#include "engine/xuiInvalidateTraversal.h"
+#include "engine/xuiRect.h"
+#include "engine/xuiUpdateTraversal.h"
+
+namespace {
+
+using namespace kel;
+
+// Small rectangles anywhere on the screen.
+std::vector<xuiRect> randomRects(int n) {
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> x(0, xuiScreenWidth - 1), y(0, xuiScreenHeight - 1), size(1, 64);
+    std::vector<xuiRect> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out.emplace_back(x(rng), y(rng), size(rng), size(rng));
+    return out;
+}
+
+// Larger rectangles piled on one area, each overlapping many before it.
+std::vector<xuiRect> overlappingRects(int n) {
+    std::mt19937 rng(54321);
+    std::uniform_int_distribution<int> offset(0, 120), size(40, 160);
+    std::vector<xuiRect> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out.emplace_back(300 + offset(rng), 200 + offset(rng), size(rng), size(rng));
+    return out;
+}
+
+void addAll(benchmark::State& state, const std::vector<xuiRect>& rects) {
+    std::size_t finalSize = 0;
+    for (auto _ : state) {
+        xuiRectList list;
+        for (const xuiRect& r : rects) list.add(r);
+        finalSize = list.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rects.size()));
+    state.counters["list_size"] = static_cast<double>(finalSize);
+    state.counters["per_add"] = benchmark::Counter(static_cast<double>(rects.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void BM_DirtyAddRandom(benchmark::State& state) { addAll(state, randomRects(static_cast<int>(state.range(0)))); }
+void BM_DirtyAddOverlapping(benchmark::State& state) {
+    addAll(state, overlappingRects(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_DirtyAddRandom)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirtyAddOverlapping)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A document of 10 panels, each of 10 groups of containers holding 99 controls:
+// 10 + 100 + 9900 = 10,010 nodes below the document.
+int buildTree(xuiDocument& doc) {
+    int nodes = 0;
+    for (int p = 0; p < 10; ++p) {
+        auto panel = std::make_unique<xuiContainer>();
+        panel->setRect(p * 100, 0, 100, 768, false);
+        ++nodes;
+        for (int s = 0; s < 10; ++s) {
+            auto box = std::make_unique<xuiContainer>();
+            box->setRect(0, s * 70, 100, 70, false);
+            ++nodes;
+            for (int c = 0; c < 99; ++c) {
+                auto control = std::make_unique<xuiControl>();
+                control->setRect(c % 10 * 10, c / 10 * 7, 10, 7, false);
+                box->addChild(std::move(control));
+                ++nodes;
+            }
+            panel->addChild(std::move(box));
+        }
+        doc.addChild(std::move(panel));
+    }
+    return nodes;
+}
+
+void BM_UpdateAndInvalidateIdleTree(benchmark::State& state) {
+    xuiDocument doc;
+    const int nodes = buildTree(doc);
+    doc.clearDirtyRects();
+    for (auto _ : state) {
+        xuiUpdateTraversal(0.033f).traverse(&doc);
+        xuiInvalidateTraversal().traverse(&doc);
+        benchmark::DoNotOptimize(doc.hasDirtyRects());
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["per_node"] = benchmark::Counter(static_cast<double>(nodes),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateAndInvalidateIdleTree)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
