@@ -7,7 +7,6 @@ xuiNode::xuiNode(std::int32_t type) : type_(type) {}
 xuiNode::xuiNode(const xuiNode& other) : type_(other.type_), parent_(other.parent_), flags_(other.flags_) {}
 
 xuiNode& xuiNode::operator=(const xuiNode& other) {
-    parent_ = other.parent_;
     flags_ = other.flags_;
     return *this;
 }

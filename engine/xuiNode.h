@@ -17,7 +17,8 @@ public:
     explicit xuiNode(std::int32_t type);
     // Takes type, parent and flags; the id stays empty.
     xuiNode(const xuiNode& other);
-    // Takes parent and flags; type and id stay.
+    // Takes the flags only: type and id stay, and so does the parent, which
+    // must remain the list that owns this node.
     xuiNode& operator=(const xuiNode& other);
     virtual ~xuiNode();
 

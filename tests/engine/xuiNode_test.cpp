@@ -116,6 +116,16 @@ TEST(xuiNode, CopyTakesTypeParentAndFlagsButNotTheId) {
     EXPECT_EQ(copy.getParent(), &parent);
     EXPECT_EQ(copy.getFlags(), 7u);
     EXPECT_TRUE(copy.getId().empty());
+
+    // Assignment keeps the node where it is owned.
+    xuiGroup home;
+    xuiNode assigned(16);
+    assigned.setParent(&home);
+    assigned.setId(u"mine");
+    assigned = original;
+    EXPECT_EQ(assigned.getParent(), &home);
+    EXPECT_EQ(assigned.getFlags(), 7u);
+    EXPECT_EQ(assigned.getId(), u"mine");
 }
 
 TEST(xuiNodeGuard, BecomesNullWhenItsNodeIsDestroyed) {
