@@ -152,7 +152,9 @@ gfTexture* transform(gfTexture* src, float angle, float scaleX, float scaleY, in
     const int ow = std::max(1, int(std::ceil(bw - 1e-3))), oh = std::max(1, int(std::ceil(bh - 1e-3)));
     if (!validSize(ow, oh)) return nullptr;
 
-    gfTexture* out = newTexture(ow, oh, src->redMask, src->greenMask, src->blueMask, src->alphaMask);
+    // the corners a turn uncovers need alpha even when the source has none
+    gfTexture* out = src->alphaMask ? newTexture(ow, oh, src->redMask, src->greenMask, src->blueMask, src->alphaMask)
+                                    : newArgbTexture(ow, oh);
     if (!out) return nullptr;
     const Format sf = formatOf(*src), of = formatOf(*out);
     const int sw = src->width, sh = src->height;
