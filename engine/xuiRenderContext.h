@@ -103,7 +103,6 @@ public:
 private:
     void applyTextAlpha();
     std::int32_t alignedStart(std::int32_t x, std::int32_t width) const;
-    void drawGlyphRun(const char16_t* text, std::size_t n, std::int32_t& x, std::int32_t y, char16_t& previous);
 };
 
 }  // namespace kel
