@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/gf.h"
 #include "platform/system/System.h"
@@ -141,8 +142,14 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!setUp()) {
-        std::printf("display library unavailable: %s\n", SDL_GetError());
+    bool ready = false;
+    try {
+        ready = setUp();
+    } catch (const Exception& e) {
+        std::printf("%s\n", toUtf8(e.toString()).c_str());
+    }
+    if (!ready) {
+        std::printf("display library unavailable (build the gf target): %s\n", SDL_GetError());
         return 0;
     }
     benchmark::RegisterBenchmark("memcpy 1024x768", Memcpy);
