@@ -667,6 +667,7 @@ TEST(Events, TheTimerDeliversTicks) {
     EXPECT_GE(gfGetTicks() - start, 60u);
     EXPECT_EQ(gfRemoveTimer(id), 1);
     EXPECT_EQ(gfRemoveTimer(id), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a call already under way ends
     const int calls = timerCalls;
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
     EXPECT_EQ(timerCalls, calls);
