@@ -61,11 +61,12 @@ const gfEntryTable* gfEntries() { return table(); }
 bool gfIsLoaded() { return !gfDetached && gfEntryTableInstance.module != nullptr; }
 
 void gfLoadLibrary() {
-    std::string folder = toUtf8(plat::executablePath());
-    std::size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    // Without our own folder we do not go looking elsewhere.
-    gfLoadLibraryFrom(folder.empty() ? std::string("/nonexistent/libgf.so") : folder + "libgf.so");
+    if (gfDetached) return;
+    std::string self = toUtf8(plat::executablePath());
+    std::size_t slash = self.rfind('/');
+    // Without our own folder we do not go looking for the library elsewhere.
+    if (slash == std::string::npos) throw Exception(site::GfLoadLibrary);
+    gfLoadLibraryFrom(self.substr(0, slash + 1) + "libgf.so");
 }
 
 void gfLoadLibraryFrom(const std::string& path) {
