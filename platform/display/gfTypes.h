@@ -147,7 +147,8 @@ static_assert(offsetof(gfJoyAxisEvent, value) == 6);
 static_assert(offsetof(gfWindowMessageEvent, message) == 8 && offsetof(gfWindowMessageEvent, wParam) == 12);
 static_assert(offsetof(gfUserEvent, data1) == 8);
 
-// gfSDLPollEvents actions.
+// gfSDLPollEvents(events, count, action, kind) actions; a kind of 0 or less
+// matches every event. Returns how many events were added, peeked or taken.
 enum : std::int32_t {
     gfPollAdd = 0,
     gfPollPeek = 1,
