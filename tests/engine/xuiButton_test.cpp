@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/xuiContainer.h"
+#include "engine/xuiDocument.h"
 #include "engine/xuiEvent.h"
+#include "engine/xuiEventTraversal.h"
+#include "engine/xuiInvalidateTraversal.h"
 #include "engine/xuiRenderContext.h"
+#include "engine/xuiRenderingTraversal.h"
+#include "engine/xuiUpdateTraversal.h"
 
 using namespace kel;
 
@@ -84,6 +92,38 @@ TEST(xuiButton, PressOutAndBackInDoesNotClick) {
     frame(b, context);
     frame(b, context);
     EXPECT_EQ(b.clicks, 0);
+}
+
+// The main loop's frame over a whole document: update, collect, redraw the
+// dirty parts, clear.
+void runFrame(xuiDocument& doc, xuiRenderContext& context) {
+    xuiUpdateTraversal(0.033f).traverse(&doc);
+    xuiInvalidateTraversal().traverse(&doc);
+    if (doc.hasDirtyRects()) xuiRenderingTraversal(context).traverse(&doc);
+    doc.clearDirtyRects();
+}
+
+TEST(xuiButton, DeferredClickThroughTheFrameLoop) {
+    xuiDocument doc;
+    auto box = std::make_unique<xuiContainer>();
+    for (std::int32_t i = 0; i < 4; ++i) box->setAutoSize(i, 0);
+    box->setRect(100, 100, 200, 200, false);
+    auto button = std::make_unique<Clicks>();
+    Clicks* b = button.get();
+    box->addChild(std::move(button));
+    doc.addChild(std::move(box));
+    xuiRenderContext context(nullptr);
+    runFrame(doc, context);
+    // Events arrive in screen space; the walk moves them into the container's.
+    xuiEventTraversal(motion(120, 120)).traverse(&doc);
+    xuiEventTraversal(down(120, 120)).traverse(&doc);
+    xuiEventTraversal(up(120, 120)).traverse(&doc);
+    ASSERT_TRUE(b->releaseSeen);
+    runFrame(doc, context);  // drawn after the release: ready
+    EXPECT_EQ(b->clicks, 0);
+    EXPECT_TRUE(b->clickReady);
+    runFrame(doc, context);
+    EXPECT_EQ(b->clicks, 1);
 }
 
 TEST(xuiButton, EventTable) {

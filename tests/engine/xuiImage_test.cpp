@@ -255,6 +255,12 @@ TEST_F(xuiImageDrawing, SharedTextureDrawsWithEachImagesOwnAlpha) {
     shown.render(context);
     EXPECT_EQ(pixel(target->getTexture(), 1, 1), 0xffffffffu);
     EXPECT_EQ(shared->getTexture()->alpha, 0) << "the texture is left as it was";
+    shown.setAlpha(1.0f);  // now the texture's own alpha is 255
+    auto clean = solid(8, 8, 0xff000000u);
+    xuiRenderContext other(clean.get());
+    other.setClipRect(xuiRect(0, 0, 8, 8));
+    hidden.render(other);
+    EXPECT_EQ(pixel(clean->getTexture(), 1, 1), 0xff000000u) << "the hidden image draws nothing";
 }
 
 TEST_F(xuiImageDrawing, CopyMakesItsOwnRotatedPicture) {
