@@ -8,7 +8,9 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/Exception.h"
 #include "engine/Utf.h"
+#include "engine/gfvfs.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"
@@ -216,6 +218,76 @@ TEST(Application, ConfigurationFileSetsTheOptions) {
     }
     kelNumberSeparator = u",";
     std::filesystem::remove_all(dir);
+}
+
+// Documents read from a folder mount in a temporary working directory.
+class SplashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kelApplication_splash.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        old = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        gfvfsMountDirectory(u"splashtest");
+        gfvfsSelect(u"splashtest");
+    }
+    void TearDown() override {
+        gfvfsUnmount(u"splashtest");
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir, old;
+};
+
+TEST_F(SplashTest, SplashPartsAreFoundAndReleased) {
+    std::ofstream(dir / "splashscreens.xui") << R"(<xui>
+  <container id="splashes" x="0" y="0" w="1024" h="768">
+    <image id="distributor" x="5" y="6" w="10" h="10" flags="traverse"/>
+    <image id="vandrelsplash" x="0" y="0" w="10" h="10" flags="traverse"/>
+    <image id="titleback" x="0" y="0" w="10" h="10" flags="traverse"/>
+  </container>
+  <container id="title" x="0" y="0" w="1024" h="768" flags="traverse">
+    <image id="titleback1" x="0" y="0" w="10" h="10"/>
+    <image id="titleoverlay" x="0" y="0" w="10" h="10"/>
+  </container>
+</xui>)";
+    kelMirelune app;
+    app.loadSplashScreens();
+    ASSERT_NE(app.splashDocument, nullptr);
+    EXPECT_EQ(app.splashDocument->getParent(), &app.root);
+    EXPECT_NE(app.distributorSplash, nullptr);
+    EXPECT_EQ(app.publisherSplash, nullptr);
+    EXPECT_NE(app.makerSplash, nullptr);
+    EXPECT_NE(app.titleBack, nullptr);
+    ASSERT_NE(app.titleContainer, nullptr);
+    EXPECT_TRUE(app.titleContainer->hasFlags(xuiNodeFlags::Update));
+    EXPECT_NE(app.titleBack1, nullptr);
+    EXPECT_NE(app.titleOverlay, nullptr);
+    EXPECT_EQ(app.titleBackTop, nullptr);
+    // An image without a texture keeps its place.
+    EXPECT_EQ(app.distributorSplash->getRect(false).x, 5);
+    // No picture has loaded, so the start goes to the title background.
+    EXPECT_EQ(app.nextSplashScreen(), 4);
+    app.currentScreen = 1;
+    EXPECT_EQ(app.nextSplashScreen(), 3);  // after the distributor: the maker, picture or not
+
+    app.releaseSplashScreens();
+    EXPECT_EQ(app.splashDocument, nullptr);
+    EXPECT_EQ(app.titleBack1, nullptr);
+    EXPECT_EQ(app.root.childCount(), 0);
+}
+
+TEST_F(SplashTest, MissingSplashFileEndsStartUp) {
+    kelMirelune app;
+    try {
+        app.loadSplashScreens();
+        FAIL() << "no exception";
+    } catch (const ArgumentNullException& e) {
+        EXPECT_EQ(e.message(), u"missing or bad splash screens file!");
+        EXPECT_EQ(e.line(), 269);
+    }
+    EXPECT_EQ(app.splashDocument, nullptr);
 }
 
 TEST(Application, ShutdownWithNothingLoadedDoesNothingHarmful) {
