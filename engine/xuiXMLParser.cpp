@@ -63,6 +63,21 @@ std::uint32_t xuiParseNodeFlags(std::u16string_view text) {
     return flags;
 }
 
+void xuiApplyContainerAttributes(xuiContainer& container, const xmlAttributeList& attributes) {
+    if (attributes.hasAttribute(u"alpha")) container.setAlpha(xuiGetFloatAttribute(attributes, u"alpha"));
+    static constexpr std::u16string_view kEdges[] = {u"x", u"y", u"w", u"h"};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const std::u16string* v = attributes.find(kEdges[i]);
+        container.setAutoSize(i, (!v || v->empty()) ? 1 : 0);
+    }
+}
+
+void xuiApplyControlAttributes(xuiControl& control, const xmlAttributeList& attributes) {
+    control.setRect(xuiGetIntAttribute(attributes, u"x"), xuiGetIntAttribute(attributes, u"y"),
+                    xuiGetIntAttribute(attributes, u"w"), xuiGetIntAttribute(attributes, u"h"), true);
+    if (attributes.hasAttribute(u"clip")) control.setClip(xmlGetAttribute(u"", attributes, u"clip") == u"true");
+}
+
 xuiXMLParser::xuiXMLParser() = default;
 
 xuiXMLParser::~xuiXMLParser() {
@@ -221,22 +236,11 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
     if (attributes.hasAttribute(u"flags")) n->setFlagWord(xuiParseNodeFlags(xmlGetAttribute(u"", attributes, u"flags")));
 
     if (n->isA(xuiNodeType::Container)) {
-        if (auto* container = dynamic_cast<xuiContainer*>(n)) {
-            if (attributes.hasAttribute(u"alpha")) container->setAlpha(xuiGetFloatAttribute(attributes, u"alpha"));
-            static constexpr std::u16string_view kEdges[] = {u"x", u"y", u"w", u"h"};
-            for (std::int32_t i = 0; i < 4; ++i) {
-                const std::u16string* v = attributes.find(kEdges[i]);
-                container->setAutoSize(i, (!v || v->empty()) ? 1 : 0);
-            }
-        }
+        if (auto* container = dynamic_cast<xuiContainer*>(n)) xuiApplyContainerAttributes(*container, attributes);
         parents_.push_back(n);
     }
     if (n->isA(xuiNodeType::Control)) {
-        if (auto* control = dynamic_cast<xuiControl*>(n)) {
-            control->setRect(xuiGetIntAttribute(attributes, u"x"), xuiGetIntAttribute(attributes, u"y"),
-                             xuiGetIntAttribute(attributes, u"w"), xuiGetIntAttribute(attributes, u"h"), true);
-            if (attributes.hasAttribute(u"clip")) control->setClip(xmlGetAttribute(u"", attributes, u"clip") == u"true");
-        }
+        if (auto* control = dynamic_cast<xuiControl*>(n)) xuiApplyControlAttributes(*control, attributes);
     } else if (n->isA(xuiNodeType::Group)) {
         parents_.push_back(n);
     }

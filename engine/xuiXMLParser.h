@@ -50,6 +50,15 @@ void xuiSplitQualifiedName(std::u16string_view name, std::u16string_view& prefix
 // 2, "render" 4, "events" 8) separated by white space and commas.
 std::uint32_t xuiParseNodeFlags(std::u16string_view text);
 
+class xuiContainer;
+class xuiControl;
+
+// The container's "alpha" and the auto-size flags from "x", "y", "w", "h"
+// (automatic when absent or empty).
+void xuiApplyContainerAttributes(xuiContainer& container, const xmlAttributeList& attributes);
+// "x", "y", "w", "h" through setRect with notification, and "clip".
+void xuiApplyControlAttributes(xuiControl& control, const xmlAttributeList& attributes);
+
 class xuiXMLParser : public xmlParser {
 public:
     xuiXMLParser();
