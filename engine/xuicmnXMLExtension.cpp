@@ -94,7 +94,6 @@ void autoSize(xuiControl& control, const xmlAttributeList& attributes, const xui
 
 // Font documents may name font documents; a chain that comes back to itself
 // must end.
-int fontDocumentDepth = 0;
 constexpr int kMaxFontDocumentDepth = 4;
 
 }  // namespace
@@ -331,15 +330,13 @@ void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeLis
     font->setBaseline(xuiGetIntAttribute(a, u"baseline"));
     font->setSpacing(xuiGetFloatAttribute(a, u"spacing", u"1"));
     font->setSpaceWidth(xuiGetIntAttribute(a, u"spacewidth", u"0"));
-    if (has(a, u"uri") && fontDocumentDepth < kMaxFontDocumentDepth) {
-        ++fontDocumentDepth;
-        try {
-            font->loadFromDocument(xmlGetAttribute(u"", a, u"uri"));
-        } catch (...) {
-            --fontDocumentDepth;
-            throw;
-        }
-        --fontDocumentDepth;
+    static int nesting = 0;  // font documents being read right now, this one's included
+    if (has(a, u"uri") && nesting < kMaxFontDocumentDepth) {
+        struct Nest {
+            Nest() { ++nesting; }
+            ~Nest() { --nesting; }
+        } nest;
+        font->loadFromDocument(xmlGetAttribute(u"", a, u"uri"));
     }
 }
 

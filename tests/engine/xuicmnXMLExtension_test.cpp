@@ -295,6 +295,9 @@ const char* const kScreen = R"XML(<?xml version="1.0" encoding="UTF-8"?>
 </xui>
 )XML";
 
+// A font document whose font names the same document.
+const char* const kLoop = R"XML(<xui><font id="f" uri="loop.xui" spacewidth="3"/></xui>)XML";
+
 class ScreenDocument : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -323,6 +326,7 @@ protected:
             {u"click.wav", wav(), false},
             {u"on.wav", wav(), false},
             {u"theme.wav", wav(), false},
+            {u"loop.xui", Bytes(kLoop, kLoop + std::strlen(kLoop)), false},
         };
         const fs::path archive = dir_ / "test.z";
         mirpack::writeFile(archive, mirpack::build(entries));
@@ -459,6 +463,16 @@ TEST_F(ScreenDocument, CheckboxPlaysItsSounds) {
     EXPECT_EQ(box->getState(), xuiCheckboxState::Off);
     EXPECT_EQ(on->getLastChannel(), onChannel);
     EXPECT_NE(click->getLastChannel(), clickChannel);
+}
+
+TEST_F(ScreenDocument, FontDocumentNamingItselfEnds) {
+    xuiXMLParser parser;
+    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+    auto doc = parser.loadDocument(u"loop.xui");
+    ASSERT_NE(doc, nullptr);
+    auto* font = byId<xuiFont>(doc.get(), 20, u"f");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getSpaceWidth(), 3);
 }
 
 TEST_F(ScreenDocument, MissingFileGivesNothing) {
