@@ -108,7 +108,8 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
 BOOL BASS_ChannelPause(DWORD handle);
 BOOL BASS_ChannelStop(DWORD handle);
 DWORD BASS_ChannelIsActive(DWORD handle);
-// Bytes of 16-bit data of the channel's own format played since its start.
+// Where playback is in the data, as bytes of 16-bit data in the channel's
+// own format; back to 0 when a loop starts over.
 QWORD BASS_ChannelGetPosition(DWORD handle);
 // freq 100 .. 100000 (0 the original rate, -1 unchanged); volume 0 .. 100
 // (-1 unchanged); pan -100 .. 100 (-101 unchanged). Setting an attribute
