@@ -8,6 +8,11 @@ constexpr xuiRect kScreen(0, 0, xuiScreenWidth, xuiScreenHeight);
 
 xuiDocument::xuiDocument() : xuiGroup(xuiNodeType::Document) { built_ |= BuiltDocument; }
 
+xuiDocument::~xuiDocument() {
+    for (auto& child : children_) child.reset();
+    children_.clear();
+}
+
 void xuiDocument::addDirtyRect(const xuiRect& r) {
     dirty_.add(xuiRect::intersection(r, kScreen));
     dirty_.clipToScreen();

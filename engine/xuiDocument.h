@@ -10,6 +10,9 @@ namespace kel {
 class xuiDocument : public xuiGroup {
 public:
     xuiDocument();  // type 15
+    // Deletes the tree while the dirty list still exists: a node may
+    // invalidate itself on its way out.
+    ~xuiDocument() override;
 
     // The node as a document when it answers isA(15) and is one; else null.
     static xuiDocument* fromNode(xuiNode* node) {

@@ -163,6 +163,20 @@ TEST(xuiControl, CopyTakesGeometryButNotThePaintRegion) {
     EXPECT_TRUE(copy.paintRegion().isEmpty());
 }
 
+// Widgets may invalidate themselves from their destructors.
+class InvalidatesOnDestruction : public xuiControl {
+public:
+    ~InvalidatesOnDestruction() override { invalidate(); }
+};
+
+TEST(xuiDocument, DestroyingTheTreeWhileNodesInvalidateIsSafe) {
+    auto doc = std::make_unique<xuiDocument>();
+    auto* k = test::addTo<xuiContainer>(*doc);
+    test::addTo<InvalidatesOnDestruction>(*k)->setRect(0, 0, 10, 10, true);
+    test::addTo<InvalidatesOnDestruction>(*doc)->setRect(0, 0, 10, 10, true);
+    doc.reset();
+}
+
 TEST(xuiDocument, DirtyListIsClippedToTheScreen) {
     xuiDocument doc;
     doc.addDirtyRect({-10, -10, 30, 30});
