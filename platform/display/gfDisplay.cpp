@@ -59,6 +59,7 @@ State& state() {
 void presentDisplay(gfDisplay& d) {
     gfTexture* surface = d.surface;
     if (!d.window || !surface) return;
+    d.changed = false;
     if (d.renderer && d.frame) {
         SDL_UpdateTexture(d.frame, nullptr, surface->pixels, surface->pitch);
         SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
@@ -241,6 +242,7 @@ int gfSDLDisplayMode(gfDisplay* display, int mode) {
     }
     // drawing starts again on the (same, persistent) surface
     s.target = nullptr;
+    d.changed = true;  // the new window size needs the picture again
     return 1;
 }
 
@@ -263,7 +265,8 @@ void gfSDLUpdateRects(gfDisplay* display, int, const gfRect*) {
 
 int gfSDLFlip(gfDisplay* display) {
     if (!display || display != state().display.get()) return 0;
-    presentDisplay(*display);
+    // The window keeps the last picture; exposure and mode changes present anew.
+    if (display->changed) presentDisplay(*display);
     return 1;
 }
 

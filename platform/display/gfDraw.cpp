@@ -189,6 +189,7 @@ int drawOne(const gfQuadGeometry* g) {
     State& s = state();
     gfTexture* dst = currentTarget();
     if (!g || !dst || !dst->pixels) return 0;
+    noteDrawn(dst);
     if (s.states & (gfStateClear | gfStateFill)) {
         const bool replace = (s.states & gfStateClear) != 0;
         // a fill's second corner is its last pixel; a clear's lies just outside
@@ -202,6 +203,11 @@ int drawOne(const gfQuadGeometry* g) {
 }
 
 }  // namespace
+
+void noteDrawn(const gfTexture* t) {
+    gfDisplay* d = state().display.get();
+    if (d && d->surface == t) d->changed = true;
+}
 
 bool opaqueTarget(const gfTexture& t) {
     return t.alphaMask == 0 || (state().display && state().display->surface == &t);
@@ -229,6 +235,7 @@ void gfSDLClearColor(int r, int g, int b, int a) {
 void gfSDLClear() {
     gfTexture* dst = currentTarget();
     if (!dst || !dst->pixels) return;
+    noteDrawn(dst);
     Box b = clipBox(*dst);
     if (!b.empty()) colourBox(*dst, b, argbOfColourWord(state().clearColour), true);
 }

@@ -28,6 +28,7 @@ struct gfDisplay {
     int width = 0;
     int height = 0;
     bool fullscreen = false;
+    bool changed = true;  // drawn into since the last present: an idle flip costs nothing
 };
 
 struct gfCursor {
@@ -157,6 +158,8 @@ int classicKey(SDL_Keycode key);
 // ---- display ----------------------------------------------------------------------
 
 void presentDisplay(gfDisplay& d);
+// Marks the display for presenting when t is its surface.
+void noteDrawn(const gfTexture* t);
 void closeDisplay();
 
 }  // namespace gf

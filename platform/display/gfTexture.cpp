@@ -332,6 +332,7 @@ void gfSDLFreeTexture(gfTexture* texture) {
 int gfSDLLockTexture(gfTexture* texture) {
     if (!isTexture(texture)) return -1;
     ++texture->lockCount;
+    noteDrawn(texture);  // the caller may write the pixels
     return 0;
 }
 
