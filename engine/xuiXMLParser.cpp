@@ -142,13 +142,20 @@ std::unique_ptr<xuiDocument> xuiXMLParser::takeResult() {
     }
     if (!document) return nullptr;
     auto* owner = dynamic_cast<xuiXMLDocument*>(document.get());
-    std::unique_ptr<xuiGroup> holder;
-    for (auto& node : loose_) {
-        if (!node) continue;
-        xuiNode* top = node->getParent();
+    // Decide every node's place before any link is dropped: a kept node may
+    // stand under another kept node (a texture in a container in a group).
+    std::vector<bool> belongs(loose_.size(), false);
+    for (std::size_t i = 0; i < loose_.size(); ++i) {
+        if (!loose_[i]) continue;
+        xuiNode* top = loose_[i]->getParent();
         if (!top) continue;
         while (top->getParent()) top = top->getParent();
-        if (top != document.get()) continue;
+        belongs[i] = top == document.get();
+    }
+    std::unique_ptr<xuiGroup> holder;
+    for (std::size_t i = 0; i < loose_.size(); ++i) {
+        if (!belongs[i]) continue;
+        std::unique_ptr<xuiNode>& node = loose_[i];
         // Its container keeps no link to it; a parent link that could
         // outlive that container is dropped.
         node->setParent(nullptr);

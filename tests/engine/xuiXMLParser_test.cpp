@@ -155,6 +155,27 @@ TEST(xuiXMLParser, ResourcesUnderAContainerAreKeptButNotChildren) {
     EXPECT_EQ(kept->orphans()[0].get(), img->getTexture());
 }
 
+TEST(xuiXMLParser, ResourceKeptUnderAKeptGroupStaysAlive) {
+    // The group under the container is kept apart; the texture under the
+    // container inside that group is kept apart as well and must outlive
+    // the load, since the image names it.
+    auto doc = load(R"(<xui>
+        <container id="outer">
+          <group id="g"><container id="inner"><texture id="tex"/></container></group>
+          <image id="img" tex="tex"/>
+        </container>
+      </xui>)");
+    ASSERT_NE(doc, nullptr);
+    auto* img = byId<xuiImage>(doc.get(), 8, u"img");
+    ASSERT_NE(img, nullptr);
+    ASSERT_NE(img->getTexture(), nullptr);
+    auto* kept = dynamic_cast<xuiXMLDocument*>(doc.get());
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->orphans().size(), 2u);
+    EXPECT_EQ(kept->orphans()[1].get(), img->getTexture());
+    EXPECT_EQ(img->getTexture()->getId(), u"tex");
+}
+
 TEST(xuiXMLParser, FailuresReturnNothing) {
     const char* cases[] = {
         "",
