@@ -149,6 +149,8 @@ gfTexture* transform(gfTexture* src, float angle, float scaleX, float scaleY, in
     if (std::fabs(s) < 1e-9) s = 0;
     const double bw = std::fabs(fw * c) + std::fabs(fh * s);
     const double bh = std::fabs(fw * s) + std::fabs(fh * c);
+    // a scale from a document may be absurd: refuse it before it overflows an int
+    if (!(bw <= kMaxTextureSide) || !(bh <= kMaxTextureSide)) return nullptr;
     const int ow = std::max(1, int(std::ceil(bw - 1e-3))), oh = std::max(1, int(std::ceil(bh - 1e-3)));
     if (!validSize(ow, oh)) return nullptr;
 

@@ -2,47 +2,31 @@
 // binding; every check reads pixels or events back.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/Exception.h"
-#include "engine/Utf.h"
-#include "platform/system/System.h"
 #include "engine/gf.h"
 #include "engine/gfvfs.h"
+#include "tests/support/TestSupport.h"
 #include "tools/packer/mirpack.h"
 
 namespace kel {
 namespace {
 
-namespace fs = std::filesystem;
-
 gfDisplay* display = nullptr;
-
-// The libraries lie in MIR_BIN_DIR, which is also where the tests are built.
-std::string binDir() {
-    if (const char* d = std::getenv("MIR_BIN_DIR")) return d;
-    std::string self = toUtf8(plat::executablePath());
-    return self.substr(0, self.rfind('/'));
-}
 
 class DisplayEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        gfLoadLibraryFrom(binDir() + "/libgf.so");
-        ASSERT_NE(gfInitialize(), 0);
-        gfEnable(gfStateDefaults);
-        display = gfOpenDisplay();
+        display = test::openDisplay();
         ASSERT_NE(display, nullptr);
     }
     void TearDown() override { gfUnloadLibrary(); }
@@ -370,6 +354,9 @@ TEST(Display, RotationAndScalingMakeNewSmoothedTextures) {
 
     EXPECT_EQ(gfRotateTexture(nullptr, 10.0f), nullptr);
     EXPECT_EQ(gfScaleTexture(src.get(), 0.0f, 1.0f), nullptr);
+    // far too large to make: refused, not wrapped round into a small texture
+    EXPECT_EQ(gfScaleTexture(src.get(), 1e30f, 1.0f), nullptr);
+    EXPECT_EQ(gfTransformTexture(square.get(), 30.0f, 3e9f, 3e9f), nullptr);
 }
 
 TEST(Display, FreeKeepsATextureWhileReferencesRemain) {
@@ -453,19 +440,8 @@ std::vector<std::uint8_t> makePng(int w, int h, int colourType, const std::vecto
 
 class Images : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "display-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        gfvfsUnmount(u"archive");
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    fs::path old_, dir_;
+    void TearDown() override { gfvfsUnmount(u"archive"); }
+    test::ScratchDirectory scratch_{"display"};
 };
 
 TEST_F(Images, PngsLoadThroughTheArchiveAsArgbWithTheirAlpha) {
@@ -478,10 +454,7 @@ TEST_F(Images, PngsLoadThroughTheArchiveAsArgbWithTheirAlpha) {
                                            {u"images\\keyed.png", keyed, true},
                                            {u"rgba.png", rgba, false},
                                            {u"broken.png", {1, 2, 3, 4}, false}};
-    auto archive = mirpack::build(entries);
-    std::ofstream("test.z", std::ios::binary).write(reinterpret_cast<const char*>(archive.data()), archive.size());
-    gfvfsMountArchive(u"archive", u"test.z");
-    gfvfsSelect(u"archive");
+    test::mountTestArchive(entries);
 
     Texture p(gfLoadTexture(u"Images\\Palette.png"));
     ASSERT_NE(p, nullptr);
