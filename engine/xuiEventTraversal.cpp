@@ -1,8 +1,5 @@
 #include "engine/xuiEventTraversal.h"
 
-#include "engine/xuiContainer.h"
-#include "engine/xuiGroup.h"
-
 namespace kel {
 
 xuiEventTraversal::xuiEventTraversal(const xuiEvent& event) { event_.assign(event); }
@@ -18,11 +15,7 @@ void xuiEventTraversal::traverseIfPresent(xuiNode* root) {
 
 bool xuiEventTraversal::visitNode(xuiNode* node) {
     if (!node->hasFlags(xuiNodeFlags::Traverse | xuiNodeFlags::Events)) return true;
-    if (xuiContainer* container = xuiContainer::fromNode(node))
-        return visitContainer(container);
-    if (xuiControl* control = xuiControl::fromNode(node)) return visitControl(control);
-    if (xuiGroup* group = xuiGroup::fromNode(node)) return visitGroup(group);
-    return true;
+    return dispatch(*this, node);
 }
 
 bool xuiEventTraversal::visitControl(xuiControl* control) {
@@ -50,27 +43,12 @@ bool xuiEventTraversal::visitContainer(xuiContainer* container) {
     offsets_.push_back(offset_);
     offset_.x -= r.x;
     offset_.y -= r.y;
-    bool goOn = true;
-    for (std::int32_t i = count - 1; i >= 0 && guard.alive(); --i) {
-        xuiControl* child = container->childAt(i);
-        if (child != nullptr && !visitNode(child)) {
-            goOn = false;
-            break;
-        }
-    }
+    const bool goOn = visitChildren(*this, container, count, guard, Order::LastToFirst);
     offset_ = offsets_.back();
     offsets_.pop_back();
     return goOn;
 }
 
-bool xuiEventTraversal::visitGroup(xuiGroup* group) {
-    xuiNodeGuard guard(group);
-    const std::int32_t count = group->childCount();
-    for (std::int32_t i = count - 1; i >= 0 && guard.alive(); --i) {
-        xuiNode* child = group->childAt(i);
-        if (child != nullptr && !visitNode(child)) return false;
-    }
-    return true;
-}
+bool xuiEventTraversal::visitGroup(xuiGroup* group) { return visitChildren(*this, group, Order::LastToFirst); }
 
 }  // namespace kel

@@ -10,10 +10,6 @@
 
 namespace kel {
 
-class xuiContainer;
-class xuiControl;
-class xuiGroup;
-
 class xuiEventTraversal : public xuiTraversal {
 public:
     explicit xuiEventTraversal(const xuiEvent& event);

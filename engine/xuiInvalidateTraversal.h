@@ -1,15 +1,9 @@
 // Collects every drawn control's paint region into the document's dirty list.
 #pragma once
 
-#include "engine/xuiNode.h"
 #include "engine/xuiTraversal.h"
 
 namespace kel {
-
-class xuiContainer;
-class xuiControl;
-class xuiDocument;
-class xuiGroup;
 
 class xuiInvalidateTraversal : public xuiTraversal {
 public:

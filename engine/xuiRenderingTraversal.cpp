@@ -1,7 +1,5 @@
 #include "engine/xuiRenderingTraversal.h"
 
-#include "engine/xuiContainer.h"
-#include "engine/xuiDocument.h"
 #include "engine/xuiRenderContext.h"
 
 namespace kel {
@@ -23,13 +21,7 @@ void xuiRenderingTraversal::traverseIfPresent(xuiNode* root) {
 
 bool xuiRenderingTraversal::visitNode(xuiNode* node) {
     if (!node->hasFlags(xuiNodeFlags::Traverse | xuiNodeFlags::Render)) return true;
-    if (xuiContainer* container = xuiContainer::fromNode(node))
-        return visitContainer(container);
-    if (xuiControl* control = xuiControl::fromNode(node)) return visitControl(control);
-    if (xuiDocument* document = xuiDocument::fromNode(node))
-        return visitDocument(document);
-    if (xuiGroup* group = xuiGroup::fromNode(node)) return visitGroup(group);
-    return true;
+    return dispatch(*this, node);
 }
 
 bool xuiRenderingTraversal::visitControl(xuiControl* control) {
@@ -50,9 +42,7 @@ bool xuiRenderingTraversal::visitContainer(xuiContainer* container) {
     const xuiRect r = container->getRect(false);
     context_.pushOrigin();
     context_.translate(r.x, r.y);
-    for (std::int32_t i = 0; i < count && guard.alive(); ++i) {
-        if (xuiControl* child = container->childAt(i)) visitNode(child);
-    }
+    visitChildren(*this, container, count, guard);
     context_.popOrigin();
     if (!guard.alive()) return true;
 
@@ -78,11 +68,7 @@ bool xuiRenderingTraversal::visitDocument(xuiDocument* document) {
 }
 
 bool xuiRenderingTraversal::visitGroup(xuiGroup* group) {
-    xuiNodeGuard guard(group);
-    const std::int32_t count = group->childCount();
-    for (std::int32_t i = 0; i < count && guard.alive(); ++i) {
-        if (xuiNode* child = group->childAt(i)) visitNode(child);
-    }
+    visitChildren(*this, group);
     return true;
 }
 

@@ -2,15 +2,10 @@
 // containers moving the origin for their children.
 #pragma once
 
-#include "engine/xuiNode.h"
 #include "engine/xuiTraversal.h"
 
 namespace kel {
 
-class xuiContainer;
-class xuiControl;
-class xuiDocument;
-class xuiGroup;
 class xuiRenderContext;
 
 class xuiRenderingTraversal : public xuiTraversal {

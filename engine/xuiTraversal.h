@@ -1,14 +1,99 @@
-// The base of the update, invalidation, rendering and event walks.
+// The base of the update, invalidation, rendering and event walks, and the
+// steps they share: sending a node to the visit for its kind, and going
+// through a parent's children while the visits may change the tree.
 #pragma once
 
-namespace kel {
+#include <cstdint>
 
-class xuiNode;
+#include "engine/xuiContainer.h"
+#include "engine/xuiDocument.h"
+
+namespace kel {
 
 class xuiTraversal {
 public:
     virtual ~xuiTraversal();
     virtual void traverse(xuiNode* root);
+
+protected:
+    enum class Order { FirstToLast, LastToFirst };
+
+    // A container to visitContainer, else a control to visitControl, else a
+    // document to visitDocument (to visitGroup in a walk without one), else a
+    // group to visitGroup; any other node is left and answers true.
+    template <class Walk>
+    static bool dispatch(Walk& walk, xuiNode* node);
+
+    // The gated visitNode of the update and invalidation walks: a node lacking
+    // "update" or "render" closes that gate for itself and all below it, and
+    // only a node with "traverse" is dispatched. Always true.
+    template <class Walk>
+    static bool dispatchGated(Walk& walk, xuiNode* node, bool& updateGate, bool& renderGate);
+
+    // visitNode of each of the parent's first count children, fetched by index
+    // while the guard on the parent holds; a null entry is skipped. The count
+    // is the one taken on arrival: an update or event may remove, add or delete
+    // nodes. False as soon as a visit answers false.
+    template <class Walk, class Parent>
+    static bool visitChildren(Walk& walk, Parent* parent, std::int32_t count, const xuiNodeGuard& guard,
+                              Order order = Order::FirstToLast);
+    // The same, counting and watching the parent on the way in.
+    template <class Walk, class Parent>
+    static bool visitChildren(Walk& walk, Parent* parent, Order order = Order::FirstToLast);
+
+    // visitControl of the container itself, then its children (counted before
+    // it), first to last. Always true.
+    template <class Walk>
+    static bool visitSelfThenChildren(Walk& walk, xuiContainer* container);
 };
+
+template <class Walk>
+bool xuiTraversal::dispatch(Walk& walk, xuiNode* node) {
+    if (xuiContainer* container = xuiContainer::fromNode(node)) return walk.visitContainer(container);
+    if (xuiControl* control = xuiControl::fromNode(node)) return walk.visitControl(control);
+    if constexpr (requires(Walk& w, xuiDocument* d) { w.visitDocument(d); }) {
+        if (xuiDocument* document = xuiDocument::fromNode(node)) return walk.visitDocument(document);
+    }
+    if (xuiGroup* group = xuiGroup::fromNode(node)) return walk.visitGroup(group);
+    return true;
+}
+
+template <class Walk>
+bool xuiTraversal::dispatchGated(Walk& walk, xuiNode* node, bool& updateGate, bool& renderGate) {
+    const bool savedUpdate = updateGate;
+    const bool savedRender = renderGate;
+    if (!node->hasFlags(xuiNodeFlags::Update)) updateGate = false;
+    if (!node->hasFlags(xuiNodeFlags::Render)) renderGate = false;
+    if (node->hasFlags(xuiNodeFlags::Traverse)) dispatch(walk, node);
+    updateGate = savedUpdate;
+    renderGate = savedRender;
+    return true;
+}
+
+template <class Walk, class Parent>
+bool xuiTraversal::visitChildren(Walk& walk, Parent* parent, std::int32_t count, const xuiNodeGuard& guard,
+                                 Order order) {
+    for (std::int32_t n = 0; n < count && guard.alive(); ++n) {
+        const std::int32_t i = order == Order::FirstToLast ? n : count - 1 - n;
+        xuiNode* child = parent->childAt(i);
+        if (child != nullptr && !walk.visitNode(child)) return false;
+    }
+    return true;
+}
+
+template <class Walk, class Parent>
+bool xuiTraversal::visitChildren(Walk& walk, Parent* parent, Order order) {
+    const xuiNodeGuard guard(parent);
+    return visitChildren(walk, parent, parent->childCount(), guard, order);
+}
+
+template <class Walk>
+bool xuiTraversal::visitSelfThenChildren(Walk& walk, xuiContainer* container) {
+    const xuiNodeGuard guard(container);
+    const std::int32_t count = container->childCount();
+    walk.visitControl(container);
+    visitChildren(walk, container, count, guard);
+    return true;
+}
 
 }  // namespace kel

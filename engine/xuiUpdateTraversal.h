@@ -5,11 +5,6 @@
 
 namespace kel {
 
-class xuiContainer;
-class xuiControl;
-class xuiDocument;
-class xuiGroup;
-
 class xuiUpdateTraversal : public xuiTraversal {
 public:
     explicit xuiUpdateTraversal(float dt);
