@@ -64,8 +64,9 @@ void xuiSlider::dragTo(std::int32_t pointerX) {
     const std::int32_t span = travel(xuiKnobState::Dragged);
     const long long range = static_cast<long long>(maximum) - minimum;
     const long long p = static_cast<long long>(pointerX) - grabOffset - rect_.x;
-    // A knob as wide as its bar, or an empty range, has nowhere to go.
-    if (span <= 0 || range <= 0) {
+    // A knob as wide as its bar has nowhere to go, and an empty range has no
+    // steps to snap to.
+    if (span <= 0 || (type == xuiSliderType::Discrete && range <= 0)) {
         knobPosition = 0;
         value = minimum;
         return;

@@ -124,6 +124,12 @@ TEST(xuiSlider, EmptyRangeOrNoTravelDividesByNothing) {
         EXPECT_EQ(rig.slider.getValue(), 3);
         EXPECT_EQ(rig.slider.knobPosition, 0);
     }
+    {
+        Rig rig(xuiSliderType::Smooth, 3, 3);  // no steps: the knob still follows
+        rig.dragTo(40);
+        EXPECT_EQ(rig.slider.getValue(), 3);
+        EXPECT_EQ(rig.slider.knobPosition, 40);
+    }
     for (std::int32_t type : {xuiSliderType::Smooth, xuiSliderType::Discrete}) {
         Rig rig(type, 0, 10);
         Sized wide(120, 10);  // as wide as the bar: no travel
