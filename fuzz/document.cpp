@@ -1,14 +1,23 @@
-// Loads arbitrary bytes as a screen document: malformed input must give no
-// document, and nothing may crash, leak or hang.
+// Loads arbitrary bytes as a screen document from a small archive, the way
+// the game reads its screens: malformed input must give no document, and
+// nothing may crash, leak or hang. The archive also holds a font document,
+// so font elements that name one (or the screen itself) are read through it.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Exception.h"
+#include "engine/Utf.h"
+#include "engine/gfvfs.h"
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
+#include "tools/packer/mirpack.h"
 
 namespace {
 
@@ -21,20 +30,48 @@ bool touchesSystemFiles(const std::uint8_t* data, std::size_t size) {
     return false;
 }
 
+const std::string& scratchPath() {
+    static const std::string path = "/tmp/fuzz-document-" + std::to_string(getpid()) + ".z";
+    return path;
+}
+
+constexpr std::string_view kFont =
+    "<xui><font id=\"f\" spacewidth=\"3\"/><charinfo char=\"A\" width=\"4\" font=\"f\"/></xui>";
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kel;
     if (touchesSystemFiles(data, size)) return 0;
-    kel::xmlStringTable strings;
-    strings.set(u"title", u"Title");
-    kel::xuiXMLParser parser;
-    parser.setStringTable(&strings);
-    parser.addExtension(std::make_unique<kel::xuicmnXMLExtension>());
+    const std::vector<mirpack::Entry> entries = {
+        {u"screen.xui", std::vector<unsigned char>(data, data + size), false},
+        {u"font.xui", std::vector<unsigned char>(kFont.begin(), kFont.end()), false},
+    };
+    const std::string& path = scratchPath();
     try {
-        std::unique_ptr<kel::xuiDocument> doc = parser.loadDocumentFromMemory(data, size);
-        (void)doc;
-    } catch (const kel::Exception&) {
-        // "unknown encoding" and file errors are the loader's reported failures.
+        mirpack::writeFile(path, mirpack::build(entries));
+        gfvfsMountArchive(u"fz", fromUtf8(path));
+    } catch (...) {
+        std::remove(path.c_str());
+        return 0;
     }
+    gfvfsSelect(u"fz");
+
+    xmlStringTable strings;
+    strings.set(u"title", u"Title");
+    {
+        xuiXMLParser parser;
+        parser.setStringTable(&strings);
+        parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+        try {
+            std::unique_ptr<xuiDocument> doc = parser.loadDocument(u"screen.xui");
+            (void)doc;
+        } catch (const Exception&) {
+            // Missing entries, "unknown encoding" and file errors are the
+            // loader's reported failures.
+        }
+    }
+    gfvfsUnmount(u"fz");
+    std::remove(path.c_str());
     return 0;
 }
