@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Exception.h"
-#include "engine/Utf.h"
-#include "platform/system/System.h"
+#include "tests/support/TestSupport.h"
 
 namespace kel {
 namespace {
 
-// The libraries lie in MIR_BIN_DIR, which is also where the tests are built.
-std::string binDir() {
-    if (const char* d = std::getenv("MIR_BIN_DIR")) return d;
-    std::string self = toUtf8(plat::executablePath());
-    return self.substr(0, self.rfind('/'));
-}
+using test::binDir;
 
 void expectFailure(const std::string& path, int line, const std::u16string& message) {
     try {
@@ -70,7 +63,7 @@ TEST(Gf, LoadsFromTheExecutablesFolderAndResolvesEveryEntry) {
 }
 
 TEST(Gf, AfterUnloadingEveryCallIsSkippedForGood) {
-    if (!gfIsLoaded()) gfLoadLibraryFrom(binDir() + "/libgf.so");
+    test::loadDisplayLibrary();
     gfInitialize();
     gfUnloadLibrary();
     EXPECT_FALSE(gfIsLoaded());

@@ -1,17 +1,16 @@
 #include "engine/gfvfs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
+#include "tests/support/TestSupport.h"
 #include "tools/packer/mirpack.h"
 
 namespace kel {
@@ -50,34 +49,13 @@ Bytes contents(gfvfsHandle* h) {
 // Each test runs in its own empty working directory with an empty mount table.
 class Vfs : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "gfvfs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-        reset();
-    }
-    void TearDown() override {
-        reset();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    static void reset() {
-        gfvfsMountTable.selected = nullptr;
-        gfvfsMountTable.mounts.clear();
-    }
-    static void writeBytes(const std::string& name, const Bytes& b) {
-        fs::create_directories(fs::path(name).parent_path().empty() ? "." : fs::path(name).parent_path());
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
-    }
+    void SetUp() override { test::clearMounts(); }
+    void TearDown() override { test::clearMounts(); }
     // Builds and mounts an archive as "archive" and selects it.
     void mountArchive(const std::vector<mirpack::Entry>& entries, const mirpack::Options& o = {}) {
-        writeBytes("test.z", mirpack::build(entries, o, &placed_));
-        gfvfsMountArchive(u"archive", u"test.z");
-        gfvfsSelect(u"archive");
+        test::mountTestArchive(entries, "test.z", o, &placed_);
     }
-    fs::path old_, dir_;
+    test::ScratchDirectory scratch_{"gfvfs"};
     std::vector<mirpack::Placed> placed_;
 };
 
@@ -146,7 +124,7 @@ TEST_F(Vfs, EmptyOrMissingArchivesHaveNoEntries) {
     for (std::int32_t count : {0, -1}) {
         Bytes b(4);
         putInt32(b, 0, count);
-        writeBytes("zero.z", b);
+        test::writeFile("zero.z", b);
         gfvfsMountArchive(u"archive", u"zero.z");
         gfvfsSelect(u"archive");
         EXPECT_THROW(open(u"anything"), IOException);
@@ -173,7 +151,7 @@ TEST_F(Vfs, PackedHeaderLengthFieldIsIgnored) {
     for (unsigned char fill : {0x00, 0x01, 0xff}) {
         Bytes b = archive;
         std::memset(&b[placed_[0].data + 5], fill, 8);
-        writeBytes("t.z", b);
+        test::writeFile("t.z", b);
         gfvfsMountArchive(u"archive", u"t.z");
         EXPECT_EQ(contents(open(u"archive:big").get()), big) << int(fill);
     }
@@ -223,11 +201,11 @@ TEST_F(Vfs, DamagedArchivesAreRejected) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        reset();
+        test::clearMounts();
         gfvfsMountDirectory(u"archive");  // a failed mount must leave this in place
         Bytes b = c.withMarker ? goodMarker : good;
         c.damage(b);
-        writeBytes("bad.z", b);
+        test::writeFile("bad.z", b);
         if (c.when == AtMount) {
             try {
                 gfvfsMountArchive(u"archive", u"bad.z");
@@ -252,14 +230,14 @@ TEST_F(Vfs, DamagedArchivesAreRejected) {
 }
 
 TEST_F(Vfs, ArchiveReplacedAfterMountFailsCleanly) {
-    writeBytes("t.z", mirpack::build({{u"a", noise(100000, 5), false}}));
+    test::writeFile("t.z", mirpack::build({{u"a", noise(100000, 5), false}}));
     gfvfsMountArchive(u"archive", u"t.z");
     fs::resize_file("t.z", 100);
     EXPECT_THROW(open(u"archive:a"), IOException);
 }
 
 TEST_F(Vfs, PathsPickTheirMount) {
-    writeBytes("plain.txt", text("disk"));
+    test::writeFile("plain.txt", text("disk"));
     mountArchive({{u"plain.txt", text("archive"), false}});
     gfvfsMountDirectory(u"std");
 
@@ -291,7 +269,7 @@ TEST_F(Vfs, PathsPickTheirMount) {
 
 TEST_F(Vfs, RemountingTheSelectedNameKeepsItSelected) {
     mountArchive({{u"a", text("old"), false}});
-    writeBytes("new.z", mirpack::build({{u"a", text("new"), false}}));
+    test::writeFile("new.z", mirpack::build({{u"a", text("new"), false}}));
     gfvfsMountArchive(u"archive", u"new.z");
     EXPECT_EQ(contents(open(u"a").get()), text("new"));
 }
@@ -305,8 +283,8 @@ TEST_F(Vfs, HandlesOutliveTheirMount) {
 }
 
 TEST_F(Vfs, DirectoryMountStaysInsideItsFolder) {
-    writeBytes("sub/in.txt", text("inside"));
-    writeBytes("top.txt", text("top"));
+    test::writeFile("sub/in.txt", text("inside"));
+    test::writeFile("top.txt", text("top"));
     gfvfsMountDirectory(u"std");
     const struct {
         std::u16string path;

@@ -1,16 +1,14 @@
 #include "engine/xmlParser.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/gfvfs.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -41,32 +39,6 @@ std::string joined(const std::vector<std::string>& v) {
     for (const auto& s : v) out += s;
     return out;
 }
-
-// A scratch folder that is the working directory while it lives.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char tmpl[] = "/tmp/mirxmlXXXXXX";
-        path_ = mkdtemp(tmpl);
-        char cwd[4096];
-        old_ = getcwd(cwd, sizeof cwd);
-        EXPECT_EQ(chdir(path_.c_str()), 0);
-    }
-    ~ScratchDir() {
-        EXPECT_EQ(chdir(old_.c_str()), 0);
-        std::system(("rm -rf " + path_).c_str());
-    }
-    void write(const std::string& name, const std::string& content) const {
-        std::FILE* f = std::fopen((path_ + "/" + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(content.data(), 1, content.size(), f);
-        std::fclose(f);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_, old_;
-};
 
 TEST(xmlParser, EventsInOrderWithPrefixAndAttributes) {
     Recorder r;
@@ -101,10 +73,10 @@ TEST(xmlParser, ReadsUtf8WhateverTheDeclaration) {
 }
 
 TEST(xmlParser, RefusesExternalEntities) {
-    ScratchDir dir;
-    dir.write("secret.txt", "secret");
+    const test::ScratchDirectory dir("mirxml");
+    test::writeFile(dir.path() / "secret.txt", "secret");
     Recorder r;
-    std::string xml = "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + dir.path() + "/secret.txt\">]><a>&e;</a>";
+    std::string xml = "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + dir.string() + "/secret.txt\">]><a>&e;</a>";
     EXPECT_FALSE(parse(xml, &r));
     EXPECT_EQ(joined(r.events).find("secret"), std::string::npos);
 
@@ -336,10 +308,10 @@ TEST(xmlConfigParser, MissingKeyKeepsDefaults) {
 }
 
 TEST(xmlParseFile, DiskAndArchivePaths) {
-    ScratchDir dir;
-    dir.write("plain.xml", "<xui><where>mounted</where></xui>");
-    dir.write("std:disk.xml", "<xui><where>disk</where></xui>");  // a colon means straight from disk
-    dir.write("empty.xml", "");
+    const test::ScratchDirectory dir("mirxml");
+    test::writeFile(dir.path() / "plain.xml", "<xui><where>mounted</where></xui>");
+    test::writeFile(dir.path() / "std:disk.xml", "<xui><where>disk</where></xui>");  // a colon means straight from disk
+    test::writeFile(dir.path() / "empty.xml", "");
 
     struct Case {
         std::u16string path;
@@ -347,11 +319,11 @@ TEST(xmlParseFile, DiskAndArchivePaths) {
         std::u16string where;
     };
     const Case cases[] = {
-        {fromUtf8(dir.path()) + u"/plain.xml", true, u"mounted"},  // absolute: disk
+        {fromUtf8(dir.string()) + u"/plain.xml", true, u"mounted"},  // absolute: disk
         {u"std:disk.xml", true, u"disk"},
         {u"std:plain.xml", false, u""},  // not resolved through the mount
         {u"/no/such/file.xml", false, u""},
-        {fromUtf8(dir.path()) + u"/empty.xml", false, u""},
+        {fromUtf8(dir.string()) + u"/empty.xml", false, u""},
         {u"", false, u""},
     };
     for (const auto& c : cases) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Utf.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -81,12 +81,7 @@ namespace {
 
 class WithDisplayLibrary : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const char* bin = std::getenv("MIR_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        if (!gfIsLoaded()) gfLoadLibraryFrom(std::string(bin) + "/libgf.so");
-        ASSERT_NE(gfInitialize(), 0);
-    }
+    static void SetUpTestSuite() { test::startDisplayLibrary(false); }
     // Shutting the library down closes the display a test opened.
     static void TearDownTestSuite() { gfUnloadLibrary(); }
 };

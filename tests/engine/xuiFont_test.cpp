@@ -5,9 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,21 +14,13 @@
 #include "engine/gfvfs.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
 namespace {
 
-std::string tempFolder() {
-    char pattern[] = "/tmp/xuiFont_test.XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "/tmp";
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using test::writeFile;
 
 xuiCharInfo glyph(char16_t c, std::int32_t offset, std::int32_t width, std::int32_t xadj = 0) {
     xuiCharInfo info;
@@ -169,7 +159,8 @@ TEST(xuiFont, LineWidthsAndEscapes) {
 }
 
 TEST(xuiFont, LoadsItsDocument) {
-    const std::string dir = tempFolder();
+    const test::TempFolder folder("xuiFont_test");
+    const std::string dir = folder.string();
     const std::string path = dir + "/font.xml";
     writeFile(path,
               "<xui>\n"
@@ -200,7 +191,6 @@ TEST(xuiFont, LoadsItsDocument) {
     EXPECT_EQ(f.font.charAdvance(u'D', false), 0);  // id of a texture
     EXPECT_EQ(f.font.charAdvance(u'E', false), 0);  // under a container: not in the tree
     EXPECT_FLOAT_EQ(f.font.kerning(u'A', u'B'), -1.5f);
-    std::remove(path.c_str());
 
     // Documents that fail, or hold no font, change nothing.
     const std::string broken = dir + "/broken.xml";
@@ -213,18 +203,13 @@ TEST(xuiFont, LoadsItsDocument) {
         EXPECT_FALSE(f.font.loadFromDocument(fromUtf8(p))) << p;
         EXPECT_EQ(f.font.getSpaceWidth(), 6) << p;
         EXPECT_EQ(f.font.charAdvance(u'A', false), 9) << p;
-        std::remove(p.c_str());
     }
     EXPECT_FALSE(f.font.loadFromDocument(u""));
-    std::remove(dir.c_str());
 }
 
 namespace {
 
-std::string binDir() {
-    const char* bin = std::getenv("MIR_BIN_DIR");
-    return bin ? bin : "";
-}
+using test::binDir;
 
 int run(const std::string& command) {
     const int status = std::system((command + " >/dev/null 2>&1").c_str());
@@ -250,15 +235,14 @@ TEST(FontBuilder, RejectsBadCommandLines) {
 // A font made by the font builder: the word's pen positions are the sums of
 // advances and kerning, and drawing the word puts every glyph exactly there.
 TEST(FontBuilder, BuiltFontDrawsAKernedWord) {
-    const std::string dir = tempFolder();
+    const test::TempFolder folder("xuiFont_test");
+    const std::string dir = folder.string();
     const std::string tool = binDir() + "/fontbuilder";
     ASSERT_EQ(run("'" + tool + "' --id word --chars AVWaveTo /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 32 "
                   "'#ff8000' '" + dir + "/w.png' '" + dir + "/w.xml'"),
               0);
 
-    if (!gfIsLoaded()) gfLoadLibraryFrom(binDir() + "/libgf.so");
-    ASSERT_NE(gfInitialize(), 0);
-    gfEnable(gfStateDefaults);
+    ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary());
     char previousDir[4096];
     ASSERT_NE(getcwd(previousDir, sizeof previousDir), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -321,7 +305,4 @@ TEST(FontBuilder, BuiltFontDrawsAKernedWord) {
     EXPECT_GT(inked, 100);
     EXPECT_LT(rightmost, 10 + expected);
     EXPECT_GT(rightmost, 10 + pens.back());
-    std::remove((dir + "/w.png").c_str());
-    std::remove((dir + "/w.xml").c_str());
-    std::remove(dir.c_str());
 }

@@ -1,12 +1,8 @@
 #include "engine/xuiMusicPlayer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,28 +12,13 @@
 #include "engine/gfvfs.h"
 #include "engine/xuiAudioStream.h"
 #include "engine/xuiMusicTrack.h"
-#include "tools/packer/mirpack.h"
+#include "tests/support/TestSupport.h"
 
 namespace kel {
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
-
-// A 16-bit mono WAV of one value, 44100 Hz.
-Bytes wav(std::uint32_t frames, std::int16_t value = 16384) {
-    Bytes b;
-    auto put = [&](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i]));
-    };
-    tag("RIFF"), put(36 + frames * 2, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(1, 2);
-    put(44100, 4), put(88200, 4), put(2, 2), put(16, 2), tag("data"), put(frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) put(static_cast<std::uint16_t>(value), 2);
-    return b;
-}
+using test::Bytes;
+using test::wav;
 
 constexpr DWORD kFadeFrames = 4410;  // the 0.1 s fades below
 
@@ -46,20 +27,10 @@ constexpr DWORD kFadeFrames = 4410;  // the 0.1 s fades below
 class MusicPlayer : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "music-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-        Bytes archive = mirpack::build({{u"a.wav", wav(44100 * 3), false},
-                                        {u"b.wav", wav(44100 * 3, 8192), false},
-                                        {u"bad.wav", Bytes(200, 7), false}});
-        std::ofstream("test.z", std::ios::binary).write(reinterpret_cast<const char*>(archive.data()), archive.size());
-        gfvfsMountArchive(u"archive", u"test.z");
-        gfvfsSelect(u"archive");
-
-        AudioSetManualClock(true);
-        ASSERT_TRUE(initAudio(100, 100));
+        test::mountTestArchive({{u"a.wav", wav(44100 * 3), false},
+                                {u"b.wav", wav(44100 * 3, 1, 44100, 8192), false},
+                                {u"bad.wav", Bytes(200, 7), false}});
+        ASSERT_NO_FATAL_FAILURE(test::startAudio(100, 100));
         player = std::make_unique<xuiMusicPlayer>();
         player->setFadeInInterval(0.1f);
         player->setFadeOutInterval(0.1f);
@@ -72,10 +43,7 @@ protected:
         tracks_.clear();
         streams_.clear();
         shutdownAudio();
-        gfvfsMountTable.selected = nullptr;
-        gfvfsMountTable.mounts.clear();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        test::clearMounts();
     }
     xuiMusicTrack* addTrack(const std::u16string& name, const std::u16string& file) {
         streams_.push_back(std::make_unique<xuiAudioStream>());
@@ -86,10 +54,6 @@ protected:
         t->setStream(streams_.back().get());
         player->addTrack(t);
         return t;
-    }
-    // In device-sized blocks: callbacks run after each block, as on the audio thread.
-    static void mix(DWORD frames) {
-        for (DWORD done = 0; done < frames; done += 512) ASSERT_TRUE(AudioMix(nullptr, std::min<DWORD>(512, frames - done)));
     }
     static DWORD handle(xuiMusicTrack* t) { return t->getStream()->getStream(); }
     static DWORD state(xuiMusicTrack* t) { return BASS_ChannelIsActive(handle(t)); }
@@ -107,7 +71,7 @@ protected:
     // From idle to a playing a.
     void playA() {
         player->playTrack(u"a");
-        mix(kFadeFrames + 10);
+        test::mixInBlocks(kFadeFrames + 10);
         ASSERT_EQ(player->getCurrentTrack(), a);
     }
 
@@ -115,7 +79,7 @@ protected:
     xuiMusicTrack *a = nullptr, *b = nullptr, *silent = nullptr;
 
 private:
-    fs::path old_, dir_;
+    test::ScratchDirectory scratch_{"music"};
     std::vector<std::unique_ptr<xuiAudioStream>> streams_;
     std::vector<std::unique_ptr<xuiMusicTrack>> tracks_;
 };
@@ -124,9 +88,9 @@ TEST_F(MusicPlayer, FromIdleTheTrackFadesInAtOnceThenBecomesCurrent) {
     player->playTrack(u"a");
     expectState(nullptr, a, nullptr);
     EXPECT_EQ(state(a), BASS_ACTIVE_PLAYING);
-    mix(kFadeFrames / 2);
+    test::mixInBlocks(kFadeFrames / 2);
     EXPECT_NEAR(static_cast<double>(volume(a)), 50.0, 2.0);
-    mix(kFadeFrames / 2 + 10);
+    test::mixInBlocks(kFadeFrames / 2 + 10);
     expectState(a, nullptr, nullptr);
     EXPECT_EQ(volume(a), 100u);
 }
@@ -136,7 +100,7 @@ TEST_F(MusicPlayer, UnknownNameChangesNothing) {
     expectState(nullptr, nullptr, nullptr);
     playA();
     player->playTrack(u"A");  // names match exactly
-    mix(kFadeFrames * 2);
+    test::mixInBlocks(kFadeFrames * 2);
     expectState(a, nullptr, nullptr);
     EXPECT_EQ(volume(a), 100u);
 }
@@ -146,61 +110,61 @@ TEST_F(MusicPlayer, SwitchingFadesTheOldOutCompletelyBeforeTheNewFadesIn) {
     player->playTrack(u"b");
     expectState(a, b, a);
     for (int step = 0; step < 9; ++step) {
-        mix(kFadeFrames / 10);
+        test::mixInBlocks(kFadeFrames / 10);
         ASSERT_EQ(state(b), BASS_ACTIVE_STOPPED) << step;  // never two at once
     }
-    mix(kFadeFrames / 10 + 10);
+    test::mixInBlocks(kFadeFrames / 10 + 10);
     EXPECT_EQ(state(a), BASS_ACTIVE_STOPPED);
     EXPECT_EQ(state(b), BASS_ACTIVE_PLAYING);
     expectState(nullptr, b, nullptr);
-    mix(kFadeFrames + 10);
+    test::mixInBlocks(kFadeFrames + 10);
     expectState(b, nullptr, nullptr);
 }
 
 TEST_F(MusicPlayer, TheCurrentTrackAgainFadesOutThenInFromItsBeginning) {
     playA();
-    mix(20000);
+    test::mixInBlocks(20000);
     player->playTrack(u"a");
     expectState(a, a, a);
-    mix(kFadeFrames + 10);
+    test::mixInBlocks(kFadeFrames + 10);
     expectState(nullptr, a, nullptr);
     EXPECT_LT(frames(a), 100u);  // restarted
     EXPECT_EQ(state(a), BASS_ACTIVE_PLAYING);
-    mix(kFadeFrames + 10);
+    test::mixInBlocks(kFadeFrames + 10);
     expectState(a, nullptr, nullptr);
     EXPECT_EQ(volume(a), 100u);
 }
 
 TEST_F(MusicPlayer, RequestsWhileATrackWaitsAreDropped) {
     player->playTrack(u"a");
-    mix(kFadeFrames / 2);
+    test::mixInBlocks(kFadeFrames / 2);
     player->playTrack(u"b");  // while a fades in
-    mix(kFadeFrames * 3);
+    test::mixInBlocks(kFadeFrames * 3);
     expectState(a, nullptr, nullptr);
     EXPECT_EQ(state(b), BASS_ACTIVE_STOPPED);
 
     player->playTrack(u"b");
     player->playTrack(u"a");  // while switching
-    mix(kFadeFrames * 3);
+    test::mixInBlocks(kFadeFrames * 3);
     expectState(b, nullptr, nullptr);
 }
 
 TEST_F(MusicPlayer, PauseAndResumeContinueWhereTheTrackWas) {
     playA();
-    mix(10000);
+    test::mixInBlocks(10000);
     player->pause();
-    mix(kFadeFrames + 10);
+    test::mixInBlocks(kFadeFrames + 10);
     EXPECT_EQ(state(a), BASS_ACTIVE_PAUSED);
     EXPECT_TRUE(a->getStream()->isPaused());
     QWORD at = frames(a);
-    mix(30000);
+    test::mixInBlocks(30000);
     EXPECT_EQ(frames(a), at);
     player->resume();
     EXPECT_EQ(state(a), BASS_ACTIVE_PLAYING);
     EXPECT_EQ(volume(a), 0u);
-    mix(1000);
+    test::mixInBlocks(1000);
     EXPECT_NEAR(static_cast<double>(frames(a)), static_cast<double>(at + 1000), 2.0);
-    mix(kFadeFrames);
+    test::mixInBlocks(kFadeFrames);
     EXPECT_EQ(volume(a), 100u);
     expectState(a, nullptr, nullptr);
 }
@@ -208,10 +172,10 @@ TEST_F(MusicPlayer, PauseAndResumeContinueWhereTheTrackWas) {
 TEST_F(MusicPlayer, ResumeBeforeThePauseFadeEndedCallsThePauseOff) {
     playA();
     player->pause();
-    mix(kFadeFrames / 2);
+    test::mixInBlocks(kFadeFrames / 2);
     QWORD at = frames(a);
     player->resume();
-    mix(kFadeFrames * 2);
+    test::mixInBlocks(kFadeFrames * 2);
     EXPECT_EQ(state(a), BASS_ACTIVE_PLAYING);
     EXPECT_FALSE(a->getStream()->isPaused());
     EXPECT_EQ(volume(a), 100u);
@@ -222,9 +186,9 @@ TEST_F(MusicPlayer, ResumeBeforeThePauseFadeEndedCallsThePauseOff) {
 TEST_F(MusicPlayer, SwitchingFromAPausedTrackStillCompletes) {
     playA();
     player->pause();
-    mix(kFadeFrames + 10);
+    test::mixInBlocks(kFadeFrames + 10);
     player->playTrack(u"b");
-    mix(kFadeFrames * 3);
+    test::mixInBlocks(kFadeFrames * 3);
     expectState(b, nullptr, nullptr);
     EXPECT_EQ(state(a), BASS_ACTIVE_STOPPED);
 }
@@ -235,7 +199,7 @@ TEST_F(MusicPlayer, SilentTracksDoNotHoldThePlayerUp) {
     expectState(silent, nullptr, nullptr);
     player->playTrack(u"a");
     expectState(nullptr, a, nullptr);
-    mix(kFadeFrames + 10);
+    test::mixInBlocks(kFadeFrames + 10);
     expectState(a, nullptr, nullptr);
 }
 
@@ -243,7 +207,7 @@ TEST_F(MusicPlayer, FadeOutCurrentTrackStopsItAndLeavesItCurrentUntilTheEnd) {
     playA();
     player->fadeOutCurrentTrack();
     expectState(a, nullptr, a);
-    mix(kFadeFrames + 10);
+    test::mixInBlocks(kFadeFrames + 10);
     expectState(nullptr, nullptr, nullptr);
     EXPECT_EQ(state(a), BASS_ACTIVE_STOPPED);
 }
@@ -252,11 +216,11 @@ TEST_F(MusicPlayer, ZeroIntervalsSwitchAtTheNextMixerStep) {
     player->setFadeInInterval(0);
     player->setFadeOutInterval(0);
     player->playTrack(u"a");
-    mix(1);
+    test::mixInBlocks(1);
     expectState(a, nullptr, nullptr);
     player->playTrack(u"b");
-    mix(1);
-    mix(1);
+    test::mixInBlocks(1);
+    test::mixInBlocks(1);
     expectState(b, nullptr, nullptr);
 }
 
@@ -265,7 +229,7 @@ TEST_F(MusicPlayer, DestroyedPlayerIsNeverCalledBack) {
     player.reset();  // its fade-in callback is still pending
     EXPECT_FALSE(a->getStream()->hasPendingCallback());
     EXPECT_EQ(a->getPlayer(), nullptr);
-    mix(kFadeFrames * 2);
+    test::mixInBlocks(kFadeFrames * 2);
 }
 
 TEST_F(MusicPlayer, DestroyedTracksAndStreamsLeaveNoDanglingReferences) {
@@ -278,14 +242,14 @@ TEST_F(MusicPlayer, DestroyedTracksAndStreamsLeaveNoDanglingReferences) {
     extra.reset();  // queued, then gone
     EXPECT_EQ(player->getQueuedTrack(), nullptr);
     EXPECT_EQ(player->getTracks().size(), 3u);
-    mix(kFadeFrames * 3);
+    test::mixInBlocks(kFadeFrames * 3);
     {
         auto stream = std::make_unique<xuiAudioStream>();
         b->setStream(stream.get());
     }
     EXPECT_EQ(b->getStream(), nullptr);
     player->playTrack(u"b");
-    mix(kFadeFrames * 3);
+    test::mixInBlocks(kFadeFrames * 3);
 }
 
 TEST_F(MusicPlayer, ProgramAndAudioThreadsTogether) {
@@ -301,7 +265,7 @@ TEST_F(MusicPlayer, ProgramAndAudioThreadsTogether) {
     }
     stop = true;
     audioThread.join();
-    mix(kFadeFrames * 4);
+    test::mixInBlocks(kFadeFrames * 4);
     EXPECT_EQ(player->getQueuedTrack(), nullptr);
     EXPECT_EQ(player->getFadingOutTrack(), nullptr);
     EXPECT_NE(player->getCurrentTrack(), nullptr);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/gf.h"
 #include "engine/xuiFont.h"
 #include "engine/xuiTexture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -22,13 +22,7 @@ constexpr std::uint32_t kWhite = 0xffffffffu;
 // Drawing goes through the real display library under SDL's dummy driver.
 class Drawing : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const char* bin = std::getenv("MIR_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "MIR_BIN_DIR not set";
-        if (!gfIsLoaded()) gfLoadLibraryFrom(std::string(bin) + "/libgf.so");
-        ASSERT_NE(gfInitialize(), 0);
-        gfEnable(gfStateDefaults);
-    }
+    static void SetUpTestSuite() { test::startDisplayLibrary(); }
 
     // A 32-bit ARGB texture filled with one colour (transparent black by default).
     static std::unique_ptr<xuiTexture> solid(int w, int h, std::uint32_t argb = 0) {

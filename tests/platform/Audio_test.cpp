@@ -11,42 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void put16(Bytes& b, unsigned v) {
-    b.push_back(v & 0xff);
-    b.push_back((v >> 8) & 0xff);
-}
-void put32(Bytes& b, std::uint32_t v) {
-    put16(b, v & 0xffff);
-    put16(b, v >> 16);
-}
-void tag(Bytes& b, const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i]));
-}
-
-// A 16-bit PCM WAV file of one value on every channel of every frame.
-Bytes wav(std::uint32_t frames, unsigned channels = 1, std::uint32_t rate = 44100, std::int16_t value = 16384) {
-    Bytes b;
-    std::uint32_t data = frames * channels * 2;
-    tag(b, "RIFF");
-    put32(b, 36 + data);
-    tag(b, "WAVE");
-    tag(b, "fmt ");
-    put32(b, 16);
-    put16(b, 1);
-    put16(b, channels);
-    put32(b, rate);
-    put32(b, rate * channels * 2);
-    put16(b, channels * 2);
-    put16(b, 16);
-    tag(b, "data");
-    put32(b, data);
-    for (std::uint32_t i = 0; i < frames * channels; ++i) put16(b, static_cast<std::uint16_t>(value));
-    return b;
-}
+using kel::test::Bytes;
+using kel::test::mixFrames;
+using kel::test::wav;
 
 // Encodes a sine tone with libsndfile into memory (Ogg Vorbis, FLAC).
 struct Sink {
@@ -91,12 +62,6 @@ Bytes encode(int format, std::uint32_t frames) {
     return sink.bytes;
 }
 
-// Mixes frames and returns them (stereo interleaved).
-std::vector<float> mix(DWORD frames) {
-    std::vector<float> out(2 * frames);
-    EXPECT_TRUE(AudioMix(out.data(), frames));
-    return out;
-}
 DWORD ms(DWORD milliseconds) { return milliseconds * 441 / 10; }
 
 class Audio : public ::testing::Test {
@@ -158,7 +123,7 @@ TEST_F(Audio, OutputFollowsChannelVolumeTimesGlobalVolume) {
         ASSERT_NE(h, 0u);
         ASSERT_TRUE(BASS_ChannelSetAttributes(h, -1, c.channelVolume, -101));
         ASSERT_TRUE(BASS_ChannelPlay(h, TRUE));
-        std::vector<float> out = mix(256);
+        std::vector<float> out = mixFrames(256);
         float expected = 0.5f * c.channelVolume / 100.0f * c.globalVolume / 100.0f;
         for (float v : out) ASSERT_NEAR(v, expected, 1e-4);
         BASS_ChannelStop(h);
@@ -172,7 +137,7 @@ TEST_F(Audio, ChannelsAddUpAndStereoDataKeepsItsSides) {
     HSTREAM a = stream(left), b = stream(wav(4410, 1, 44100, 8192));
     BASS_ChannelPlay(a, TRUE);
     BASS_ChannelPlay(b, TRUE);
-    std::vector<float> out = mix(100);
+    std::vector<float> out = mixFrames(100);
     EXPECT_NEAR(out[0], 0.75f, 1e-4);
     EXPECT_NEAR(out[1], 0.25f, 1e-4);
 }
@@ -184,19 +149,19 @@ TEST_F(Audio, SlideIsLinearAndItsOneTimeSyncFiresOnceAtTheEnd) {
     BASS_ChannelSetAttributes(h, -1, 0, -101);
     ASSERT_TRUE(BASS_ChannelSlideAttributes(h, -1, 100, -101, 100));
     BASS_ChannelPlay(h, TRUE);
-    mix(ms(50));
+    mixFrames(ms(50));
     EXPECT_NEAR(static_cast<double>(volume(h)), 50.0, 1.0);
     EXPECT_EQ(log.calls, 0);
-    mix(ms(49));
+    mixFrames(ms(49));
     EXPECT_EQ(log.calls, 0);
-    mix(ms(2));
+    mixFrames(ms(2));
     EXPECT_EQ(log.calls, 1);
     EXPECT_EQ(log.thread, std::this_thread::get_id());  // the mixing thread
     EXPECT_TRUE(log.reentered);
     EXPECT_EQ(volume(h), 50u);  // what the callback set
     // Later slides do not fire a one-time sync again.
     BASS_ChannelSlideAttributes(h, -1, 0, -101, 10);
-    mix(ms(100));
+    mixFrames(ms(100));
     EXPECT_EQ(log.calls, 1);
 }
 
@@ -204,12 +169,12 @@ TEST_F(Audio, SlideToMinusTwoFadesOutThenStops) {
     HSTREAM h = stream(wav(44100 * 2));
     BASS_ChannelPlay(h, TRUE);
     ASSERT_TRUE(BASS_ChannelSlideAttributes(h, -1, -2, -101, 100));
-    std::vector<float> out = mix(ms(50));
+    std::vector<float> out = mixFrames(ms(50));
     EXPECT_NEAR(out[2 * ms(25)], 0.5f * 0.75f, 0.01);
     EXPECT_EQ(BASS_ChannelIsActive(h), BASS_ACTIVE_PLAYING);
-    mix(ms(51));
+    mixFrames(ms(51));
     EXPECT_EQ(BASS_ChannelIsActive(h), BASS_ACTIVE_STOPPED);
-    for (float v : mix(64)) ASSERT_EQ(v, 0.0f);
+    for (float v : mixFrames(64)) ASSERT_EQ(v, 0.0f);
 }
 
 TEST_F(Audio, NewSlideReplacesTheOldAndZeroTimeEndsAtTheNextStep) {
@@ -218,17 +183,17 @@ TEST_F(Audio, NewSlideReplacesTheOldAndZeroTimeEndsAtTheNextStep) {
     BASS_ChannelSetSync(h, BASS_SYNC_SLIDE, 0, [](HSYNC, DWORD, DWORD, void* u) { ++static_cast<SyncLog*>(u)->calls; },
                         &log);
     BASS_ChannelSlideAttributes(h, -1, 0, -101, 1000);
-    mix(ms(500));
+    mixFrames(ms(500));
     BASS_ChannelSlideAttributes(h, -1, 80, -101, 100);
-    mix(ms(101));
+    mixFrames(ms(101));
     EXPECT_EQ(volume(h), 80u);
     EXPECT_EQ(log.calls, 1);  // the replaced slide never ended
-    mix(ms(1000));
+    mixFrames(ms(1000));
     EXPECT_EQ(log.calls, 1);
 
     BASS_ChannelSlideAttributes(h, -1, 30, -101, 0);
     EXPECT_EQ(log.calls, 1);
-    mix(1);
+    mixFrames(1);
     EXPECT_EQ(log.calls, 2);  // a repeating sync fires for each slide
     EXPECT_EQ(volume(h), 30u);
 }
@@ -238,24 +203,24 @@ TEST_F(Audio, SlidesRunWhileTheChannelIsPausedOrStopped) {
     SyncLog log;
     BASS_ChannelSetSync(h, BASS_SYNC_SLIDE | BASS_SYNC_ONETIME, 0, countSync, &log);
     BASS_ChannelSlideAttributes(h, -1, -2, -101, 20);
-    mix(ms(21));
+    mixFrames(ms(21));
     EXPECT_EQ(log.calls, 1);
 }
 
 TEST_F(Audio, PauseKeepsThePositionAndRestartGoesBackToTheStart) {
     HSTREAM h = stream(wav(44100 * 2));
     BASS_ChannelPlay(h, TRUE);
-    mix(1000);
+    mixFrames(1000);
     EXPECT_EQ(BASS_ChannelGetPosition(h), 1000u * 2);
     ASSERT_TRUE(BASS_ChannelPause(h));
     EXPECT_EQ(BASS_ChannelIsActive(h), BASS_ACTIVE_PAUSED);
-    for (float v : mix(500)) ASSERT_EQ(v, 0.0f);
+    for (float v : mixFrames(500)) ASSERT_EQ(v, 0.0f);
     EXPECT_EQ(BASS_ChannelGetPosition(h), 1000u * 2);
     BASS_ChannelPlay(h, FALSE);
-    mix(500);
+    mixFrames(500);
     EXPECT_EQ(BASS_ChannelGetPosition(h), 1500u * 2);
     BASS_ChannelPlay(h, TRUE);
-    mix(10);
+    mixFrames(10);
     EXPECT_EQ(BASS_ChannelGetPosition(h), 10u * 2);
 }
 
@@ -263,7 +228,7 @@ TEST_F(Audio, LoopingStreamsWrapAndOthersStopAtTheEnd) {
     HSTREAM looping = stream(wav(1000)), once = stream(wav(1000), 0);
     BASS_ChannelPlay(looping, TRUE);
     BASS_ChannelPlay(once, TRUE);
-    std::vector<float> out = mix(2500);
+    std::vector<float> out = mixFrames(2500);
     EXPECT_EQ(BASS_ChannelGetPosition(looping), 500u * 2);
     EXPECT_EQ(BASS_ChannelIsActive(looping), BASS_ACTIVE_PLAYING);
     EXPECT_EQ(BASS_ChannelIsActive(once), BASS_ACTIVE_STOPPED);
@@ -281,7 +246,7 @@ TEST_F(Audio, OggVorbisAndFlacDecode) {
         ASSERT_NE(h, 0u);
         BASS_ChannelPlay(h, TRUE);
         float peak = 0;
-        for (float v : mix(30000)) peak = std::max(peak, std::fabs(v));
+        for (float v : mixFrames(30000)) peak = std::max(peak, std::fabs(v));
         EXPECT_NEAR(peak, 0.5f, 0.02f);
         EXPECT_EQ(BASS_ChannelIsActive(h), BASS_ACTIVE_PLAYING);
         BASS_StreamFree(h);
@@ -328,13 +293,13 @@ TEST_F(Audio, SampleWithOnePlaybackIsTakenOverByTheNextPlay) {
     HSAMPLE s = BASS_SampleLoad(TRUE, b.data(), 0, static_cast<DWORD>(b.size()), 1, BASS_SAMPLE_OVER_POS);
     HCHANNEL first = BASS_SampleGetChannel(s, FALSE);
     BASS_ChannelPlay(first, TRUE);
-    mix(1000);
+    mixFrames(1000);
     HCHANNEL second = BASS_SampleGetChannel(s, FALSE);
     ASSERT_NE(second, 0u);
     EXPECT_NE(second, first);
     EXPECT_FALSE(BASS_ChannelPlay(first, TRUE));  // its handle went with its playback
     BASS_ChannelPlay(second, TRUE);
-    std::vector<float> out = mix(10);
+    std::vector<float> out = mixFrames(10);
     EXPECT_NEAR(out[0], 0.5f, 1e-4);  // one playback, not two
     EXPECT_EQ(BASS_SampleGetChannel(s, TRUE), 0u);  // only new ones asked for: none free
     ASSERT_TRUE(BASS_SampleStop(s));
@@ -370,7 +335,7 @@ TEST_F(Audio, SyncDueAfterItsStreamWasFreedNeverRuns) {
     BASS_ChannelSetSync(h, BASS_SYNC_SLIDE | BASS_SYNC_ONETIME, 0, countSync, &log);
     BASS_ChannelSlideAttributes(h, -1, 0, -101, 0);
     BASS_StreamFree(h);
-    mix(10);
+    mixFrames(10);
     EXPECT_EQ(log.calls, 0);
 }
 

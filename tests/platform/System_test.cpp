@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TestSupport.h"
 
 using namespace plat;
 
@@ -21,23 +22,7 @@ std::string narrow(const std::u16string& s) {
     return out;
 }
 
-// Sets or clears an environment variable for one scope.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using kel::test::EnvVar;
 
 TEST(System, ExecutablePath) {
     std::string path = narrow(executablePath());

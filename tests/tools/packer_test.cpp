@@ -1,14 +1,13 @@
 #include "tools/packer/mirpack.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/gfvfs.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -16,22 +15,10 @@ namespace fs = std::filesystem;
 
 class Packer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "mirpack-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        kel::gfvfsMountTable.selected = nullptr;
-        kel::gfvfsMountTable.mounts.clear();
-        fs::remove_all(dir_);
-    }
-    void put(const std::string& rel, const std::string& content) {
-        fs::path p = dir_ / "in" / rel;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-    }
-    fs::path dir_;
+    void TearDown() override { kel::test::clearMounts(); }
+    void put(const std::string& rel, const std::string& content) { kel::test::writeFile(dir_ / "in" / rel, content); }
+    const kel::test::TempFolder folder_{"mirpack"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(Packer, CollectsAFolderSortedWithChosenSeparator) {
@@ -68,8 +55,7 @@ TEST_F(Packer, PackedFormCarriesItsStreamLengthAndOnlyShrinkingEntriesArePacked)
 
 TEST_F(Packer, CommandLineBuildsAnArchiveTheGameReads) {
     // Tools and tests land in the same bin folder.
-    const char* bin = std::getenv("MIR_BIN_DIR");
-    const fs::path tool = (bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path()) / "mirpack";
+    const fs::path tool = fs::path(kel::test::binDir()) / "mirpack";
     if (!fs::exists(tool)) GTEST_SKIP() << "mirpack not built";
     put("Docs/readme.txt", std::string(3000, 'r'));
     put("pic.png", "not really a picture");

@@ -1,0 +1,104 @@
+// What the test programs share: the build's folders, throw-away folders,
+// test archives and sounds, and the display and audio libraries started the
+// way the tests want them. Helpers that assert are void: call them inside
+// ASSERT_NO_FATAL_FAILURE where a failure must stop the test.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/gf.h"
+#include "platform/audio/Audio.h"
+#include "tools/packer/mirpack.h"
+
+namespace kel::test {
+
+using Bytes = std::vector<unsigned char>;
+
+// Where the tests, the tools and libgf.so are built: MIR_BIN_DIR, else this
+// program's own folder.
+std::string binDir();
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when this goes. Throws when no folder can be made.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "mirtest");
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string string() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A temporary folder that is the working directory while it lives; the old
+// one is restored before the folder is removed.
+class ScratchDirectory {
+public:
+    explicit ScratchDirectory(const std::string& prefix = "mirtest");
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    ~ScratchDirectory();
+
+    const std::filesystem::path& path() const { return folder_.path(); }
+    std::string string() const { return folder_.string(); }
+
+private:
+    std::filesystem::path old_;
+    TempFolder folder_;
+};
+
+// Sets an environment variable, or clears it for a null value, for one
+// scope; the old value comes back afterwards.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value);
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+    ~EnvVar();
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Writes the file whole, making its folders first.
+void writeFile(const std::filesystem::path& path, const Bytes& bytes);
+void writeFile(const std::filesystem::path& path, std::string_view text);
+
+// Forgets every mount and the selection.
+void clearMounts();
+// Builds an archive of the entries into file, mounts it as "archive" and
+// selects it.
+void mountTestArchive(const std::vector<mirpack::Entry>& entries, const std::filesystem::path& file = "test.z",
+                      const mirpack::Options& options = {}, std::vector<mirpack::Placed>* placed = nullptr);
+
+// A 16-bit PCM WAV file holding one value on every channel of every frame.
+Bytes wav(std::uint32_t frames, unsigned channels = 1, std::uint32_t rate = 44100, std::int16_t value = 16384);
+
+// Starts the audio library on a clock that only the mixing below advances.
+void startAudio(std::int32_t musicVolume, std::int32_t soundVolume);
+// Mixes in device-sized blocks, the callbacks running after each block as
+// on the audio thread; the sound itself is dropped.
+void mixInBlocks(DWORD frames);
+// Mixes in one go and gives the frames back, stereo interleaved.
+std::vector<float> mixFrames(DWORD frames);
+
+// Loads libgf.so from binDir() unless the binding holds it already.
+void loadDisplayLibrary();
+// Loads it when needed and starts it; with defaultStates the states the game
+// runs with are switched on.
+void startDisplayLibrary(bool defaultStates = true);
+// Starts it and opens the display (a window of SDL's dummy driver under
+// test); null when either fails.
+gfDisplay* openDisplay(bool defaultStates = true);
+
+}  // namespace kel::test
