@@ -1,6 +1,7 @@
 #include "engine/xmlParser.h"
 
 #include <expat.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdio>
@@ -40,8 +41,11 @@ Bytes readDiskFile(const std::u16string& path) {
     Bytes data;
     std::FILE* f = std::fopen(toUtf8(path).c_str(), "rb");
     if (!f) return data;
+    // A folder opens too, and its end lies wherever the file system says.
+    struct stat info {};
     long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && std::fseek(f, 0, SEEK_END) == 0)
+        size = std::ftell(f);
     if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
         data.resize(static_cast<std::size_t>(size));
         if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();

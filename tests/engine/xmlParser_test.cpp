@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,7 @@ TEST(xmlParseFile, DiskAndArchivePaths) {
     test::writeFile(dir.path() / "plain.xml", "<xui><where>mounted</where></xui>");
     test::writeFile(dir.path() / "std:disk.xml", "<xui><where>disk</where></xui>");  // a colon means straight from disk
     test::writeFile(dir.path() / "empty.xml", "");
+    std::filesystem::create_directory(dir.path() / "folder.xml");
 
     struct Case {
         std::u16string path;
@@ -324,6 +326,7 @@ TEST(xmlParseFile, DiskAndArchivePaths) {
         {u"std:plain.xml", false, u""},  // not resolved through the mount
         {u"/no/such/file.xml", false, u""},
         {fromUtf8(dir.string()) + u"/empty.xml", false, u""},
+        {fromUtf8(dir.string()) + u"/folder.xml", false, u""},  // opens, but is no file
         {u"", false, u""},
     };
     for (const auto& c : cases) {
