@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "NodeProbe.h"
+#include "engine/Utf.h"
 #include "engine/xuiDocument.h"
 #include "engine/xuiGroup.h"
 #include "engine/xuiLabel.h"
@@ -134,7 +136,9 @@ TEST(xuiContainer, ChildMovesResizeTheParentsAgain) {
 // Records the container's notifications.
 class Watched : public xuiContainer {
 public:
-    void onChildInserted(xuiControl* c, std::int32_t i) override { log.push_back(c->getId() + u" inserted " + char16_t(u'0' + i % 10)); }
+    void onChildInserted(xuiControl* c, std::int32_t i) override {
+        log.push_back(c->getId() + u" inserted " + fromAscii(std::to_string(i)));
+    }
     void onChildAdded(xuiControl* c) override { log.push_back(c->getId() + u" added"); }
     void onChildRemoved(xuiControl* c) override { log.push_back(c->getId() + u" removed"); }
     void onChildrenCleared() override { log.push_back(u"cleared"); }
@@ -167,7 +171,7 @@ TEST_F(Children, InsertChecksTheIndex) {
     EXPECT_TRUE(k.insertChild(std::move(d), 100));
     EXPECT_TRUE(k.insertChild(named(u"e"), 1));
     EXPECT_EQ(k.order(), u"aebcd");
-    EXPECT_EQ(k.log, (std::vector<std::u16string>{u"d inserted 0", u"e inserted 1"}));
+    EXPECT_EQ(k.log, (std::vector<std::u16string>{u"d inserted 100", u"e inserted 1"}));
     EXPECT_EQ(k.childAt(1)->getParent(), &k);
 }
 
@@ -222,16 +226,26 @@ TEST_F(Children, RemovalsHandTheChildBackDetached) {
     EXPECT_EQ(k.indexOfChild(all[0].get()), -1);
 }
 
-TEST(xuiContainer, RemovingInvalidatesTheChild) {
-    xuiDocument doc;
-    auto* k = test::addTo<xuiContainer>(doc);
-    for (int i = 0; i < 2; ++i) k->setAutoSize(i, 0);
-    k->setRect(100, 0, 0, 0, false);
-    auto* c = test::addTo<xuiControl>(*k);
-    c->setRect(1, 2, 3, 4, false);
-    doc.clearDirtyRects();
-    auto taken = k->removeChild(c);
-    EXPECT_EQ(doc.getDirtyRects().rects(), (std::vector<xuiRect>{{101, 2, 3, 4}}));
+TEST(xuiContainer, RemovingInvalidatesTheChildButPlacingDoesNot) {
+    enum Op { Remove, RemoveAt, RemoveAll, Replace };
+    for (const Op op : {Remove, RemoveAt, RemoveAll, Replace}) {
+        xuiDocument doc;
+        auto* k = test::addTo<xuiContainer>(doc);
+        for (int i = 0; i < 2; ++i) k->setAutoSize(i, 0);
+        k->setRect(100, 0, 0, 0, false);
+        auto* c = test::addTo<xuiControl>(*k);
+        c->setRect(1, 2, 3, 4, false);
+        doc.clearDirtyRects();
+        auto fresh = std::make_unique<xuiControl>();
+        fresh->setRect(50, 50, 5, 5, false);
+        std::unique_ptr<xuiControl> taken;
+        if (op == Remove) taken = k->removeChild(c);
+        if (op == RemoveAt) taken = k->removeChildAt(0);
+        if (op == RemoveAll) taken = std::move(k->removeAllChildren().front());
+        if (op == Replace) taken = k->replaceChild(c, std::move(fresh));
+        EXPECT_EQ(taken.get(), c) << "op " << op;
+        EXPECT_EQ(doc.getDirtyRects().rects(), (std::vector<xuiRect>{{101, 2, 3, 4}})) << "op " << op;
+    }
 }
 
 TEST(xuiContainer, DestructionDeletesChildrenInOrder) {
