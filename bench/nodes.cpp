@@ -58,7 +58,7 @@ void BM_DirtyAddOverlapping(benchmark::State& state) {
 BENCHMARK(BM_DirtyAddRandom)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirtyAddOverlapping)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// A document of 10 panels, each of 10 groups of containers holding 99 controls:
+// A document of 10 panel containers, each holding 10 box containers of 99 controls:
 // 10 + 100 + 9900 = 10,010 nodes below the document.
 int buildTree(xuiDocument& doc) {
     int nodes = 0;
