@@ -134,9 +134,7 @@ bool xuiContainer::insertChild(std::unique_ptr<xuiControl>&& child, std::int32_t
 
 void xuiContainer::detach(xuiControl* child) { child->setParent(nullptr); }
 
-std::unique_ptr<xuiControl> xuiContainer::removeChild(xuiControl* child) {
-    const std::int32_t index = indexOfChild(child);
-    if (index < 0 || child == nullptr) return nullptr;
+std::unique_ptr<xuiControl> xuiContainer::takeInvalidated(xuiControl* child) {
     child->invalidate();
     // The invalidation may have run code that changed the list; look again.
     const std::int32_t at = indexOfChild(child);
@@ -144,20 +142,20 @@ std::unique_ptr<xuiControl> xuiContainer::removeChild(xuiControl* child) {
     std::unique_ptr<xuiControl> owned = std::move(children_[static_cast<std::size_t>(at)]);
     children_.erase(children_.begin() + at);
     detach(child);
-    onChildRemoved(child);
+    return owned;
+}
+
+std::unique_ptr<xuiControl> xuiContainer::removeChild(xuiControl* child) {
+    if (child == nullptr || indexOfChild(child) < 0) return nullptr;
+    std::unique_ptr<xuiControl> owned = takeInvalidated(child);
+    if (owned) onChildRemoved(child);
     return owned;
 }
 
 std::unique_ptr<xuiControl> xuiContainer::removeChildAt(std::int32_t index) {
     xuiControl* child = childAt(index);
     if (child == nullptr) return nullptr;
-    child->invalidate();
-    const std::int32_t at = indexOfChild(child);
-    if (at < 0) return nullptr;
-    std::unique_ptr<xuiControl> owned = std::move(children_[static_cast<std::size_t>(at)]);
-    children_.erase(children_.begin() + at);
-    detach(child);
-    return owned;
+    return takeInvalidated(child);
 }
 
 std::vector<std::unique_ptr<xuiControl>> xuiContainer::removeAllChildren() {

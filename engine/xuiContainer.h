@@ -90,6 +90,9 @@ protected:
 
 private:
     void detach(xuiControl* child);
+    // Invalidates the child, then takes it out wherever that left it; null
+    // when the invalidation already took it away.
+    std::unique_ptr<xuiControl> takeInvalidated(xuiControl* child);
 };
 
 }  // namespace kel

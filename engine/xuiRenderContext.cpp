@@ -14,9 +14,22 @@ namespace {
 
 gfTexture* displayTexture(const xuiTexture* t) { return t ? t->getTexture() : nullptr; }
 
-// Pen steps are summed in double precision and truncated toward zero.
-std::int32_t penStep(std::int32_t x, std::int32_t xadj, float kern) {
-    return static_cast<std::int32_t>(static_cast<double>(x) + static_cast<double>(xadj) + static_cast<double>(kern));
+// Where c starts after previous, the pen having reached x. The step is
+// summed in double precision and truncated toward zero.
+std::int32_t penBefore(const xuiFont& font, std::int32_t x, char16_t previous, char16_t c) {
+    return static_cast<std::int32_t>(static_cast<double>(x) + static_cast<double>(font.charXAdjust(c)) +
+                                     static_cast<double>(font.kerning(previous, c)));
+}
+
+// One character of a measured line: the pen moves to it and over its cell;
+// the height grows to the tallest cell.
+void measureStep(const xuiFont& font, char16_t previous, char16_t c, bool more, std::int32_t& width,
+                 std::int32_t& height) {
+    width = penBefore(font, width, previous, c);
+    std::int32_t gw = 0, gh = 0;
+    font.measureChar(c, gw, gh, more);
+    width += gw;
+    height = std::max(height, gh);
 }
 
 std::size_t zeroTerminatedLength(const std::u16string& text) {
@@ -174,11 +187,7 @@ void xuiRenderContext::measureText(const std::u16string& text, std::int32_t& wid
     char16_t previous = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        width = penStep(width, font->charXAdjust(c), font->kerning(previous, c));
-        std::int32_t gw = 0, gh = 0;
-        font->measureChar(c, gw, gh, i + 1 < n);
-        width += gw;
-        height = std::max(height, gh);
+        measureStep(*font, previous, c, i + 1 < n, width, height);
         previous = c;
     }
 }
@@ -196,12 +205,7 @@ const std::vector<std::int32_t>& xuiRenderContext::measureLines(const std::u16st
             continue;
         }
         const char16_t c = s[i];
-        std::int32_t& w = lineWidths.back();
-        w = penStep(w, font->charXAdjust(c), font->kerning(previous, c));
-        std::int32_t gw = 0, gh = 0;
-        font->measureChar(c, gw, gh, i + 1 < n);
-        w += gw;
-        height = std::max(height, gh);
+        measureStep(*font, previous, c, i + 1 < n, lineWidths.back(), height);
         previous = c;
         ++i;
     }
@@ -228,7 +232,7 @@ void xuiRenderContext::drawText(const std::u16string& text, std::int32_t x, std:
     char16_t previous = 0;
     for (const char16_t* p = text.c_str(); *p; ++p) {
         const char16_t c = *p;
-        x = penStep(x, font->charXAdjust(c), font->kerning(previous, c));
+        x = penBefore(*font, x, previous, c);
         font->drawChar(*this, c, x, y, vMode);
         x += font->charAdvance(c, true);
         previous = c;
@@ -261,7 +265,7 @@ void xuiRenderContext::drawTextBlock(const std::u16string& text, std::int32_t x0
             continue;
         }
         const char16_t c = s[i];
-        x = penStep(x, font->charXAdjust(c), font->kerning(previous, c));
+        x = penBefore(*font, x, previous, c);
         font->drawChar(*this, c, x, y, vMode);
         x += font->charAdvance(c, true);
         previous = c;
