@@ -35,8 +35,8 @@ TempFolder::~TempFolder() {
     fs::remove_all(path_, ignored);
 }
 
-ScratchDirectory::ScratchDirectory(const std::string& prefix) : old_(fs::current_path()), folder_(prefix) {
-    fs::current_path(folder_.path());
+ScratchDirectory::ScratchDirectory(const std::string& prefix) : TempFolder(prefix), old_(fs::current_path()) {
+    fs::current_path(path());
 }
 
 ScratchDirectory::~ScratchDirectory() {

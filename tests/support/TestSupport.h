@@ -41,19 +41,13 @@ private:
 
 // A temporary folder that is the working directory while it lives; the old
 // one is restored before the folder is removed.
-class ScratchDirectory {
+class ScratchDirectory : public TempFolder {
 public:
     explicit ScratchDirectory(const std::string& prefix = "mirtest");
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     ~ScratchDirectory();
-
-    const std::filesystem::path& path() const { return folder_.path(); }
-    std::string string() const { return folder_.string(); }
 
 private:
     std::filesystem::path old_;
-    TempFolder folder_;
 };
 
 // Sets an environment variable, or clears it for a null value, for one
