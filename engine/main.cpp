@@ -110,10 +110,8 @@ bool initDisplay() {
     app.display = gfOpenDisplay();
     if (!app.display) throw Exception(site::AppDisplay);
     // The display's own surface is the frame's render target; the texture
-    // object holds one reference on it.
-    gfTexture* surface = gfGetRenderTarget();
-    if (surface) ++surface->refCount;
-    app.screenTexture->setTexture(surface);
+    // object holds one reference on it (setTexture adds it).
+    app.screenTexture->setTexture(gfGetRenderTarget());
     gfSetRenderTarget(nullptr);
     gfShowDisplay(app.display, 1);
     gfSetRenderTarget(nullptr);

@@ -15,8 +15,12 @@ xuiTexture::~xuiTexture() { release(); }
 
 void xuiTexture::release() {
     if (!texture_) return;
-    --texture_->refCount;
-    gfFreeTexture(texture_);
+    // Once the display library has been unloaded, its textures are gone with
+    // it: touch nothing.
+    if (gfEntries() != nullptr) {
+        --texture_->refCount;
+        gfFreeTexture(texture_);
+    }
     texture_ = nullptr;
 }
 

@@ -298,9 +298,7 @@ void kelApplication::setFullscreen(bool full) {
     gfTexture* previous = gfSetRenderTarget(nullptr);
     gfSetDisplayMode(display, full ? 1 : 2);
     if (screenTexture) {
-        gfTexture* surface = gfGetRenderTarget();
-        if (surface) ++surface->refCount;  // the texture object's own reference
-        screenTexture->setTexture(surface);
+        screenTexture->setTexture(gfGetRenderTarget());  // adds the texture object's own reference
     }
     gfSetRenderTarget(previous);
 
