@@ -7,11 +7,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -187,23 +189,21 @@ TEST(nblPath, NumberReaders) {
 }
 
 // A locale whose decimal point is a comma: an installed one, else one built
-// for the test when the locale sources are there.
-const char* commaLocale(std::string& folder) {
+// for the test into folder when the locale sources are there.
+const char* commaLocale(std::unique_ptr<test::TempFolder>& folder) {
     const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
     for (const char* n : names)
         if (std::setlocale(LC_ALL, n)) return n;
     if (access("/usr/share/i18n/locales/de_DE", R_OK) != 0) return nullptr;
-    char tmpl[] = "/tmp/mirlocaleXXXXXX";
-    if (!mkdtemp(tmpl)) return nullptr;
-    folder = tmpl;
-    std::string cmd = "localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+    folder = std::make_unique<test::TempFolder>("mirlocale");
+    std::string cmd = "localedef -i de_DE -f UTF-8 " + folder->string() + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return nullptr;
-    setenv("LOCPATH", folder.c_str(), 1);
+    setenv("LOCPATH", folder->string().c_str(), 1);
     return std::setlocale(LC_ALL, "de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;
 }
 
 TEST(nblPath, NumbersIgnoreUserLocale) {
-    std::string folder;
+    std::unique_ptr<test::TempFolder> folder;
     const char* chosen = commaLocale(folder);
     if (!chosen) GTEST_SKIP() << "no locale with a decimal comma available";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
@@ -212,10 +212,7 @@ TEST(nblPath, NumbersIgnoreUserLocale) {
     splitCommaInts(list, u"1.9,2.5e1");
     EXPECT_EQ(list, (std::vector<std::int32_t>{1, 25}));
     std::setlocale(LC_ALL, "C");
-    if (!folder.empty()) {
-        unsetenv("LOCPATH");
-        std::system(("rm -rf " + folder).c_str());
-    }
+    if (folder) unsetenv("LOCPATH");
 }
 
 }  // namespace
