@@ -212,6 +212,32 @@ TEST_F(MusicPlayer, FadeOutCurrentTrackStopsItAndLeavesItCurrentUntilTheEnd) {
     EXPECT_EQ(state(a), BASS_ACTIVE_STOPPED);
 }
 
+TEST_F(MusicPlayer, SwitchingWhileThePauseStillFadesCompletes) {
+    playA();
+    player->pause();
+    test::mixInBlocks(kFadeFrames / 2);
+    player->playTrack(u"b");  // the pause's callback gives way to the switch's
+    test::mixInBlocks(kFadeFrames * 3);
+    expectState(b, nullptr, nullptr);
+    EXPECT_EQ(state(a), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(state(b), BASS_ACTIVE_PLAYING);
+}
+
+TEST_F(MusicPlayer, ATrackAskedForDuringAFadeOutWaitsForItsEnd) {
+    playA();
+    player->fadeOutCurrentTrack();
+    test::mixInBlocks(kFadeFrames / 2);
+    player->playTrack(u"b");
+    expectState(a, b, a);
+    EXPECT_EQ(state(b), BASS_ACTIVE_STOPPED);
+    test::mixInBlocks(kFadeFrames / 2 + 10);
+    expectState(nullptr, b, nullptr);
+    EXPECT_EQ(state(a), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(state(b), BASS_ACTIVE_PLAYING);
+    test::mixInBlocks(kFadeFrames + 10);
+    expectState(b, nullptr, nullptr);
+}
+
 TEST_F(MusicPlayer, ZeroIntervalsSwitchAtTheNextMixerStep) {
     player->setFadeInInterval(0);
     player->setFadeOutInterval(0);
