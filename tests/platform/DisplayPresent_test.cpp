@@ -3,10 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "engine/gf.h"
+#include "tests/support/TestSupport.h"
 
 namespace kel {
 namespace {
@@ -30,9 +28,7 @@ void clearScreen(int r, int g, int b) {
 }
 
 TEST(DisplayPresent, IdleFlipSkipsPresentingUntilSomethingIsDrawn) {
-    gfLoadLibraryFrom(std::string(std::getenv("MIR_BIN_DIR")) + "/libgf.so");
-    ASSERT_NE(gfInitialize(), 0);
-    gfDisplay* display = gfOpenDisplay();
+    gfDisplay* display = test::openDisplay(false);
     ASSERT_NE(display, nullptr);
     auto* window = static_cast<SDL_Window*>(gfGetDisplayWindow(display));
     ASSERT_NE(window, nullptr);
