@@ -153,15 +153,21 @@ gfvfsHandle* openInArchive(gfvfsMount& mount, std::u16string_view rest) {
     return handle.release();
 }
 
+std::FILE* diskFile(gfvfsHandle* handle) { return static_cast<std::FILE*>(handle->data); }
+
 gfvfsHandle* openOnDisk(std::u16string_view rest, const char16_t* mode) {
     auto handle = std::make_unique<gfvfsHandle>();
     handle->kind = kGfvfsDiskFile;
     const std::string path = diskPath(rest);
     if (mode && staysInside(path)) handle->data = std::fopen(path.c_str(), toUtf8(mode).c_str());
+    // Folders open here, unlike on Windows, and then never reach their end.
+    struct stat info {};
+    if (handle->data && fstat(fileno(diskFile(handle.get())), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(diskFile(handle.get()));
+        handle->data = nullptr;
+    }
     return handle.release();
 }
-
-std::FILE* diskFile(gfvfsHandle* handle) { return static_cast<std::FILE*>(handle->data); }
 
 void enterMount(std::unique_ptr<gfvfsMount> mount) {
     auto& table = gfvfsMountTable;

@@ -294,7 +294,7 @@ TEST_F(Vfs, DirectoryMountStaysInsideItsFolder) {
         {u"std:sub\\..\\top.txt", true},   {u"std:./sub/./in.txt", true},
         {u"std:..\\x.txt", false},         {u"std:sub/../../x.txt", false},
         {u"std:/etc/passwd", false},       {u"std:\\etc\\passwd", false},
-        {u"std:missing.txt", false},
+        {u"std:missing.txt", false},       {u"std:sub", false},  // a folder is no file
     };
     for (const auto& c : cases) {
         auto h = open(c.path);
