@@ -223,6 +223,18 @@ TEST_F(MusicPlayer, SwitchingWhileThePauseStillFadesCompletes) {
     EXPECT_EQ(state(b), BASS_ACTIVE_PLAYING);
 }
 
+TEST_F(MusicPlayer, PauseAndResumeDuringASwitchLeaveTheFadeOutAlone) {
+    playA();
+    player->playTrack(u"b");
+    test::mixInBlocks(kFadeFrames / 2);
+    player->pause();
+    player->resume();  // must not bring a back up beside b
+    test::mixInBlocks(kFadeFrames * 3);
+    expectState(b, nullptr, nullptr);
+    EXPECT_EQ(state(a), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(state(b), BASS_ACTIVE_PLAYING);
+}
+
 TEST_F(MusicPlayer, ATrackAskedForDuringAFadeOutWaitsForItsEnd) {
     playA();
     player->fadeOutCurrentTrack();
