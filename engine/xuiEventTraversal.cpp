@@ -14,8 +14,7 @@ void xuiEventTraversal::traverseIfPresent(xuiNode* root) {
 }
 
 bool xuiEventTraversal::visitNode(xuiNode* node) {
-    if (!node->hasFlags(xuiNodeFlags::Traverse | xuiNodeFlags::Events)) return true;
-    return dispatch(*this, node);
+    return dispatchIfFlags(*this, node, xuiNodeFlags::Traverse | xuiNodeFlags::Events);
 }
 
 bool xuiEventTraversal::visitControl(xuiControl* control) {

@@ -20,8 +20,7 @@ void xuiRenderingTraversal::traverseIfPresent(xuiNode* root) {
 }
 
 bool xuiRenderingTraversal::visitNode(xuiNode* node) {
-    if (!node->hasFlags(xuiNodeFlags::Traverse | xuiNodeFlags::Render)) return true;
-    return dispatch(*this, node);
+    return dispatchIfFlags(*this, node, xuiNodeFlags::Traverse | xuiNodeFlags::Render);
 }
 
 bool xuiRenderingTraversal::visitControl(xuiControl* control) {

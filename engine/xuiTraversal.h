@@ -24,6 +24,11 @@ protected:
     template <class Walk>
     static bool dispatch(Walk& walk, xuiNode* node);
 
+    // Dispatches a node that has every flag of mask; any other node is left,
+    // its subtree too, and answers true.
+    template <class Walk>
+    static bool dispatchIfFlags(Walk& walk, xuiNode* node, std::uint32_t mask);
+
     // The gated visitNode of the update and invalidation walks: a node lacking
     // "update" or "render" closes that gate for itself and all below it, and
     // only a node with "traverse" is dispatched. Always true.
@@ -56,6 +61,11 @@ bool xuiTraversal::dispatch(Walk& walk, xuiNode* node) {
     }
     if (xuiGroup* group = xuiGroup::fromNode(node)) return walk.visitGroup(group);
     return true;
+}
+
+template <class Walk>
+bool xuiTraversal::dispatchIfFlags(Walk& walk, xuiNode* node, std::uint32_t mask) {
+    return !node->hasFlags(mask) || dispatch(walk, node);
 }
 
 template <class Walk>
