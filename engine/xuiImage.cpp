@@ -4,6 +4,7 @@
 
 #include "engine/Exception.h"
 #include "engine/gf.h"
+#include "engine/nblPath.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 
@@ -235,7 +236,7 @@ void xuiImage::fadeTo(float target, float duration, float delay) {
 
 std::int32_t xuiImage::randomFrame() const {
     if (frameCount <= 0) return 0;
-    const float r = static_cast<float>(std::rand()) / 32767.0f;
+    const float r = static_cast<float>(crtRand()) / 32767.0f;
     std::int32_t f = static_cast<std::int32_t>(r * static_cast<float>(frameCount));
     if (f >= frameCount) f = frameCount - 1;
     if (f < 0) f = 0;
@@ -248,7 +249,7 @@ void xuiImage::setFrame(std::int32_t frame) {
 }
 
 void xuiImage::setRandomPlayType() {
-    playType = std::rand() < 16383 ? xuiPlayType::Repeat : xuiPlayType::Bounce;
+    playType = crtRand() < 16383 ? xuiPlayType::Repeat : xuiPlayType::Bounce;
 }
 
 std::int32_t xuiImage::width() const {

@@ -9,6 +9,7 @@
 
 #include "engine/Exception.h"
 #include "engine/gf.h"
+#include "engine/nblPath.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 
@@ -200,17 +201,26 @@ TEST(xuiImage, HitTestPixelEdgesAndTransparency) {
     EXPECT_FALSE(bare.hitTest(false, 1, 1));
 }
 
-TEST(xuiImage, RandomFrameStaysInRange) {
+TEST(xuiImage, RandomFrameStaysInRangeAndCoversEveryFrame) {
     FakePicture picture(40, 10);
     xuiTexture texture(&picture.record);
     xuiImage image;
     image.setFrameSize(10, 10);
     image.setTexture(&texture);
+    crtSrand(1);
+    bool seen[4] = {};
+    bool repeat = false, bounce = false;
     for (int i = 0; i < 200; ++i) {
         image.setFrame(-1);
         ASSERT_GE(image.getFrame(), 0);
         ASSERT_LT(image.getFrame(), 4);
+        seen[image.getFrame()] = true;
+        image.setRandomPlayType();
+        (image.playType == xuiPlayType::Repeat ? repeat : bounce) = true;
     }
+    // The game's 15-bit generator: every frame and both play types come up.
+    for (bool s : seen) EXPECT_TRUE(s);
+    EXPECT_TRUE(repeat && bounce);
     xuiImage bare;
     bare.setFrame(-1);
     EXPECT_EQ(bare.getFrame(), 0);
