@@ -98,9 +98,10 @@ std::string utf16To8(const std::u16string& s) {
 }
 
 std::u16string versionText() {
-    std::string s = "V" + std::to_string(MIR_VERSION_MAJOR) + "." + std::to_string(MIR_VERSION_MINOR) + "." +
-                    std::to_string(MIR_VERSION_PATCH) + "." + std::to_string(MIR_VERSION_TWEAK);
-    return utf8To16(s);
+    char text[80];
+    std::snprintf(text, sizeof text, "V%d.%d.%d.%d", MIR_VERSION_MAJOR, MIR_VERSION_MINOR, MIR_VERSION_PATCH,
+                  MIR_VERSION_TWEAK);
+    return utf8To16(text);
 }
 
 bool hasDisplay() {
