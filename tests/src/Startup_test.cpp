@@ -234,8 +234,13 @@ TEST_F(StartupTest, WindowShowsTheDistributorSplash) {
     for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xwd"})
         if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
     const fs::path shot = root / "shot.xwd";
+    // Shoot once a second until the screen has changed from the empty root
+    // and then held still, so a slow start on a busy machine is waited for.
     const std::string script =
-        "\"$0\" & pid=$!; sleep 5; xwd -root -silent > \"$1\"; kill -TERM $pid; wait $pid";
+        "xwd -root -silent > \"$1.base\"; \"$0\" & pid=$!; "
+        "for i in $(seq 1 30); do sleep 1; xwd -root -silent > \"$1\"; "
+        "if ! cmp -s \"$1\" \"$1.base\" && [ -e \"$1.prev\" ] && cmp -s \"$1\" \"$1.prev\"; then break; fi; "
+        "cp \"$1\" \"$1.prev\"; done; kill -TERM $pid; wait $pid";
     Outcome r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
                  (install / "mirelune").string(), shot.string()},
                 environment(false), 0);
