@@ -1,15 +1,13 @@
-// Conversions between the program's UTF-16 texts and UTF-8 at the edges
-// (file names, the C library, SDL). Invalid input is replaced, never fatal.
+// The engine's names for the UTF-8/UTF-16 conversions at the edges; the one
+// implementation lives in the platform layer.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/system/Utf.h"
 
 namespace kel {
 
-std::string toUtf8(std::u16string_view text);
-std::u16string fromUtf8(std::string_view text);
-// Plain ASCII literal to UTF-16 (bytes above 0x7f are taken as Latin-1).
-std::u16string fromAscii(std::string_view text);
+using plat::fromAscii;
+using plat::fromUtf8;
+using plat::toUtf8;
 
 }  // namespace kel

@@ -1,6 +1,6 @@
-#include "engine/Utf.h"
+#include "platform/system/Utf.h"
 
-namespace kel {
+namespace plat {
 
 std::string toUtf8(std::u16string_view text) {
     std::string out;
@@ -69,7 +69,9 @@ std::u16string fromUtf8(std::string_view text) {
             }
             c = (c << 6) | (cb & 0x3F);
         }
-        if (!ok || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        // An overlong form could smuggle a '/' or NUL past a check on bytes.
+        static constexpr char32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!ok || c < shortest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             out += u'\xFFFD';
             ++i;
             continue;
@@ -93,4 +95,4 @@ std::u16string fromAscii(std::string_view text) {
     return out;
 }
 
-}  // namespace kel
+}  // namespace plat
