@@ -1,9 +1,9 @@
 #include "engine/xuicmnXMLExtension.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "engine/gf.h"
+#include "engine/nblPath.h"
 #include "engine/xuiAudioStream.h"
 #include "engine/xuiButton.h"
 #include "engine/xuiCheckbox.h"
@@ -33,17 +33,12 @@ bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 bool scanInt(std::u16string_view text, std::size_t& i, std::int32_t& out) {
     std::size_t j = i;
     while (j < text.size() && isBlank(text[j])) ++j;
-    bool negative = false;
-    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) negative = text[j++] == u'-';
-    if (j >= text.size() || text[j] < u'0' || text[j] > u'9') return false;
-    long long v = 0;
-    for (; j < text.size() && text[j] >= u'0' && text[j] <= u'9'; ++j)
-        if (v < 0x100000000LL) v = v * 10 + (text[j] - u'0');
-    if (negative) v = -v;
-    if (v > 0x7fffffffLL) v = 0x7fffffffLL;
-    if (v < -0x80000000LL) v = -0x80000000LL;
-    out = static_cast<std::int32_t>(v);
-    i = j;
+    std::size_t d = j;
+    if (d < text.size() && (text[d] == u'+' || text[d] == u'-')) ++d;
+    if (d >= text.size() || text[d] < u'0' || text[d] > u'9') return false;
+    out = crtWtoi(text.substr(j));
+    while (d < text.size() && text[d] >= u'0' && text[d] <= u'9') ++d;
+    i = d;
     return true;
 }
 
