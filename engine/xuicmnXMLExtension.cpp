@@ -87,10 +87,6 @@ void autoSize(xuiControl& control, const xmlAttributeList& attributes, const xui
     setSizeDirectly(control, has(attributes, u"w") ? r.w : size.x, has(attributes, u"h") ? r.h : size.y);
 }
 
-// Font documents may name font documents; a chain that comes back to itself
-// must end.
-constexpr int kMaxFontDocumentDepth = 4;
-
 }  // namespace
 
 std::int32_t xuiParseHAlign(std::u16string_view text) {
@@ -325,14 +321,9 @@ void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeLis
     font->setBaseline(xuiGetIntAttribute(a, u"baseline"));
     font->setSpacing(xuiGetFloatAttribute(a, u"spacing", u"1"));
     font->setSpaceWidth(xuiGetIntAttribute(a, u"spacewidth", u"0"));
-    static int nesting = 0;  // font documents being read right now, this one's included
-    if (has(a, u"uri") && nesting < kMaxFontDocumentDepth) {
-        struct Nest {
-            Nest() { ++nesting; }
-            ~Nest() { --nesting; }
-        } nest;
-        font->loadFromDocument(xmlGetAttribute(u"", a, u"uri"));
-    }
+    // The font's own reader takes only the tables of the named document and
+    // follows no further "uri", so a document naming itself ends there.
+    if (has(a, u"uri")) font->loadFromDocument(xmlGetAttribute(u"", a, u"uri"));
 }
 
 void xuicmnXMLExtension::readCharInfo(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
