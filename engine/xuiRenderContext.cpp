@@ -243,7 +243,8 @@ void xuiRenderContext::drawTextBlock(const std::u16string& text, std::int32_t x0
     if (clipEmpty || !font) return;
     applyTextAlpha();
     std::int32_t unusedHeight = 0;
-    const std::vector<std::int32_t> widths = measureLines(text, unusedHeight);
+    // lineWidths is not touched again while the glyphs are drawn
+    const std::vector<std::int32_t>& widths = measureLines(text, unusedHeight);
     const std::size_t n = zeroTerminatedLength(text);
     const char16_t* s = text.c_str();
     std::size_t line = 0;
