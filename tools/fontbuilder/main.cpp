@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/PngFile.h"
+
 namespace {
 
 struct Options {
@@ -231,19 +233,6 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
     return ok;
 }
 
-bool savePngAtomically(SDL_Surface* surface, const std::string& path) {
-    std::string tmp = path + ".tmp";
-    if (IMG_SavePNG(surface, tmp.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 struct FreeType {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -329,7 +318,7 @@ int build(const Options& o) {
             }
         }
     }
-    if (!savePngAtomically(surface.s, o.pngPath))
+    if (!tools::savePngAtomically(surface.s, o.pngPath))
         return fail("cannot write '" + o.pngPath + "': " + IMG_GetError());
 
     const std::string id = xmlText(o.id);

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/PngFile.h"
+
 namespace {
 
 struct Colour {
@@ -130,9 +132,9 @@ bool writePicture(const Picture& p, const std::string& folder) {
         return false;
     }
     std::string path = folder + "/" + p.name;
-    int rc = IMG_SavePNG(s, path.c_str());
+    const bool saved = tools::savePngAtomically(s, path);
     SDL_FreeSurface(s);
-    if (rc != 0) {
+    if (!saved) {
         std::cerr << "imagegen: cannot write " << path << ": " << IMG_GetError() << "\n";
         return false;
     }
