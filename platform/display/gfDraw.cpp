@@ -77,11 +77,13 @@ class RowWriter {
 public:
     RowWriter(const gfTexture& src, const gfTexture& dst, bool blend)
         : sf_(formatOf(src)), df_(formatOf(dst)), blend_(blend), alpha_(src.alpha),
-          direct_(sameLayout(src, dst) && (!blend || alphaOnTop(src))), fast_(opaqueTarget(dst)) {}
+          direct_(sameLayout(src, dst) && (!blend || alphaOnTop(src))), fast_(opaqueTarget(dst)),
+          copy_(sf_.redShift == df_.redShift && sf_.greenShift == df_.greenShift && sf_.blueShift == df_.blueShift &&
+                sf_.hasAlpha == df_.hasAlpha && (!sf_.hasAlpha || sf_.alphaShift == df_.alphaShift)) {}
 
     void write(std::uint32_t* d, const std::uint32_t* s, int n) {
         if (!blend_) {
-            if (sameLayout_()) {
+            if (copy_) {
                 std::memmove(d, s, std::size_t(n) * 4);
             } else {
                 for (int i = 0; i < n; ++i) d[i] = fromArgb(toArgb(s[i], sf_), df_);
@@ -106,16 +108,12 @@ private:
         else blendRowExact(d, s, n, alpha_);
     }
 
-    bool sameLayout_() const {
-        return sf_.redShift == df_.redShift && sf_.greenShift == df_.greenShift && sf_.blueShift == df_.blueShift &&
-               sf_.hasAlpha == df_.hasAlpha && (!sf_.hasAlpha || sf_.alphaShift == df_.alphaShift);
-    }
-
     Format sf_, df_;
     bool blend_;
     std::uint32_t alpha_;
     bool direct_;
     bool fast_;
+    bool copy_;  // same channel places: rows move byte for byte
     std::vector<std::uint32_t> srcLine_, dstLine_;
 };
 
