@@ -196,7 +196,8 @@ int drawOne(const gfQuadGeometry* g) {
         if (!b.empty()) colourBox(*dst, b, argbOfColourWord(g->colour), replace);
         return 1;
     }
-    if (!isTexture(s.bound) || !s.bound->pixels) return 0;
+    // bound is checked when bound and cleared when its texture goes
+    if (!s.bound || !s.bound->pixels) return 0;
     return drawTextured(*dst, *s.bound, *g);
 }
 
