@@ -1,10 +1,10 @@
 #include "engine/Exception.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "engine/Utf.h"
+#include "platform/system/System.h"
 
 namespace kel {
 
@@ -12,17 +12,6 @@ namespace {
 
 std::u16string siteMessage(const ErrorSite& where) {
     return where.message ? std::u16string(where.message) : std::u16string();
-}
-
-std::u16string systemText(int code) {
-    char buf[256];
-    // GNU strerror_r may return a static string instead of filling buf.
-    const char* text = strerror_r(code, buf, sizeof buf);
-    if (!text) return {};
-    std::string s(text);
-    // The C library invents "Unknown error N" for codes it has no text for.
-    if (s.rfind("Unknown error", 0) == 0) return {};
-    return fromUtf8(s);
 }
 
 }  // namespace
@@ -68,10 +57,10 @@ OutOfMemoryException::OutOfMemoryException(const char16_t* file, int line)
 OutOfMemoryException::OutOfMemoryException(const ErrorSite& where)
     : OutOfMemoryException(where.file, where.line) {}
 
-std::u16string formatWin32Error(int code) { return systemText(code); }
+std::u16string formatWin32Error(int code) { return plat::systemErrorText(code); }
 
 std::u16string formatCrtError(int errnum) {
-    std::u16string text = systemText(errnum);
+    std::u16string text = plat::systemErrorText(errnum);
     if (text.empty()) text = u"Unknown error";
     return text;
 }
