@@ -6,6 +6,7 @@
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
+#include "engine/xuiTextureSize.h"
 
 namespace kel {
 
@@ -193,14 +194,6 @@ void xuiButton::setAlpha(float a) {
     invalidate();
 }
 
-xuiPoint xuiButton::largestTextureSize() const {
-    xuiPoint size;
-    for (const xuiTexture* t : textures) {
-        if (!t) continue;
-        if (t->width() > size.x) size.x = t->width();
-        if (t->height() > size.y) size.y = t->height();
-    }
-    return size;
-}
+xuiPoint xuiButton::largestTextureSize() const { return xuiLargestTextureSize(textures); }
 
 }  // namespace kel

@@ -5,6 +5,7 @@
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
+#include "engine/xuiTextureSize.h"
 
 namespace kel {
 
@@ -94,14 +95,6 @@ void xuiCheckbox::setHitArea(const xuiRect& r) {
     explicitHitArea = true;
 }
 
-xuiPoint xuiCheckbox::largestTextureSize() const {
-    xuiPoint size;
-    for (const xuiTexture* t : textures) {
-        if (!t) continue;
-        if (t->width() > size.x) size.x = t->width();
-        if (t->height() > size.y) size.y = t->height();
-    }
-    return size;
-}
+xuiPoint xuiCheckbox::largestTextureSize() const { return xuiLargestTextureSize(textures); }
 
 }  // namespace kel

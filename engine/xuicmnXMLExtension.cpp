@@ -20,6 +20,7 @@
 #include "engine/xuiSFX.h"
 #include "engine/xuiSlider.h"
 #include "engine/xuiTexture.h"
+#include "engine/xuiTextureSize.h"
 #include "engine/xuiUse.h"
 #include "engine/xuiXMLParser.h"
 
@@ -286,13 +287,8 @@ void xuicmnXMLExtension::readSlider(xuiNode*, xuiNode* node, const xmlAttributeL
     slider->setClickSound(xuiGetReference<xuiSFX>(a, u"clicknobsfx", cache, xuiNodeType::SFX));
     slider->setKnobOffset(xuiGetIntAttribute(a, u"noboffsetx"), xuiGetIntAttribute(a, u"noboffsety"));
     slider->setBarOffset(xuiGetIntAttribute(a, u"backoffsetx"), xuiGetIntAttribute(a, u"backoffsety"));
-    xuiPoint size;
-    for (const xuiTexture* t : {slider->barTexture, slider->knobTextures[xuiKnobState::Normal]}) {
-        if (!t) continue;
-        if (t->width() > size.x) size.x = t->width();
-        if (t->height() > size.y) size.y = t->height();
-    }
-    autoSize(*slider, a, size);
+    const xuiTexture* const pictures[] = {slider->barTexture, slider->knobTextures[xuiKnobState::Normal]};
+    autoSize(*slider, a, xuiLargestTextureSize(pictures));
 }
 
 void xuicmnXMLExtension::readFrame(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
