@@ -68,21 +68,24 @@ void presentDisplay(gfDisplay& d) {
         SDL_RenderPresent(d.renderer);
         return;
     }
+    // the surface keeps its pixels for the display's life: wrap them once
+    if (!d.picture) {
+        d.picture = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->width, surface->height, 32,
+                                                       surface->pitch, SDL_PIXELFORMAT_RGB888);
+        if (d.picture) SDL_SetSurfaceBlendMode(d.picture, SDL_BLENDMODE_NONE);
+    }
     SDL_Surface* window = SDL_GetWindowSurface(d.window);
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->width, surface->height, 32,
-                                                              surface->pitch, SDL_PIXELFORMAT_RGB888);
-    if (window && picture) {
-        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-        SDL_BlitScaled(picture, nullptr, window, nullptr);
+    if (window && d.picture) {
+        SDL_BlitScaled(d.picture, nullptr, window, nullptr);
         SDL_UpdateWindowSurface(d.window);
     }
-    if (picture) SDL_FreeSurface(picture);
 }
 
 void closeDisplay() {
     State& s = state();
     if (!s.display) return;
     gfDisplay& d = *s.display;
+    if (d.picture) SDL_FreeSurface(d.picture);
     if (d.frame) SDL_DestroyTexture(d.frame);
     if (d.renderer) SDL_DestroyRenderer(d.renderer);
     if (d.window) SDL_DestroyWindow(d.window);

@@ -24,6 +24,7 @@ struct gfDisplay {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // null: present through the window surface
     SDL_Texture* frame = nullptr;      // streaming copy of the surface
+    SDL_Surface* picture = nullptr;    // without a renderer: the surface's pixels as SDL sees them
     gfTexture* surface = nullptr;      // the persistent picture the program draws into
     int width = 0;
     int height = 0;
