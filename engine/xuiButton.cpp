@@ -3,6 +3,7 @@
 #include "engine/gf.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiNodeType.h"
+#include "engine/xuiRectContains.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
@@ -47,11 +48,7 @@ void xuiButton::changeState(std::int32_t s) {
     invalidate();
 }
 
-bool xuiButton::inside(std::int32_t x, std::int32_t y) const {
-    const long long dx = static_cast<long long>(x) - rect_.x;
-    const long long dy = static_cast<long long>(y) - rect_.y;
-    return dx >= 0 && dy >= 0 && dx < rect_.w && dy < rect_.h;
-}
+bool xuiButton::inside(std::int32_t x, std::int32_t y) const { return xuiRectContains(rect_, x, y); }
 
 bool xuiButton::handleEvent(const xuiEvent& event) {
     if (state == xuiButtonState::Disabled) return false;

@@ -2,6 +2,7 @@
 
 #include "engine/xuiEvent.h"
 #include "engine/xuiNodeType.h"
+#include "engine/xuiRectContains.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
@@ -15,12 +16,6 @@ bool validIndex(std::int32_t i) { return i >= 0 && i < xuiCheckboxState::Count; 
 
 void play(xuiSFX* sound) {
     if (sound) sound->play();
-}
-
-bool within(const xuiRect& r, std::int32_t x, std::int32_t y) {
-    const long long dx = static_cast<long long>(x) - r.x;
-    const long long dy = static_cast<long long>(y) - r.y;
-    return dx >= 0 && dy >= 0 && dx < r.w && dy < r.h;
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ bool xuiCheckbox::handleEvent(const xuiEvent& event) {
     const xuiRect area(r.x + hitArea.x, r.y + hitArea.y, hitArea.w, hitArea.h);
     switch (event.type) {
         case xuiEventType::MouseMotion:
-            if (within(area, event.motion.x, event.motion.y)) {
+            if (xuiRectContains(area, event.motion.x, event.motion.y)) {
                 if (state == xuiCheckboxState::Off) setState(xuiCheckboxState::OffHover);
                 else if (state == xuiCheckboxState::On) setState(xuiCheckboxState::OnHover);
                 return true;
@@ -51,7 +46,7 @@ bool xuiCheckbox::handleEvent(const xuiEvent& event) {
             else if (state == xuiCheckboxState::OnHover) setState(xuiCheckboxState::On);
             return false;
         case xuiEventType::MouseButtonDown:
-            if (event.button.button != 1 || !within(area, event.button.x, event.button.y)) return false;
+            if (event.button.button != 1 || !xuiRectContains(area, event.button.x, event.button.y)) return false;
             if (state == xuiCheckboxState::Off || state == xuiCheckboxState::OffHover) {
                 play(onSound);
                 setState(xuiCheckboxState::On);

@@ -4,6 +4,7 @@
 
 #include "engine/xuiEvent.h"
 #include "engine/xuiNodeType.h"
+#include "engine/xuiRectContains.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
@@ -13,12 +14,6 @@ namespace kel {
 namespace {
 
 bool validKnob(std::int32_t i) { return i >= 0 && i < xuiKnobState::Count; }
-
-bool within(const xuiRect& r, std::int32_t x, std::int32_t y) {
-    const long long dx = static_cast<long long>(x) - r.x;
-    const long long dy = static_cast<long long>(y) - r.y;
-    return dx >= 0 && dy >= 0 && dx < r.w && dy < r.h;
-}
 
 }  // namespace
 
@@ -94,7 +89,7 @@ bool xuiSlider::handleEvent(const xuiEvent& event) {
                 invalidate();
                 return true;
             }
-            if (within(knobRect(), event.motion.x, event.motion.y)) {
+            if (xuiRectContains(knobRect(), event.motion.x, event.motion.y)) {
                 setKnobState(xuiKnobState::Over);
                 return true;
             }
@@ -103,7 +98,7 @@ bool xuiSlider::handleEvent(const xuiEvent& event) {
         case xuiEventType::MouseButtonDown: {
             if (event.button.button != 1) return false;
             const xuiRect k = knobRect();
-            if (!within(k, event.button.x, event.button.y)) return false;
+            if (!xuiRectContains(k, event.button.x, event.button.y)) return false;
             setKnobState(xuiKnobState::Dragged);
             grabOffset = event.button.x - k.x;
             if (clickSound) clickSound->play();
@@ -111,7 +106,7 @@ bool xuiSlider::handleEvent(const xuiEvent& event) {
         }
         case xuiEventType::MouseButtonUp:
             if (event.button.button != 1 || knobState != xuiKnobState::Dragged) return false;
-            setKnobState(within(knobRect(), event.button.x, event.button.y) ? xuiKnobState::Over
+            setKnobState(xuiRectContains(knobRect(), event.button.x, event.button.y) ? xuiKnobState::Over
                                                                              : xuiKnobState::Normal);
             return true;
         default:
