@@ -69,9 +69,15 @@ void splitOnComma(std::u16string_view text, std::vector<std::u16string>& list) {
 
 void splitCommaInts(std::vector<std::int32_t>& list, std::u16string_view text) {
     if (text.find(u',') == std::u16string_view::npos) return;
-    std::vector<std::u16string> pieces;
-    splitOnComma(text, pieces);
-    for (const auto& piece : pieces) list.push_back(truncToInt32(crtWcstod(piece)));
+    // Read each piece where it lies; no copies of the texts are needed.
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(u',', start);
+        const std::size_t length = comma == std::u16string_view::npos ? comma : comma - start;
+        list.push_back(truncToInt32(crtWcstod(text.substr(start, length))));
+        if (comma == std::u16string_view::npos) return;
+        start = comma + 1;
+    }
 }
 
 std::u16string removeInvalidFileNameChars(std::u16string_view text) {
