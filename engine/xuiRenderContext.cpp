@@ -227,7 +227,8 @@ std::int32_t xuiRenderContext::alignedStart(std::int32_t x, std::int32_t width) 
 void xuiRenderContext::drawText(const std::u16string& text, std::int32_t x, std::int32_t y) {
     if (clipEmpty) return;
     applyTextAlpha();
-    x = alignedStart(x, textWidthChars(text.c_str()));
+    // only centred and right-aligned text needs its width first
+    if (hAlign == 1 || hAlign == 2) x = alignedStart(x, textWidthChars(text.c_str()));
     if (!font) return;
     char16_t previous = 0;
     for (const char16_t* p = text.c_str(); *p; ++p) {
