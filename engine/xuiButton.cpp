@@ -1,6 +1,7 @@
 #include "engine/xuiButton.h"
 
 #include "engine/gf.h"
+#include "engine/xuiAlpha.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiNodeType.h"
 #include "engine/xuiRectContains.h"
@@ -12,12 +13,6 @@
 namespace kel {
 
 namespace {
-
-std::int32_t toDrawAlpha(float a) {
-    if (!(a > 0.0f)) return 0;
-    if (a >= 1.0f) return 255;
-    return static_cast<std::int32_t>(a * 255.0f);
-}
 
 bool validIndex(std::int32_t i) { return i >= 0 && i < xuiButtonState::Count; }
 
@@ -127,7 +122,7 @@ void xuiButton::render(xuiRenderContext& context) {
         // leave the texture as we found it.
         gfTexture* raw = picture->getTexture();
         const std::uint8_t saved = raw ? raw->alpha : 255;
-        picture->setAlpha(toDrawAlpha(alpha), 1);
+        picture->setAlpha(xuiDrawAlpha(alpha), 1);
         context.blit(xuiRect(0, 0, r.w, r.h), picture, r.x, r.y);
         if (raw) raw->alpha = saved;
     }
@@ -141,7 +136,7 @@ void xuiButton::render(xuiRenderContext& context) {
         x += captionOffsets[state].x;
         y += captionOffsets[state].y;
     }
-    context.setTextAlpha(toDrawAlpha(captionAlpha));
+    context.setTextAlpha(xuiDrawAlpha(captionAlpha));
     if (!caption.empty()) context.drawTextBlock(caption, x, y);
     if (releaseSeen) clickReady = true;
 }
@@ -185,7 +180,7 @@ void xuiButton::setGlobalCaptionOffset(std::int32_t x, std::int32_t y) {
 
 void xuiButton::setAlpha(float a) {
     alpha = a;
-    const std::int32_t v = toDrawAlpha(a);
+    const std::int32_t v = xuiDrawAlpha(a);
     for (xuiTexture* t : textures)
         if (t) t->setAlpha(v, 1);
     invalidate();

@@ -5,6 +5,7 @@
 #include "engine/Exception.h"
 #include "engine/gf.h"
 #include "engine/nblPath.h"
+#include "engine/xuiAlpha.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 
@@ -15,11 +16,6 @@ namespace {
 // More steps than this in one update can only come from a frame duration far
 // below the frame time; the rest of the time is dropped rather than spun on.
 constexpr int kMaxStepsPerUpdate = 4096;
-
-float clamp01(float a) {
-    if (!(a > 0.0f)) return 0.0f;  // NaN as well
-    return a > 1.0f ? 1.0f : a;
-}
 
 std::int32_t clampCount(long long v) {
     if (v < 0) return 0;
@@ -73,7 +69,7 @@ void xuiImage::update(float dt) {
             fadeElapsed += dt;
             float factor = fadeElapsed / fadeDuration;
             if (factor > 1.0f) factor = 1.0f;
-            float a = clamp01(alpha + (targetAlpha - alpha) * factor);
+            float a = xuiClamp01(alpha + (targetAlpha - alpha) * factor);
             if (fadeElapsed >= fadeDuration) {
                 a = targetAlpha;
                 fadeDuration = 0.0f;
@@ -139,9 +135,7 @@ void xuiImage::stepAnimation() {
     invalidate();
 }
 
-std::int32_t xuiImage::drawAlpha() const {
-    return static_cast<std::int32_t>(clamp01(alpha) * 255.0f);
-}
+std::int32_t xuiImage::drawAlpha() const { return xuiDrawAlpha(alpha); }
 
 void xuiImage::render(xuiRenderContext& context) {
     // A texture whose picture failed to load draws nothing, like no texture.
@@ -221,7 +215,7 @@ void xuiImage::setRotation(float degrees) {
 
 void xuiImage::setAlpha(float a) {
     if (a != alpha) invalidate();
-    alpha = clamp01(a);
+    alpha = xuiClamp01(a);
     const std::int32_t v = drawAlpha();
     if (texture) texture->setAlpha(v, 1);
     if (derived) derived->setAlpha(v, 1);

@@ -1,16 +1,12 @@
 #include "engine/xuiLabel.h"
 
+#include "engine/xuiAlpha.h"
 #include "engine/xuiNodeType.h"
 #include "engine/xuiRenderContext.h"
 
 namespace kel {
 
 namespace {
-
-float clamp01(float a) {
-    if (!(a > 0.0f)) return 0.0f;
-    return a > 1.0f ? 1.0f : a;
-}
 
 std::int32_t saturate(long long v) {
     if (v < -0x7fffffffLL - 1) return -0x7fffffff - 1;
@@ -117,7 +113,7 @@ void xuiLabel::render(xuiRenderContext& context) {
     const xuiRect r = getRect(false);
     const xuiPoint at = textAnchor(r, hAlign, vAlign);
     if (vAlign >= xuiVAlign::Top && vAlign <= xuiVAlign::Bottom) context.setTextVAlign(textMode(vAlign));
-    context.setTextAlpha(static_cast<std::int32_t>(clamp01(alpha) * 255.0f));
+    context.setTextAlpha(xuiDrawAlpha(alpha));
     context.drawTextBlock(caption, at.x, at.y);
 }
 
@@ -128,7 +124,7 @@ void xuiLabel::setText(const std::u16string& text) {
 
 void xuiLabel::setAlpha(float a) {
     if (a == alpha) return;
-    alpha = clamp01(a);
+    alpha = xuiClamp01(a);
     invalidate();
 }
 
