@@ -75,7 +75,7 @@ void xuiApplyContainerAttributes(xuiContainer& container, const xmlAttributeList
 void xuiApplyControlAttributes(xuiControl& control, const xmlAttributeList& attributes) {
     control.setRect(xuiGetIntAttribute(attributes, u"x"), xuiGetIntAttribute(attributes, u"y"),
                     xuiGetIntAttribute(attributes, u"w"), xuiGetIntAttribute(attributes, u"h"), true);
-    if (attributes.hasAttribute(u"clip")) control.setClip(xmlGetAttribute(u"", attributes, u"clip") == u"true");
+    if (attributes.hasAttribute(u"clip")) control.setClip(xuiToBool(xmlGetAttribute(u"", attributes, u"clip")));
 }
 
 xuiXMLParser::xuiXMLParser() = default;
