@@ -238,10 +238,21 @@ bool stepSlides(Channel& c) {
 void mixChannel(Library& L, Channel& c, float* out, DWORD frames) {
     const double global = (c.isStream ? L.gvolStream : L.gvolSample) / 100.0;
     bool sliding = c.volSlide.active || c.panSlide.active || c.freqSlide.active;
+    // Level, pan and rate change only while a slide runs: worked out again then.
+    double left = 0, right = 0, step = 0;
+    auto levels = [&] {
+        double gain = c.volume / 100.0 * global;
+        left = gain * (c.pan > 0 ? 1.0 - c.pan / 100.0 : 1.0);
+        right = gain * (c.pan < 0 ? 1.0 + c.pan / 100.0 : 1.0);
+        double rate = c.freq > 0 ? c.freq : c.srcRate;
+        step = rate / kAudioMixRate;
+    };
+    levels();
     for (DWORD i = 0; i < frames; ++i) {
         if (sliding) {
             if (stepSlides(c)) queueSlideSyncs(L, c);
             sliding = c.volSlide.active || c.panSlide.active || c.freqSlide.active;
+            levels();
         }
         if (c.state != State::Playing) {
             if (!sliding) return;
@@ -252,16 +263,12 @@ void mixChannel(Library& L, Channel& c, float* out, DWORD frames) {
             c.state = State::Stopped;
             continue;
         }
-        double gain = c.volume / 100.0 * global;
-        double left = gain * (c.pan > 0 ? 1.0 - c.pan / 100.0 : 1.0);
-        double right = gain * (c.pan < 0 ? 1.0 + c.pan / 100.0 : 1.0);
         if (out) {
             float t = static_cast<float>(c.frac);
             out[2 * i] += static_cast<float>(left * (c.cur[0] + (c.next[0] - c.cur[0]) * t));
             out[2 * i + 1] += static_cast<float>(right * (c.cur[1] + (c.next[1] - c.cur[1]) * t));
         }
-        double rate = c.freq > 0 ? c.freq : c.srcRate;
-        c.frac += rate / kAudioMixRate;
+        c.frac += step;
         while (c.frac >= 1.0) {
             c.frac -= 1.0;
             if (!c.haveNext) {
