@@ -58,10 +58,9 @@ int main() {
         gfSetOpenDisplayCallback(openDisplayRequest, nullptr);
         app.display = gfOpenDisplay();
         if (!app.display) throw Exception(site::AppDisplay);
-        gfTexture* surface = gfGetRenderTarget();
-        if (surface) ++surface->refCount;
+        // The texture object takes its own reference on the display's surface.
         app.screenTexture = std::make_unique<xuiTexture>();
-        app.screenTexture->setTexture(surface);
+        app.screenTexture->setTexture(gfGetRenderTarget());
         app.start();
     } catch (const Exception& e) {
         std::fprintf(stderr, "idle_frame: cannot start: %s\n", toUtf8(e.toString()).c_str());
