@@ -45,7 +45,8 @@ int main() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const char* binEnv = std::getenv("MIR_BIN_DIR");
-    std::u16string bin = binEnv ? fromUtf8(binEnv) : nblGetDirectory(plat::executablePath());
+    // A folder ends in "/"; the path joiner would otherwise add a backslash.
+    std::u16string bin = binEnv ? fromUtf8(std::string(binEnv) + "/") : nblGetDirectory(plat::executablePath());
     kelMirelune app;
     try {
         gfLoadLibraryFrom(toUtf8(nblJoinPath(bin, u"libgf.so")));
