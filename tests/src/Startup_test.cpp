@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -43,19 +46,14 @@ protected:
         binDir = bin;
         for (const char* needed : {"mirelune", "libgf.so", "config.xml", "data/Mirelune.z"})
             if (!fs::exists(binDir / needed)) GTEST_SKIP() << needed << " is not built";
-        char pattern[] = "/tmp/mirelune_e2e.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        temp.emplace("mirelune_e2e");
+        root = temp->path();
         install = root / "install";
         fs::create_directories(install);
         for (const char* f : {"mirelune", "libgf.so", "config.xml"}) fs::copy(binDir / f, install / f);
         fs::copy(binDir / "data", install / "data", fs::copy_options::recursive);
         fs::create_directories(root / "home");
     }
-    void TearDown() override {
-        if (!root.empty()) fs::remove_all(root);
-    }
-
     std::vector<std::string> environment(bool headless) const {
         std::vector<std::string> env = {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "share").string(),
                                         "SDL_AUDIODRIVER=dummy", "MIR_TRACE_EXIT=1"};
@@ -116,6 +114,7 @@ protected:
 
     Outcome runGame(int quitAfterMs) { return run({(install / "mirelune").string()}, environment(true), quitAfterMs); }
 
+    std::optional<kel::test::TempFolder> temp;  // made only when the test runs
     fs::path binDir, root, install;
 };
 

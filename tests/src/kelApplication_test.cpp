@@ -2,10 +2,8 @@
 #include "src/kelMirelune.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/Exception.h"
@@ -15,6 +13,7 @@
 #include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -150,9 +149,8 @@ TEST_F(FrameTest, InputReachesTheScreensUnlessAFadeRuns) {
 }
 
 TEST_F(FrameTest, PointerOverTheMinimizeImageLeavesFullScreen) {
-    char pattern[] = "/tmp/kelApplication_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    test::TempFolder temp("kelApplication_test");
+    const std::filesystem::path& dir = temp.path();
     app.options.path = fromUtf8((dir / "options.vko").string());
 
     auto image = std::make_unique<xuiImage>();
@@ -177,13 +175,11 @@ TEST_F(FrameTest, PointerOverTheMinimizeImageLeavesFullScreen) {
     EXPECT_FALSE(app.options.fullscreen);
     EXPECT_FALSE(app.minimizeImage->hasFlags(xuiNodeFlags::Render));
     EXPECT_TRUE(std::filesystem::exists(dir / "options.vko"));  // the switch saves the options
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Application, ConfigurationFileSetsTheOptions) {
-    char pattern[] = "/tmp/kelApplication_config.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    test::TempFolder temp("kelApplication_config");
+    const std::filesystem::path& dir = temp.path();
     struct Case {
         const char* body;  // null: no file at all
         const char16_t* company;
@@ -205,7 +201,7 @@ TEST(Application, ConfigurationFileSetsTheOptions) {
         if (c.body) {
             std::string text = c.body;
             if (text.rfind("<xui>", 0) != 0) text = "<xui>" + text + "</xui>";
-            std::ofstream(dir / "config.xml") << text;
+            test::writeFile(dir / "config.xml", text);
         }
         kelNumberSeparator = u",";
         kelMirelune app;
@@ -217,31 +213,22 @@ TEST(Application, ConfigurationFileSetsTheOptions) {
         EXPECT_EQ(kelNumberSeparator, c.separator);
     }
     kelNumberSeparator = u",";
-    std::filesystem::remove_all(dir);
 }
 
 // Documents read from a folder mount in a temporary working directory.
 class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kelApplication_splash.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
         gfvfsMountDirectory(u"splashtest");
         gfvfsSelect(u"splashtest");
     }
-    void TearDown() override {
-        gfvfsUnmount(u"splashtest");
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir, old;
+    void TearDown() override { gfvfsUnmount(u"splashtest"); }
+    test::ScratchDirectory scratch{"kelApplication_splash"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(SplashTest, SplashPartsAreFoundAndReleased) {
-    std::ofstream(dir / "splashscreens.xui") << R"(<xui>
+    test::writeFile(dir / "splashscreens.xui", R"(<xui>
   <container id="splashes" x="0" y="0" w="1024" h="768">
     <image id="distributor" x="5" y="6" w="10" h="10" flags="traverse"/>
     <image id="vandrelsplash" x="0" y="0" w="10" h="10" flags="traverse"/>
@@ -251,7 +238,7 @@ TEST_F(SplashTest, SplashPartsAreFoundAndReleased) {
     <image id="titleback1" x="0" y="0" w="10" h="10"/>
     <image id="titleoverlay" x="0" y="0" w="10" h="10"/>
   </container>
-</xui>)";
+</xui>)");
     kelMirelune app;
     app.loadSplashScreens();
     ASSERT_NE(app.splashDocument, nullptr);

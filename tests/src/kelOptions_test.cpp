@@ -8,53 +8,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
+using kel::test::EnvVar;
 namespace fs = std::filesystem;
 
 namespace {
 
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class OptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kelOptions_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-    fs::path dir;
+    test::TempFolder temp{"kelOptions_test"};
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(OptionsTest, SavedFileReadsBackAndHasTheFixedLayout) {
@@ -111,7 +88,7 @@ TEST_F(OptionsTest, ReadingTakesWhatIsThereAndKeepsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.labels);
-        write(dir / "o.vko", std::string("<?xml version=\"1.0\"?>\n<xui>") + c.labels + "</xui>\n");
+        test::writeFile(dir / "o.vko", std::string("<?xml version=\"1.0\"?>\n<xui>") + c.labels + "</xui>\n");
         kelOptions o;
         o.fullscreen = true;
         o.load(fromUtf8((dir / "o.vko").string()));
@@ -123,7 +100,7 @@ TEST_F(OptionsTest, ReadingTakesWhatIsThereAndKeepsTheRest) {
 }
 
 TEST_F(OptionsTest, MissingOrBrokenFileChangesNothing) {
-    write(dir / "broken.vko", "<xui><label id=\"soundmusic\" caption=\"1\"");
+    test::writeFile(dir / "broken.vko", "<xui><label id=\"soundmusic\" caption=\"1\"");
     for (const char* name : {"absent.vko", "broken.vko"}) {
         kelOptions o;
         EXPECT_TRUE(o.load(fromUtf8((dir / name).string())));
