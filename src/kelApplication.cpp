@@ -150,11 +150,15 @@ void kelApplication::loadSplashScreens() {
                     xuiNodeSearchTraversal::findById(titleContainer, xuiNodeType::Image, u"titleoverlay"));
         }
     }
+    centreSplashPictures();
+    root.addChild(std::move(document));
+}
+
+void kelApplication::centreSplashPictures() {
     for (xuiImage* image : {distributorSplash, publisherSplash}) {
         if (!image || !image->getTexture()) continue;
         image->setPosition((1024 - image->getTexture()->width()) / 2, (768 - image->getTexture()->height()) / 2);
     }
-    root.addChild(std::move(document));
 }
 
 // ---- documents --------------------------------------------------------------

@@ -155,6 +155,10 @@ public:
     std::uint64_t framesRun = 0;
     std::uint64_t framesRendered = 0;
 
+protected:
+    // The distributor's and publisher's pictures sit in the middle of the screen.
+    void centreSplashPictures();
+
 private:
     std::uint32_t previousTicks_ = 0;
     bool ticksRead_ = false;

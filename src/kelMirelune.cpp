@@ -42,10 +42,7 @@ void kelMirelune::loadSplashScreens() {
         fogOverlay = static_cast<xuiImage*>(xuiNodeSearchTraversal::findById(titleContainer, 209, u"fogoverlay"));
     }
 
-    for (xuiImage* image : {distributorSplash, publisherSplash}) {
-        if (!image || !image->getTexture()) continue;
-        image->setPosition((1024 - image->getTexture()->width()) / 2, (768 - image->getTexture()->height()) / 2);
-    }
+    centreSplashPictures();
 
     // The splash document is drawn from the root group; it owns it from here.
     splashDocument = doc;
