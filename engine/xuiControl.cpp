@@ -1,5 +1,7 @@
 #include "engine/xuiControl.h"
 
+#include <utility>
+
 #include "engine/xuiContainer.h"
 #include "engine/xuiDocument.h"
 #include "engine/xuiRenderContext.h"
@@ -134,9 +136,13 @@ void xuiControl::addPaintRegion(const xuiRectList& list) {
 }
 
 void xuiControl::paint(xuiRenderContext& context) {
-    // A render may add to the region, or even delete this control: walk a
-    // copy, and stop (keeping the clip stack balanced) once it is gone.
-    const xuiRectList region = paintRegion_;
+    // Most controls have nothing to redraw on most frames.
+    if (paintRegion_.isEmpty()) return;
+    // A render may add to the region, or even delete this control: take the
+    // region out (what it adds is dropped at the end all the same), and stop
+    // (keeping the clip stack balanced) once it is gone.
+    const xuiRectList region = std::move(paintRegion_);
+    paintRegion_.clear();
     xuiNodeGuard self(this);
     for (const xuiRect& r : region) {
         const bool clip = clip_;
