@@ -9,10 +9,6 @@ void xuiEventTraversal::traverse(xuiNode* root) {
     visitNode(root);
 }
 
-void xuiEventTraversal::traverseIfPresent(xuiNode* root) {
-    if (root != nullptr) traverse(root);
-}
-
 bool xuiEventTraversal::visitNode(xuiNode* node) {
     return dispatchIfFlags(*this, node, xuiNodeFlags::Traverse | xuiNodeFlags::Events);
 }

@@ -16,7 +16,6 @@ public:
 
     // Nothing for a null root or an event of type 0.
     void traverse(xuiNode* root) override;
-    virtual void traverseIfPresent(xuiNode* root);
     // Each returns false once the event is consumed.
     virtual bool visitContainer(xuiContainer* container);
     virtual bool visitControl(xuiControl* control);

@@ -14,10 +14,6 @@ void xuiInvalidateTraversal::traverse(xuiNode* root) {
     visitNode(root);
 }
 
-void xuiInvalidateTraversal::traverseIfPresent(xuiNode* root) {
-    if (root != nullptr) traverse(root);
-}
-
 bool xuiInvalidateTraversal::visitNode(xuiNode* node) { return dispatchGated(*this, node, updateGate_, renderGate_); }
 
 bool xuiInvalidateTraversal::visitContainer(xuiContainer* container) {

@@ -15,10 +15,6 @@ void xuiRenderingTraversal::traverse(xuiNode* root) {
     if (xuiDocument* doc = document()) doc->clearDirtyRects();
 }
 
-void xuiRenderingTraversal::traverseIfPresent(xuiNode* root) {
-    if (root != nullptr) traverse(root);
-}
-
 bool xuiRenderingTraversal::visitNode(xuiNode* node) {
     return dispatchIfFlags(*this, node, xuiNodeFlags::Traverse | xuiNodeFlags::Render);
 }

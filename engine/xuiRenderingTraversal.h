@@ -14,7 +14,6 @@ public:
 
     // Ends by clearing the dirty list of the document met, if any.
     void traverse(xuiNode* root) override;  // null does nothing
-    virtual void traverseIfPresent(xuiNode* root);
     virtual bool visitContainer(xuiContainer* container);
     virtual bool visitControl(xuiControl* control);
     virtual bool visitDocument(xuiDocument* document);

@@ -6,4 +6,8 @@ xuiTraversal::~xuiTraversal() = default;
 
 void xuiTraversal::traverse(xuiNode*) {}
 
+void xuiTraversal::traverseIfPresent(xuiNode* root) {
+    if (root != nullptr) traverse(root);
+}
+
 }  // namespace kel

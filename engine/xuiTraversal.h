@@ -14,6 +14,8 @@ class xuiTraversal {
 public:
     virtual ~xuiTraversal();
     virtual void traverse(xuiNode* root);
+    // traverse when root is not null.
+    virtual void traverseIfPresent(xuiNode* root);
 
 protected:
     enum class Order { FirstToLast, LastToFirst };

@@ -12,10 +12,6 @@ void xuiUpdateTraversal::traverse(xuiNode* root) {
     visitNode(root);
 }
 
-void xuiUpdateTraversal::traverseIfPresent(xuiNode* root) {
-    if (root != nullptr) traverse(root);
-}
-
 bool xuiUpdateTraversal::visitNode(xuiNode* node) { return dispatchGated(*this, node, updateGate_, renderGate_); }
 
 bool xuiUpdateTraversal::visitContainer(xuiContainer* container) { return visitSelfThenChildren(*this, container); }

@@ -10,7 +10,6 @@ public:
     explicit xuiUpdateTraversal(float dt);
 
     void traverse(xuiNode* root) override;  // null does nothing
-    virtual void traverseIfPresent(xuiNode* root);
     virtual bool visitContainer(xuiContainer* container);
     virtual bool visitControl(xuiControl* control);
     virtual bool visitDocument(xuiDocument* document);
