@@ -19,8 +19,9 @@ void xuiDocument::addDirtyRect(const xuiRect& r) {
 }
 
 void xuiDocument::addDirtyRects(const xuiRectList& list) {
-    const xuiRectList clipped = xuiRectList::clippedCopy(list, kScreen);
-    for (const xuiRect& r : clipped) dirty_.add(r);
+    if (&list == &dirty_) return;  // every one of its rectangles is already in
+    // Clipped one by one: add() passes over the parts that fall off the screen.
+    for (const xuiRect& r : list) dirty_.add(xuiRect::intersection(r, kScreen));
     dirty_.clipToScreen();
 }
 
