@@ -12,6 +12,7 @@
 #include "engine/nblPath.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -230,11 +231,7 @@ TEST(xuiImage, RandomFrameStaysInRangeAndCoversEveryFrame) {
 class xuiImageDrawing : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* bin = std::getenv("MIR_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "MIR_BIN_DIR not set";
-        if (!gfIsLoaded()) gfLoadLibraryFrom(std::string(bin) + "/libgf.so");
-        ASSERT_NE(gfInitialize(), 0);
-        gfEnable(gfStateDefaults);
+        ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true));
     }
     static std::unique_ptr<xuiTexture> solid(int w, int h, std::uint32_t argb) {
         auto t = std::make_unique<xuiTexture>(gfCreateTexture(w, h));

@@ -35,6 +35,7 @@
 #include "engine/xuiTexture.h"
 #include "engine/xuiUse.h"
 #include "engine/xuiXMLParser.h"
+#include "tests/support/TestSupport.h"
 #include "tools/packer/mirpack.h"
 
 using namespace kel;
@@ -301,18 +302,13 @@ const char* const kLoop = R"XML(<xui><font id="f" uri="loop.xui" spacewidth="3"/
 class ScreenDocument : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* bin = std::getenv("MIR_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "MIR_BIN_DIR not set";
-        if (!gfIsLoaded()) gfLoadLibraryFrom(std::string(bin) + "/libgf.so");
-        ASSERT_NE(gfInitialize(), 0);
+        ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(false));
         initAudio(100, 100);
     }
     static void TearDownTestSuite() { shutdownAudio(); }
 
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "widgets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        folder_ = std::make_unique<test::TempFolder>("widgets");
         const std::string doc = kScreen;
         std::vector<mirpack::Entry> entries = {
             {u"screen.xui", Bytes(doc.begin(), doc.end()), true},
@@ -328,7 +324,7 @@ protected:
             {u"theme.wav", wav(), false},
             {u"loop.xui", Bytes(kLoop, kLoop + std::strlen(kLoop)), false},
         };
-        const fs::path archive = dir_ / "test.z";
+        const fs::path archive = folder_->path() / "test.z";
         mirpack::writeFile(archive, mirpack::build(entries));
         gfvfsMountArchive(u"archive", fromUtf8(archive.string()));
         gfvfsSelect(u"archive");
@@ -336,7 +332,7 @@ protected:
     }
     void TearDown() override {
         gfvfsUnmount(u"archive");
-        fs::remove_all(dir_);
+        folder_.reset();
     }
 
     std::unique_ptr<xuiDocument> loadScreen() {
@@ -347,7 +343,7 @@ protected:
         return parser.loadDocument(u"screen.xui");
     }
 
-    fs::path dir_;
+    std::unique_ptr<test::TempFolder> folder_;
     xmlStringTable strings_;
 };
 
