@@ -49,10 +49,16 @@ protected:
         temp.emplace("mirelune_e2e");
         root = temp->path();
         install = root / "install";
+        makeInstall();
+        fs::create_directories(root / "home");
+    }
+
+    // A fresh copy of the built game in install.
+    void makeInstall() const {
+        fs::remove_all(install);
         fs::create_directories(install);
         for (const char* f : {"mirelune", "libgf.so", "config.xml"}) fs::copy(binDir / f, install / f);
         fs::copy(binDir / "data", install / "data", fs::copy_options::recursive);
-        fs::create_directories(root / "home");
     }
     std::vector<std::string> environment(bool headless) const {
         std::vector<std::string> env = {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "share").string(),
@@ -158,18 +164,13 @@ TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
         {"no archive", [](const fs::path& dir) { fs::remove(dir / "data" / "Mirelune.z"); }, "'splashscreens.xui'"},
         {"damaged archive",
          [](const fs::path& dir) {
-             std::ofstream out(dir / "data" / "Mirelune.z", std::ios::binary | std::ios::trunc);
-             const unsigned char junk[] = {0xff, 0xff, 0xff, 0x7f, 1, 2, 3, 4, 5, 6, 7, 8};
-             out.write(reinterpret_cast<const char*>(junk), sizeof junk);
+             kel::test::writeFile(dir / "data" / "Mirelune.z", {0xff, 0xff, 0xff, 0x7f, 1, 2, 3, 4, 5, 6, 7, 8});
          },
          "Exception : '"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(install);
-        fs::create_directories(install);
-        for (const char* f : {"mirelune", "libgf.so", "config.xml"}) fs::copy(binDir / f, install / f);
-        fs::copy(binDir / "data", install / "data", fs::copy_options::recursive);
+        makeInstall();
         c.damage(install);
         Outcome r = runGame(0);
         ASSERT_FALSE(r.timedOut) << r.err;
