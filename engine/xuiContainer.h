@@ -21,7 +21,7 @@ public:
 
     // The node as a container when it answers isA(5) and is one; else null.
     static xuiContainer* fromNode(xuiNode* node) {
-        return node != nullptr && node->isA(xuiNodeType::Container) && node->builtAs(BuiltContainer)
+        return node != nullptr && node->builtAs(BuiltContainer) && node->isA(xuiNodeType::Container)
                    ? static_cast<xuiContainer*>(node)
                    : nullptr;
     }

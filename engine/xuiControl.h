@@ -24,7 +24,7 @@ public:
 
     // The node as a control when it answers isA(2) and is one; else null.
     static xuiControl* fromNode(xuiNode* node) {
-        return node != nullptr && node->isA(xuiNodeType::Control) && node->builtAs(BuiltControl)
+        return node != nullptr && node->builtAs(BuiltControl) && node->isA(xuiNodeType::Control)
                    ? static_cast<xuiControl*>(node)
                    : nullptr;
     }

@@ -16,7 +16,7 @@ public:
 
     // The node as a document when it answers isA(15) and is one; else null.
     static xuiDocument* fromNode(xuiNode* node) {
-        return node != nullptr && node->isA(xuiNodeType::Document) && node->builtAs(BuiltDocument)
+        return node != nullptr && node->builtAs(BuiltDocument) && node->isA(xuiNodeType::Document)
                    ? static_cast<xuiDocument*>(node)
                    : nullptr;
     }

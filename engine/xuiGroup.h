@@ -19,7 +19,7 @@ public:
 
     // The node as a group when it answers isA(14) and is one; else null.
     static xuiGroup* fromNode(xuiNode* node) {
-        return node != nullptr && node->isA(xuiNodeType::Group) && node->builtAs(BuiltGroup)
+        return node != nullptr && node->builtAs(BuiltGroup) && node->isA(xuiNodeType::Group)
                    ? static_cast<xuiGroup*>(node)
                    : nullptr;
     }
