@@ -12,30 +12,15 @@
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiRenderingTraversal.h"
 #include "engine/xuiUpdateTraversal.h"
+#include "tests/support/PointerEvents.h"
 
 using namespace kel;
 
 namespace {
 
-xuiEvent motion(int x, int y, int buttons = 0) {
-    xuiEvent e;
-    e.type = xuiEventType::MouseMotion;
-    e.motion.x = static_cast<std::uint16_t>(x);
-    e.motion.y = static_cast<std::uint16_t>(y);
-    e.motion.buttons = static_cast<std::uint8_t>(buttons);
-    return e;
-}
-
-xuiEvent press(int type, int x, int y, int button = 1) {
-    xuiEvent e;
-    e.type = type;
-    e.button.button = static_cast<std::uint8_t>(button);
-    e.button.x = static_cast<std::uint16_t>(x);
-    e.button.y = static_cast<std::uint16_t>(y);
-    return e;
-}
-xuiEvent down(int x, int y, int button = 1) { return press(xuiEventType::MouseButtonDown, x, y, button); }
-xuiEvent up(int x, int y, int button = 1) { return press(xuiEventType::MouseButtonUp, x, y, button); }
+using test::down;
+using test::motion;
+using test::up;
 
 class Clicks : public xuiButton {
 public:

@@ -3,28 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/xuiEvent.h"
+#include "tests/support/PointerEvents.h"
 
 using namespace kel;
 
 namespace {
 
-xuiEvent motion(int x, int y) {
-    xuiEvent e;
-    e.type = xuiEventType::MouseMotion;
-    e.motion.x = static_cast<std::uint16_t>(x);
-    e.motion.y = static_cast<std::uint16_t>(y);
-    e.motion.buttons = 0;
-    return e;
-}
-
-xuiEvent down(int x, int y, int button = 1) {
-    xuiEvent e;
-    e.type = xuiEventType::MouseButtonDown;
-    e.button.button = static_cast<std::uint8_t>(button);
-    e.button.x = static_cast<std::uint16_t>(x);
-    e.button.y = static_cast<std::uint16_t>(y);
-    return e;
-}
+using test::down;
+using test::motion;
 
 TEST(xuiCheckbox, PressTogglesAndHoverMarksTheState) {
     xuiCheckbox box;

@@ -6,10 +6,13 @@
 
 #include "engine/xuiEvent.h"
 #include "engine/xuiTexture.h"
+#include "tests/support/PointerEvents.h"
 
 using namespace kel;
 
 namespace {
+
+using test::motion;
 
 // A picture of a given size; its pixels are never read.
 struct Sized {
@@ -21,24 +24,6 @@ struct Sized {
         texture.setTexture(&record);
     }
 };
-
-xuiEvent motion(int x, int y, int buttons = 0) {
-    xuiEvent e;
-    e.type = xuiEventType::MouseMotion;
-    e.motion.x = static_cast<std::uint16_t>(x);
-    e.motion.y = static_cast<std::uint16_t>(y);
-    e.motion.buttons = static_cast<std::uint8_t>(buttons);
-    return e;
-}
-
-xuiEvent button(int type, int x, int y) {
-    xuiEvent e;
-    e.type = type;
-    e.button.button = 1;
-    e.button.x = static_cast<std::uint16_t>(x);
-    e.button.y = static_cast<std::uint16_t>(y);
-    return e;
-}
 
 class Counted : public xuiSlider {
 public:
@@ -63,9 +48,9 @@ struct Rig {
     void dragTo(int p) {
         const int x = 50 + slider.knobPosition;
         slider.handleEvent(motion(x, 5));
-        ASSERT_TRUE(slider.handleEvent(button(xuiEventType::MouseButtonDown, x, 5)));
+        ASSERT_TRUE(slider.handleEvent(test::pointerButton(xuiEventType::MouseButtonDown, x, 5)));
         EXPECT_TRUE(slider.handleEvent(motion(50 + p, 40, 1)));  // y plays no part
-        EXPECT_TRUE(slider.handleEvent(button(xuiEventType::MouseButtonUp, 50 + p, 40)));
+        EXPECT_TRUE(slider.handleEvent(test::pointerButton(xuiEventType::MouseButtonUp, 50 + p, 40)));
     }
 };
 
@@ -145,12 +130,12 @@ TEST(xuiSlider, ReleaseLeavesTheKnobOverOrNormal) {
     Rig rig(xuiSliderType::Smooth, 0, 100);
     rig.slider.handleEvent(motion(55, 5));
     EXPECT_EQ(rig.slider.knobState, xuiKnobState::Over);
-    rig.slider.handleEvent(button(xuiEventType::MouseButtonDown, 55, 5));
+    rig.slider.handleEvent(test::pointerButton(xuiEventType::MouseButtonDown, 55, 5));
     EXPECT_EQ(rig.slider.knobState, xuiKnobState::Dragged);
     EXPECT_EQ(rig.slider.grabOffset, 5);
-    rig.slider.handleEvent(button(xuiEventType::MouseButtonUp, 300, 5));
+    rig.slider.handleEvent(test::pointerButton(xuiEventType::MouseButtonUp, 300, 5));
     EXPECT_EQ(rig.slider.knobState, xuiKnobState::Normal);
-    EXPECT_FALSE(rig.slider.handleEvent(button(xuiEventType::MouseButtonUp, 55, 5)));
+    EXPECT_FALSE(rig.slider.handleEvent(test::pointerButton(xuiEventType::MouseButtonUp, 55, 5)));
 }
 
 }  // namespace
