@@ -7,12 +7,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -126,12 +126,9 @@ protected:
 
 // "exit routine done (frames run N, drawn M)"
 bool framesOf(const std::string& err, long& run, long& drawn) {
-    std::smatch m;
-    static const std::regex re(R"(exit routine done \(frames run (\d+), drawn (\d+)\))");
-    if (!std::regex_search(err, m, re)) return false;
-    run = std::stol(m[1]);
-    drawn = std::stol(m[2]);
-    return true;
+    const std::size_t at = err.find("exit routine done (");
+    if (at == std::string::npos) return false;
+    return std::sscanf(err.c_str() + at, "exit routine done (frames run %ld, drawn %ld)", &run, &drawn) == 2;
 }
 
 TEST_F(StartupTest, StartsRunsFramesAndQuitsCleanly) {
