@@ -4,7 +4,6 @@
 #include "engine/xuiAlpha.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiNodeType.h"
-#include "engine/xuiRectContains.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
@@ -43,7 +42,7 @@ void xuiButton::changeState(std::int32_t s) {
     invalidate();
 }
 
-bool xuiButton::inside(std::int32_t x, std::int32_t y) const { return xuiRectContains(rect_, x, y); }
+bool xuiButton::inside(std::int32_t x, std::int32_t y) const { return rect_.contains(x, y); }
 
 bool xuiButton::handleEvent(const xuiEvent& event) {
     if (state == xuiButtonState::Disabled) return false;

@@ -2,7 +2,6 @@
 
 #include "engine/xuiEvent.h"
 #include "engine/xuiNodeType.h"
-#include "engine/xuiRectContains.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
@@ -37,7 +36,7 @@ bool xuiCheckbox::handleEvent(const xuiEvent& event) {
     const xuiRect area(r.x + hitArea.x, r.y + hitArea.y, hitArea.w, hitArea.h);
     switch (event.type) {
         case xuiEventType::MouseMotion:
-            if (xuiRectContains(area, event.motion.x, event.motion.y)) {
+            if (area.contains(event.motion.x, event.motion.y)) {
                 if (state == xuiCheckboxState::Off) setState(xuiCheckboxState::OffHover);
                 else if (state == xuiCheckboxState::On) setState(xuiCheckboxState::OnHover);
                 return true;
@@ -46,7 +45,7 @@ bool xuiCheckbox::handleEvent(const xuiEvent& event) {
             else if (state == xuiCheckboxState::OnHover) setState(xuiCheckboxState::On);
             return false;
         case xuiEventType::MouseButtonDown:
-            if (event.button.button != 1 || !xuiRectContains(area, event.button.x, event.button.y)) return false;
+            if (event.button.button != 1 || !area.contains(event.button.x, event.button.y)) return false;
             if (state == xuiCheckboxState::Off || state == xuiCheckboxState::OffHover) {
                 play(onSound);
                 setState(xuiCheckboxState::On);

@@ -261,12 +261,10 @@ bool xuiImage::hitTest(bool absolute, std::int32_t x, std::int32_t y) {
 }
 
 bool xuiImage::hitTestPixel(const xuiRect& r, std::int32_t x, std::int32_t y) const {
-    const long long px = static_cast<long long>(x) - r.x;
-    const long long py = static_cast<long long>(y) - r.y;
-    if (px < 0 || py < 0 || px >= r.w || py >= r.h) return false;
+    if (!r.contains(x, y)) return false;
     const xuiTexture* picture = derived ? derived.get() : texture;
     if (!picture) return false;
-    return picture->pixelAlpha(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py)) > 0;
+    return picture->pixelAlpha(x - r.x, y - r.y) > 0;
 }
 
 }  // namespace kel

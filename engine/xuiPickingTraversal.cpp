@@ -45,10 +45,7 @@ xuiControl* xuiPickingTraversal::visitContainer(xuiContainer* container, std::in
 }
 
 xuiControl* xuiPickingTraversal::hitControl(xuiControl* control, std::int32_t x, std::int32_t y) {
-    const xuiRect r = control->getRect(false);
-    const bool inX = r.x <= x && std::int64_t(x) < std::int64_t(r.x) + r.w;
-    const bool inY = r.y <= y && std::int64_t(y) < std::int64_t(r.y) + r.h;
-    return inX && inY ? control : nullptr;
+    return control->getRect(false).contains(x, y) ? control : nullptr;
 }
 
 xuiControl* xuiPickingTraversal::visitGroup(xuiGroup* group, std::int32_t x, std::int32_t y, std::int32_t depth) {

@@ -24,6 +24,14 @@ struct xuiRect {
 
     constexpr bool isEmpty() const { return w <= 0 || h <= 0; }
 
+    // Whether (px, py) lies inside: left and top edges in, right and bottom
+    // out. Computed wide, so no edge can overflow.
+    constexpr bool contains(std::int32_t px, std::int32_t py) const {
+        const long long dx = static_cast<long long>(px) - x;
+        const long long dy = static_cast<long long>(py) - y;
+        return dx >= 0 && dy >= 0 && dx < w && dy < h;
+    }
+
     // Becomes the overlap with other; an empty other gives 0, 0, 0, 0, and two
     // rectangles that miss give an empty rectangle at the larger x and y.
     void intersect(const xuiRect& other);

@@ -4,7 +4,6 @@
 
 #include "engine/xuiEvent.h"
 #include "engine/xuiNodeType.h"
-#include "engine/xuiRectContains.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
@@ -89,7 +88,7 @@ bool xuiSlider::handleEvent(const xuiEvent& event) {
                 invalidate();
                 return true;
             }
-            if (xuiRectContains(knobRect(), event.motion.x, event.motion.y)) {
+            if (knobRect().contains(event.motion.x, event.motion.y)) {
                 setKnobState(xuiKnobState::Over);
                 return true;
             }
@@ -98,7 +97,7 @@ bool xuiSlider::handleEvent(const xuiEvent& event) {
         case xuiEventType::MouseButtonDown: {
             if (event.button.button != 1) return false;
             const xuiRect k = knobRect();
-            if (!xuiRectContains(k, event.button.x, event.button.y)) return false;
+            if (!k.contains(event.button.x, event.button.y)) return false;
             setKnobState(xuiKnobState::Dragged);
             grabOffset = event.button.x - k.x;
             if (clickSound) clickSound->play();
@@ -106,7 +105,7 @@ bool xuiSlider::handleEvent(const xuiEvent& event) {
         }
         case xuiEventType::MouseButtonUp:
             if (event.button.button != 1 || knobState != xuiKnobState::Dragged) return false;
-            setKnobState(xuiRectContains(knobRect(), event.button.x, event.button.y) ? xuiKnobState::Over
+            setKnobState(knobRect().contains(event.button.x, event.button.y) ? xuiKnobState::Over
                                                                              : xuiKnobState::Normal);
             return true;
         default:

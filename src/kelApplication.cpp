@@ -270,8 +270,7 @@ void kelApplication::dispatchEvent(const xuiEvent& event) {
         default: pointer = false; break;
         }
         if (pointer) {
-            xuiRect r = minimizeImage->getRect(true);
-            if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) {
+            if (minimizeImage->getRect(true).contains(x, y)) {
                 setFullscreen(false);
                 return;
             }

@@ -159,3 +159,20 @@ TEST(xuiRectList, FromRectAndAddAll) {
 
 }  // namespace
 }  // namespace kel
+
+TEST(xuiRectContains, EdgesAndExtremes) {
+    struct Case {
+        kel::xuiRect r;
+        std::int32_t x, y;
+        bool inside;
+    };
+    const std::int32_t big = 2147483647;
+    const Case cases[] = {
+        {{10, 20, 4, 3}, 10, 20, true},   {{10, 20, 4, 3}, 13, 22, true},
+        {{10, 20, 4, 3}, 14, 20, false},  {{10, 20, 4, 3}, 10, 23, false},
+        {{10, 20, 4, 3}, 9, 21, false},   {{10, 20, 0, 3}, 10, 20, false},
+        {{10, 20, -4, 3}, 8, 20, false},  {{big - 1, 0, 10, 10}, big, 5, true},
+        {{-big, -big, big, big}, -1, -1, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.r.contains(c.x, c.y), c.inside) << c.x << "," << c.y;
+}
