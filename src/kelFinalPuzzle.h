@@ -11,11 +11,16 @@
 
 namespace kel {
 
+class kelFinalJigSawGame;
+class kelJigSawGameScrollBox;
 class kelXMLExtension;
 
 class kelFinalPuzzle : public kelNode<xuiContainer>, public kelApplicationLink {
 public:
     explicit kelFinalPuzzle(std::int32_t type);
+
+    kelFinalJigSawGame* finalJigSawGame = nullptr;
+    kelJigSawGameScrollBox* finalJigSawTray = nullptr;
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

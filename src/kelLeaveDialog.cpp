@@ -1,5 +1,7 @@
 #include "src/kelLeaveDialog.h"
 
+#include "engine/xuiFrame.h"
+#include "engine/xuiXMLExtension.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -7,6 +9,15 @@ namespace kel {
 
 kelLeaveDialog::kelLeaveDialog() : kelNode<xuiDialog>(kelNodeType::LeaveDialog) {}
 
-void kelLeaveDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelLeaveDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes,
+                                    xuiXMLNodeCache& cache) {
+    frame = xuiGetReference<xuiFrame>(attributes, u"frame", cache, xuiNodeType::Frame);
+    underlay = xuiGetReference<xuiControl>(attributes, u"underlay", cache, xuiNodeType::Control);
+    overlay = xuiGetReference<xuiControl>(attributes, u"overlay", cache, xuiNodeType::Control);
+    width = xuiGetIntAttribute(attributes, u"width", u"1024");
+    height = xuiGetIntAttribute(attributes, u"height", u"768");
+    centered = kelParseBool(xuiGetTextAttribute(attributes, u"centered", u"true"));
+    time = xuiGetFloatAttribute(attributes, u"time", u"0");
+}
 
 }  // namespace kel

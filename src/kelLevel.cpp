@@ -1,5 +1,6 @@
 #include "src/kelLevel.h"
 
+#include "engine/xuiXMLExtension.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -7,6 +8,10 @@ namespace kel {
 
 kelLevel::kelLevel() : kelNode<xuiControl>(kelNodeType::Level) {}
 
-void kelLevel::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelLevel::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes, xuiXMLNodeCache&) {
+    location = xuiGetTextAttribute(attributes, u"location");
+    minigame = xuiGetTextAttribute(attributes, u"minigame");
+    minigamescene = xuiGetTextAttribute(attributes, u"minigamescene");
+}
 
 }  // namespace kel

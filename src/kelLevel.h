@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiControl.h"
@@ -15,6 +16,11 @@ class kelXMLExtension;
 class kelLevel : public kelNode<xuiControl> {
 public:
     kelLevel();
+
+    std::u16string location;       // unlimited levels
+    std::u16string minigame;       // the mini-game's level file
+    std::u16string minigamescene;  // the scene the mini-game is entered from
+    std::u16string spotDiffKey;    // the level key of a spot-the-difference mini-game
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
