@@ -86,19 +86,23 @@ protected:
 };
 
 TEST_F(Docgen, MainDocumentGetsOneDialogPerTableEntryAndTheirTexts) {
-    put("envs.xui", "<xui>\n  <image id=\"before\"/>\n  <!-- @dialogs -->\n  <image id=\"after\"/>\n</xui>\n");
+    put("envs.xui",
+        "<xui>\n  <image id=\"before\"/>\n  <!-- @dialogs -->\n  <!-- @use shared -->\n"
+        "  <!-- @each 2..4: <image id=\"line{n}\" x=\"{n}0\"/> -->\n</xui>\n");
     put("strings.txt", "[main]\nbtn_ok OK\nbtn_no No & never\n[wordsearch]\nws1 ONE,TWO\n");
     put("dialogs.txt",
-        "# two dialogs\n"
+        "# two dialogs and a fragment\n"
+        "fragment shared\n"
+        "extra <label id=\"sharedlabel\"/>\n"
         "dialog askDlg small time=2.5\n"
         "title Really <leave>?\n"
         "text One line\\nand another\n"
         "button askYesBtn btn_ok\n"
         "button askNoBtn btn_no id=asknobtn x=10 y=20\n"
-        "extra <label id=\"asklabel\"/>\n"
+        "use shared\n"
         "dialog tellDlg large\n"
         "title Told\n"
-        "extras-from askDlg\n");
+        "use shared\n");
     ASSERT_EQ(run("main " + (dir_ / "envs.xui").string() + " " + (dir_ / "dialogs.txt").string() + " " +
                   (dir_ / "strings.txt").string() + " " + (dir_ / "out").string()),
               0)
@@ -125,9 +129,10 @@ TEST_F(Docgen, MainDocumentGetsOneDialogPerTableEntryAndTheirTexts) {
     EXPECT_EQ(buttons[1]->attributes.at(u"id"), u"asknobtn");
     EXPECT_EQ(buttons[1]->attributes.at(u"x"), u"10");  // the table's place replaces the row's
     EXPECT_EQ(buttons[0]->attributes.at(u"x"), u"140");  // alone in the row: centred
-    EXPECT_EQ(doc.named(u"label").size(), 2u + 3u);  // two captions, one body, the extra twice
+    EXPECT_EQ(doc.named(u"label").size(), 2u + 1u + 3u);  // two captions, one body, the fragment in both and the template
     ASSERT_NE(doc.byId(u"before"), nullptr);
-    ASSERT_NE(doc.byId(u"after"), nullptr);
+    EXPECT_EQ(doc.byId(u"line3")->attributes.at(u"x"), u"30");
+    EXPECT_EQ(doc.named(u"image").size(), 1u + 2u + 3u);  // the template's, the two panels', the repeated
 
     const auto main = section(dir_ / "out" / "strings.xml", u"main");
     EXPECT_EQ(*main.find(u"btn_no"), u"No & never");
@@ -140,8 +145,9 @@ TEST_F(Docgen, MainDocumentGetsOneDialogPerTableEntryAndTheirTexts) {
 TEST_F(Docgen, BadTablesFailAndWriteNothing) {
     put("envs.xui", "<xui>\n<!-- @dialogs -->\n</xui>\n");
     put("nomarker.xui", "<xui/>\n");
+    put("usesmissing.xui", "<xui>\n<!-- @dialogs -->\n<!-- @use nothing -->\n</xui>\n");
+    put("badeach.xui", "<xui>\n<!-- @dialogs -->\n<!-- @each 3: <image/> -->\n</xui>\n");
     put("strings.txt", "[main]\nbtn_ok OK\n");
-    put("good.txt", "dialog aDlg small\ntitle A\nbutton aBtn btn_ok\n");
     const struct {
         const char* what;
         const char* templateFile;
@@ -153,6 +159,10 @@ TEST_F(Docgen, BadTablesFailAndWriteNothing) {
         {"same dialog twice", "envs.xui", "dialog aDlg small\ntitle A\ndialog aDlg small\ntitle B\n"},
         {"attribute without value", "envs.xui", "dialog aDlg small centered\ntitle A\n"},
         {"line before any dialog", "envs.xui", "title A\n"},
+        {"fragment with a button", "envs.xui", "dialog aDlg small\ntitle A\nfragment f\nbutton aBtn btn_ok\n"},
+        {"fragment used before it stands", "envs.xui", "dialog aDlg small\ntitle A\nuse later\nfragment later\n"},
+        {"template uses an unknown fragment", "usesmissing.xui", "dialog aDlg small\ntitle A\n"},
+        {"repetition without its range", "badeach.xui", "dialog aDlg small\ntitle A\n"},
         {"template without the marker", "nomarker.xui", "dialog aDlg small\ntitle A\n"},
     };
     for (const auto& c : cases) {
@@ -177,7 +187,7 @@ std::string sceneTable(int objects, const std::string& firstId = "obj0") {
 }
 
 TEST_F(Docgen, SceneHoldsItsPiecesBeforeTheirSetsAndNamesThemFromItsTable) {
-    put("pier.txt", sceneTable(11));
+    put("pier.txt", sceneTable(11) + "item specialitem1 charm1 objects/thing1.png 7 8\n");
     ASSERT_EQ(run("scene " + (dir_ / "pier.txt").string() + " " + (dir_ / "out").string()), 0)
         << slurp(dir_ / "errors.txt");
     const Document doc = parse(dir_ / "out" / "scene_pier.vkl");
@@ -191,6 +201,10 @@ TEST_F(Docgen, SceneHoldsItsPiecesBeforeTheirSetsAndNamesThemFromItsTable) {
     EXPECT_EQ(sets[3]->attributes.at(u"objects"), u"obj3");
     EXPECT_EQ(sets[3]->attributes.at(u"itemnamelist"), u"@obj3");
     EXPECT_EQ(pieces[3]->attributes.at(u"x"), u"30");
+    // Collectibles lie among the objects, after the pieces.
+    const Element* charm = doc.named(u"mir:specialitem1").at(0);
+    EXPECT_EQ(charm->attributes.at(u"tex"), pieces[1]->attributes.at(u"tex"));
+    EXPECT_LT(charm - &doc.elements[0], doc.named(u"mir:eyespyplaylist").at(0) - &doc.elements[0]);
     const Element* list = doc.named(u"mir:eyespyplaylist").at(0);
     EXPECT_EQ(list->attributes.at(u"py"), u"600");
     EXPECT_EQ(list->attributes.at(u"pw"), u"100");
@@ -199,7 +213,8 @@ TEST_F(Docgen, SceneHoldsItsPiecesBeforeTheirSetsAndNamesThemFromItsTable) {
     EXPECT_EQ(names.size(), 11u);
     EXPECT_EQ(*names.find(u"obj3"), u"Thing number 3");
 
-    for (const std::string& bad : {sceneTable(9), sceneTable(10, "thing0"), sceneTable(10) + "object obj2 a.png 0 0 Again\n"}) {
+    for (const std::string& bad : {sceneTable(9), sceneTable(10, "thing0"), sceneTable(10) + "object obj2 a.png 0 0 Again\n",
+                                  sceneTable(10) + "item treasure t1 a.png 0 0\n"}) {
         put("bad.txt", bad);
         EXPECT_EQ(run("scene " + (dir_ / "bad.txt").string() + " " + (dir_ / "bad").string()), 256);
         EXPECT_FALSE(fs::exists(dir_ / "bad" / "scene_pier.vkl"));

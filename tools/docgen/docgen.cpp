@@ -2,9 +2,12 @@
 //
 //   docgen main <template.xui> <dialogs table> <strings table> <out folder>
 //       writes <out>/envs.vke: the template with the line "<!-- @dialogs -->"
-//       replaced by one panel, veil and dialog element per dialog of the table;
-//       and <out>/strings.xml: the strings table's sections, the "main"
-//       section followed by every dialog's title and text.
+//       replaced by one panel, veil and dialog element per dialog of the table,
+//       each line "<!-- @use NAME -->" by the table's fragment NAME, and each
+//       line "<!-- @each A..B: TEXT -->" by TEXT once per number from A to B,
+//       "{n}" in it standing for the number; and <out>/strings.xml: the
+//       strings table's sections, the "main" section followed by every
+//       dialog's title and text.
 //   docgen scene <scene table> <out folder>
 //       writes <out>/scene_<name>.vkl (the scene picture, its objects and the
 //       object list) and <out>/scene_<name>.xml (its string table).
@@ -28,13 +31,18 @@
 //                              go onto the button element (id=..., x=..., ...) and
 //                              replace its defaults; caption key "-" gives none
 //   extra <xml...>             raw XML placed inside the panel, as written
-//   extras-from <dialog id>    the extra lines of an earlier dialog, once more
+//   use <fragment>             the lines of an earlier fragment, as extra lines
+//   fragment <name>            starts a fragment: the "extra" lines after it,
+//                              for dialogs and the template to use
 //
 // Scene table:
 //   scene <name>
 //   background <picture>
 //   object <id> <picture> <x> <y> <name...>
 //                              one object of the search; <id> must begin with "obj"
+//   item <kind> <id> <picture> <x> <y>
+//                              a collectible under the objects: specialitem1,
+//                              specialitem2 or hiddenitem
 //   list <px> <py> <pw> <ph>   first cell and cell size of the object list
 #include <cstdio>
 #include <filesystem>
@@ -256,11 +264,29 @@ struct Dialog {
     std::vector<std::string> extras;
 };
 
-std::vector<Dialog> readDialogs(const std::string& path) {
+using Fragments = std::map<std::string, std::vector<std::string>>;
+
+struct DialogTable {
     std::vector<Dialog> dialogs;
+    Fragments fragments;
+};
+
+DialogTable readDialogs(const std::string& path) {
+    DialogTable table;
+    std::vector<Dialog>& dialogs = table.dialogs;
     std::set<std::string> ids;
+    std::vector<std::string>* extras = nullptr;  // where "extra" lines go
     for (const Line& l : readTable(path)) {
         const std::vector<std::string> w = words(l.rest);
+        if (l.word == "fragment") {
+            if (w.size() != 1 || table.fragments.count(w[0])) failAt(path, l.number, "fragment needs a new name");
+            extras = &table.fragments[w[0]];
+            continue;
+        }
+        if (l.word == "extra" && extras) {
+            extras->push_back(l.rest);
+            continue;
+        }
         if (l.word == "dialog") {
             if (w.size() < 2) failAt(path, l.number, "dialog needs an id and a size");
             Dialog d;
@@ -272,9 +298,11 @@ std::vector<Dialog> readDialogs(const std::string& path) {
             if (!d.size) failAt(path, l.number, "unknown panel size " + w[1]);
             d.attributes = attributePairs(w, 2, path, l.number);
             dialogs.push_back(d);
+            extras = &dialogs.back().extras;
             continue;
         }
         if (dialogs.empty()) failAt(path, l.number, "\"" + l.word + "\" before the first dialog");
+        if (extras != &dialogs.back().extras) failAt(path, l.number, "a fragment holds only extra lines");
         Dialog& d = dialogs.back();
         if (l.word == "title") {
             d.title = l.rest;
@@ -283,19 +311,44 @@ std::vector<Dialog> readDialogs(const std::string& path) {
         } else if (l.word == "button") {
             if (w.size() < 2) failAt(path, l.number, "button needs a value and a caption key");
             d.buttons.push_back({w[0], w[1], attributePairs(w, 2, path, l.number)});
-        } else if (l.word == "extra") {
-            d.extras.push_back(l.rest);
-        } else if (l.word == "extras-from") {
-            const Dialog* from = nullptr;
-            for (const Dialog& earlier : dialogs)
-                if (earlier.id == l.rest) from = &earlier;
-            if (!from || from == &d) failAt(path, l.number, "no earlier dialog " + l.rest);
-            d.extras.insert(d.extras.end(), from->extras.begin(), from->extras.end());
+        } else if (l.word == "use") {
+            auto it = table.fragments.find(l.rest);
+            if (it == table.fragments.end()) failAt(path, l.number, "no fragment " + l.rest + " before this line");
+            d.extras.insert(d.extras.end(), it->second.begin(), it->second.end());
         } else {
             failAt(path, l.number, "unknown line \"" + l.word + "\"");
         }
     }
-    return dialogs;
+    return table;
+}
+
+// A template line "<!-- @KEYWORD REST -->": true and rest when it is one.
+bool templateDirective(const std::string& line, const std::string& keyword, std::string& rest) {
+    const std::string open = "<!-- @" + keyword;
+    const std::size_t at = line.find(open);
+    const std::size_t close = line.rfind("-->");
+    if (at == std::string::npos || close == std::string::npos || close < at + open.size()) return false;
+    rest = line.substr(at + open.size(), close - at - open.size());
+    const std::size_t first = rest.find_first_not_of(' '), last = rest.find_last_not_of(' ');
+    rest = first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
+    return true;
+}
+
+std::string indentOf(const std::string& line) { return line.substr(0, line.find_first_not_of(' ')); }
+
+// "A..B: TEXT" once per number, "{n}" replaced by it.
+std::string expandEach(const std::string& spec, const std::string& indent, const std::string& where) {
+    int from = 0, to = 0, used = 0;
+    if (std::sscanf(spec.c_str(), "%d..%d:%n", &from, &to, &used) != 2 || used == 0 || to < from || to - from > 1000)
+        throw Failure(where + ": expected \"@each A..B: TEXT\"");
+    const std::string text = afterWords(spec, 1);
+    std::string out;
+    for (int n = from; n <= to; ++n) {
+        std::string line = text;
+        for (std::size_t at; (at = line.find("{n}")) != std::string::npos;) line.replace(at, 3, std::to_string(n));
+        out += indent + line + "\n";
+    }
+    return out;
 }
 
 // One dialog: its veil, its panel (hidden until the dialog shows it) and the
@@ -349,7 +402,8 @@ std::string dialogXml(const Dialog& d) {
 int runMain(const std::vector<std::string>& args) {
     if (args.size() != 4) throw Failure("usage: docgen main <template.xui> <dialogs table> <strings table> <out folder>");
     const std::string& templatePath = args[0];
-    const std::vector<Dialog> dialogs = readDialogs(args[1]);
+    const DialogTable table = readDialogs(args[1]);
+    const std::vector<Dialog>& dialogs = table.dialogs;
     Strings strings = readStrings(args[2]);
     std::string dialogsXml;
     for (const Dialog& d : dialogs) {
@@ -364,13 +418,20 @@ int runMain(const std::vector<std::string>& args) {
 
     std::ifstream in(templatePath);
     if (!in) throw Failure("cannot read " + templatePath);
-    std::string document, line;
+    std::string document, line, rest;
     bool placed = false;
-    while (std::getline(in, line)) {
-        if (line.find("<!-- @dialogs -->") != std::string::npos) {
-            if (placed) throw Failure(templatePath + ": the dialogs marker stands twice");
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string where = templatePath + ":" + std::to_string(number);
+        if (templateDirective(line, "dialogs", rest)) {
+            if (placed) throw Failure(where + ": the dialogs marker stands twice");
             document += dialogsXml;
             placed = true;
+        } else if (templateDirective(line, "use", rest)) {
+            auto it = table.fragments.find(rest);
+            if (it == table.fragments.end()) throw Failure(where + ": no fragment " + rest);
+            for (const std::string& extra : it->second) document += indentOf(line) + extra + "\n";
+        } else if (templateDirective(line, "each", rest)) {
+            document += expandEach(rest, indentOf(line), where);
         } else {
             document += line + "\n";
         }
@@ -388,9 +449,13 @@ int runMain(const std::vector<std::string>& args) {
 // Scenes
 
 struct SceneObject {
-    std::string id, picture, name;
+    std::string id, picture, name;  // an item's name is its element
     int x = 0, y = 0;
 };
+
+bool isItemKind(const std::string& kind) {
+    return kind == "specialitem1" || kind == "specialitem2" || kind == "hiddenitem";
+}
 
 std::string textureId(const std::string& picture) {
     std::string id = "tex_";
@@ -403,7 +468,7 @@ int runScene(const std::vector<std::string>& args) {
     const std::string& path = args[0];
     std::string name, background;
     int list[4] = {0, 0, 0, 0};
-    std::vector<SceneObject> objects;
+    std::vector<SceneObject> objects, items;
     std::set<std::string> ids;
     for (const Line& l : readTable(path)) {
         const std::vector<std::string> w = words(l.rest);
@@ -419,6 +484,9 @@ int runScene(const std::vector<std::string>& args) {
             if (o.id.rfind("obj", 0) != 0) failAt(path, l.number, "object ids begin with \"obj\"");
             if (!ids.insert(o.id).second) failAt(path, l.number, "object " + o.id + " given twice");
             objects.push_back(o);
+        } else if (l.word == "item" && w.size() == 5 && isItemKind(w[0])) {
+            if (!ids.insert(w[1]).second) failAt(path, l.number, w[1] + " given twice");
+            items.push_back({w[1], w[2], w[0], std::stoi(w[3]), std::stoi(w[4])});
         } else {
             failAt(path, l.number, "bad line \"" + l.word + "\"");
         }
@@ -438,12 +506,16 @@ int runScene(const std::vector<std::string>& args) {
     };
     texture(background);
     for (const SceneObject& o : objects) texture(o.picture);
+    for (const SceneObject& i : items) texture(i.picture);
     // Objects first: a set reads its pieces while the document is parsed.
     doc << "  <mir:eyespyobjects id=\"" << section << "_objects\" x=\"0\" y=\"0\" w=\"1024\" h=\"620\">\n";
     doc << "    <image id=\"" << section << "_back\" tex=\"" << textureId(background) << "\" x=\"0\" y=\"0\"/>\n";
     for (const SceneObject& o : objects)
         doc << "    <mir:eyespyimage id=\"" << o.id << "\" tex=\"" << textureId(o.picture) << "\" x=\"" << o.x << "\" y=\""
             << o.y << "\"/>\n";
+    for (const SceneObject& i : items)
+        doc << "    <mir:" << i.name << " id=\"" << i.id << "\" tex=\"" << textureId(i.picture) << "\" x=\"" << i.x << "\" y=\""
+            << i.y << "\"/>\n";
     doc << "  </mir:eyespyobjects>\n";
     doc << "  <mir:eyespyplaylist id=\"" << section << "_list\" x=\"0\" y=\"0\" w=\"1024\" h=\"768\" px=\"" << list[0]
         << "\" py=\"" << list[1] << "\" pw=\"" << list[2] << "\" ph=\"" << list[3] << "\">\n";
