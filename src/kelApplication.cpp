@@ -579,6 +579,11 @@ void kelApplication::gotoState(kelScreenId state) {
     requestedScreen = state;
     previousScreen = currentScreen;
     currentScreen = state;
+    if (state == 8) {
+        // Without the map's fade the scene loads at once.
+        loadScene(currentLocationName);
+        if (sceneDocument) activeScene = 4;
+    }
     startMiniGame(state);
 }
 
