@@ -10,6 +10,9 @@
 #include "engine/Utf.h"
 #include "engine/nblPath.h"
 #include "engine/xuiButton.h"
+#include "engine/xuiCheckbox.h"
+#include "engine/xuiSFX.h"
+#include "engine/xuiSlider.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiCursor.h"
 #include "engine/xuiEvent.h"
@@ -566,6 +569,83 @@ bool kelApplication::isFinalPuzzleDialogShown(std::int32_t index) const {
                                    : index == 1 ? finalPuzzleCompleteStage2Dlg
                                                 : nullptr;
     return dialog && dialog->state == 1;
+}
+
+namespace {
+
+// The panel of a dialog, or null without either.
+xuiControl* panelOf(kelLeaveDialog* dialog) { return dialog ? dialog->fadeControl() : nullptr; }
+
+void setShown(xuiNode* node, bool shown) {
+    if (node) node->setFlags(kShowFlags, shown);
+}
+
+}  // namespace
+
+void kelApplication::updateSelectPlayerLabels(bool flag) {
+    xuiControl* panel = panelOf(selectPlayerDlg);
+    if (!panel) return;
+    for (const char16_t* id : {u"selectplayerlabel", u"selectplayertocontinuelabel"}) {
+        xuiNode* label = kelFindNodeByNameAndType(id, xuiNodeType::Label, panel);
+        setShown(label, false);
+        if (flag || !players.empty()) setShown(label, true);
+    }
+}
+
+void kelApplication::updateMainMenuPlayerButtons() {
+    setShown(kelFindNodeByNameAndType(u"mmcreateplayer", kelNodeType::AllButton, mainMenu), players.empty());
+    setShown(kelFindNodeByNameAndType(u"mmselectplayer", kelNodeType::AllButton, mainMenu), !players.empty());
+}
+
+void kelApplication::setPlayerListButtonsEnabled(bool enable) {
+    auto* panel = xuiContainer::fromNode(panelOf(selectPlayerDlg));
+    if (!panel) return;
+    for (std::int32_t i = 0; i < panel->childCount(); ++i) {
+        auto* button = dynamic_cast<xuiButton*>(panel->childAt(i));
+        if (!button) continue;
+        button->setState(enable ? 0 : 4);
+        button->setAlpha(enable ? 1.0f : 0.6f);
+        button->invalidate();
+    }
+    // The list box's own row and arrows come with the player list.
+}
+
+void kelApplication::fillOptionsDialog(kelLeaveDialog* dialog) {
+    xuiControl* panel = panelOf(dialog);
+    if (!panel) return;
+    const struct {
+        const char16_t* id;
+        int value;
+    } sliders[] = {{u"slidermusic", options.soundmusic}, {u"slidersound", options.soundvolume}};
+    for (const auto& s : sliders) {
+        if (auto* slider = nodeAs<xuiSlider>(kelFindNodeByNameAndType(s.id, xuiNodeType::Slider, panel)))
+            slider->setValue(s.value);
+    }
+    const struct {
+        const char16_t* id;
+        bool on;
+    } boxes[] = {{u"checkboxrelaxed", options.relaxedmode},
+                 {u"checkboxhints", options.unlimitedhints},
+                 {u"checkboxfullscreen", options.fullscreen},
+                 {u"checkboxacceleration", options.hardwareacceleration}};
+    for (const auto& b : boxes) {
+        if (auto* box = nodeAs<xuiCheckbox>(kelFindNodeByNameAndType(b.id, xuiNodeType::Checkbox, panel)))
+            box->setState(b.on ? xuiCheckboxState::On : xuiCheckboxState::Off);
+    }
+}
+
+void kelApplication::continueToLevelSummary() {
+    if (clueFoundDlg && clueFoundDlg->frame) clueFoundDlg->frame->setFlags(xuiNodeFlags::Render, true);
+    showLevelSummary();
+}
+
+void kelApplication::stopTimeWarningSound() {
+    if (timeWarningDlg && timeWarningDlg->specialSounds[3]) timeWarningDlg->specialSounds[3]->stop();
+}
+
+void kelApplication::finishPairsBoard() {
+    // The board hides its tiles once it has them (the pairs game's issue).
+    onLevelComplete();
 }
 
 void kelApplication::seedRandom() {

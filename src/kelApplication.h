@@ -255,6 +255,13 @@ public:
     bool isPlayerNameFree(const std::u16string& name) const;
     bool areMiniGameDoorsOpen() const;
     bool isFinalPuzzleDialogShown(std::int32_t index) const;
+    void updateSelectPlayerLabels(bool flag);
+    void updateMainMenuPlayerButtons();
+    void setPlayerListButtonsEnabled(bool enable);
+    void fillOptionsDialog(kelLeaveDialog* dialog);
+    void continueToLevelSummary();
+    void stopTimeWarningSound();
+    void finishPairsBoard();
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
 

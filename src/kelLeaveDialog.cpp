@@ -1,6 +1,7 @@
 #include "src/kelLeaveDialog.h"
 
 #include "engine/xuiFrame.h"
+#include "engine/xuiSFX.h"
 #include "engine/xuiXMLExtension.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
@@ -18,6 +19,8 @@ void kelLeaveDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribu
     height = xuiGetIntAttribute(attributes, u"height", u"768");
     centered = kelParseBool(xuiGetTextAttribute(attributes, u"centered", u"true"));
     time = xuiGetFloatAttribute(attributes, u"time", u"0");
+    const char16_t* sounds[] = {u"specialsfx1", u"specialsfx2", u"specialsfx3", u"specialsfx4"};
+    for (int i = 0; i < 4; ++i) specialSounds[i] = xuiGetReference<xuiSFX>(attributes, sounds[i], cache, xuiNodeType::SFX);
 }
 
 }  // namespace kel

@@ -12,6 +12,7 @@ namespace kel {
 
 class kelXMLExtension;
 class xuiFrame;
+class xuiSFX;
 
 class kelLeaveDialog : public kelNode<xuiDialog> {
 public:
@@ -29,6 +30,7 @@ public:
     std::int32_t height = 768;
     bool centered = true;
     float time = 0.0f;
+    xuiSFX* specialSounds[4] = {};  // "specialsfx1" to "specialsfx4"
     std::int32_t state = 0;  // 1 while open
 
     // Its own attributes, handed over by the factory in the reader's pass.

@@ -95,6 +95,10 @@ TEST_F(SceneLoading, SceneRoundTripsLeaveTheScreensAsTheyWere) {
         EXPECT_EQ(app.searchArea->objectList, app.scenePlayList.placeholder());
     }
 
+    // Shutdown releases a scene that is still loaded (the kit shuts the game down).
+    app.enterLocation(u"library");
+    ASSERT_NE(app.sceneDocument, nullptr);
+
     // A scene without its string table ends the game; one without a scene file loads nothing.
     GameKit::Setup setup;
     setup.removed = {u"scene_harbor.xml", u"scene_library.vkl"};
@@ -202,7 +206,14 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     EXPECT_EQ(app.currentScreen, 6);
     EXPECT_EQ(app.tileGame->getLevelData(), nullptr);
     EXPECT_EQ(dump(app.mainDocument), before);
-    app.currentLevel = nullptr;
+
+    // Shutdown releases a level that is still loaded.
+    level.minigame = u"level.tgl";
+    app.startLevelMiniGame();
+    EXPECT_NE(app.tileGame->getLevelData(), nullptr);
+    app.shutdown();
+    EXPECT_EQ(app.mainDocument, nullptr);
+    EXPECT_EQ(app.root.childCount(), 0);
 }
 
 TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
