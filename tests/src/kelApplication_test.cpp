@@ -9,6 +9,7 @@
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/gfvfs.h"
+#include "engine/xuiCheckbox.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"
@@ -295,18 +296,26 @@ const char kDialogDocument[] = R"(<xui xmlns:mir="urn:mirelune">
     <container id="keptPanel" x="7" y="8" w="300" h="200"/>
     <container id="wholePanel" x="0" y="0" w="400" h="300"/>
   </container>
+  <container id="options" x="100" y="100" w="200" h="200">
+    <checkbox id="checkboxrelaxed" x="20" y="30" hw="16" hh="16"/>
+  </container>
   <mir:leavedialog id="rankUpDlg" overlay="narrowPanel" width="800" height="600"/>
   <mir:leavedialog id="clueFoundDlg" overlay="keptPanel" centered="false"/>
   <mir:leavedialog id="menuDialog" overlay="wholePanel"/>
+  <mir:leavedialog id="mainOptionsDlg" overlay="options"/>
 </xui>)";
 
-TEST(Application, DialogsAreBoundByIdAndTheirPanelsPlaced) {
+test::GameKit::Setup dialogDocument() {
     test::GameKit::Setup setup;
     setup.sampleData = false;
     const std::string strings = "<strings><section name=\"main\"/></strings>";
     setup.entries = {{u"envs.vke", std::vector<unsigned char>(std::begin(kDialogDocument), std::end(kDialogDocument) - 1), false},
                      {u"strings.xml", std::vector<unsigned char>(strings.begin(), strings.end()), false}};
-    test::GameKit game(std::move(setup));
+    return setup;
+}
+
+TEST(Application, DialogsAreBoundByIdAndTheirPanelsPlaced) {
+    test::GameKit game(dialogDocument());
     game.loadMainDocument();
     kelMirelune& app = game.app;
     ASSERT_NE(app.mainDocument, nullptr);
@@ -328,6 +337,22 @@ TEST(Application, DialogsAreBoundByIdAndTheirPanelsPlaced) {
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getRect(false), c.rect) << toUtf8(c.panel);
     }
+}
+
+TEST(Application, OptionsDialogShowsTheOptionsAndTakesClicks) {
+    test::GameKit game(dialogDocument());
+    game.loadMainDocument();
+    auto* box = dynamic_cast<xuiCheckbox*>(game.find(u"checkboxrelaxed"));
+    ASSERT_NE(box, nullptr);
+    game.app.options.relaxedmode = true;
+    game.app.fillOptionsDialog(game.app.mainOptionsDlg);
+    EXPECT_TRUE(box->isChecked());
+    // A press at its centre through the application's event path toggles it.
+    const std::uint32_t before = game.now();
+    ASSERT_TRUE(game.press(u"checkboxrelaxed"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(game.now(), before + 33);
+    EXPECT_FALSE(game.press(u"nothing"));
 }
 
 TEST(Application, SmallOperationsAnswerWithoutAnythingLoaded) {
