@@ -4,7 +4,6 @@
 // not decoded: the figure is the tree, its two reading passes and the
 // binder. The figure to watch is the ratio (target: at most 4).
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/expat_only.h"
 #include "engine/Utf.h"
 #include "engine/gfvfs.h"
 #include "engine/nblPath.h"
@@ -28,16 +28,7 @@ std::string readEntry(const char16_t* name) {
     return p ? std::string(p, static_cast<std::size_t>(gfvfsGetSize(h.get()))) : std::string();
 }
 
-void XMLCALL noStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL noEnd(void*, const XML_Char*) {}
-
-bool expatOnly(const std::string& bytes) {
-    XML_Parser p = XML_ParserCreate(reinterpret_cast<const XML_Char*>(u"UTF-8"));
-    XML_SetElementHandler(p, noStart, noEnd);
-    const bool ok = XML_Parse(p, bytes.data(), static_cast<int>(bytes.size()), 1) != XML_STATUS_ERROR;
-    XML_ParserFree(p);
-    return ok;
-}
+using mirbench::expatOnly;
 
 // Loads and binds; the release that a next load would start with is left out of the time.
 double bindOnce(kelMirelune& app) {

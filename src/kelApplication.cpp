@@ -749,6 +749,11 @@ void kelApplication::loadMiniGameLevel(kelMiniGameLevel* game, kelLevelSlot& slo
                                        const xmlStringTable* table, std::int32_t type, const std::u16string& id) {
     if (!game) return;
     releaseLevel(game, slot);
+    fillLevel(game, slot, path, table, type, id);
+}
+
+void kelApplication::fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
+                               const xmlStringTable* table, std::int32_t type, const std::u16string& id) {
     slot.setDocument(loadDocument(path, table));
     xuiNode* taken = nullptr;
     if (slot.document()) {
@@ -793,12 +798,7 @@ void kelApplication::loadMahjongLevel(const std::u16string& path) {
 
 void kelApplication::loadPlaceLevel(const std::u16string& path) {
     // A placement level is released when its scene is left, not here.
-    if (!placeGame) return;
-    placeLevel.setDocument(loadDocument(path, nullptr));
-    xuiNode* taken = nullptr;
-    if (placeLevel.document()) taken = placeLevel.put(takeNodeByType(placeLevel.document(), kelNodeType::PlaceGameObjects));
-    placeGame->setLevelData(taken);
-    root.invalidateAll();
+    if (placeGame) fillLevel(placeGame, placeLevel, path, nullptr, kelNodeType::PlaceGameObjects);
 }
 
 void kelApplication::loadBlockPuzzleLevel(const std::u16string& path) {

@@ -428,6 +428,9 @@ protected:
     // it in the placeholder's place, give it to the game.
     void loadMiniGameLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
                            const xmlStringTable* table, std::int32_t type, const std::u16string& id = {});
+    // The same without the release (a placement level is released by its scene).
+    void fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path, const xmlStringTable* table,
+                   std::int32_t type, const std::u16string& id = {});
     void releaseLevel(kelMiniGameLevel* game, kelLevelSlot& slot);
     xuiContainer* finaleStagesContainer() const;
 

@@ -59,12 +59,7 @@ std::string levelFile(const std::string& element, const std::string& id, const s
            "\" x=\"1\" y=\"2\" w=\"30\" h=\"40\">" + inner + "</mir:" + element + "></mir:container></xui>";
 }
 
-class SceneLoading : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!GameKit::sampleDataBuilt()) GTEST_SKIP() << "the sample archive is not built";
-    }
-};
+using SceneLoading = kel::test::SampleDataTest;
 
 TEST_F(SceneLoading, SceneRoundTripsLeaveTheScreensAsTheyWere) {
     GameKit game;
@@ -230,6 +225,9 @@ TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
     EXPECT_EQ(app.currentScreen, 12);
     ASSERT_NE(app.placeGame->getLevelData(), nullptr);
     EXPECT_EQ(app.placeGame->getLevelData()->getId(), u"harbor_place");
+    // Loaded again over itself, the first level gives its place back first.
+    app.loadPlaceLevel(u"place_harbor.pog");
+    ASSERT_NE(app.placeGame->getLevelData(), nullptr);
 
     // Twice: the second file loads only after the first was released.
     app.locationEntryMode = 2;
