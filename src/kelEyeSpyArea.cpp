@@ -9,4 +9,15 @@ kelEyeSpyArea::kelEyeSpyArea() : kelNode<xuiContainer>(kelNodeType::EyeSpyArea) 
 
 void kelEyeSpyArea::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelEyeSpyArea::bindFeedbackAnimations() {}
+
+void kelEyeSpyArea::buildPieceIndex() {}
+
+void kelEyeSpyArea::setSceneKey(const std::u16string& name, bool unlimited) {
+    sceneKey = name;
+    unlimitedScene = unlimited;
+}
+
+bool kelEyeSpyArea::allListedSetsFound() const { return false; }
+
 }  // namespace kel

@@ -10,6 +10,7 @@
 
 namespace kel {
 
+class kelEyeSpyArea;
 class kelXMLExtension;
 
 class kelEyeSpyPlaylist : public kelNode<xuiContainer> {
@@ -19,6 +20,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The search area it lists the sets of (not owned).
+    kelEyeSpyArea* area = nullptr;
 };
 
 }  // namespace kel

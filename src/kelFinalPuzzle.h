@@ -11,6 +11,8 @@
 
 namespace kel {
 
+class kelFinalJigSawGame;
+class kelJigSawGameScrollBox;
 class kelXMLExtension;
 
 class kelFinalPuzzle : public kelNode<xuiContainer>, public kelApplicationLink {
@@ -20,6 +22,16 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The finale's jigsaw and its piece tray, set by the binder (not owned).
+    kelFinalJigSawGame* finalJigSawGame = nullptr;
+    kelJigSawGameScrollBox* finalJigSawTray = nullptr;
+    // The stage 0, 1 or 2.
+    std::int32_t stage = 0;
+
+    // Keeps the image "finalanimminisucess" below the puzzle as the success animation.
+    void bindSuccessAnimation();
+    void resetStage3();
 };
 
 }  // namespace kel

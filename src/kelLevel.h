@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiControl.h"
@@ -19,6 +21,19 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    std::vector<std::u16string> scenes;
+    std::u16string location;
+    std::u16string miniGameKey;
+    std::u16string minigame;  // the mini-game's level file
+    std::u16string minigamescene;
+    std::int32_t time = 0;  // seconds
+    std::int32_t objects = 10;
+    std::int32_t stdobjects = 10;
+    std::int32_t sets = 0;
+    std::int32_t clue = 0;
+    std::int32_t mapbg = 1;
+    bool miniGameFlag = false;
 };
 
 }  // namespace kel

@@ -7,6 +7,8 @@ namespace kel {
 
 kelLevels::kelLevels() : kelMissionLevels(kelNodeType::Levels) {}
 
-void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    mode = xmlGetAttribute(u"", a, u"mode") == u"unlimited" ? 1 : 0;
+}
 
 }  // namespace kel

@@ -18,6 +18,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // 0 campaign ("seekfind", the default), 1 unlimited ("unlimited").
+    std::int32_t mode = 0;
 };
 
 }  // namespace kel

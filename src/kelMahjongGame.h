@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMahjongGameBoard.h"
 #include "src/kelNode.h"
 
 namespace kel {
@@ -20,6 +22,16 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The level's node, set by the level loader (not owned; null when none).
+    kelMahjongGameBoard* levelData = nullptr;
+    // The level name of the last set-up.
+    std::u16string levelName;
+    // Builds the board of that level.
+    void loadLevel(const std::u16string& name);
+
+    // "numbonuslevels": the levels of the bonus series.
+    std::int32_t numBonusLevels = 0;
 };
 
 }  // namespace kel

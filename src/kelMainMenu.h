@@ -12,6 +12,7 @@
 namespace kel {
 
 class kelXMLExtension;
+class xuiImage;
 
 class kelMainMenu : public kelNode<xuiContainer>, public kelApplicationLink {
 public:
@@ -20,6 +21,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // "mmlink": the link picture, kept by the application (not owned).
+    xuiImage* linkImage = nullptr;
 };
 
 }  // namespace kel

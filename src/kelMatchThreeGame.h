@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMatchThreeGameBoard.h"
 #include "src/kelNode.h"
 
 namespace kel {
@@ -20,6 +22,26 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The level's node, set by the level loader (not owned; null when none).
+    kelMatchThreeGameBoard* levelData = nullptr;
+    // The level name of the last set-up.
+    std::u16string levelName;
+    // Sets up the level of that name.
+    void loadLevel(const std::u16string& name, bool firstTime, bool lastBonusLevel);
+    // Reads the tuning values from the named configuration file; an absent
+    // key or a file that does not parse keeps the current value.
+    void loadTuning(const std::u16string& fileName);
+
+    // The tuning values, by their keys.
+    float kDropInVel = 0.0f;
+    float kDropDownVel = 0.0f;
+    float kDropVelIncr = 0.0f;
+    float kDropVelCascadeIncr = 0.0f;
+    float kClearIconScaleOutStep = 0.0f;
+    float kClearIconScaleOutStepIncr = 0.0f;
+    float kPowerUpFrameDuration = 0.0f;
+    float kBombAnimFrameDuration = 0.0f;
 };
 
 }  // namespace kel

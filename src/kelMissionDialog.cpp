@@ -7,6 +7,9 @@ namespace kel {
 
 kelMissionDialog::kelMissionDialog() : kelNode<xuiControl>(kelNodeType::MissionDialog) {}
 
-void kelMissionDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelMissionDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    underlay = cache.find(xmlGetAttribute(u"", a, u"underlay"));
+    overlay = cache.find(xmlGetAttribute(u"", a, u"overlay"));
+}
 
 }  // namespace kel

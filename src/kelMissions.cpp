@@ -7,6 +7,8 @@ namespace kel {
 
 kelMissions::kelMissions() : kelNode<xuiContainer>(kelNodeType::Missions) {}
 
-void kelMissions::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelMissions::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    mode = xmlGetAttribute(u"", a, u"mode") == u"unlimited" ? 1 : 0;
+}
 
 }  // namespace kel

@@ -9,4 +9,10 @@ kelPlaceGame::kelPlaceGame() : kelNode<xuiContainer>(kelNodeType::PlaceGame) {}
 
 void kelPlaceGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelPlaceGame::bindAnimations() {}
+
+void kelPlaceGame::setUp(std::int32_t) {}
+
+void kelPlaceGame::releaseObjects() {}
+
 }  // namespace kel

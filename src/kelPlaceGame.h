@@ -8,6 +8,7 @@
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
 #include "src/kelNode.h"
+#include "src/kelPlaceGameObjects.h"
 
 namespace kel {
 
@@ -20,6 +21,16 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The level's node, set by the level loader (not owned; null when none).
+    kelPlaceGameObjects* levelData = nullptr;
+
+    // Looks up the feedback animations below the first child.
+    void bindAnimations();
+    // Sets up the level with that many pairs.
+    void setUp(std::int32_t pairs);
+    // Empties the tray.
+    void releaseObjects();
 };
 
 }  // namespace kel

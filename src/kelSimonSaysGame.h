@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
 #include "src/kelNode.h"
+#include "src/kelSimonSaysGameObjects.h"
 
 namespace kel {
 
@@ -20,6 +22,13 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The level's node, set by the level loader (not owned; null when none).
+    kelSimonSaysGameObjects* levelData = nullptr;
+    // The level name of the last set-up.
+    std::u16string levelName;
+    // Sets up the level of that name.
+    void loadLevel(const std::u16string& name);
 };
 
 }  // namespace kel

@@ -9,4 +9,12 @@ kelSpotDiffGame::kelSpotDiffGame() : kelNode<xuiContainer>(kelNodeType::SpotDiff
 
 void kelSpotDiffGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelSpotDiffGame::bindAnimations() {}
+
+void kelSpotDiffGame::setLevelKey(const std::u16string& name, bool unlimited) {
+    levelKey = unlimited ? u"unlimited_" + name : name;
+}
+
+void kelSpotDiffGame::clearObjects() {}
+
 }  // namespace kel

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
 #include "src/kelNode.h"
+#include "src/kelSpotDiffObjects.h"
 
 namespace kel {
 
@@ -20,6 +22,20 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The level's node, set by the level loader (not owned; null when none).
+    kelSpotDiffObjects* levelData = nullptr;
+    // The level name of the last set-up.
+    std::u16string levelName;
+    // The key the profile keeps the game's progress under.
+    std::u16string levelKey;
+
+    // Looks up the crosshairs and the feedback animations below the first child.
+    void bindAnimations();
+    // The level key: "unlimited_" + name in unlimited play, else the name.
+    void setLevelKey(const std::u16string& name, bool unlimited);
+    // Removes the objects of the current round.
+    void clearObjects();
 };
 
 }  // namespace kel

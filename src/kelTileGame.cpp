@@ -9,4 +9,8 @@ kelTileGame::kelTileGame() : kelNode<xuiContainer>(kelNodeType::TileGame) {}
 
 void kelTileGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelTileGame::setUp(const std::u16string& name) { levelName = name; }
+
+void kelTileGame::releaseTiles() {}
+
 }  // namespace kel

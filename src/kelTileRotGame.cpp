@@ -9,4 +9,8 @@ kelTileRotGame::kelTileRotGame() : kelNode<xuiContainer>(kelNodeType::TileRotGam
 
 void kelTileRotGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelTileRotGame::setUp(const std::u16string& name) { levelName = name; }
+
+void kelTileRotGame::releaseTiles() {}
+
 }  // namespace kel

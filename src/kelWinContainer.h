@@ -11,6 +11,7 @@
 
 namespace kel {
 
+class kelPda;
 class kelXMLExtension;
 
 class kelWinContainer : public kelNode<xuiContainer>, public kelApplicationLink {
@@ -20,6 +21,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The PDA whose values it sums up, set by the binder (not owned).
+    kelPda* pda = nullptr;
 };
 
 }  // namespace kel
