@@ -9,6 +9,7 @@
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
 #include "src/kelJigSawGamePuzzle.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 
 namespace kel {
@@ -16,7 +17,9 @@ namespace kel {
 class kelJigSawGameScrollBox;
 class kelXMLExtension;
 
-class kelJigSawGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelJigSawGame : public kelNode<xuiContainer>,
+                      public kelApplicationLink,
+                      public kelMiniGameLevel<kelJigSawGamePuzzle> {
 public:
     kelJigSawGame();
     explicit kelJigSawGame(std::int32_t type);  // a subclass passes its own id
@@ -25,10 +28,6 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelJigSawGamePuzzle* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
     // Starts the level once its puzzle is attached.
     void setUp(const std::u16string& name, kelJigSawGameScrollBox* tray);
     // Gives back the pieces.

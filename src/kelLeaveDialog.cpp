@@ -12,8 +12,8 @@ kelLeaveDialog::kelLeaveDialog() : kelNode<xuiDialog>(kelNodeType::LeaveDialog) 
 void kelLeaveDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
     auto sound = [&](std::u16string_view name) { return xuiGetReference<xuiSFX>(a, name, cache, xuiNodeType::SFX); };
     frame = xuiGetReference<xuiFrame>(a, u"frame", cache, xuiNodeType::Frame);
-    underlay = cache.find(xmlGetAttribute(u"", a, u"underlay"));
-    overlay = cache.find(xmlGetAttribute(u"", a, u"overlay"));
+    underlay = kelGetNodeAttribute(a, u"underlay", cache);
+    overlay = kelGetNodeAttribute(a, u"overlay", cache);
     openSound = sound(u"opendialogsfx");
     closeSound = sound(u"closedialogsfx");
     static constexpr std::u16string_view kSpecial[] = {u"specialsfx1", u"specialsfx2", u"specialsfx3", u"specialsfx4"};

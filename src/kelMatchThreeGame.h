@@ -9,13 +9,16 @@
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
 #include "src/kelMatchThreeGameBoard.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 
 namespace kel {
 
 class kelXMLExtension;
 
-class kelMatchThreeGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelMatchThreeGame : public kelNode<xuiContainer>,
+                          public kelApplicationLink,
+                          public kelMiniGameLevel<kelMatchThreeGameBoard> {
 public:
     kelMatchThreeGame();
 
@@ -23,10 +26,6 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelMatchThreeGameBoard* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
     // Sets up the level of that name.
     void loadLevel(const std::u16string& name, bool firstTime, bool lastBonusLevel);
     // Reads the tuning values from the named configuration file; an absent

@@ -7,6 +7,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 #include "src/kelPlaceGameObjects.h"
 
@@ -14,16 +15,15 @@ namespace kel {
 
 class kelXMLExtension;
 
-class kelPlaceGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelPlaceGame : public kelNode<xuiContainer>,
+                     public kelApplicationLink,
+                     public kelMiniGameLevel<kelPlaceGameObjects> {
 public:
     kelPlaceGame();
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // The level's node, set by the level loader (not owned; null when none).
-    kelPlaceGameObjects* levelData = nullptr;
 
     // Looks up the feedback animations below the first child.
     void bindAnimations();

@@ -8,6 +8,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 #include "src/kelSpotDiffObjects.h"
 
@@ -15,7 +16,9 @@ namespace kel {
 
 class kelXMLExtension;
 
-class kelSpotDiffGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelSpotDiffGame : public kelNode<xuiContainer>,
+                        public kelApplicationLink,
+                        public kelMiniGameLevel<kelSpotDiffObjects> {
 public:
     kelSpotDiffGame();
 
@@ -23,10 +26,6 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelSpotDiffObjects* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
     // The key the profile keeps the game's progress under.
     std::u16string levelKey;
 

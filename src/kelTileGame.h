@@ -8,6 +8,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 #include "src/kelTileGameObjects.h"
 
@@ -15,7 +16,9 @@ namespace kel {
 
 class kelXMLExtension;
 
-class kelTileGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelTileGame : public kelNode<xuiContainer>,
+                    public kelApplicationLink,
+                    public kelMiniGameLevel<kelTileGameObjects> {
 public:
     kelTileGame();
 
@@ -23,10 +26,6 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelTileGameObjects* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
     // Builds the tile level of that name.
     void setUp(const std::u16string& name);
     // Removes and deletes the tiles.

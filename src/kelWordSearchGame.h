@@ -8,6 +8,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 #include "src/kelWordSearchGameTiles.h"
 
@@ -15,7 +16,9 @@ namespace kel {
 
 class kelXMLExtension;
 
-class kelWordSearchGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelWordSearchGame : public kelNode<xuiContainer>,
+                          public kelApplicationLink,
+                          public kelMiniGameLevel<kelWordSearchGameTiles> {
 public:
     kelWordSearchGame();
 
@@ -23,10 +26,6 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelWordSearchGameTiles* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
     // Builds the grid and the word list of that level.
     void setUpLevel(const std::u16string& name);
     // Removes them.
