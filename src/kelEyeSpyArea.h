@@ -31,6 +31,13 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Finds the feedback animations of the area and its object list.
+    void bindFeedbackAnimations();
+    // The lookup from piece id to set.
+    void buildPieceIndex();
+    // Every set shown in the object list has been found.
+    bool allListedSetsFound() const;
 };
 
 }  // namespace kel

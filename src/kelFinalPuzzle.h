@@ -25,6 +25,13 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The stage 0, 1 or 2.
+    std::int32_t stage = 0;
+
+    // Keeps the image "finalanimminisucess" below the puzzle as the success animation.
+    void bindSuccessAnimation();
+    void resetStage3();
 };
 
 }  // namespace kel

@@ -26,6 +26,11 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Gives back the pieces.
+    void releasePieces();
+    // Empties the tray and puts the movable placed pieces back unrotated.
+    void resetPieces();
 };
 
 }  // namespace kel

@@ -19,8 +19,15 @@ void kelLeaveDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribu
     height = xuiGetIntAttribute(attributes, u"height", u"768");
     centered = kelParseBool(xuiGetTextAttribute(attributes, u"centered", u"true"));
     time = xuiGetFloatAttribute(attributes, u"time", u"0");
-    const char16_t* sounds[] = {u"specialsfx1", u"specialsfx2", u"specialsfx3", u"specialsfx4"};
-    for (int i = 0; i < 4; ++i) specialSounds[i] = xuiGetReference<xuiSFX>(attributes, sounds[i], cache, xuiNodeType::SFX);
+    auto sound = [&](std::u16string_view name) {
+        return xuiGetReference<xuiSFX>(attributes, name, cache, xuiNodeType::SFX);
+    };
+    openSound = sound(u"opendialogsfx");
+    closeSound = sound(u"closedialogsfx");
+    static constexpr std::u16string_view kSpecial[] = {u"specialsfx1", u"specialsfx2", u"specialsfx3", u"specialsfx4"};
+    for (std::size_t i = 0; i < 4; ++i) specialSounds[i] = sound(kSpecial[i]);
+    // A dialog starts hidden.
+    setFlags(xuiNodeFlags::Visible, false);
 }
 
 }  // namespace kel

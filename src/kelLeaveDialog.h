@@ -26,6 +26,10 @@ public:
     xuiFrame* frame = nullptr;       // the veil
     xuiControl* underlay = nullptr;  // shown beneath the dialog while it is open
     xuiControl* overlay = nullptr;   // the panel
+    xuiSFX* openSound = nullptr;
+    xuiSFX* closeSound = nullptr;
+    float timer = 0.0f;             // seconds since it was shown timed
+    bool running = false;
     std::int32_t width = 1024;
     std::int32_t height = 768;
     bool centered = true;

@@ -7,6 +7,10 @@ namespace kel {
 
 kelLevels::kelLevels() : kelMissionLevels(kelNodeType::Levels) {}
 
-void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+std::int32_t kelParseLevelListMode(std::u16string_view text) { return text == u"unlimited" ? 1 : 0; }
+
+void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    mode = kelParseLevelListMode(xmlGetAttribute(u"", a, u"mode"));
+}
 
 }  // namespace kel

@@ -24,6 +24,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // "numbonuslevels": the levels of the bonus series.
+    std::int32_t numBonusLevels = 0;
 };
 
 }  // namespace kel

@@ -13,6 +13,7 @@ namespace kel {
 
 class xuiImage;
 class kelXMLExtension;
+class xuiImage;
 
 class kelMainMenu : public kelNode<xuiContainer>, public kelApplicationLink {
 public:

@@ -24,6 +24,20 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Reads the tuning values from the named configuration file; an absent
+    // key or a file that does not parse keeps the current value.
+    void loadTuning(const std::u16string& fileName);
+
+    // The tuning values, by their keys.
+    float kDropInVel = 0.0f;
+    float kDropDownVel = 0.0f;
+    float kDropVelIncr = 0.0f;
+    float kDropVelCascadeIncr = 0.0f;
+    float kClearIconScaleOutStep = 0.0f;
+    float kClearIconScaleOutStepIncr = 0.0f;
+    float kPowerUpFrameDuration = 0.0f;
+    float kBombAnimFrameDuration = 0.0f;
 };
 
 }  // namespace kel

@@ -26,4 +26,8 @@ std::u16string kelMissionLevels::locationAtShuffled(std::int32_t index) const {
     return {};
 }
 
+xuiNode* kelMissionLevels::levelAt(std::int32_t index) const {
+    return index >= 0 && index < childCount() ? childAt(index) : nullptr;
+}
+
 }  // namespace kel

@@ -20,6 +20,9 @@ public:
     // The location of the level at that place of the play order (the list's
     // own order until it is shuffled); empty past the end.
     std::u16string locationAtShuffled(std::int32_t index) const;
+
+    // The child at the index, or null.
+    xuiNode* levelAt(std::int32_t index) const;
 };
 
 }  // namespace kel

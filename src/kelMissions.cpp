@@ -1,5 +1,6 @@
 #include "src/kelMissions.h"
 
+#include "src/kelLevels.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -7,6 +8,8 @@ namespace kel {
 
 kelMissions::kelMissions() : kelNode<xuiContainer>(kelNodeType::Missions) {}
 
-void kelMissions::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelMissions::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    mode = kelParseLevelListMode(xmlGetAttribute(u"", a, u"mode"));
+}
 
 }  // namespace kel

@@ -24,6 +24,11 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Looks up the feedback animations below the first child.
+    void bindAnimations();
+    // Empties the tray.
+    void releaseObjects();
 };
 
 }  // namespace kel

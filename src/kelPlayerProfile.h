@@ -19,6 +19,12 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // True while the player plays unlimited play.
+    bool unlimitedPlay = false;
+    std::int32_t minigamescore = 0;
+    float mglevelstarttime = 0.0f;
+    bool isminigame = false;
 };
 
 }  // namespace kel

@@ -26,6 +26,11 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Looks up the crosshairs and the feedback animations below the first child.
+    void bindAnimations();
+    // Removes the objects of the current round.
+    void clearObjects();
 };
 
 }  // namespace kel

@@ -24,6 +24,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Removes and deletes the tiles.
+    void releaseTiles();
 };
 
 }  // namespace kel

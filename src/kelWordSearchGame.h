@@ -24,6 +24,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Removes the grid and the word list.
+    void clearLevel();
 };
 
 }  // namespace kel
