@@ -265,6 +265,7 @@ public:
     // These read the player, the PDA or the floating points, which their own
     // issues complete; until then they change nothing.
     void showPlayerNameOnMainMenu() {}
+    void enablePdaButtons(bool, bool, bool) {}
     void updateSolveButton() {}
     void onLevelSummaryShown() {}
     void copyMahjongProgressToProfile() {}
