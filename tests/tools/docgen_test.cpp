@@ -88,12 +88,15 @@ protected:
 TEST_F(Docgen, MainDocumentGetsOneDialogPerTableEntryAndTheirTexts) {
     put("envs.xui",
         "<xui>\n  <image id=\"before\"/>\n  <!-- @dialogs -->\n  <!-- @use shared -->\n"
-        "  <!-- @each 2..4: <image id=\"line{n}\" x=\"{n}0\"/> -->\n</xui>\n");
+        "  <!-- @each 2..4: <image id=\"line{n}\" x=\"{n}0\"/> -->\n"
+        "  <!-- @use named one 12 -->\n</xui>\n");
     put("strings.txt", "[main]\nbtn_ok OK\nbtn_no No & never\n[wordsearch]\nws1 ONE,TWO\n");
     put("dialogs.txt",
         "# two dialogs and a fragment\n"
         "fragment shared\n"
         "extra <label id=\"sharedlabel\"/>\n"
+        "fragment named\n"
+        "extra <image id=\"{1}\" x=\"{2}\" y=\"{2}\"/>\n"
         "dialog askDlg small time=2.5\n"
         "title Really <leave>?\n"
         "text One line\\nand another\n"
@@ -132,7 +135,8 @@ TEST_F(Docgen, MainDocumentGetsOneDialogPerTableEntryAndTheirTexts) {
     EXPECT_EQ(doc.named(u"label").size(), 2u + 1u + 3u);  // two captions, one body, the fragment in both and the template
     ASSERT_NE(doc.byId(u"before"), nullptr);
     EXPECT_EQ(doc.byId(u"line3")->attributes.at(u"x"), u"30");
-    EXPECT_EQ(doc.named(u"image").size(), 1u + 2u + 3u);  // the template's, the two panels', the repeated
+    EXPECT_EQ(doc.named(u"image").size(), 1u + 2u + 3u + 1u);  // the template's, the panels', the repeated, the named
+    EXPECT_EQ(doc.byId(u"one")->attributes.at(u"y"), u"12");
 
     const auto main = section(dir_ / "out" / "strings.xml", u"main");
     EXPECT_EQ(*main.find(u"btn_no"), u"No & never");
@@ -162,6 +166,7 @@ TEST_F(Docgen, BadTablesFailAndWriteNothing) {
         {"fragment with a button", "envs.xui", "dialog aDlg small\ntitle A\nfragment f\nbutton aBtn btn_ok\n"},
         {"fragment used before it stands", "envs.xui", "dialog aDlg small\ntitle A\nuse later\nfragment later\n"},
         {"template uses an unknown fragment", "usesmissing.xui", "dialog aDlg small\ntitle A\n"},
+        {"fragment without its argument", "envs.xui", "fragment f\nextra <image id=\"{2}\"/>\ndialog aDlg small\ntitle A\nuse f x\n"},
         {"repetition without its range", "badeach.xui", "dialog aDlg small\ntitle A\n"},
         {"template without the marker", "nomarker.xui", "dialog aDlg small\ntitle A\n"},
     };
