@@ -273,6 +273,34 @@ TEST_F(SampleData, DocumentsParseAndTheirTextsExist) {
     }
 }
 
+// Attributes that name another node of the same document by id.
+const char16_t* const kReferenceAttributes[] = {
+    u"tex", u"font", u"texnormal", u"texhover", u"texpushed", u"texdisabled", u"texoff", u"texoffover", u"texonover",
+    u"texon", u"texback", u"texnob", u"texnobtrack", u"texnobover", u"highlight", u"caretcursor", u"sfx", u"sfxrollover",
+    u"frame", u"overlay", u"underlay", u"audiostream", u"control", u"points", u"score", u"clock", u"scorekeeper",
+    u"clockeyespy", u"font1", u"font2", u"area", u"specialsfx1", u"specialsfx4", u"uparrowbutton", u"hintbutton",
+    u"mmlink", u"doorleft", u"rank15"};
+
+TEST_F(SampleData, ReferencesNameNodesOfTheirDocument) {
+    for (const char16_t* document : {u"envs.vke", u"splashscreens.xui", u"scene_harbor.vkl", u"scene_library.vkl"}) {
+        SCOPED_TRACE(kel::toUtf8(document));
+        ElementCollector collector;
+        ASSERT_TRUE(kel::xmlParseFile(document, &collector, 0));
+        std::set<std::u16string> ids;
+        for (const Element& e : collector.doc.elements)
+            if (auto it = e.attributes.find(u"id"); it != e.attributes.end()) ids.insert(it->second);
+        int references = 0;
+        for (const Element& e : collector.doc.elements)
+            for (const char16_t* name : kReferenceAttributes)
+                if (auto it = e.attributes.find(name); it != e.attributes.end()) {
+                    ++references;
+                    EXPECT_TRUE(ids.count(it->second)) << kel::toUtf8(name) << "=\"" << kel::toUtf8(it->second)
+                                                       << "\" in " << kel::toUtf8(e.name);
+                }
+        EXPECT_GT(references, 0);
+    }
+}
+
 TEST_F(SampleData, MainDocumentHasEveryDialogWithItsPanelAndVeil) {
     ElementCollector collector;
     ASSERT_TRUE(kel::xmlParseFile(u"envs.vke", &collector, 0));
