@@ -374,7 +374,7 @@ void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode
 bool kelApplication::loadTextsAndScoring() {
     loadRequiredStrings(texts, u"main", u"strings.xml", site::AppStrings);
     loadMainDocument();
-    // The score keeper reads its constants in its own issue.
+    // The score keeper reads its constants once it keeps the score.
     return true;
 }
 
@@ -658,7 +658,7 @@ void kelApplication::stopTimeWarningSound() {
 }
 
 void kelApplication::finishPairsBoard() {
-    // The board hides its tiles once it has them (the pairs game's issue).
+    // The board hides its tiles once it deals them.
     onLevelComplete();
 }
 
