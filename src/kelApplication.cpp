@@ -94,6 +94,14 @@ bool hasPicture(const xuiImage* image) {
     return image && image->getTexture() && image->getTexture()->getTexture();
 }
 
+// A file named as the archive or data folder holds it that is not there. A
+// disk path (the save folder's files) is read as it is: missing, it gives
+// nothing there without asking.
+bool entryMissing(const std::u16string& path) {
+    const bool onDisk = !path.empty() && (path[0] == u'/' || path.find(u':') != std::u16string::npos);
+    return !onDisk && !gfvfsExists(path.c_str());
+}
+
 // Takes a node out of the root group, when it is there, and deletes it.
 void dropFromRoot(xuiDocument& root, xuiNode* node) {
     if (node && node->getParent() == &root) (void)root.removeChild(node);
@@ -216,7 +224,7 @@ std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& 
 
 std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& path, const xmlStringTable* table) {
     // A missing file gives null; only a damaged one raises its error.
-    if (path.empty() || !gfvfsExists(path.c_str())) return nullptr;
+    if (path.empty() || entryMissing(path)) return nullptr;
     xuiXMLParser parser;
     parser.setStringTable(table);
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
@@ -334,7 +342,7 @@ namespace {
 void loadRequiredStrings(xmlStringTable& table, const std::u16string& section, const std::u16string& path,
                          const ErrorSite& site) {
     xmlStringParser parser(&table);
-    if (!gfvfsExists(path.c_str()) || !parser.load(section, path)) throw Exception(site);
+    if (entryMissing(path) || !parser.load(section, path)) throw Exception(site);
 }
 
 // The node as T when it is one (and answers its type), else null.
@@ -434,7 +442,7 @@ void kelApplication::bindNodes() {
     matchThreeLevel.bind(first(kelNodeType::MatchThreeGameBoard));
     matchThreeGame = linked(nodeAs<kelMatchThreeGame>(first(kelNodeType::MatchThreeGame)), this);
     // The tuning file is optional: without it the game keeps its defaults.
-    if (matchThreeGame && gfvfsExists(u"match3.xml")) matchThreeGame->loadTuning(u"match3.xml");
+    if (matchThreeGame && !entryMissing(u"match3.xml")) matchThreeGame->loadTuning(u"match3.xml");
     blockPuzzleLevel.bind(first(kelNodeType::BlockPuzzleGameBoard));
     blockPuzzleGame = linked(nodeAs<kelBlockPuzzleGame>(first(kelNodeType::BlockPuzzleGame)), this);
     simonSaysLevel.bind(first(kelNodeType::SimonSaysGameObjects));
