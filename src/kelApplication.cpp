@@ -896,11 +896,13 @@ void kelApplication::releasePlacementLevel() {
     releaseLevel(placeGame, placeLevel);
 }
 
-void kelApplication::releaseJigsawLevel() {
-    if (!jigSawGame) return;
-    if (jigSawTray) jigSawTray->clear();
-    jigSawGame->releasePieces();
-    releaseLevel(jigSawGame, jigSawLevel);
+void kelApplication::releaseJigsawLevel() { releaseJigsaw(jigSawGame, jigSawTray, jigSawLevel); }
+
+void kelApplication::releaseJigsaw(kelJigSawGame* game, kelJigSawGameScrollBox* tray, kelLevelSlot& slot) {
+    if (!game) return;
+    if (tray) tray->clear();
+    game->releasePieces();
+    releaseLevel(game, slot);
 }
 
 void kelApplication::releaseWordSearchLevel() {
@@ -916,12 +918,7 @@ void kelApplication::releaseMatchThreeLevel() {
 void kelApplication::releaseBlocksLevel() { releaseLevel(blockPuzzleGame, blockPuzzleLevel); }
 void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
 void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
-void kelApplication::releaseFinalJigsawLevel() {
-    if (!finalJigSawGame) return;
-    if (finalJigSawTray) finalJigSawTray->clear();
-    finalJigSawGame->releasePieces();
-    releaseLevel(finalJigSawGame, finalJigSawLevel);
-}
+void kelApplication::releaseFinalJigsawLevel() { releaseJigsaw(finalJigSawGame, finalJigSawTray, finalJigSawLevel); }
 
 void kelApplication::releasePairsLevel() {
     if (!matchTwoGame) return;
