@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <type_traits>
+#include <utility>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
@@ -873,6 +874,13 @@ void kelApplication::loadMatchTwoLevel(const std::u16string& path) {
     matchTwoDocument = loadDocument(path, nullptr);
     auto* board = nodeAs<kelMatchTwoGameBoard>(kelFindNodeByType(kelNodeType::MatchTwoGameBoard, matchTwoDocument.get()));
     if (board) {
+        matchTwoBoard->pairsCount = board->pairsCount;
+        matchTwoBoard->matchType = board->matchType;
+        // Pictures the level does not name stay the screen's own.
+        for (auto [from, to] : {std::pair{board->tileBack, &matchTwoBoard->tileBack},
+                                std::pair{board->highlight, &matchTwoBoard->highlight},
+                                std::pair{board->select, &matchTwoBoard->select}})
+            if (from) *to = from;
         // The screen's board is filled with the level's tiles; the level keeps its empty board.
         for (auto& child : board->removeAllChildren()) matchTwoBoard->addChild(std::move(child));
     }
