@@ -8,7 +8,6 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
-#include "src/kelMahjongGameBoard.h"
 #include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 
@@ -16,18 +15,15 @@ namespace kel {
 
 class kelXMLExtension;
 
-class kelMahjongGame : public kelNode<xuiContainer>,
-                       public kelApplicationLink,
-                       public kelMiniGameLevel<kelMahjongGameBoard> {
+class kelMahjongGame : public kelNode<xuiContainer>, public kelApplicationLink, public kelMiniGameLevel {
 public:
     explicit kelMahjongGame(std::int32_t type);
+
+    void loadLevel(const std::u16string& levelName) { recordSetUp(levelName); }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // Builds the board of that level.
-    void loadLevel(const std::u16string& name);
 
     // "numbonuslevels": the levels of the bonus series.
     std::int32_t numBonusLevels = 0;
