@@ -65,6 +65,13 @@ std::u16string kelListBox::getSelectedText() const {
 
 std::int32_t kelListBox::bottomLimit() const { return rect_.y + rect_.h - 4; }
 
+std::int32_t kelListBox::lastVisibleRow() const {
+    const std::int32_t first = firstVisibleRow();
+    if (first >= rowCount()) return -1;
+    const std::int32_t rowsToLimit = (bottomLimit() - rect_.y + offset % kRowHeight + kRowHeight - 1) / kRowHeight;
+    return std::min(first + std::max(rowsToLimit, 1) - 1, rowCount() - 1);
+}
+
 void kelListBox::clampOffset() {
     if (offset < 0 || offset / kRowHeight >= rowCount()) offset = 0;
 }
@@ -161,7 +168,8 @@ void kelListBox::render(xuiRenderContext& context) {
     label.setFont(font);
     label.setHAlign(xuiHAlign::Left);
     label.setVAlign(xuiVAlign::Middle);
-    for (std::int32_t i = first; i < rowCount(); ++i) {
+    const std::int32_t last = lastVisibleRow();
+    for (std::int32_t i = first; i <= last; ++i) {
         if (i > first) {
             top = bottom;
             bottom = std::min(bottom + kRowHeight, limit);
@@ -177,7 +185,6 @@ void kelListBox::render(xuiRenderContext& context) {
         label.setRect(i == 0 ? textX : textX + 26, textY, rect_.w, bottom - top, false);
         label.setText(row.text);
         label.render(context);
-        if (bottom >= limit) break;
     }
 }
 

@@ -65,6 +65,9 @@ public:
     std::int32_t rowCount() const { return static_cast<std::int32_t>(rows.size()); }
     // The first row drawn and how far its top lies above the list.
     std::int32_t firstVisibleRow() const { return offset / kRowHeight; }
+    // The last row drawn: the first whose bottom reaches the limit, else the
+    // last row; -1 without rows in view.
+    std::int32_t lastVisibleRow() const;
 
     std::int32_t move = kelListMove::None;
     std::int32_t focus = 1;  // 1 while the list takes keys
