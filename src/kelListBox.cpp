@@ -10,6 +10,7 @@
 #include "engine/xuiTexture.h"
 #include "engine/xuiXMLExtension.h"
 #include "src/kelAllButton.h"
+#include "src/kelApplication.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -104,6 +105,7 @@ void kelListBox::applySelection() {
         break;
     }
     clampOffset();
+    if (kelApplication* app = getApplication()) app->setPlayerListButtonsEnabled(true);
 }
 
 void kelListBox::selectRow(std::int32_t index) {
@@ -149,6 +151,8 @@ void kelListBox::clickAt(std::int32_t px, std::int32_t py) {
             row.highlighted = true;
             selected = i;
             applySelection();
+            // A player row makes the dialog's buttons usable.
+            if (kelApplication* app = getApplication(); app && i != 0) app->setPlayerListButtonsEnabled(true);
         } else {
             row.highlighted = false;
         }

@@ -7,8 +7,11 @@
 #include "engine/xuiButton.h"
 #include "engine/xuiEvent.h"
 #include "src/kelAllButton.h"
+#include "src/kelLeaveDialog.h"
 #include "tests/support/GameDocument.h"
+#include "tests/support/GameKit.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -194,6 +197,40 @@ TEST_F(ListBoxTest, RowIndexesAreCheckedWithoutASelection) {
     list->removeRow(2);  // the selection is not moved
     EXPECT_EQ(list->getSelected(), 2);
     EXPECT_EQ(list->getSelectedText(), u"");
+}
+
+}  // namespace
+
+namespace {
+
+// The sample game's player dialog: input goes the application's way and
+// every change of the selection enables the dialog's buttons again.
+TEST(kelListBoxGame, KeysAndClicksInThePlayerDialog) {
+    if (!test::GameKit::sampleDataBuilt()) GTEST_SKIP() << "sample data not built";
+    test::startDisplayLibrary();
+    test::GameKit kit;
+    kit.loadMainDocument();
+    kelListBox* list = kit.app.listBox;
+    kelLeaveDialog* dialog = kit.app.findDialog(u"selectPlayerDlg");
+    auto* ok = dynamic_cast<xuiButton*>(kit.find(u"selectplayerokbtn"));
+    ASSERT_TRUE(list && dialog && ok);
+    for (const char16_t* name : {u"Create a new player", u"Ann", u"Bo", u"Cy"}) list->addRow(name, 0, 1);
+    list->selectRow(0);
+    dialog->open();
+    kit.advance();
+
+    kit.app.setPlayerListButtonsEnabled(false);
+    const xuiRect r = list->getRect(true);
+    kit.app.dispatchEvent(test::down(r.x + 50, r.y + 2 + 2 * kelListBox::kRowHeight + 10));
+    EXPECT_EQ(list->getSelectedText(), u"Bo");
+    EXPECT_EQ(ok->getState(), xuiButtonState::Normal);
+
+    kit.app.setPlayerListButtonsEnabled(false);
+    kit.app.dispatchEvent(key(xuiEventType::KeyDown, xuiKey::Down));
+    kit.app.dispatchEvent(key(xuiEventType::KeyUp, xuiKey::Down));
+    EXPECT_EQ(list->getSelectedText(), u"Cy");
+    EXPECT_EQ(ok->getState(), xuiButtonState::Normal);
+    kit.advance();
 }
 
 }  // namespace
