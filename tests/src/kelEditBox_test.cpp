@@ -1,0 +1,267 @@
+#include "src/kelEditBox.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gf.h"
+#include "engine/xuiEvent.h"
+#include "engine/xuiFont.h"
+#include "engine/xuiRenderContext.h"
+#include "engine/xuiTexture.h"
+#include "src/kelLeaveDialog.h"
+#include "src/kelMirelune.h"
+#include "tests/support/GameKit.h"
+#include "tests/support/PointerEvents.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kel;
+
+namespace {
+
+// Records the button ids the box sends.
+class RecordingApplication : public kelMirelune {
+public:
+    void onButtonClicked(const std::u16string& id) override { clicks.push_back(id); }
+    std::vector<std::u16string> clicks;
+};
+
+xuiEvent keyDown(std::int32_t sym, std::uint8_t character = 0, std::int32_t mod = 0) {
+    xuiEvent e;
+    e.type = xuiEventType::KeyDown;
+    e.key.state = 1;
+    e.key.sym = sym;
+    e.key.mod = mod;
+    e.key.character = character;
+    return e;
+}
+
+xuiEvent typed(char c) { return keyDown(static_cast<unsigned char>(c), static_cast<std::uint8_t>(c)); }
+
+// A box at (10, 20), 200 by 30, in a font whose every character is 10 pixels
+// wide: 19 characters fit in its 198 usable pixels.
+class EditBoxTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { test::startDisplayLibrary(); }
+
+    void SetUp() override {
+        glyphs = std::make_unique<xuiTexture>(gfCreateTexture(10, 12));
+        screen = std::make_unique<xuiTexture>(gfCreateTexture(320, 80));
+        font.setTexture(glyphs.get());
+        font.setSpaceWidth(10);
+        for (char16_t c = 33; c < 127; ++c) {
+            xuiCharInfo info;
+            info.character = c;
+            info.width = 10;
+            font.addCharInfo(info);
+        }
+        box.font = &font;
+        box.setRect(10, 20, 200, 30, false);
+        box.setApplication(&app);
+    }
+
+    void type(const std::string& text) {
+        for (char c : text) EXPECT_TRUE(box.handleEvent(typed(c)));
+    }
+    void draw() {
+        xuiRenderContext context(screen.get());
+        box.render(context);
+    }
+
+    std::unique_ptr<xuiTexture> glyphs, screen;
+    xuiFont font;
+    kelEditBox box;
+    RecordingApplication app;
+};
+
+TEST_F(EditBoxTest, AcceptsPrintableCharactersUpToTwelve) {
+    type("a-b !");
+    for (char c : std::string("{|}~\xc8")) EXPECT_FALSE(box.handleEvent(typed(c))) << int(c);
+    EXPECT_EQ(box.getText(), u"a-b !");  // braces, bar, tilde and above never go in
+    EXPECT_TRUE(box.handleEvent(keyDown(xuiKey::Keypad0 + 7, 0)));  // keypad digits whatever the character
+    EXPECT_EQ(box.getText(), u"a-b !7");
+    type("Zz09Yy.,xq");  // only six more fit
+    EXPECT_EQ(box.getText(), u"a-b !7Zz09Yy");
+    EXPECT_EQ(box.caret, 12);
+}
+
+TEST_F(EditBoxTest, SelectionsWithShift) {
+    type("abcdef");
+    draw();
+    box.handleEvent(keyDown(xuiKey::Home, 0, 1));  // Shift+Home
+    draw();
+    EXPECT_EQ(box.anchor, 6);
+    EXPECT_EQ(box.caret, 0);
+    box.handleEvent(keyDown(xuiKey::Right, 0, 2));  // Shift+Right, either shift
+    box.handleEvent(keyDown(xuiKey::Right, 0, 2));
+    draw();
+    EXPECT_EQ(box.caret, 1);  // two moves before a draw count as one
+
+    box.handleEvent(keyDown(xuiKey::Backspace, 8));  // nothing with a selection
+    EXPECT_EQ(box.getText(), u"abcdef");
+    type("X");  // replaces the selection
+    EXPECT_EQ(box.getText(), u"aX");
+    EXPECT_EQ(box.caret, 2);
+
+    box.handleEvent(keyDown(xuiKey::End));
+    box.handleEvent(keyDown(xuiKey::Left, 0, 1));  // Shift+Left
+    draw();
+    box.handleEvent(keyDown(xuiKey::Delete, 127));  // deletes the selection at the draw
+    EXPECT_EQ(box.getText(), u"aX");
+    draw();
+    EXPECT_EQ(box.getText(), u"a");
+    EXPECT_FALSE(box.hasSelection());
+}
+
+TEST_F(EditBoxTest, ShiftHomeThenALetterReplacesWhatWasBeforeTheCaret) {
+    type("abcd");
+    box.handleEvent(keyDown(xuiKey::Left));
+    draw();
+    box.handleEvent(keyDown(xuiKey::Home, 0, 1));
+    draw();
+    type("q");
+    EXPECT_EQ(box.getText(), u"qd");
+}
+
+TEST_F(EditBoxTest, AFullBoxIgnoresTypingOverASelection) {
+    type("abcdefghijkl");
+    box.handleEvent(keyDown(xuiKey::Left, 0, 1));
+    draw();
+    EXPECT_TRUE(box.handleEvent(typed('z')));
+    EXPECT_EQ(box.getText(), u"abcdefghijkl");
+    draw();
+    EXPECT_FALSE(box.hasSelection());  // the typed key still ends the selection
+}
+
+TEST_F(EditBoxTest, RefusesACharacterThatWouldNotFit) {
+    box.setRect(10, 20, 60, 30, false);  // 58 usable pixels: five characters
+    type("abde");
+    for (int i = 0; i < 2; ++i) {
+        box.handleEvent(keyDown(xuiKey::Left));
+        draw();
+    }
+    type("c");
+    EXPECT_EQ(box.getText(), u"abcde");
+    type("f");
+    EXPECT_EQ(box.getText(), u"abcde");  // the last character is kept, the new one refused
+    EXPECT_EQ(box.caret, 3);
+    draw();
+    EXPECT_EQ(box.shownText, u"abcde");
+}
+
+TEST_F(EditBoxTest, ReturnSendsTheOkButtonEvenWhenEmpty) {
+    EXPECT_FALSE(box.handleEvent(keyDown(xuiKey::Return, 13)));
+    EXPECT_FALSE(box.handleEvent(keyDown(xuiKey::KeypadEnter, 13)));
+    EXPECT_EQ(app.clicks, (std::vector<std::u16string>{u"newPlayerOkBtn", u"newPlayerOkBtn"}));
+    box.focus = kelEditFocus::None;
+    box.handleEvent(keyDown(xuiKey::Return, 13));
+    EXPECT_EQ(app.clicks.size(), 2u);
+}
+
+TEST_F(EditBoxTest, TheMousePlacesTheCaretBeforeTheCharacterUnderIt) {
+    type("abcde");  // drawn from x 12; measured from the box's x 10 to 60
+    const struct {
+        int x;
+        std::int32_t caret;
+    } cases[] = {{5, 0}, {10, 0}, {15, 0}, {20, 0}, {21, 1}, {35, 2}, {60, 4}, {61, 5}, {300, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_TRUE(box.handleEvent(test::down(c.x < 10 ? 10 : c.x, 30)));
+        box.pointerX = c.x;  // the press itself must fall inside the box
+        draw();
+        EXPECT_EQ(box.caret, c.caret);
+        box.handleEvent(test::up(c.x, 30));
+    }
+}
+
+TEST_F(EditBoxTest, DraggingSelectsAndFocusFollowsPresses) {
+    type("abcdef");
+    box.handleEvent(test::down(65, 30));
+    draw();
+    EXPECT_EQ(box.caret, 5);
+    EXPECT_TRUE(box.handleEvent(test::motion(45, 30, 1)));
+    EXPECT_EQ(box.focus, kelEditFocus::Selecting);
+    draw();
+    EXPECT_EQ(box.anchor, 3);  // the selection starts where the drag is first seen
+    box.handleEvent(test::motion(25, 30, 1));
+    draw();
+    EXPECT_EQ(box.caret, 1);
+    EXPECT_TRUE(box.handleEvent(test::up(25, 30)));
+    EXPECT_EQ(box.focus, kelEditFocus::Focused);
+    type("Q");
+    EXPECT_EQ(box.getText(), u"aQdef");
+
+    EXPECT_TRUE(box.handleEvent(test::down(300, 30)));  // outside: the focus goes
+    EXPECT_EQ(box.focus, kelEditFocus::None);
+    EXPECT_FALSE(box.handleEvent(typed('x')));
+    EXPECT_FALSE(box.handleEvent(test::motion(30, 30, 1)));
+    EXPECT_TRUE(box.handleEvent(test::down(30, 30)));
+    EXPECT_EQ(box.focus, kelEditFocus::Focused);
+    EXPECT_FALSE(box.handleEvent(test::up(100, 30)));  // a release on the box keeps it
+    EXPECT_TRUE(box.handleEvent(test::up(5, 30)));     // one beside it, to the left, takes it
+    EXPECT_EQ(box.focus, kelEditFocus::None);
+}
+
+TEST_F(EditBoxTest, TheCaretBlinksEveryHalfPeriod) {
+    box.update(0.5f);
+    EXPECT_FALSE(box.caretOn);
+    box.update(0.06f);
+    EXPECT_TRUE(box.caretOn);
+    box.update(0.55f);
+    EXPECT_FALSE(box.caretOn);
+}
+
+TEST_F(EditBoxTest, ShowsTheIBeam) {
+    EXPECT_TRUE(box.onMouseOver(nullptr));
+}
+
+// The new-player dialog of the sample game: keys pushed into the display
+// library's queue go the main loop's way (conversion, the application's
+// event path) into the name box, and the next frame draws the name.
+TEST(EditBoxGame, ANameTypedOnTheKeyboardReachesTheBox) {
+    if (!test::GameKit::sampleDataBuilt()) GTEST_SKIP() << "sample data not built";
+    test::startDisplayLibrary();
+    test::GameKit kit;
+    kit.loadMainDocument();
+    kit.app.screenTexture = std::make_unique<xuiTexture>(gfCreateTexture(1024, 768));
+    kelEditBox* box = kit.app.nameEditBox;
+    kelLeaveDialog* dialog = kit.app.findDialog(u"newPlayerDlg");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dialog->open();
+    kit.advance();
+
+    const struct {
+        SDL_Keycode sym;
+        const char* text;
+        Uint16 mod;
+    } keys[] = {{SDLK_m, "M", KMOD_LSHIFT}, {SDLK_i, "i", 0}, {SDLK_r, "r", 0}, {SDLK_a, "a", 0},
+                {SDLK_KP_7, "7", 0},        {SDLK_x, "x", 0}, {SDLK_BACKSPACE, nullptr, 0}};
+    for (const auto& k : keys) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = k.sym;
+        e.key.keysym.mod = k.mod;
+        SDL_PushEvent(&e);
+        if (k.text) {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            SDL_strlcpy(t.text.text, k.text, sizeof t.text.text);
+            SDL_PushEvent(&t);
+        }
+    }
+    gfEvent event;
+    while (gfSDLPollEvents(&event, 1, gfPollGet, 0) > 0) {
+        xuiEvent converted(event);
+        if (converted.type != xuiEventType::None) kit.app.dispatchEvent(converted);
+    }
+    kit.advance();
+    EXPECT_EQ(box->getText(), u"Mira7");
+    EXPECT_EQ(box->shownText, u"Mira7");
+}
+
+}  // namespace
