@@ -262,6 +262,13 @@ public:
     void continueToLevelSummary();
     void stopTimeWarningSound();
     void finishPairsBoard();
+    // These read the player, the PDA or the floating points, which their own
+    // issues complete; until then they change nothing.
+    void showPlayerNameOnMainMenu() {}
+    void updateSolveButton() {}
+    void onLevelSummaryShown() {}
+    void copyMahjongProgressToProfile() {}
+    void suspendFloatingPoints(bool, bool) {}
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
 
@@ -303,10 +310,11 @@ public:
     float fadeDelay = 0.0f;
     float frameTime = 0.0f;
 
-    // Campaign (in the level list's document).
+    // Campaign.
     kelMissions* missions = nullptr;
-    kelMissionLevels* levelList = nullptr;
-    kelLevel* currentLevel = nullptr;
+    kelMissionLevels* levelList = nullptr;  // in levelListDocument
+    kelLevel* currentLevel = nullptr;       // in the level list
+    std::unique_ptr<xuiDocument> levelListDocument;
 
     // Games, their placeholders and loaded levels. The games and placeholders
     // live in the main document; the level documents are owned by the slots.
