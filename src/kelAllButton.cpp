@@ -9,9 +9,9 @@ kelAllButton::kelAllButton() : kelNode<xuiButton>(kelNodeType::AllButton) {}
 
 void kelAllButton::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes,
                                   xuiXMLNodeCache& cache) {
-    underlay = cache.find(xmlGetAttribute(u"", attributes, u"underlay"));
-    overlay = cache.find(xmlGetAttribute(u"", attributes, u"overlay"));
-    overlay2 = cache.find(xmlGetAttribute(u"", attributes, u"overlay2"));
+    underlay = kelGetNodeAttribute(attributes, u"underlay", cache);
+    overlay = kelGetNodeAttribute(attributes, u"overlay", cache);
+    overlay2 = kelGetNodeAttribute(attributes, u"overlay2", cache);
     value = xmlGetAttribute(u"", attributes, u"value");
     if (kelParseBool(xmlGetAttribute(u"", attributes, u"center"))) centerInParent();
 }

@@ -9,6 +9,4 @@ kelBlockPuzzleGame::kelBlockPuzzleGame(std::int32_t type) : kelNode<xuiContainer
 
 void kelBlockPuzzleGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
-void kelBlockPuzzleGame::loadLevel(const std::u16string& name) { levelName = name; }
-
 }  // namespace kel

@@ -13,11 +13,6 @@ void kelEyeSpyArea::bindFeedbackAnimations() {}
 
 void kelEyeSpyArea::buildPieceIndex() {}
 
-void kelEyeSpyArea::setSceneKey(const std::u16string& name, bool unlimited) {
-    sceneKey = name;
-    unlimitedScene = unlimited;
-}
-
 bool kelEyeSpyArea::allListedSetsFound() const { return false; }
 
 }  // namespace kel

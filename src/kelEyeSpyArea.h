@@ -20,23 +20,22 @@ class kelEyeSpyArea : public kelNode<xuiContainer>, public kelApplicationLink {
 public:
     kelEyeSpyArea();
 
+    // The scene's key in the player's progress: the scene name, with
+    // "unlimited_" before it in unlimited play.
+    void setSceneKey(const std::u16string& name, bool unlimited) { sceneKey = (unlimited ? u"unlimited_" : u"") + name; }
+
+    kelEyeSpyPlaylist* objectList = nullptr;  // the scene's play list, or the main document's placeholder
+    kelHint* hintButton = nullptr;
+    std::u16string sceneKey;
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // The scene's object list, set by the scene loader (not owned).
-    kelEyeSpyPlaylist* objectList = nullptr;
-    // Set by the main-document binder (not owned).
-    kelHint* hintButton = nullptr;
-    // The loaded scene's name.
-    std::u16string sceneKey;
-    bool unlimitedScene = false;
 
     // Finds the feedback animations of the area and its object list.
     void bindFeedbackAnimations();
     // The lookup from piece id to set.
     void buildPieceIndex();
-    void setSceneKey(const std::u16string& name, bool unlimited);
     // Every set shown in the object list has been found.
     bool allListedSetsFound() const;
 };

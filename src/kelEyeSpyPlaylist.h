@@ -17,12 +17,11 @@ class kelEyeSpyPlaylist : public kelNode<xuiContainer> {
 public:
     kelEyeSpyPlaylist();
 
+    kelEyeSpyArea* searchArea = nullptr;  // the area it lists the sets of (not owned)
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // The search area it lists the sets of (not owned).
-    kelEyeSpyArea* area = nullptr;
 };
 
 }  // namespace kel

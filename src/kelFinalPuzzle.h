@@ -19,13 +19,13 @@ class kelFinalPuzzle : public kelNode<xuiContainer>, public kelApplicationLink {
 public:
     explicit kelFinalPuzzle(std::int32_t type);
 
+    kelFinalJigSawGame* finalJigSawGame = nullptr;
+    kelJigSawGameScrollBox* finalJigSawTray = nullptr;
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The finale's jigsaw and its piece tray, set by the binder (not owned).
-    kelFinalJigSawGame* finalJigSawGame = nullptr;
-    kelJigSawGameScrollBox* finalJigSawTray = nullptr;
     // The stage 0, 1 or 2.
     std::int32_t stage = 0;
 

@@ -11,8 +11,6 @@ kelJigSawGame::kelJigSawGame(std::int32_t type) : kelNode<xuiContainer>(type) {}
 
 void kelJigSawGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
-void kelJigSawGame::setUp(const std::u16string& name, kelJigSawGameScrollBox*) { levelName = name; }
-
 void kelJigSawGame::releasePieces() {}
 
 void kelJigSawGame::resetPieces() {}

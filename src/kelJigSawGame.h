@@ -8,7 +8,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
-#include "src/kelJigSawGamePuzzle.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 
 namespace kel {
@@ -16,21 +16,17 @@ namespace kel {
 class kelJigSawGameScrollBox;
 class kelXMLExtension;
 
-class kelJigSawGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelJigSawGame : public kelNode<xuiContainer>, public kelApplicationLink, public kelMiniGameLevel {
 public:
     kelJigSawGame();
+
+    void setUp(const std::u16string& levelName, kelJigSawGameScrollBox*) { recordSetUp(levelName); }
     explicit kelJigSawGame(std::int32_t type);  // a subclass passes its own id
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelJigSawGamePuzzle* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
-    // Starts the level once its puzzle is attached.
-    void setUp(const std::u16string& name, kelJigSawGameScrollBox* tray);
     // Gives back the pieces.
     void releasePieces();
     // Empties the tray and puts the movable placed pieces back unrotated.

@@ -18,27 +18,28 @@ class kelLeaveDialog : public kelNode<xuiDialog> {
 public:
     kelLeaveDialog();
 
+    void show() override { state = 1; }
+    void hide() override { state = 0; }
+    xuiControl* fadeControl() override { return overlay; }
+    xuiControl* closedControl() override { return underlay; }
+
+    xuiFrame* frame = nullptr;       // the veil
+    xuiControl* underlay = nullptr;  // shown beneath the dialog while it is open
+    xuiControl* overlay = nullptr;   // the panel
+    xuiSFX* openSound = nullptr;
+    xuiSFX* closeSound = nullptr;
+    xuiSFX* specialSounds[4] = {};  // for the application
+    float timer = 0.0f;             // seconds since it was shown timed
+    bool running = false;
+    std::int32_t width = 1024;
+    std::int32_t height = 768;
+    bool centered = true;
+    float time = 0.0f;
+    std::int32_t state = 0;  // 1 while open
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // The panel that fades with the dialog, and the control shown while it is closed.
-    xuiControl* fadeControl() override;
-    xuiControl* closedControl() override;
-
-    xuiFrame* frame = nullptr;  // the veil
-    xuiNode* underlay = nullptr;
-    xuiNode* overlay = nullptr;
-    xuiSFX* openSound = nullptr;
-    xuiSFX* closeSound = nullptr;
-    xuiSFX* specialSounds[4] = {};
-    float time = 0.0f;  // seconds it stays open when shown timed
-    float timer = 0.0f;
-    std::int32_t width = 1024;
-    std::int32_t height = 768;
-    bool running = false;
-    bool centered = true;
-    std::int32_t state = 0;  // 0 never shown, 1 open, 2 closed
 };
 
 }  // namespace kel

@@ -1,6 +1,7 @@
 #include "src/kelLevel.h"
 
 #include "engine/nblPath.h"
+#include "engine/xuiXMLExtension.h"
 #include "src/kelLevels.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"

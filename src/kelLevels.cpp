@@ -7,8 +7,10 @@ namespace kel {
 
 kelLevels::kelLevels() : kelMissionLevels(kelNodeType::Levels) {}
 
+std::int32_t kelParseLevelListMode(std::u16string_view text) { return text == u"unlimited" ? 1 : 0; }
+
 void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
-    mode = xmlGetAttribute(u"", a, u"mode") == u"unlimited" ? 1 : 0;
+    mode = kelParseLevelListMode(xmlGetAttribute(u"", a, u"mode"));
 }
 
 }  // namespace kel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiXMLNodeCache.h"
@@ -10,6 +11,9 @@
 namespace kel {
 
 class kelXMLExtension;
+
+// A level list's "mode": exactly "unlimited" 1, anything else 0 (campaign).
+std::int32_t kelParseLevelListMode(std::u16string_view text);
 
 class kelLevels : public kelMissionLevels {
 public:

@@ -11,6 +11,4 @@ void kelMahjongGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribu
     numBonusLevels = xuiGetIntAttribute(a, u"numbonuslevels");
 }
 
-void kelMahjongGame::loadLevel(const std::u16string& name) { levelName = name; }
-
 }  // namespace kel

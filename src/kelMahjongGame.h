@@ -8,27 +8,22 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
-#include "src/kelMahjongGameBoard.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 
 namespace kel {
 
 class kelXMLExtension;
 
-class kelMahjongGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelMahjongGame : public kelNode<xuiContainer>, public kelApplicationLink, public kelMiniGameLevel {
 public:
     explicit kelMahjongGame(std::int32_t type);
+
+    void loadLevel(const std::u16string& levelName) { recordSetUp(levelName); }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // The level's node, set by the level loader (not owned; null when none).
-    kelMahjongGameBoard* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
-    // Builds the board of that level.
-    void loadLevel(const std::u16string& name);
 
     // "numbonuslevels": the levels of the bonus series.
     std::int32_t numBonusLevels = 0;

@@ -1,6 +1,7 @@
 #include "src/kelMainMenu.h"
 
 #include "engine/xuiImage.h"
+#include "engine/xuiXMLExtension.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -8,9 +9,9 @@ namespace kel {
 
 kelMainMenu::kelMainMenu() : kelNode<xuiContainer>(kelNodeType::MainMenu) {}
 
-// Only the link picture so far; the menu's other parts come with its screen.
-void kelMainMenu::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
-    linkImage = xuiGetReference<xuiImage>(a, u"mmlink", cache, xuiNodeType::Image);
+void kelMainMenu::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes,
+                                 xuiXMLNodeCache& cache) {
+    link = xuiGetReference<xuiImage>(attributes, u"mmlink", cache, xuiNodeType::Image);
 }
 
 }  // namespace kel

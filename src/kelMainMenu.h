@@ -11,6 +11,7 @@
 
 namespace kel {
 
+class xuiImage;
 class kelXMLExtension;
 class xuiImage;
 
@@ -18,12 +19,11 @@ class kelMainMenu : public kelNode<xuiContainer>, public kelApplicationLink {
 public:
     kelMainMenu();
 
+    xuiImage* link = nullptr;  // "mmlink"
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // "mmlink": the link picture, kept by the application (not owned).
-    xuiImage* linkImage = nullptr;
 };
 
 }  // namespace kel

@@ -9,8 +9,6 @@ kelMatchThreeGame::kelMatchThreeGame() : kelNode<xuiContainer>(kelNodeType::Matc
 
 void kelMatchThreeGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
-void kelMatchThreeGame::loadLevel(const std::u16string& name, bool, bool) { levelName = name; }
-
 void kelMatchThreeGame::loadTuning(const std::u16string& fileName) {
     if (fileName.empty()) return;
     xmlConfigParser config;

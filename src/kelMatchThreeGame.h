@@ -8,27 +8,23 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
-#include "src/kelMatchThreeGameBoard.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 
 namespace kel {
 
 class kelXMLExtension;
 
-class kelMatchThreeGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelMatchThreeGame : public kelNode<xuiContainer>, public kelApplicationLink, public kelMiniGameLevel {
 public:
     kelMatchThreeGame();
+
+    void loadLevel(const std::u16string& levelName, bool, bool) { recordSetUp(levelName); }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelMatchThreeGameBoard* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
-    // Sets up the level of that name.
-    void loadLevel(const std::u16string& name, bool firstTime, bool lastBonusLevel);
     // Reads the tuning values from the named configuration file; an absent
     // key or a file that does not parse keeps the current value.
     void loadTuning(const std::u16string& fileName);

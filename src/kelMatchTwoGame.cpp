@@ -9,6 +9,4 @@ kelMatchTwoGame::kelMatchTwoGame() : kelNode<xuiContainer>(kelNodeType::MatchTwo
 
 void kelMatchTwoGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
-void kelMatchTwoGame::loadLevel(const std::u16string& name) { levelName = name; }
-
 }  // namespace kel

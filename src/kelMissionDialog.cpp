@@ -8,8 +8,8 @@ namespace kel {
 kelMissionDialog::kelMissionDialog() : kelNode<xuiControl>(kelNodeType::MissionDialog) {}
 
 void kelMissionDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
-    underlay = cache.find(xmlGetAttribute(u"", a, u"underlay"));
-    overlay = cache.find(xmlGetAttribute(u"", a, u"overlay"));
+    underlay = kelGetNodeAttribute(a, u"underlay", cache);
+    overlay = kelGetNodeAttribute(a, u"overlay", cache);
 }
 
 }  // namespace kel

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include "engine/xuiContainer.h"
 #include "src/kelNode.h"
@@ -10,15 +10,19 @@
 namespace kel {
 
 class kelLevel;
-class xuiNode;
+
 class kelMissionLevels : public kelNode<xuiContainer> {
 public:
     explicit kelMissionLevels(std::int32_t type);
 
+    // The level whose location is the name, or null.
+    kelLevel* findLevelByLocation(const std::u16string& name) const;
+    // The location of the level at that place of the play order (the list's
+    // own order until it is shuffled); empty past the end.
+    std::u16string locationAtShuffled(std::int32_t index) const;
+
     // The child at the index, or null.
     xuiNode* levelAt(std::int32_t index) const;
-    // The first level child whose location is the text, or null.
-    kelLevel* findLevelByLocation(std::u16string_view location) const;
 };
 
 }  // namespace kel

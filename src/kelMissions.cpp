@@ -1,5 +1,6 @@
 #include "src/kelMissions.h"
 
+#include "src/kelLevels.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -8,7 +9,7 @@ namespace kel {
 kelMissions::kelMissions() : kelNode<xuiContainer>(kelNodeType::Missions) {}
 
 void kelMissions::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
-    mode = xmlGetAttribute(u"", a, u"mode") == u"unlimited" ? 1 : 0;
+    mode = kelParseLevelListMode(xmlGetAttribute(u"", a, u"mode"));
 }
 
 }  // namespace kel

@@ -9,8 +9,8 @@ kelPauseButton::kelPauseButton() : kelNode<xuiButton>(kelNodeType::PauseButton) 
 
 void kelPauseButton::readAttributes(kelXMLExtension& factory, xuiNode*, const xmlAttributeList& attributes,
                                     xuiXMLNodeCache& cache) {
-    underlay = cache.find(xmlGetAttribute(u"", attributes, u"underlay"));
-    overlay = cache.find(xmlGetAttribute(u"", attributes, u"overlay"));
+    underlay = kelGetNodeAttribute(attributes, u"underlay", cache);
+    overlay = kelGetNodeAttribute(attributes, u"overlay", cache);
     factory.setLastPauseButton(this);
 }
 

@@ -11,8 +11,6 @@ void kelPlaceGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribute
 
 void kelPlaceGame::bindAnimations() {}
 
-void kelPlaceGame::setUp(std::int32_t) {}
-
 void kelPlaceGame::releaseObjects() {}
 
 }  // namespace kel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiControl.h"
@@ -15,6 +16,8 @@ class kelXMLExtension;
 class kelPlayerOnList : public kelNode<xuiControl> {
 public:
     kelPlayerOnList();
+
+    std::u16string name;
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

@@ -9,6 +9,4 @@ kelSimonSaysGame::kelSimonSaysGame() : kelNode<xuiContainer>(kelNodeType::SimonS
 
 void kelSimonSaysGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
-void kelSimonSaysGame::loadLevel(const std::u16string& name) { levelName = name; }
-
 }  // namespace kel

@@ -8,27 +8,22 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
-#include "src/kelSimonSaysGameObjects.h"
 
 namespace kel {
 
 class kelXMLExtension;
 
-class kelSimonSaysGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelSimonSaysGame : public kelNode<xuiContainer>, public kelApplicationLink, public kelMiniGameLevel {
 public:
     kelSimonSaysGame();
+
+    void loadLevel(const std::u16string& levelName) { recordSetUp(levelName); }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // The level's node, set by the level loader (not owned; null when none).
-    kelSimonSaysGameObjects* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
-    // Sets up the level of that name.
-    void loadLevel(const std::u16string& name);
 };
 
 }  // namespace kel

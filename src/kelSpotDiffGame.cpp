@@ -11,10 +11,6 @@ void kelSpotDiffGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttrib
 
 void kelSpotDiffGame::bindAnimations() {}
 
-void kelSpotDiffGame::setLevelKey(const std::u16string& name, bool unlimited) {
-    levelKey = unlimited ? u"unlimited_" + name : name;
-}
-
 void kelSpotDiffGame::clearObjects() {}
 
 }  // namespace kel

@@ -9,8 +9,6 @@ kelTileGame::kelTileGame() : kelNode<xuiContainer>(kelNodeType::TileGame) {}
 
 void kelTileGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
-void kelTileGame::setUp(const std::u16string& name) { levelName = name; }
-
 void kelTileGame::releaseTiles() {}
 
 }  // namespace kel

@@ -8,27 +8,23 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
-#include "src/kelTileGameObjects.h"
 
 namespace kel {
 
 class kelXMLExtension;
 
-class kelTileGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelTileGame : public kelNode<xuiContainer>, public kelApplicationLink, public kelMiniGameLevel {
 public:
     kelTileGame();
+
+    void setUp(const std::u16string& levelName) { recordSetUp(levelName); }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelTileGameObjects* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
-    // Builds the tile level of that name.
-    void setUp(const std::u16string& name);
     // Removes and deletes the tiles.
     void releaseTiles();
 };

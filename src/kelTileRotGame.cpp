@@ -9,8 +9,6 @@ kelTileRotGame::kelTileRotGame() : kelNode<xuiContainer>(kelNodeType::TileRotGam
 
 void kelTileRotGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
-void kelTileRotGame::setUp(const std::u16string& name) { levelName = name; }
-
 void kelTileRotGame::releaseTiles() {}
 
 }  // namespace kel

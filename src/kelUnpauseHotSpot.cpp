@@ -9,8 +9,8 @@ kelUnpauseHotSpot::kelUnpauseHotSpot() : kelNode<xuiControl>(kelNodeType::Unpaus
 
 void kelUnpauseHotSpot::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes,
                                        xuiXMLNodeCache& cache) {
-    underlay = cache.find(xmlGetAttribute(u"", attributes, u"underlay"));
-    overlay = cache.find(xmlGetAttribute(u"", attributes, u"overlay"));
+    underlay = kelGetNodeAttribute(attributes, u"underlay", cache);
+    overlay = kelGetNodeAttribute(attributes, u"overlay", cache);
 }
 
 }  // namespace kel

@@ -18,12 +18,11 @@ class kelWinContainer : public kelNode<xuiContainer>, public kelApplicationLink 
 public:
     explicit kelWinContainer(std::int32_t type);
 
+    kelPda* pda = nullptr;
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
-
-    // The PDA whose values it sums up, set by the binder (not owned).
-    kelPda* pda = nullptr;
 };
 
 }  // namespace kel

@@ -9,8 +9,6 @@ kelWordSearchGame::kelWordSearchGame() : kelNode<xuiContainer>(kelNodeType::Word
 
 void kelWordSearchGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
-void kelWordSearchGame::setUpLevel(const std::u16string& name) { levelName = name; }
-
 void kelWordSearchGame::clearLevel() {}
 
 }  // namespace kel

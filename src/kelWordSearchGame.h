@@ -8,28 +8,24 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
-#include "src/kelWordSearchGameTiles.h"
 
 namespace kel {
 
 class kelXMLExtension;
 
-class kelWordSearchGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelWordSearchGame : public kelNode<xuiContainer>, public kelApplicationLink, public kelMiniGameLevel {
 public:
     kelWordSearchGame();
+
+    void setUpLevel(const std::u16string& levelName) { recordSetUp(levelName); }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The level's node, set by the level loader (not owned; null when none).
-    kelWordSearchGameTiles* levelData = nullptr;
-    // The level name of the last set-up.
-    std::u16string levelName;
-    // Builds the grid and the word list of that level.
-    void setUpLevel(const std::u16string& name);
-    // Removes them.
+    // Removes the grid and the word list.
     void clearLevel();
 };
 

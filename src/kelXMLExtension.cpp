@@ -227,6 +227,11 @@ std::int32_t kelParseHorizontalAlign(std::u16string_view text) { return xuiParse
 
 std::int32_t kelParseVerticalAlign(std::u16string_view text) { return xuiParseVAlign(text); }
 
+xuiNode* kelGetNodeAttribute(const xmlAttributeList& attributes, std::u16string_view name,
+                             const xuiXMLNodeCache& cache) {
+    return cache.find(xmlGetAttribute(u"", attributes, name));
+}
+
 xuiNode* kelFindNodeByIdOfType(std::u16string_view id, const xuiXMLNodeCache& cache, std::int32_t type) {
     return cache.findOfKind(id, type);
 }
