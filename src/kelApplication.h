@@ -262,9 +262,10 @@ public:
     void continueToLevelSummary();
     void stopTimeWarningSound();
     void finishPairsBoard();
-    // These read the player, the PDA or the floating points, which their own
-    // issues complete; until then they change nothing.
+    // These read the player, the PDA or the floating points, which do not
+    // carry what they need yet; until then they change nothing.
     void showPlayerNameOnMainMenu() {}
+    void enablePdaButtons(bool, bool, bool) {}
     void updateSolveButton() {}
     void onLevelSummaryShown() {}
     void copyMahjongProgressToProfile() {}

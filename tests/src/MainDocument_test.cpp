@@ -102,6 +102,10 @@ TEST_F(MainDocument, SampleBindsEveryRowAndDialog) {
     EXPECT_EQ(kelDialogSlots().size(), 91u);
     EXPECT_EQ(nullBindings(app), std::vector<std::string>{});
 
+    // Texts come from the "main" string table; dialogs start closed.
+    EXPECT_EQ(game.caption(u"rankUpDlg_caption"), u"A new rank!");
+    EXPECT_EQ(GameKit::dialogState(app.rankUpDlg), 0);
+
     // Drawn first, under every later screen; the cursor is the application's own.
     EXPECT_EQ(app.root.childAt(0), app.mainDocument);
     EXPECT_EQ(app.cursor->getParent(), nullptr);
@@ -145,12 +149,16 @@ TEST_F(MainDocument, WithoutOneNodeExactlyThatReferenceIsNull) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        // The element stays, under an id the binder does not look for.
+        // An empty element goes; one with children stays, under an id the
+        // binder does not look for, so that nothing else goes with it.
         std::string copy = sample;
         const std::string attribute = std::string("id=\"") + c.id + "\"";
-        std::size_t at = copy.find(attribute);
+        const std::size_t at = copy.find(attribute);
         ASSERT_NE(at, std::string::npos);
-        copy.replace(at, attribute.size(), std::string("id=\"") + c.id + "_gone\"");
+        const std::size_t open = copy.rfind('<', at), close = copy.find('>', at);
+        if (copy[close - 1] == '/') copy.erase(open, close + 1 - open);
+        else copy.replace(at, attribute.size(), std::string("id=\"") + c.id + "_gone\"");
+        ASSERT_EQ(copy.find(attribute), std::string::npos);
         GameKit::Setup setup;
         setup.entries.push_back({u"envs.vke", std::vector<unsigned char>(copy.begin(), copy.end()), false});
         GameKit game(std::move(setup));

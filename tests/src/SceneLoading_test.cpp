@@ -17,6 +17,7 @@
 #include "src/kelMatchThreeGame.h"
 #include "src/kelMatchTwoGame.h"
 #include "src/kelMatchTwoGameBoard.h"
+#include "src/kelMirelunePlayerProfile.h"
 #include "src/kelBlockPuzzleGame.h"
 #include "src/kelPlaceGame.h"
 #include "src/kelSimonSaysGame.h"
@@ -89,6 +90,22 @@ TEST_F(SceneLoading, SceneRoundTripsLeaveTheScreensAsTheyWere) {
         EXPECT_EQ(dump(app.mainDocument), before);
         EXPECT_EQ(app.searchArea->objectList, app.scenePlayList.placeholder());
     }
+
+    // In unlimited play every item of the scene stays hidden; in the campaign it shows.
+    kelMirelunePlayerProfile player;
+    app.profile = &player;
+    for (bool unlimited : {false, true}) {
+        player.unlimitedPlay = unlimited;
+        app.loadScene(u"harbor");
+        xuiNode* charm = kelFindNodeByNameAndType(u"charm_harbor", kelNodeType::SpecialItem1, app.sceneObjects.level());
+        ASSERT_NE(charm, nullptr);
+        EXPECT_EQ(charm->hasFlags(xuiNodeFlags::Render), !unlimited);
+        EXPECT_EQ(dynamic_cast<kelApplicationLink*>(charm)->getApplication(), &app);
+        EXPECT_EQ(app.searchArea->sceneKey, unlimited ? u"unlimited_harbor" : u"harbor");
+    }
+    app.releaseScene();
+    app.profile = nullptr;
+    EXPECT_EQ(dump(app.mainDocument), before);
 
     // Shutdown releases a scene that is still loaded (the kit shuts the game down).
     app.enterLocation(u"library");
