@@ -1,4 +1,6 @@
-// A game button: sends its "value" text to the application's click handler and shows or hides the nodes it names.
+// The game's button on every screen and dialog: a click hides or freezes
+// its underlay, shows its overlays and sends its value text to the
+// application's click handler. It can also fade its own alpha after a delay.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,12 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The alpha fade (while its duration is above 0), then a pending click.
+    void update(float dt) override;
+    // The hand, unless disabled.
+    bool updateCursor(xuiCursor* cursor) override;
+    void onClick() override;
 
     // Horizontally centred in the parent; y stays.
     void centerInParent();

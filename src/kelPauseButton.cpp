@@ -1,5 +1,8 @@
 #include "src/kelPauseButton.h"
 
+#include "engine/xuiCursor.h"
+#include "src/kelApplication.h"
+#include "src/kelNodeSwitch.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -12,6 +15,20 @@ void kelPauseButton::readAttributes(kelXMLExtension& factory, xuiNode*, const xm
     underlay = kelGetNodeAttribute(attributes, u"underlay", cache);
     overlay = kelGetNodeAttribute(attributes, u"overlay", cache);
     factory.setLastPauseButton(this);
+}
+
+bool kelPauseButton::updateCursor(xuiCursor* cursor) {
+    if (state == xuiButtonState::Disabled) return false;
+    if (cursor) cursor->setSystemCursor(u"hand");
+    return true;
+}
+
+// The game stays drawn but frozen under the overlay.
+void kelPauseButton::onClick() {
+    kelSwitchNode(underlay, kelFrozenFlags, false);
+    kelSwitchNode(overlay, xuiNodeFlags::Visible, true);
+    setState(xuiButtonState::Normal);
+    if (kelApplication* app = getApplication()) app->pauseGame();
 }
 
 }  // namespace kel

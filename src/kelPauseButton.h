@@ -1,4 +1,5 @@
-// The button that pauses the running game and shows its overlay.
+// The button that pauses the running game: the game screen stays drawn but
+// frozen under the pause overlay.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The hand, unless disabled.
+    bool updateCursor(xuiCursor* cursor) override;
+    void onClick() override;
 
     // Frozen while paused, and shown over it (not owned, any kind).
     xuiNode* underlay = nullptr;

@@ -1,9 +1,23 @@
 #include "src/kelQuitButton.h"
 
+#include "engine/xuiCursor.h"
+#include "src/kelApplication.h"
 #include "src/kelNodeTypes.h"
 
 namespace kel {
 
 kelQuitButton::kelQuitButton() : kelNode<xuiButton>(kelNodeType::QuitButton) {}
+
+bool kelQuitButton::updateCursor(xuiCursor* cursor) {
+    if (cursor) cursor->setSystemCursor(u"hand");
+    return true;
+}
+
+void kelQuitButton::onClick() {
+    kelApplication* app = getApplication();
+    if (!app) return;
+    app->saveCurrentPlayer(true);
+    app->quit = true;
+}
 
 }  // namespace kel

@@ -1,4 +1,5 @@
-// The button that ends the program.
+// The button that ends the program, saving the current player first as the
+// window's own close does.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@ namespace kel {
 class kelQuitButton : public kelNode<xuiButton>, public kelApplicationLink {
 public:
     kelQuitButton();
+
+    // Always the hand.
+    bool updateCursor(xuiCursor* cursor) override;
+    void onClick() override;
 };
 
 }  // namespace kel
