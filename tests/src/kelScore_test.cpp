@@ -8,10 +8,13 @@
 
 #include "engine/Utf.h"
 #include "engine/xuiContainer.h"
+#include "engine/xuiGroup.h"
 #include "engine/xuiRenderContext.h"
 #include "src/kelFloatingPoints.h"
+#include "src/kelFormatNumber.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "tests/support/FakePicture.h"
+#include "tests/support/GameKit.h"
 #include "tests/support/RecordingApplication.h"
 #include "tests/support/TestSupport.h"
 
@@ -305,6 +308,37 @@ TEST(kelScore, DrawsTheTotalGroupedInThousands) {
     score.setTotal(-2147483647 - 1);
     score.render(context);
     EXPECT_EQ(score.totalLabel.getText(), u"-2,147,483,648");
+}
+
+// The real game on the sample data: the PDA's score keeper has its floating
+// text, which rises from a find and is gone three seconds later.
+TEST(kelScoreInGame, SampleScoreKeeperShowsFloatingPointsThatGoAway) {
+    if (!test::GameKit::sampleDataBuilt()) GTEST_SKIP() << "the sample archive is not built";
+    test::GameKit game;
+    game.app.screenTexture = std::make_unique<xuiTexture>();  // a target without pixels
+    game.loadMainDocument();
+    kelScore* score = game.app.score;
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(score->floatingPoints, nullptr);
+    EXPECT_NE(score->totalLabel.getFont(), nullptr);
+    EXPECT_FALSE(score->speedBonusText.empty());
+    EXPECT_NE(score->sounds[kelScore::BonusSound], nullptr);
+    score->loadScoring(u"scoring.xml");
+    ASSERT_GT(score->constants.kISpyObjectPicked, 0);
+    const std::int32_t live = kelFloatingPoints::liveClones;
+    score->addObjectPicked(500, 300);
+    EXPECT_EQ(score->total, score->constants.kISpyObjectPicked);
+    ASSERT_EQ(kelFloatingPoints::liveClones, live + 1);
+    auto* parent = static_cast<xuiGroup*>(score->floatingPoints->getParent());
+    auto* shown = dynamic_cast<kelFloatingPoints*>(parent->childAt(parent->childCount() - 1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->lines[0].getText(), u"+ " + kelFormatNumber(score->constants.kISpyObjectPicked));
+    game.advance(2);
+    EXPECT_TRUE(shown->positioned) << "drawn";
+    EXPECT_LT(shown->lines[0].getRect(false).y, 300) << "rising";
+    game.advance(95);  // past 3 s
+    EXPECT_EQ(kelFloatingPoints::liveClones, live);
+    EXPECT_EQ(parent->indexOfChild(shown), -1);
 }
 
 }  // namespace
