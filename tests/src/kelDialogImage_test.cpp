@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/gf.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 #include "tests/support/GameDocument.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
@@ -22,19 +22,6 @@ constexpr std::uint32_t kBlack = 0xff000000u;
 // under SDL's dummy driver.
 struct Frame : ::testing::Test {
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true)); }
-    static std::unique_ptr<xuiTexture> solid(int w, int h, std::uint32_t argb) {
-        auto t = std::make_unique<xuiTexture>(gfCreateTexture(w, h));
-        if (gfTexture* r = t->getTexture()) {
-            gfLockTexture(r);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) pixel(r, x, y) = argb;
-            gfUnlockTexture(r);
-        }
-        return t;
-    }
-    static std::uint32_t& pixel(gfTexture* t, int x, int y) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + std::ptrdiff_t(y) * t->pitch)[x];
-    }
     static std::uint32_t colour(int part) { return 0xff000000u | std::uint32_t(0x101010 * (part + 1)); }
 
     Frame() {
@@ -42,19 +29,19 @@ struct Frame : ::testing::Test {
             const bool corner = i == kelDialogImage::TopLeft || i == kelDialogImage::TopRight ||
                                 i == kelDialogImage::BottomLeft || i == kelDialogImage::BottomRight;
             const int w = corner ? 4 : i == kelDialogImage::Top ? 3 : 2;
-            textures.push_back(solid(w, corner ? 4 : 2, colour(i)));
+            textures.push_back(test::solidTexture(w, corner ? 4 : 2, colour(i)));
             frame.parts[i] = textures.back().get();
         }
         frame.setRect(10, 5, 60, 40, false);
     }
     std::uint32_t draw(int x, int y) {
-        target = solid(80, 50, kBlack);
+        target = test::solidTexture(80, 50, kBlack);
         xuiRenderContext context(target.get());
         context.setClipRect(xuiRect(0, 0, 80, 50));
         frame.render(context);
         return at(x, y);
     }
-    std::uint32_t at(int x, int y) { return pixel(target->getTexture(), x, y); }
+    std::uint32_t at(int x, int y) { return test::texturePixel(target->getTexture(), x, y); }
 
     std::vector<std::unique_ptr<xuiTexture>> textures;
     std::unique_ptr<xuiTexture> target;

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/gf.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 #include "tests/support/GameDocument.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
@@ -67,28 +67,15 @@ TEST(kelImage, ReadsItsOffsetAndState) {
 // 8 x 2 picture with a red left half onto black.
 struct ImageDrawing : ::testing::Test {
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true)); }
-    static std::unique_ptr<xuiTexture> picture(int w, int h, std::uint32_t argb, int redColumns = 0) {
-        auto t = std::make_unique<xuiTexture>(gfCreateTexture(w, h));
-        gfTexture* r = t->getTexture();
-        if (!r) return t;
-        gfLockTexture(r);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) pixel(r, x, y) = x < redColumns ? 0xffff0000u : argb;
-        gfUnlockTexture(r);
-        return t;
-    }
-    static std::uint32_t& pixel(gfTexture* t, int x, int y) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + std::ptrdiff_t(y) * t->pitch)[x];
-    }
     // The row 0 of a 12 x 2 black target after drawing the image at x = 2.
     std::string drawn(kelImage& image) {
-        auto target = picture(12, 2, 0xff000000u);
+        auto target = test::solidTexture(12, 2, 0xff000000u);
         xuiRenderContext context(target.get());
         context.setClipRect(xuiRect(0, 0, 12, 2));
         image.render(context);
         std::string row;
         for (int x = 0; x < 12; ++x) {
-            const std::uint32_t p = pixel(target->getTexture(), x, 0);
+            const std::uint32_t p = test::texturePixel(target->getTexture(), x, 0);
             row += p == 0xffff0000u ? 'r' : p == 0xffffffffu ? 'w' : '.';
         }
         return row;
@@ -96,7 +83,7 @@ struct ImageDrawing : ::testing::Test {
 };
 
 TEST_F(ImageDrawing, ModesDrawTheirPartOfThePicture) {
-    auto tex = picture(8, 2, 0xffffffffu, 4);
+    auto tex = test::solidTexture(8, 2, 0xffffffffu, 4, 0xffff0000u);
     kelImage image;
     image.setTexture(tex.get());
     image.setRect(2, 0, 8, 2, false);
