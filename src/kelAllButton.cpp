@@ -2,43 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/xuiAlpha.h"
+#include "engine/gf.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiCursor.h"
 #include "src/kelApplication.h"
-#include "src/kelNodeSwitch.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelNodeVisibility.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
-
-namespace {
-
-// The screens these open come back to the one under them: it stays drawn.
-bool keepsUnderlayDrawn(const std::u16string& value) {
-    return value == u"optionsBtn" || value == u"instructionsBtn" || value == u"viewHighScoresBtn";
-}
-
-// The button under the pointer shows its hover picture at once, without
-// waiting for the pointer to move.
-void hoverButtonsUnderPointer(xuiNode* overlay) {
-    xuiContainer* panel = xuiContainer::fromNode(overlay);
-    if (!panel) return;
-    const xuiPoint mouse = xuiGetMousePosition();
-    const xuiRect at = panel->getRect(false);
-    for (std::int32_t i = 0; i < panel->childCount(); ++i) {
-        xuiControl* child = panel->childAt(i);
-        if (!child || !child->isA(xuiNodeType::Button)) continue;
-        auto* button = dynamic_cast<xuiButton*>(child);
-        if (!button) continue;
-        const xuiRect r = button->getRect(false);
-        const std::int32_t left = r.x + at.x, top = r.y + at.y;
-        const bool over = mouse.x >= left && mouse.x <= left + r.w && mouse.y >= top && mouse.y <= top + r.h;
-        button->setState(over ? xuiButtonState::Hover : xuiButtonState::Normal);
-    }
-}
-
-}  // namespace
 
 kelAllButton::kelAllButton() : kelNode<xuiButton>(kelNodeType::AllButton) {}
 
@@ -51,14 +23,6 @@ void kelAllButton::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribute
     if (kelParseBool(xmlGetAttribute(u"", attributes, u"center"))) centerInParent();
 }
 
-void kelAllButton::centerInParent() {
-    xuiControl* parent = xuiControl::fromNode(getParent());
-    if (!parent) return;
-    const xuiRect r = getRect(false);
-    setRect(parent->getSize().x / 2 - r.w / 2, r.y, r.w, r.h, false);  // invalidates both rectangles
-    notifyRectChanged();
-}
-
 void kelAllButton::update(float dt) {
     if (fadeDuration > 0.0f) {
         fadeDelay -= dt;
@@ -67,7 +31,7 @@ void kelAllButton::update(float dt) {
             fadeElapsed += dt;
         }
         const float f = std::min(fadeElapsed / fadeDuration, 1.0f);
-        float a = xuiClamp01(startAlpha + (targetAlpha - startAlpha) * f);
+        float a = std::clamp(startAlpha + (targetAlpha - startAlpha) * f, 0.0f, 1.0f);
         if (fadeElapsed >= fadeDuration) {
             a = targetAlpha;
             fadeDuration = 0.0f;
@@ -86,14 +50,40 @@ bool kelAllButton::updateCursor(xuiCursor* cursor) {
 }
 
 void kelAllButton::onClick() {
-    if (underlay)
-        kelSwitchNode(underlay, keepsUnderlayDrawn(value) ? kelFrozenFlags : xuiNodeFlags::Visible, false);
-    if (overlay) {
-        kelSwitchNode(overlay, xuiNodeFlags::Visible, true);
-        hoverButtonsUnderPointer(overlay);
+    // These pages open over a screen that must stay drawn behind them.
+    if (value == u"optionsBtn" || value == u"instructionsBtn" || value == u"viewHighScoresBtn")
+        kelFreezeNode(underlay);
+    else
+        kelHideNode(underlay);
+    kelShowNode(overlay);
+    // The button under the pointer shows its hover picture without waiting
+    // for the pointer to move.
+    if (xuiContainer* panel = xuiContainer::fromNode(overlay)) {
+        std::int32_t mx = 0;
+        std::int32_t my = 0;
+        gfGetMouseState(&mx, &my);
+        const xuiRect at = panel->getRect(false);
+        for (std::int32_t i = 0; i < panel->childCount(); ++i) {
+            xuiControl* child = panel->childAt(i);
+            auto* button = child && child->isA(xuiNodeType::Button) ? dynamic_cast<xuiButton*>(child) : nullptr;
+            if (!button) continue;
+            const xuiRect r = button->getRect(false);
+            const std::int32_t x = r.x + at.x;
+            const std::int32_t y = r.y + at.y;
+            const bool over = mx >= x && mx <= x + r.w && my >= y && my <= y + r.h;  // edges included
+            button->setState(over ? xuiButtonState::Hover : xuiButtonState::Normal);
+        }
     }
-    kelSwitchNode(overlay2, xuiNodeFlags::Visible, true);
-    if (kelApplication* app = getApplication(); app && !value.empty()) app->onButtonClicked(value);
+    kelShowNode(overlay2);
+    if (getApplication() && !value.empty()) getApplication()->onButtonClicked(value);
+}
+
+void kelAllButton::centerInParent() {
+    xuiControl* parent = xuiControl::fromNode(getParent());
+    if (!parent) return;
+    const xuiRect r = getRect(false);
+    setRect(parent->getSize().x / 2 - r.w / 2, r.y, r.w, r.h, false);  // invalidates both rectangles
+    notifyRectChanged();
 }
 
 }  // namespace kel

@@ -1,6 +1,4 @@
-// The game's button on every screen and dialog: a click hides or freezes
-// its underlay, shows its overlays and sends its value text to the
-// application's click handler. It can also fade its own alpha after a delay.
+// A game button: sends its "value" text to the application's click handler and shows or hides the nodes it names.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +22,11 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The alpha fade (while its duration is above 0), then a pending click.
+    // Runs the alpha fade, then a click that is ready.
     void update(float dt) override;
-    // The hand, unless disabled.
+    // The hand unless disabled.
     bool updateCursor(xuiCursor* cursor) override;
+    // Hides the underlay, shows the overlays, sends the value.
     void onClick() override;
 
     // Horizontally centred in the parent; y stays.

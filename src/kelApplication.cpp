@@ -10,6 +10,9 @@
 #include "engine/Utf.h"
 #include "engine/nblPath.h"
 #include "engine/xuiButton.h"
+#include "engine/xuiCheckbox.h"
+#include "engine/xuiSFX.h"
+#include "engine/xuiSlider.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiCursor.h"
 #include "engine/xuiEvent.h"
@@ -568,6 +571,83 @@ bool kelApplication::isFinalPuzzleDialogShown(std::int32_t index) const {
     return dialog && dialog->state == 1;
 }
 
+namespace {
+
+// The panel of a dialog, or null without either.
+xuiControl* panelOf(kelLeaveDialog* dialog) { return dialog ? dialog->fadeControl() : nullptr; }
+
+void setShown(xuiNode* node, bool shown) {
+    if (node) node->setFlags(kShowFlags, shown);
+}
+
+}  // namespace
+
+void kelApplication::updateSelectPlayerLabels(bool flag) {
+    xuiControl* panel = panelOf(selectPlayerDlg);
+    if (!panel) return;
+    for (const char16_t* id : {u"selectplayerlabel", u"selectplayertocontinuelabel"}) {
+        xuiNode* label = kelFindNodeByNameAndType(id, xuiNodeType::Label, panel);
+        setShown(label, false);
+        if (flag || !players.empty()) setShown(label, true);
+    }
+}
+
+void kelApplication::updateMainMenuPlayerButtons() {
+    setShown(kelFindNodeByNameAndType(u"mmcreateplayer", kelNodeType::AllButton, mainMenu), players.empty());
+    setShown(kelFindNodeByNameAndType(u"mmselectplayer", kelNodeType::AllButton, mainMenu), !players.empty());
+}
+
+void kelApplication::setPlayerListButtonsEnabled(bool enable) {
+    auto* panel = xuiContainer::fromNode(panelOf(selectPlayerDlg));
+    if (!panel) return;
+    for (std::int32_t i = 0; i < panel->childCount(); ++i) {
+        auto* button = dynamic_cast<xuiButton*>(panel->childAt(i));
+        if (!button) continue;
+        button->setState(enable ? 0 : 4);
+        button->setAlpha(enable ? 1.0f : 0.6f);
+        button->invalidate();
+    }
+    // The list box's own row and arrows come with the player list.
+}
+
+void kelApplication::fillOptionsDialog(kelLeaveDialog* dialog) {
+    xuiControl* panel = panelOf(dialog);
+    if (!panel) return;
+    const struct {
+        const char16_t* id;
+        int value;
+    } sliders[] = {{u"slidermusic", options.soundmusic}, {u"slidersound", options.soundvolume}};
+    for (const auto& s : sliders) {
+        if (auto* slider = nodeAs<xuiSlider>(kelFindNodeByNameAndType(s.id, xuiNodeType::Slider, panel)))
+            slider->setValue(s.value);
+    }
+    const struct {
+        const char16_t* id;
+        bool on;
+    } boxes[] = {{u"checkboxrelaxed", options.relaxedmode},
+                 {u"checkboxhints", options.unlimitedhints},
+                 {u"checkboxfullscreen", options.fullscreen},
+                 {u"checkboxacceleration", options.hardwareacceleration}};
+    for (const auto& b : boxes) {
+        if (auto* box = nodeAs<xuiCheckbox>(kelFindNodeByNameAndType(b.id, xuiNodeType::Checkbox, panel)))
+            box->setState(b.on ? xuiCheckboxState::On : xuiCheckboxState::Off);
+    }
+}
+
+void kelApplication::continueToLevelSummary() {
+    if (clueFoundDlg && clueFoundDlg->frame) clueFoundDlg->frame->setFlags(xuiNodeFlags::Render, true);
+    showLevelSummary();
+}
+
+void kelApplication::stopTimeWarningSound() {
+    if (timeWarningDlg && timeWarningDlg->specialSounds[3]) timeWarningDlg->specialSounds[3]->stop();
+}
+
+void kelApplication::finishPairsBoard() {
+    // The board hides its tiles once it has them (the pairs game's issue).
+    onLevelComplete();
+}
+
 void kelApplication::seedRandom() {
     if (fixedSeed) crtSrand(*fixedSeed);
     else crtSrandFromTime();
@@ -579,6 +659,11 @@ void kelApplication::gotoState(kelScreenId state) {
     requestedScreen = state;
     previousScreen = currentScreen;
     currentScreen = state;
+    if (state == 8) {
+        // Without the map's fade the scene loads at once.
+        loadScene(currentLocationName);
+        if (sceneDocument) activeScene = 4;
+    }
     startMiniGame(state);
 }
 
@@ -664,6 +749,11 @@ void kelApplication::loadMiniGameLevel(kelMiniGameLevel* game, kelLevelSlot& slo
                                        const xmlStringTable* table, std::int32_t type, const std::u16string& id) {
     if (!game) return;
     releaseLevel(game, slot);
+    fillLevel(game, slot, path, table, type, id);
+}
+
+void kelApplication::fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
+                               const xmlStringTable* table, std::int32_t type, const std::u16string& id) {
     slot.setDocument(loadDocument(path, table));
     xuiNode* taken = nullptr;
     if (slot.document()) {
@@ -708,12 +798,7 @@ void kelApplication::loadMahjongLevel(const std::u16string& path) {
 
 void kelApplication::loadPlaceLevel(const std::u16string& path) {
     // A placement level is released when its scene is left, not here.
-    if (!placeGame) return;
-    placeLevel.setDocument(loadDocument(path, nullptr));
-    xuiNode* taken = nullptr;
-    if (placeLevel.document()) taken = placeLevel.put(takeNodeByType(placeLevel.document(), kelNodeType::PlaceGameObjects));
-    placeGame->setLevelData(taken);
-    root.invalidateAll();
+    if (placeGame) fillLevel(placeGame, placeLevel, path, nullptr, kelNodeType::PlaceGameObjects);
 }
 
 void kelApplication::loadBlockPuzzleLevel(const std::u16string& path) {

@@ -255,6 +255,13 @@ public:
     bool isPlayerNameFree(const std::u16string& name) const;
     bool areMiniGameDoorsOpen() const;
     bool isFinalPuzzleDialogShown(std::int32_t index) const;
+    void updateSelectPlayerLabels(bool flag);
+    void updateMainMenuPlayerButtons();
+    void setPlayerListButtonsEnabled(bool enable);
+    void fillOptionsDialog(kelLeaveDialog* dialog);
+    void continueToLevelSummary();
+    void stopTimeWarningSound();
+    void finishPairsBoard();
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
 
@@ -421,6 +428,9 @@ protected:
     // it in the placeholder's place, give it to the game.
     void loadMiniGameLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
                            const xmlStringTable* table, std::int32_t type, const std::u16string& id = {});
+    // The same without the release (a placement level is released by its scene).
+    void fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path, const xmlStringTable* table,
+                   std::int32_t type, const std::u16string& id = {});
     void releaseLevel(kelMiniGameLevel* game, kelLevelSlot& slot);
     xuiContainer* finaleStagesContainer() const;
 

@@ -2,8 +2,8 @@
 
 #include "engine/xuiCursor.h"
 #include "src/kelApplication.h"
-#include "src/kelNodeSwitch.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelNodeVisibility.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
@@ -23,12 +23,11 @@ bool kelPauseButton::updateCursor(xuiCursor* cursor) {
     return true;
 }
 
-// The game stays drawn but frozen under the overlay.
 void kelPauseButton::onClick() {
-    kelSwitchNode(underlay, kelFrozenFlags, false);
-    kelSwitchNode(overlay, xuiNodeFlags::Visible, true);
+    kelFreezeNode(underlay);
+    kelShowNode(overlay);
     setState(xuiButtonState::Normal);
-    if (kelApplication* app = getApplication()) app->pauseGame();
+    if (getApplication()) getApplication()->pauseGame();
 }
 
 }  // namespace kel

@@ -1,5 +1,4 @@
-// The button that pauses the running game: the game screen stays drawn but
-// frozen under the pause overlay.
+// The button that pauses the running game and shows its overlay.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +21,9 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // The hand, unless disabled.
+    // The hand unless disabled.
     bool updateCursor(xuiCursor* cursor) override;
+    // Freezes the underlay, shows the overlay and pauses the game.
     void onClick() override;
 
     // Frozen while paused, and shown over it (not owned, any kind).

@@ -14,10 +14,7 @@ bool kelQuitButton::updateCursor(xuiCursor* cursor) {
 }
 
 void kelQuitButton::onClick() {
-    kelApplication* app = getApplication();
-    if (!app) return;
-    app->saveCurrentPlayer(true);
-    app->quit = true;
+    if (getApplication()) getApplication()->quit = true;
 }
 
 }  // namespace kel

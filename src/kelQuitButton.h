@@ -1,5 +1,4 @@
-// The button that ends the program, saving the current player first as the
-// window's own close does.
+// The button that ends the program.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +15,7 @@ public:
 
     // Always the hand.
     bool updateCursor(xuiCursor* cursor) override;
+    // Ends the program through the application's quit flag.
     void onClick() override;
 };
 

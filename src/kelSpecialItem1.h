@@ -13,9 +13,9 @@ class kelSpecialItem1 : public kelSpecialItem, public kelApplicationLink {
 public:
     kelSpecialItem1();
 
-
     // Where a collected item flies to, in its parent's coordinates.
     xuiRect collectTarget;
+
 protected:
     explicit kelSpecialItem1(std::int32_t type);  // a subclass passes its own id
 };

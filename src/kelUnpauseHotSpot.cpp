@@ -2,8 +2,8 @@
 
 #include "engine/xuiEvent.h"
 #include "src/kelApplication.h"
-#include "src/kelNodeSwitch.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelNodeVisibility.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
@@ -19,9 +19,9 @@ void kelUnpauseHotSpot::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttr
 bool kelUnpauseHotSpot::handleEvent(const xuiEvent& event) {
     if (event.type != xuiEventType::MouseButtonDown || event.button.button != 1) return false;
     if (!getRect(false).contains(event.button.x, event.button.y)) return false;
-    kelSwitchNode(underlay, kelFrozenFlags, true);
-    kelSwitchNode(overlay, xuiNodeFlags::Visible, false);
-    if (kelApplication* app = getApplication()) app->resumeGame();
+    kelThawNode(underlay);
+    kelHideNode(overlay);
+    if (getApplication()) getApplication()->resumeGame();
     return true;
 }
 

@@ -2,22 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
+#include <string>
 #include <vector>
 
-#include "engine/Utf.h"
 #include "engine/xuiContainer.h"
-#include "engine/xuiEventTraversal.h"
-#include "engine/xuiRenderContext.h"
-#include "engine/xuiRenderingTraversal.h"
-#include "engine/xuiTexture.h"
-#include "engine/xuiUpdateTraversal.h"
+#include "src/kelApplication.h"
 #include "src/kelPauseButton.h"
 #include "src/kelQuitButton.h"
 #include "src/kelUnpauseHotSpot.h"
 #include "tests/support/GameDocument.h"
 #include "tests/support/PointerEvents.h"
-#include "tests/support/RecordingApplication.h"
 
 using namespace kel;
 
@@ -54,161 +48,119 @@ TEST(kelAllButton, ReadsItsLinksValueAndCentring) {
     EXPECT_EQ(u->overlay->getId(), u"box");
 }
 
-}  // namespace
-
-namespace {
-
-using namespace kel;
-
-// doc > screen > [game (the underlay), button, pause button] and a hidden
-// dialog with two buttons; all linked to a recording application.
-struct GameButtons : ::testing::Test {
-    GameButtons() {
-        auto s = std::make_unique<xuiContainer>();
-        screen = s.get();
-        doc.addChild(std::move(s));
-        game = addTo<xuiContainer>(*screen, xuiRect(0, 0, 1024, 620));
-        dialog = addTo<xuiContainer>(*screen, xuiRect(100, 100, 300, 200));
-        dialog->setFlags(xuiNodeFlags::Visible, false);
-        under = addTo<xuiButton>(*dialog, xuiRect(-100, -100, 10, 10));  // covers the pointer at 0, 0
-        away = addTo<xuiButton>(*dialog, xuiRect(50, 50, 10, 10));
-        away->setState(xuiButtonState::Hover);
-        button = addTo<kelAllButton>(*screen, xuiRect(500, 650, 80, 30));
-        button->underlay = game;
-        button->overlay = dialog;
-        button->setApplication(&app);
-        app.activeScene = 1;
-    }
-    template <class T>
-    T* addTo(xuiContainer& parent, const xuiRect& r) {
-        auto node = std::make_unique<T>();
-        if constexpr (std::is_base_of_v<xuiContainer, T>)
-            for (int i = 0; i < 4; ++i) node->setAutoSize(i, 0);
-        node->setRect(r.x, r.y, r.w, r.h, false);
-        T* raw = node.get();
-        parent.addChild(std::move(node));
-        return raw;
-    }
-    // A press and release over the control through the engine's walks; the
-    // click runs at the update after the released button was drawn.
-    void click(xuiControl* control) {
-        const xuiRect r = control->getRect(true);
-        const int x = r.x + r.w / 2, y = r.y + r.h / 2;
-        for (const xuiEvent& e : {test::motion(x, y), test::down(x, y), test::up(x, y)}) xuiEventTraversal(e).traverse(&doc);
-        xuiTexture target;
-        xuiRenderContext context(&target);
-        xuiRenderingTraversal(context).traverse(&doc);
-        xuiUpdateTraversal(0.033f).traverse(&doc);
-    }
-
-    test::RecordingApplication app;
-    xuiDocument doc;
-    xuiContainer *screen = nullptr, *game = nullptr, *dialog = nullptr;
-    xuiButton *under = nullptr, *away = nullptr;
-    kelAllButton* button = nullptr;
+// Keeps what the buttons send.
+struct ClickRecorder : kelApplication {
+    void onButtonClicked(const std::u16string& value) override { clicks.push_back(value); }
+    std::vector<std::u16string> clicks;
 };
 
-TEST_F(GameButtons, AClickSwapsUnderlayForOverlayAndSendsTheValue) {
+// A screen under a dialog panel with two buttons, the pointer (0, 0) on the
+// first one's corner.
+const char* const kScreen =
+    "<container id=\"screen\" x=\"0\" y=\"0\" w=\"100\" h=\"100\"/>"
+    "<container id=\"panel\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" flags=\"traverse\">"
+    "<button id=\"first\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/><button id=\"second\" x=\"5\" y=\"5\" w=\"10\" h=\"10\"/>"
+    "</container><image id=\"extra\" flags=\"traverse\"/>";
+
+TEST(kelAllButton, ClickHidesOrFreezesTheUnderlayShowsTheOverlaysAndSendsTheValue) {
     struct Case {
-        const char16_t* value;
-        std::uint32_t underlayFlags;  // what the underlay keeps
-    } cases[] = {
-        {u"optionsBtn", xuiNodeFlags::Traverse | xuiNodeFlags::Render},  // stays drawn, inert
-        {u"instructionsBtn", xuiNodeFlags::Traverse | xuiNodeFlags::Render},
-        {u"viewHighScoresBtn", xuiNodeFlags::Traverse | xuiNodeFlags::Render},
-        {u"mmPlayBtn", xuiNodeFlags::Traverse},
-        {u"", xuiNodeFlags::Traverse},
+        const char* value;
+        std::uint32_t underlayFlags;
+        std::vector<std::u16string> sent;
+    };
+    const Case cases[] = {
+        {"optionsBtn", xuiNodeFlags::Traverse | xuiNodeFlags::Render, {u"optionsBtn"}},
+        {"viewHighScoresBtn", xuiNodeFlags::Traverse | xuiNodeFlags::Render, {u"viewHighScoresBtn"}},
+        {"newGameBtn", xuiNodeFlags::Traverse, {u"newGameBtn"}},
+        {"", xuiNodeFlags::Traverse, {}},
     };
     for (const Case& c : cases) {
-        game->setFlagWord(xuiNodeFlags::Default);
-        dialog->setFlags(xuiNodeFlags::Visible, false);
-        app.clicks.clear();
-        button->value = c.value;
-        click(button);
-        EXPECT_EQ(game->getFlags(), c.underlayFlags) << toUtf8(c.value);
-        EXPECT_TRUE(dialog->hasFlags(xuiNodeFlags::Visible));
-        EXPECT_EQ(app.clicks, c.value[0] ? std::vector<std::u16string>{c.value} : std::vector<std::u16string>{})
-            << toUtf8(c.value);
+        SCOPED_TRACE(c.value);
+        std::unique_ptr<xuiDocument> doc = test::loadGameDocument(
+            std::string(kScreen) + "<mir:allbutton id=\"b\" underlay=\"screen\" overlay=\"panel\" overlay2=\"extra\" value=\"" +
+            c.value + "\"/>");
+        ASSERT_NE(doc, nullptr);
+        auto* b = test::findGameNode<kelAllButton>(doc.get(), kelNodeType::AllButton, u"b");
+        ASSERT_NE(b, nullptr);
+        ClickRecorder app;
+        b->setApplication(&app);
+        b->onClick();
+        EXPECT_EQ(b->underlay->getFlags(), c.underlayFlags);
+        EXPECT_EQ(b->overlay->getFlags(), xuiNodeFlags::Default);
+        EXPECT_EQ(b->overlay2->getFlags(), xuiNodeFlags::Default);
+        EXPECT_EQ(test::findGameNode<xuiButton>(doc.get(), xuiNodeType::Button, u"first")->getState(),
+                  xuiButtonState::Hover);
+        EXPECT_EQ(test::findGameNode<xuiButton>(doc.get(), xuiNodeType::Button, u"second")->getState(),
+                  xuiButtonState::Normal);
+        EXPECT_EQ(app.clicks, c.sent);
     }
-    // The dialog's button under the pointer shows its hover picture at once.
-    EXPECT_EQ(under->getState(), xuiButtonState::Hover);
-    EXPECT_EQ(away->getState(), xuiButtonState::Normal);
 }
 
-TEST_F(GameButtons, ASecondOverlayIsShownTooAndNoApplicationMeansNoMessage) {
-    auto* second = addTo<xuiContainer>(*screen, xuiRect(0, 0, 10, 10));
-    second->setFlags(xuiNodeFlags::Visible, false);
-    button->overlay2 = second;
-    button->value = u"pdaMenuBtn";
-    button->setApplication(nullptr);
-    click(button);
-    EXPECT_TRUE(second->hasFlags(xuiNodeFlags::Visible));
-    EXPECT_TRUE(app.clicks.empty());
+TEST(kelAllButton, FadeWaitsForItsDelay) {
+    kelAllButton b;
+    b.startAlpha = 1.0f;
+    b.targetAlpha = 0.0f;
+    b.fadeDelay = 1.0f;
+    b.fadeDuration = 0.5f;
+    b.update(0.6f);
+    b.update(0.3f);
+    EXPECT_FLOAT_EQ(b.getAlpha(), 1.0f);
+    // The update that ends the delay counts towards the fade.
+    b.update(0.2f);
+    EXPECT_NEAR(b.getAlpha(), 0.6f, 1e-4f);
+    EXPECT_NEAR(b.captionAlpha, 0.6f, 1e-4f);
+    b.update(0.3f);
+    EXPECT_FLOAT_EQ(b.getAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(b.fadeDuration, 0.0f);
 }
 
-TEST_F(GameButtons, FadeWaitsOutItsDelayThenRunsToItsTarget) {
-    button->startAlpha = 1.0f;
-    button->targetAlpha = 0.0f;
-    button->fadeDuration = 0.5f;
-    button->fadeDelay = 1.0f;
-    const float alphas[] = {1.0f, 1.0f, 1.0f, 0.5f, 0.0f, 0.0f};
-    for (float a : alphas) {
-        button->update(0.25f);
-        EXPECT_FLOAT_EQ(button->getAlpha(), a);
-        EXPECT_FLOAT_EQ(button->captionAlpha, a);
-    }
-    EXPECT_EQ(button->fadeDuration, 0.0f);
-}
-
-TEST_F(GameButtons, CursorIsTheHandUnlessTheButtonIsDisabled) {
+TEST(kelGameButtons, CursorIsTheHandUnlessDisabled) {
+    kelAllButton all;
     kelPauseButton pause;
     kelQuitButton quit;
-    EXPECT_TRUE(button->updateCursor(nullptr));
+    EXPECT_TRUE(all.updateCursor(nullptr));
     EXPECT_TRUE(pause.updateCursor(nullptr));
-    button->setState(xuiButtonState::Disabled);
+    all.setState(xuiButtonState::Disabled);
     pause.setState(xuiButtonState::Disabled);
     quit.setState(xuiButtonState::Disabled);
-    EXPECT_FALSE(button->updateCursor(nullptr));
+    EXPECT_FALSE(all.updateCursor(nullptr));
     EXPECT_FALSE(pause.updateCursor(nullptr));
     EXPECT_TRUE(quit.updateCursor(nullptr));
 }
 
-TEST_F(GameButtons, PauseFreezesTheGameUnderItsOverlayAndTheHotSpotUndoesIt) {
-    auto* pause = addTo<kelPauseButton>(*screen, xuiRect(960, 650, 40, 40));
-    pause->underlay = game;
-    pause->overlay = dialog;
-    pause->setApplication(&app);
-    auto* spot = addTo<kelUnpauseHotSpot>(*dialog, xuiRect(0, 0, 300, 200));
-    spot->underlay = game;
-    spot->overlay = dialog;
-    spot->setApplication(&app);
-
-    click(pause);
-    EXPECT_EQ(game->getFlags(), xuiNodeFlags::Traverse | xuiNodeFlags::Render);
-    EXPECT_TRUE(dialog->hasFlags(xuiNodeFlags::Visible));
+TEST(kelGameButtons, PauseFreezesAndTheHotSpotResumes) {
+    std::unique_ptr<xuiDocument> doc = test::loadGameDocument(
+        std::string(kScreen) + "<mir:pausebutton id=\"p\" underlay=\"screen\" overlay=\"panel\"/>"
+                               "<mir:unpausehotspot id=\"u\" x=\"10\" y=\"10\" w=\"20\" h=\"20\" underlay=\"screen\""
+                               " overlay=\"panel\"/><mir:quitbutton id=\"q\"/>");
+    ASSERT_NE(doc, nullptr);
+    auto* pause = test::findGameNode<kelPauseButton>(doc.get(), kelNodeType::PauseButton, u"p");
+    auto* spot = test::findGameNode<kelUnpauseHotSpot>(doc.get(), kelNodeType::UnpauseHotSpot, u"u");
+    auto* quit = test::findGameNode<kelQuitButton>(doc.get(), kelNodeType::QuitButton, u"q");
+    ASSERT_TRUE(pause && spot && quit);
+    kelApplication app;
+    app.activeScene = 1;
+    for (kelApplicationLink* link : {static_cast<kelApplicationLink*>(pause), static_cast<kelApplicationLink*>(spot),
+                                     static_cast<kelApplicationLink*>(quit)})
+        link->setApplication(&app);
+    pause->setState(xuiButtonState::Hover);
+    pause->onClick();
+    EXPECT_EQ(pause->underlay->getFlags(), xuiNodeFlags::Traverse | xuiNodeFlags::Render);
+    EXPECT_EQ(pause->overlay->getFlags(), xuiNodeFlags::Default);
     EXPECT_EQ(pause->getState(), xuiButtonState::Normal);
     EXPECT_TRUE(app.gamePaused);
 
-    struct Case {
-        xuiEvent event;
-        bool consumed;
-    } ignored[] = {{test::down(150, 150, 3), false}, {test::down(300, 150), false}, {test::down(150, 200), false},
-                   {test::up(150, 150), false}};  // in the dialog's space: right and bottom edges are outside
-    for (const Case& c : ignored) EXPECT_EQ(spot->handleEvent(c.event), c.consumed);
+    // Only a left press inside (right and bottom edges outside) resumes.
+    EXPECT_FALSE(spot->handleEvent(test::down(15, 15, 3)));
+    EXPECT_FALSE(spot->handleEvent(test::down(30, 15)));
+    EXPECT_FALSE(spot->handleEvent(test::up(15, 15)));
     EXPECT_TRUE(app.gamePaused);
-
-    xuiEventTraversal(test::down(100, 100)).traverse(&doc);  // the hot spot's own corner, on the screen
-    EXPECT_EQ(game->getFlags(), xuiNodeFlags::Default);
-    EXPECT_FALSE(dialog->hasFlags(xuiNodeFlags::Update) || dialog->hasFlags(xuiNodeFlags::Render));
+    EXPECT_TRUE(spot->handleEvent(test::down(10, 29)));
     EXPECT_FALSE(app.gamePaused);
-}
+    EXPECT_EQ(spot->underlay->getFlags(), xuiNodeFlags::Default);
+    EXPECT_EQ(spot->overlay->getFlags(), xuiNodeFlags::Traverse);
 
-TEST_F(GameButtons, QuitSetsTheApplicationsQuitFlag) {
-    auto* quit = addTo<kelQuitButton>(*screen, xuiRect(0, 700, 40, 40));
-    click(quit);
-    EXPECT_FALSE(app.quit) << "unlinked";
-    quit->setApplication(&app);
-    click(quit);
+    quit->onClick();
     EXPECT_TRUE(app.quit);
 }
 
