@@ -20,6 +20,7 @@
 #include "engine/xuiEventTraversal.h"
 #include "engine/xuiFont.h"
 #include "engine/xuiImage.h"
+#include "engine/xuiLabel.h"
 #include "engine/xuiInvalidateTraversal.h"
 #include "engine/xuiMusicPlayer.h"
 #include "engine/xuiNodeSearchTraversal.h"
@@ -67,6 +68,8 @@
 #include "src/kelMissionDialog.h"
 #include "src/kelMissionLevels.h"
 #include "src/kelMissions.h"
+#include "src/kelMusicTheme.h"
+#include "src/kelImage.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelPauseButton.h"
 #include "src/kelPlaceGame.h"
@@ -139,25 +142,9 @@ void kelApplication::loadOptions() { options.load(nblJoinPath(options.dataFolder
 
 bool kelApplication::start() {
     loadSplashScreens();
-    // Until the screen states drive the splash chain, the first screen is
-    // simply shown.
-    kelScreenId first = nextSplashScreen();
-    requestedScreen = first;
-    xuiNode* shown = nullptr;
-    switch (first) {
-    case 1: shown = distributorSplash; break;
-    case 2: shown = publisherSplash; break;
-    case 3: shown = makerSplash; break;
-    case 4: shown = titleBack; break;
-    case 5: shown = titleContainer; break;
-    default: break;
-    }
-    if (shown) {
-        shown->setFlags(kAllFlags, true);
-        previousScreen = currentScreen;
-        currentScreen = first;
-    }
-    root.invalidateAll();
+    screenFade.sizeSurfaces();
+    dialogFade.sizeSurfaces();
+    gotoState(nextSplashScreen(), true);
     return true;
 }
 
@@ -165,7 +152,7 @@ kelScreenId kelApplication::nextSplashScreen() const {
     auto titleOrMenu = [&]() -> kelScreenId {
         if (titleBack) return 4;
         if (titleContainer) return 5;
-        return 0;  // the main menu comes with the main document
+        return mainMenu ? 6 : 0;
     };
     if (currentScreen == 1) {
         if (publisherSplash) return 2;
@@ -324,6 +311,7 @@ void kelApplication::releaseAllLevels() {
 }
 
 void kelApplication::shutdown() {
+    finishRunningFades();
     screenTexture.reset();
     // The profile node is the profile document's: only taken out of the summary.
     if (missionSummary) (void)kelDetachNode(kelFindNodeByType(kelNodeType::MirelunePlayerProfile, missionSummary)).release();
@@ -677,18 +665,6 @@ void kelApplication::seedRandom() {
 }
 
 // ---- screen states -------------------------------------------------------------------
-
-void kelApplication::gotoState(kelScreenId state) {
-    requestedScreen = state;
-    previousScreen = currentScreen;
-    currentScreen = state;
-    if (state == 8) {
-        // Without the map's fade the scene loads at once.
-        loadScene(currentLocationName);
-        if (sceneDocument) activeScene = 4;
-    }
-    startMiniGame(state);
-}
 
 void kelApplication::startMiniGame(kelScreenId state) {
     // The set-up of the game whose screen was entered; the music, HUD and
@@ -1193,6 +1169,702 @@ void kelApplication::resumeGame() {
 
 void kelApplication::saveCurrentPlayer(bool) {
     // Nothing without a current player.
+}
+
+}  // namespace kel
+
+
+namespace kel {
+
+// ---- screen states -----------------------------------------------------------------
+
+namespace {
+
+// The screen state whose general entry makes a scene active.
+kelScreenId stateOfScene(kelSceneId scene) {
+    static const kelScreenId states[] = {0, 6, 7, 23, 8, 9, 10, 11, 12, 13, 14, 0, 16, 17, 18, 19, 20, 21, 22, 24, 25};
+    return scene >= 0 && scene <= 20 ? states[scene] : 0;
+}
+
+kelSceneId sceneOfState(kelScreenId state) {
+    if (state <= 0) return 0;
+    for (kelSceneId scene = 1; scene <= 20; ++scene)
+        if (stateOfScene(scene) == state) return scene;
+    return 0;
+}
+
+std::int32_t alphaByte(float a) { return std::clamp(static_cast<std::int32_t>(a * 255.0f), 0, 255); }
+
+constexpr xuiRect kScreen{0, 0, 1024, 768};
+
+}  // namespace
+
+xuiControl* kelApplication::sceneContainer(kelSceneId scene) const {
+    switch (scene) {
+    case 1: return mainMenu;
+    case 2: return map;
+    case 3: return missionSummary;
+    case 4: return searchArea;
+    case 5: return spotDiffGame;
+    case 6: return tileGame;
+    case 7: return tileRotGame;
+    case 8: return placeGame;
+    case 9: return jigSawGame;
+    case 10: return wordSearchGame;
+    case 13: return matchTwoGame;
+    case 14: return matchThreeGame;
+    case 15: return blockPuzzleGame;
+    case 16: return mahjongGame;
+    case 17: return simonSaysGame;
+    case 18: return finalJigSawGame;
+    case 19: return finalSilhouettePuzzle;
+    case 20: return finalPuzzle;
+    default: return nullptr;
+    }
+}
+
+xuiControl* kelApplication::screenContainer(kelScreenId screen) const {
+    switch (screen) {
+    case 1: return distributorSplash;
+    case 2: return publisherSplash;
+    case 3: return makerSplash;
+    case 4: return titleBack;
+    case 5: return titleContainer;
+    case 6: return mainMenu;
+    default: return sceneContainer(sceneOfState(screen));
+    }
+}
+
+void kelApplication::gotoState(kelScreenId state, bool crossfade) {
+    requestedScreen = state;
+    switch (state) {
+    case 1: case 2: case 3: case 4: fadeScreenIn(state, 1.25f, false); break;
+    case 5: fadeScreenIn(5, 0.25f, true); break;
+    case 6: fadeScreenIn(6, currentScreen == 8 ? 1.0f : 0.25f, true); break;
+    case 7:
+        if (currentScreen == 23 && pictureGamesReset) fadeScreenOut(23, 0.5f);
+        else enterScreen(7, 2, crossfade);
+        break;
+    case 8:
+        stopMusic();
+        playMusicTheme(2);
+        // Only the map's fade-out leads on to the location; from anywhere
+        // else it comes at once.
+        if (currentScreen == 7 && map) fadeScreenOut(7, 0.5f);
+        else enterLocationScreen();
+        break;
+    case 15: break;
+    case 16:
+        setScene(12);
+        xuiUpdateTraversal(frameTime).traverse(&root);
+        previousScreen = currentScreen;
+        currentScreen = 16;
+        break;
+    case 22: enterScreen(22, 18, crossfade); break;
+    case 24:
+        if (currentScreen == 22) fadeScreenOut(22, 0.5f);
+        else enterScreen(24, 19, true);
+        break;
+    default:
+        if (state >= 9) {
+            if (kelSceneId scene = sceneOfState(state)) enterScreen(state, scene, true);
+        }
+        break;
+    }
+}
+
+void kelApplication::enterScreen(kelScreenId state, kelSceneId scene, bool crossfade) {
+    setScene(scene);
+    // The container is brought up to date before it is captured.
+    xuiUpdateTraversal(frameTime).traverse(&root);
+    previousScreen = currentScreen;
+    currentScreen = state;
+    if (xuiControl* container = screenContainer(state)) fadeContainerIn(0.0f, 1.0f, 1000.0f, container, 1, crossfade, nullptr);
+}
+
+void kelApplication::enterLocationScreen() {
+    if (requestedScreen != 8 || currentLocationName.empty()) return;
+    loadScene(currentLocationName);
+    setScene(4);
+    fadeScreenIn(8, 0.5f, false);
+}
+
+kelScreenId kelApplication::nextSplashLoaded() {
+    kelScreenId next = nextSplashScreen();
+    if (next == 0 || next >= 4) ensureTextsLoaded();
+    if (next == 0) next = nextSplashScreen();
+    return next;
+}
+
+void kelApplication::ensureTextsLoaded() {
+    if (mainDocument) return;
+    loadTextsAndScoring();
+    playMusicTheme(1);
+}
+
+void kelApplication::fadeScreenIn(kelScreenId screen, float seconds, bool crossfade, kelFadeCallback completion) {
+    previousScreen = currentScreen;
+    currentScreen = screen;
+    if (xuiControl* container = screenContainer(screen)) {
+        fadeContainerIn(0.0f, 1.0f, seconds * 1000.0f, container, 1, crossfade, completion);
+    } else {
+        passSplashScreen(screen, true);
+    }
+}
+
+void kelApplication::fadeScreenOut(kelScreenId screen, float seconds, kelFadeCallback completion) {
+    if (xuiControl* container = screenContainer(screen)) {
+        fadeContainerIn(1.0f, 0.0f, seconds * 1000.0f, container, 2, false, completion);
+    } else {
+        passSplashScreen(screen, false);
+    }
+}
+
+void kelApplication::passSplashScreen(kelScreenId screen, bool fadedIn) {
+    // The chain goes on as if the missing screen had faded, without its wait.
+    if (screen < 1 || screen > 5 || screen != currentScreen) return;
+    fadeDelay = 0.0f;
+    onFadeFinished(fadedIn);
+}
+
+void kelApplication::onFadeFinished(bool fadedIn) {
+    switch (currentScreen) {
+    case 1:
+    case 2:
+        if (fadedIn) {
+            fadeDelay = 0.5f;
+            fadeScreenOut(currentScreen, 1.25f);
+        } else {
+            fadeScreenIn(currentScreen == 1 ? nextSplashLoaded() : 3, 1.25f, false);
+        }
+        break;
+    case 3:
+        if (fadedIn) {
+            loadTextsAndScoring();
+            fadeScreenOut(3, 1.25f);
+        } else {
+            fadeDelay = 0.0f;
+            playMusicTheme(1);
+            fadeScreenIn(4, 1.25f, false);
+        }
+        break;
+    case 4:
+        if (fadedIn) {
+            fadeDelay = 0.0f;
+            fadeScreenIn(5, 1.0f, true);
+        }
+        break;
+    case 5:
+        if (fadedIn) buildTitle();
+        else leaveTitle();
+        break;
+    case 6:
+        if (fadedIn) releaseSplashScreens();
+        fadeDelay = 0.0f;
+        setScene(1);
+        break;
+    case 7:
+        if (!fadedIn) enterLocationScreen();
+        break;
+    case 8:
+        if (fadedIn) {
+            // A moment later the panel's bar slides up.
+            delay.elapsed = 0.0f;
+            delay.duration = 0.1f;
+            frameCallback = &kelApplication::onDelayElapsed;
+            frameCallbackEvent = &delay;
+            callbackContext = this;
+        }
+        break;
+    case 18: beginMatchThreeScreen(); break;
+    case 22:
+    case 24:
+    case 25: fadeDelay = 0.0f; break;
+    case 23:
+        if (!fadedIn) leaveMissionSummary();
+        break;
+    default: break;
+    }
+}
+
+void kelApplication::buildTitle() {
+    // The title's pictures stand in the root group above everything else.
+    for (xuiImage* part : {titleBack1, fogOverlay, titleOverlay, titleBackTop, titleBackBottom}) {
+        if (!part) continue;
+        std::unique_ptr<xuiNode> taken = kelDetachNode(part);
+        if (!taken) continue;
+        if (part == fogOverlay) {
+            part->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, true);
+            if (auto* fog = dynamic_cast<kelImage*>(part)) fog->moveTo(xuiPoint(0, -400), 3.75f);
+        }
+        root.addChild(std::move(taken));
+        part->invalidate();
+    }
+    fadeDelay = 5.75f;
+    fadeScreenOut(5, 2.75f);
+}
+
+void kelApplication::leaveTitle() {
+    // From here on tracks change with a short fade; the title's started at once.
+    if (musicPlayer) {
+        musicPlayer->setFadeInInterval(0.25f);
+        musicPlayer->setFadeOutInterval(0.25f);
+    }
+    if (minimizeImage) minimizeImage->setFlags(xuiNodeFlags::Render, options.fullscreen);
+    showVersionText = false;
+    if (mainMenu) mainMenu->stopFade();
+    updateMainMenuPlayerButtons();
+    fadeScreenIn(6, 1.25f, false);
+}
+
+void kelApplication::leaveMissionSummary() {
+    if (missionSummary) (void)kelDetachNode(kelFindNodeByType(kelNodeType::MirelunePlayerProfile, missionSummary)).release();
+    setShown(dialogFade.frame, false);
+    setScene(2);
+    xuiUpdateTraversal(frameTime).traverse(&root);
+    fadeScreenIn(7, 0.5f, false);
+}
+
+void kelApplication::releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep) {
+    struct Release {
+        kelSceneId scene;
+        void (kelApplication::*release)();
+    };
+    static const Release releases[] = {
+        {4, &kelApplication::releaseScene},
+        {5, &kelApplication::releaseSpotDifferenceLevel},
+        {6, &kelApplication::releaseTileSwapLevel},
+        {7, &kelApplication::releaseTileRotationLevel},
+        {8, &kelApplication::releasePlacementLevel},
+        {10, &kelApplication::releaseWordSearchLevel},
+        {13, &kelApplication::releasePairsLevel},
+        {14, &kelApplication::releaseMatchThreeLevel},
+        {15, &kelApplication::releaseBlocksLevel},
+        {17, &kelApplication::releaseMemorySequenceLevel},
+        {16, &kelApplication::releaseMahjongLevel},
+        {9, &kelApplication::releaseJigsawLevel},
+        {18, &kelApplication::releaseFinalJigsawLevel},
+        {19, &kelApplication::releaseFinalSilhouetteLevel},
+        {20, &kelApplication::releaseFinalPuzzleLevel},
+    };
+    for (const Release& r : releases)
+        if (r.scene != keep && r.scene != alsoKeep) (this->*r.release)();
+}
+
+void kelApplication::setScene(kelSceneId scene) {
+    if (scene == activeScene) return;
+    root.invalidateAll();
+    const kelSceneId old = activeScene;
+    switch (old) {
+    case 1:
+        setShown(mainMenuLink, false);
+        if (mainMenu) mainMenu->hideAnimation();
+        break;
+    case 4: stopTimeWarningSound(); break;
+    case 5:
+        if (spotDiffGame && scene != 1) spotDiffGame->clearObjects();
+        break;
+    default: break;
+    }
+    setShown(sceneContainer(old), false);
+
+    const bool unlimited = profile && profile->unlimitedPlay;
+    switch (scene) {
+    case 1:
+        if (old != 0) saveCurrentPlayer(true);
+        playMusicTheme(1);
+        releaseGamesExcept(0);
+        if (old == 0 && mainMenu) mainMenu->fadeIn();
+        updateMainMenuPlayerButtons();
+        break;
+    case 2:
+        if (old != 1) {
+            stopMusic();
+            playMusicTheme(1);
+        }
+        skipPickedListStore = false;
+        enterMap();
+        break;
+    case 3: saveCurrentPlayer(false); break;
+    case 4:
+        saveCurrentPlayer(unlimited);
+        releaseGamesExcept(4);
+        enterSearchScene();
+        break;
+    case 0:
+    case 11:
+    case 12: break;
+    default:
+        saveCurrentPlayer(scene == 5 || scene == 8 ? unlimited : false);
+        // The two jigsaws keep each other's pieces loaded.
+        releaseGamesExcept(scene, scene == 9 ? 18 : scene == 18 ? 9 : 0);
+        if ((scene == 19 || scene == 20) && old == 1 && pda && pda->clock) pda->clock->limit = scene == 19 ? 1200.0f : 1800.0f;
+        startMiniGame(stateOfScene(scene));
+        break;
+    }
+
+    setShown(sceneContainer(scene), true);
+    root.invalidateAll();
+    activeScene = scene;
+}
+
+// ---- fades ---------------------------------------------------------------------------
+
+void kelApplication::finishRunningFades() {
+    const bool screenFading = preRenderCallback == &kelApplication::drawScreenFadeCrossfade ||
+                              preRenderCallback == &kelApplication::drawScreenFadeOverBlack;
+    const bool dialogFading = preRenderCallback == &kelApplication::drawDialogFade;
+    screenFade.restoreTarget();
+    dialogFade.restoreTarget();
+    if (dialogFading) {
+        dialogFade.finishFrame();
+        dialogState = dialogFade.mode == 1 ? 2 : 0;
+    }
+    if (screenFading || dialogFading) {
+        preRenderCallback = nullptr;
+        preRenderEvent = nullptr;
+        fadeInProgress = false;
+        root.invalidateAll();
+    }
+}
+
+void kelApplication::fadeContainerIn(float from, float to, float milliseconds, xuiControl* container, std::int32_t mode,
+                                     bool crossfade, kelFadeCallback completion) {
+    if (!container) return;
+    finishRunningFades();
+    screenFade.fromAlpha = from;
+    screenFade.toAlpha = to;
+    screenFade.rate = milliseconds > 0.0f ? 1000.0f / milliseconds : 0.0f;
+    screenFade.elapsed = 0.0f;
+    screenFade.mode = mode;
+    screenFade.completion = completion;
+    screenFade.captureTarget(container, 1024, 768);
+    preRenderCallback = crossfade ? &kelApplication::drawScreenFadeCrossfade : &kelApplication::drawScreenFadeOverBlack;
+    preRenderEvent = &screenFade;
+    callbackContext = this;
+    fadeInProgress = true;
+}
+
+bool kelApplication::stepFade(float frameTime, float& elapsed, float& a, float from, float to, float rate) {
+    if (fadeDelay > 0.0f) {
+        fadeDelay -= frameTime;
+        return false;
+    }
+    fadeDelay = 0.0f;
+    elapsed += frameTime;
+    a = kelFadeAlphaAt(from, to, rate, elapsed);
+    return true;
+}
+
+void kelApplication::endScreenFadeAt(float a) {
+    if (!kelFadeReached(a, screenFade.toAlpha)) return;
+    // What the fade's owner starts next may reuse the event.
+    const kelFadeCallback completion = screenFade.completion;
+    const bool fadedIn = screenFade.mode == 1;
+    screenFade.restoreTarget();
+    fadeInProgress = false;
+    preRenderCallback = nullptr;
+    preRenderEvent = nullptr;
+    onFadeFinished(fadedIn);
+    if (completion) (this->*completion)();
+}
+
+bool kelApplication::drawScreenFadeCrossfade(xuiRenderContext& context, void* application, void* event, float frameTime) {
+    auto* self = static_cast<kelApplication*>(application);
+    auto* fade = static_cast<kelFadeScreenEvent*>(event);
+    if (!self || !fade) return false;
+    float a = 0.0f;
+    if (!self->stepFade(frameTime, fade->elapsed, a, fade->fromAlpha, fade->toAlpha, fade->rate)) return true;
+    // Only the new picture is drawn: the last frame stays under it.
+    context.setClipRect(kScreen);
+    fade->carried.picture.setAlpha(alphaByte(a), 1);
+    context.blit(kScreen, &fade->carried.picture, 0, 0);
+    self->endScreenFadeAt(a);
+    return false;
+}
+
+bool kelApplication::drawScreenFadeOverBlack(xuiRenderContext& context, void* application, void* event, float frameTime) {
+    auto* self = static_cast<kelApplication*>(application);
+    auto* fade = static_cast<kelFadeScreenEvent*>(event);
+    if (!self || !fade) return false;
+    float a = 0.0f;
+    if (!self->stepFade(frameTime, fade->elapsed, a, fade->fromAlpha, fade->toAlpha, fade->rate)) {
+        if (fade->mode != 2) return true;
+        // A fade-out that waits shows the screen unchanged, its carried part
+        // included, while the rest of the screen goes on drawing.
+        if (self->root.hasDirtyRects()) xuiRenderingTraversal(context).traverse(&self->root);
+        fade->carried.renderInto(context);
+        return false;
+    }
+    // The carried screen keeps animating under the black.
+    fade->carried.renderInto(context);
+    context.setClipRect(kScreen);
+    context.setFillColour(0, 0, 0);
+    context.setFillAlpha(static_cast<std::int32_t>((1.0f - a) * 255.0f));
+    context.fillRect(kScreen);
+    self->endScreenFadeAt(a);
+    return false;
+}
+
+void kelApplication::showDialog(kelLeaveDialog* dialog, kelDialogFadeKind kind, float seconds, kelFadeCallback completion) {
+    if (!dialog) return;
+    dialog->show();
+    xuiControl* panel = dialog->fadeControl();
+    if (panel && seconds > 0.0f) beginDialogFadeIn(kind, panel, dialog->frame, seconds, completion);
+    dialogState = 1;
+}
+
+void kelApplication::hideDialog(kelLeaveDialog* dialog, float seconds, kelFadeCallback completion) {
+    if (!dialog) return;
+    dialog->hide();
+    xuiControl* panel = dialog->fadeControl();
+    if (panel && seconds > 0.0f) {
+        beginDialogFadeOut(panel, seconds, completion);
+        dialogState = 3;
+        return;
+    }
+    // Nothing fades, so nothing would end the state: it closes at once.
+    dialogState = 0;
+    dialogFade.restoreTarget();
+}
+
+void kelApplication::beginDialogFadeIn(kelDialogFadeKind kind, xuiControl* panel, xuiFrame* frame, float seconds,
+                                       kelFadeCallback completion) {
+    finishRunningFades();
+    dialogFade.fromAlpha = 0.0f;
+    dialogFade.toAlpha = 1.0f;
+    dialogFade.completion = completion;
+    dialogFade.mode = 1;
+    dialogFade.kind = kind;
+    dialogFade.rate = 1.0f / seconds;
+    dialogFade.frame = frame;
+    dialogFade.prepareFrame();
+    dialogFade.captureTarget(panel);
+    captureBackground();
+}
+
+void kelApplication::beginDialogFadeOut(xuiControl* panel, float seconds, kelFadeCallback completion) {
+    finishRunningFades();
+    dialogFade.fromAlpha = 1.0f;
+    dialogFade.toAlpha = 0.0f;
+    dialogFade.mode = 2;
+    dialogFade.rate = 1.0f / seconds;
+    dialogFade.completion = completion;
+    dialogFade.captureTarget(panel);
+    captureBackground();
+}
+
+void kelApplication::captureBackground() {
+    // The screen as it stands without the panel, drawn once.
+    xuiRenderContext context(&dialogFade.background);
+    context.setClipRect(kScreen);
+    root.invalidateAll();
+    xuiInvalidateTraversal().traverse(&root);
+    if (dialogFade.background.getTexture()) xuiRenderingTraversal(context).traverse(&root);
+    root.clearDirtyRects();
+    preRenderCallback = &kelApplication::drawDialogFade;
+    preRenderEvent = &dialogFade;
+    callbackContext = this;
+    fadeInProgress = true;
+}
+
+bool kelApplication::drawDialogFade(xuiRenderContext& context, void* application, void* event, float frameTime) {
+    auto* self = static_cast<kelApplication*>(application);
+    auto* fade = static_cast<kelFadeDialogEvent*>(event);
+    if (!self || !fade) return false;
+    float a = 0.0f;
+    if (!self->stepFade(frameTime, fade->elapsed, a, fade->fromAlpha, fade->toAlpha, fade->rate)) return true;
+    context.setClipRect(kScreen);
+    context.blit(kScreen, &fade->background, 0, 0);
+    const std::int32_t veil = fade->veilAlpha(a);
+    if (fade->frame) context.setFillColour(fade->frame->red, fade->frame->green, fade->frame->blue);
+    else context.setFillColour(0, 0, 0);
+    context.setFillAlpha(veil);
+    if (veil > 0) context.fillRect(kScreen);
+    fade->carried.picture.setAlpha(alphaByte(a), 1);
+    context.blit(kScreen, &fade->carried.picture, 0, 0);
+    if (!kelFadeReached(a, fade->toAlpha)) return false;
+
+    const kelFadeCallback completion = fade->completion;
+    fade->restoreTarget();
+    fade->finishFrame();
+    self->fadeInProgress = false;
+    self->preRenderCallback = nullptr;
+    self->preRenderEvent = nullptr;
+    self->root.invalidateAll();
+    self->dialogState = fade->mode == 1 ? 2 : 0;
+    if (completion) (self->*completion)();
+    return false;
+}
+
+void kelApplication::onDelayElapsed(void* application, void* event, float frameTime) {
+    auto* self = static_cast<kelApplication*>(application);
+    auto* wait = static_cast<kelDelayEvent*>(event);
+    if (!self || !wait || !wait->advance(frameTime)) return;
+    self->frameCallback = nullptr;
+    self->frameCallbackEvent = nullptr;
+    if (self->pda && self->pda->slideBars[0]) self->pda->slideBarUp(0.25f);
+}
+
+// ---- HUD ------------------------------------------------------------------------------
+
+void kelApplication::setHudActive(bool active) {
+    if (!pda) return;
+    auto enable = [&](std::int32_t button, bool on) { pda->setButtonEnabled(button, on); };
+    bool clock = true;
+    switch (activeScene) {
+    case 1: clock = false; break;
+    case 2:
+        enable(0, false);
+        enable(6, false);
+        enable(2, solveAvailable && active);
+        clock = false;
+        break;
+    case 4:
+        enable(0, active);
+        enable(6, active);
+        enable(2, solveAvailable && active);
+        break;
+    case 5:
+    case 10:
+    case 16:
+        enable(0, active);
+        enable(7, active);
+        break;
+    case 6: case 7: case 9: case 13: case 15: case 17:
+        enable(0, false);
+        enable(7, active);
+        break;
+    case 8: enable(0, active); break;
+    case 14:
+        enable(0, active);
+        enable(7, active);
+        enable(4, active && profile && profile->unlimitedPlay);
+        break;
+    case 18: case 19: case 20: enable(0, false); break;
+    default: clock = false; break;
+    }
+    if (activeScene != 1) {
+        enable(1, active);
+        enable(8, active);
+    }
+    if (clock) pda->setClockStopped(!active);
+    // The scene stays drawn, frozen.
+    xuiControl* container = activeScene == 3 ? nullptr : sceneContainer(activeScene);
+    if (container) container->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Events, active);
+}
+
+void kelApplication::enablePdaButtons(bool active, bool hintAllowed, bool mapAllowed) {
+    if (!pda) return;
+    const bool states[kelPdaButton::Count] = {active && hintAllowed, active, active && solveAvailable, false, active,
+                                              active, active && mapAllowed, active, active};
+    for (std::int32_t i = 0; i < kelPdaButton::Count; ++i) pda->setButtonEnabled(i, states[i]);
+}
+
+void kelApplication::setMiniGameHud(bool hintEnabled, bool hintShown, bool skipEnabled, bool skipShown) {
+    if (!pda) return;
+    for (std::int32_t i : {2, 4, 5, 6}) pda->setButtonEnabled(i, false);
+    pda->setButtonEnabled(0, hintEnabled);
+    pda->setButtonEnabled(1, true);
+    pda->setButtonEnabled(8, true);
+    pda->setButtonEnabled(7, skipEnabled);
+    for (std::int32_t i : {2, 3, 4, 5, 6}) pda->setButtonVisible(i, false);
+    pda->setButtonVisible(1, true);
+    pda->setButtonVisible(8, true);
+    pda->setButtonVisible(0, hintShown);
+    pda->setButtonVisible(7, skipShown);
+}
+
+void kelApplication::setMatchThreeHudButtons(bool active) {
+    if (!pda || !profile) return;
+    pda->setButtonEnabled(7, active);
+    pda->setButtonEnabled(0, active);
+    pda->setButtonEnabled(4, active && profile->unlimitedPlay);
+}
+
+void kelApplication::beginMatchThreeScreen() {
+    enablePdaButtons(true, true, true);
+    setHudActive(true);
+}
+
+void kelApplication::showMatchThreeHelpBubble(bool show, std::int32_t x, std::int32_t y, bool second) {
+    const std::u16string bubbleId = second ? u"match3_help_db2" : u"match3_help_db1";
+    auto* bubble = xuiContainer::fromNode(kelFindNodeByNameAndType(bubbleId, xuiNodeType::Container, matchThreeGame));
+    if (!bubble) return;
+    setShown(bubble, show);
+    if (show) {
+        const std::int32_t width = bubble->getRect(false).w;
+        std::int32_t bx = x - (second ? 263 : 252);
+        if (bx + width > 1023) bx = 1024 - width;
+        if (bx < 0) bx = 0;
+        const bool below = y > 260;
+        auto* down = nodeAs<xuiImage>(kelFindNodeByNameAndType(u"match3_help_arrowdown", xuiNodeType::Image, bubble));
+        auto* up = nodeAs<xuiImage>(kelFindNodeByNameAndType(u"match3_help_arrowup", xuiNodeType::Image, bubble));
+        xuiImage* arrow = below ? down : up;
+        setShown(below ? up : down, false);
+        if (arrow) {
+            setShown(arrow, true);
+            arrow->setAlpha(0.0f);
+            arrow->fadeTo(1.0f, 0.3f, 0.0f);
+        }
+        const std::int32_t by = below ? y - 210 : y - 6;
+        const std::int32_t offset = below ? 0 : 10;
+        // Each part goes to where its document put it, moved down by the offset.
+        auto place = [&](xuiControl* part) {
+            const std::u16string key = bubbleId + u"/" + part->getId();
+            auto home = helpBubbleHome_.find(key);
+            if (home == helpBubbleHome_.end()) {
+                const xuiRect r = part->getRect(false);
+                home = helpBubbleHome_.emplace(key, xuiPoint(r.x, r.y)).first;
+            }
+            part->setPosition(home->second.x, home->second.y + offset);
+        };
+        for (const char16_t* id : {u"match3_help_label1", u"match3_help_label2"}) {
+            auto* label = nodeAs<xuiLabel>(kelFindNodeByNameAndType(id, xuiNodeType::Label, bubble));
+            if (!label) continue;
+            label->setAlpha(0.0f);
+            label->fadeTo(1.0f, 0.3f, 0.0f);
+            place(label);
+        }
+        if (auto* button = nodeAs<xuiButton>(kelFindNodeByNameAndType(u"match3_help_button", kelNodeType::AllButton, bubble))) {
+            button->setAlpha(0.0f);
+            button->startAlpha = 0.0f;
+            button->targetAlpha = 1.0f;
+            button->fadeElapsed = 0.0f;
+            button->fadeDuration = 0.3f;
+            place(button);
+        }
+        bubble->setPosition(bx, by);
+    }
+    bubble->invalidate();
+}
+
+void kelApplication::resetAdventureProgress() {
+    if (pda && pda->clock) {
+        pda->clock->elapsed = 0.0f;
+        pda->clock->invalidate();
+    }
+    if (score) {
+        score->total = 0;
+        score->invalidate();
+    }
+}
+
+// ---- music ------------------------------------------------------------------------------
+
+void kelApplication::playMusicTheme(std::int32_t theme) {
+    if (theme == musicTheme) return;
+    musicTheme = theme;
+    const std::u16string track = kelMusicThemeTrack(theme);
+    if (!track.empty()) playMusicTrack(track);
+}
+
+void kelApplication::playMusicTrack(const std::u16string& name) {
+    if (musicPlayer) musicPlayer->playTrack(name);
+}
+
+void kelApplication::stopMusic() {
+    if (musicPlayer) musicPlayer->fadeOutCurrentTrack();
 }
 
 }  // namespace kel

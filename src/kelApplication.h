@@ -10,13 +10,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/gf.h"
 #include "engine/xmlParser.h"
+#include "engine/xuiRect.h"
 #include "engine/xuiDocument.h"
+#include "src/kelDelayEvent.h"
 #include "src/kelDialogIds.h"
+#include "src/kelFadeDialogEvent.h"
+#include "src/kelFadeScreenEvent.h"
 #include "src/kelLevelSlot.h"
 #include "src/kelOptions.h"
 
@@ -67,6 +72,7 @@ class xuiDialog;
 class xuiCursor;
 class xuiEvent;
 class xuiFont;
+class xuiFrame;
 class xuiImage;
 class xuiMusicPlayer;
 class xuiNode;
@@ -174,9 +180,8 @@ public:
     void updatePerFrameCursor();
     void updateFinalPuzzleCursor();
     void collectPendingSceneItems();
-    // The screen state to show next; until the state machine drives the
-    // screens it records the state and starts the game of a mini-game state.
-    void gotoState(kelScreenId state);
+    // Enters a screen state: its scene made active, its container faded in.
+    void gotoState(kelScreenId state, bool crossfade = true);
     // Seeds the 15-bit generator: with the fixed seed when one is set, else
     // from the millisecond timer.
     void seedRandom();
@@ -265,13 +270,55 @@ public:
     // These read the player, the PDA or the floating points, which do not
     // carry what they need yet; until then they change nothing.
     void showPlayerNameOnMainMenu() {}
-    void enablePdaButtons(bool, bool, bool) {}
     void updateSolveButton() {}
     void onLevelSummaryShown() {}
     void copyMahjongProgressToProfile() {}
     void suspendFloatingPoints(bool, bool) {}
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
+
+    // ---- screen states and fades ------------------------------------------------
+    // Shows the scene's container and hides the last one, starting or
+    // releasing the games; nothing for the scene already active.
+    void setScene(kelSceneId scene);
+    // The container a screen state fades, and the one a scene shows; null for none.
+    xuiControl* screenContainer(kelScreenId screen) const;
+    xuiControl* sceneContainer(kelSceneId scene) const;
+    void fadeScreenIn(kelScreenId screen, float seconds, bool crossfade, kelFadeCallback completion = nullptr);
+    void fadeScreenOut(kelScreenId screen, float seconds, kelFadeCallback completion = nullptr);
+    // mode 1 fades in, 2 out (always over black).
+    void fadeContainerIn(float from, float to, float milliseconds, xuiControl* container, std::int32_t mode,
+                         bool crossfade, kelFadeCallback completion);
+    // The end of a screen fade: the next step of the screen shown.
+    void onFadeFinished(bool fadedIn);
+    void leaveMissionSummary();
+    void enterMissionSummary() {}
+    void showDialog(kelLeaveDialog* dialog, kelDialogFadeKind kind, float seconds, kelFadeCallback completion = nullptr);
+    void hideDialog(kelLeaveDialog* dialog, float seconds, kelFadeCallback completion = nullptr);
+    void beginDialogFadeIn(kelDialogFadeKind kind, xuiControl* panel, xuiFrame* frame, float seconds,
+                           kelFadeCallback completion);
+    void beginDialogFadeOut(xuiControl* panel, float seconds, kelFadeCallback completion);
+    // A fade still running is ended first: its control goes back to its place.
+    void finishRunningFades();
+    // The pre-render callbacks of the fades and the delay's frame callback.
+    static bool drawScreenFadeCrossfade(xuiRenderContext& context, void* application, void* event, float frameTime);
+    static bool drawScreenFadeOverBlack(xuiRenderContext& context, void* application, void* event, float frameTime);
+    static bool drawDialogFade(xuiRenderContext& context, void* application, void* event, float frameTime);
+    static void onDelayElapsed(void* application, void* event, float frameTime);
+
+    // ---- HUD and music ------------------------------------------------------------
+    void setHudActive(bool active);
+    void enablePdaButtons(bool active, bool hintAllowed, bool mapAllowed);
+    void setMiniGameHud(bool hintEnabled, bool hintShown, bool skipEnabled, bool skipShown);
+    void setMatchThreeHudButtons(bool active);
+    void beginMatchThreeScreen();
+    // The help bubble beside (x, y); its parts stand where the document put them.
+    void showMatchThreeHelpBubble(bool show, std::int32_t x, std::int32_t y, bool second);
+    void resetAdventureProgress();
+    // A theme asked again while it plays changes nothing.
+    void playMusicTheme(std::int32_t theme);
+    void playMusicTrack(const std::u16string& name);
+    void stopMusic();
 
     // ---- folders, texts and options ---------------------------------------------
     std::u16string exeFolder;
@@ -409,6 +456,9 @@ public:
     void* callbackContext = nullptr;
     void* frameCallbackEvent = nullptr;
     void* preRenderEvent = nullptr;
+    kelFadeDialogEvent dialogFade;
+    kelFadeScreenEvent screenFade;
+    kelDelayEvent delay;
 
     // Where the frame reads the time (milliseconds); the display library's
     // ticks when unset. Tests drive the frame clock through it.
@@ -425,6 +475,24 @@ protected:
     void centreSplashPictures();
     // The game's start once its screen state is entered (its set-up).
     void startMiniGame(kelScreenId state);
+    // A screen fade's step: false while its delay holds it; a is its alpha.
+    bool stepFade(float frameTime, float& elapsed, float& a, float from, float to, float rate);
+    // The end of the screen fade at alpha a, when it is reached.
+    void endScreenFadeAt(float a);
+    // The first screen of the chain; texts, main document and scoring load
+    // when the maker's screen is passed over.
+    kelScreenId nextSplashLoaded();
+    void ensureTextsLoaded();
+    // The end of the map's fade-out: the location loads and fades in.
+    void enterLocationScreen();
+    void captureBackground();
+    // Every loaded game's level but the two kept, in the main menu's order.
+    void releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep = 0);
+    // A splash screen without its picture is passed at once, in and out.
+    void passSplashScreen(kelScreenId screen, bool fadedIn);
+    void enterScreen(kelScreenId state, kelSceneId scene, bool crossfade);
+    void buildTitle();
+    void leaveTitle();
     // Forgets every reference into the main document.
     void unbindMainDocument();
     // Every game's level and the scene, in the shutdown's order.
@@ -446,6 +514,8 @@ protected:
     xuiContainer* finaleStagesContainer() const;
 
 private:
+    // Where the help bubble's parts stand in their document.
+    std::map<std::u16string, xuiPoint> helpBubbleHome_;  // by bubble and part id
     std::uint32_t previousTicks_ = 0;
     bool ticksRead_ = false;
 };

@@ -62,6 +62,12 @@ std::string levelFile(const std::string& element, const std::string& id, const s
 
 using SceneLoading = kel::test::SampleDataTest;
 
+// Runs frames until the screen fade of the last change has ended, so that
+// the faded screen is back in its place.
+void settle(GameKit& game) {
+    for (int i = 0; i < 300 && game.app.fadeInProgress; ++i) game.advance();
+}
+
 TEST_F(SceneLoading, SceneRoundTripsLeaveTheScreensAsTheyWere) {
     GameKit game;
     game.loadMainDocument();
@@ -73,6 +79,7 @@ TEST_F(SceneLoading, SceneRoundTripsLeaveTheScreensAsTheyWere) {
     for (const char16_t* scene : {u"harbor", u"library", u"harbor"}) {
         SCOPED_TRACE(toUtf8(scene));
         app.enterLocation(scene);  // a normal search scene
+        settle(game);
         EXPECT_EQ(app.currentScreen, 8);
         EXPECT_EQ(app.activeScene, 4);
         ASSERT_NE(app.sceneDocument, nullptr);
@@ -109,6 +116,7 @@ TEST_F(SceneLoading, SceneRoundTripsLeaveTheScreensAsTheyWere) {
 
     // Shutdown releases a scene that is still loaded (the kit shuts the game down).
     app.enterLocation(u"library");
+    settle(game);
     ASSERT_NE(app.sceneDocument, nullptr);
 
     // A scene without its string table ends the game; one without a scene file loads nothing.
@@ -183,6 +191,7 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
         const std::int32_t setUps = miniGame->setUpCount();
 
         app.startLevelMiniGame();
+        settle(game);
         EXPECT_EQ(app.currentScreen, c.state);
         xuiNode* data = miniGame->getLevelData();
         ASSERT_NE(data, nullptr);
@@ -215,6 +224,7 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     level.minigame = u"level.TGL";
     app.currentScreen = 6;
     app.startLevelMiniGame();
+    settle(game);
     EXPECT_EQ(app.currentScreen, 6);
     EXPECT_EQ(app.tileGame->getLevelData(), nullptr);
     EXPECT_EQ(dump(app.mainDocument), before);
@@ -222,6 +232,7 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     // Shutdown releases a level that is still loaded.
     level.minigame = u"level.tgl";
     app.startLevelMiniGame();
+    settle(game);
     EXPECT_NE(app.tileGame->getLevelData(), nullptr);
     app.shutdown();
     EXPECT_EQ(app.mainDocument, nullptr);
@@ -239,6 +250,7 @@ TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
 
     app.locationEntryMode = 1;
     app.enterLocation(u"harbor");
+    settle(game);
     EXPECT_EQ(app.currentScreen, 12);
     ASSERT_NE(app.placeGame->getLevelData(), nullptr);
     EXPECT_EQ(app.placeGame->getLevelData()->getId(), u"harbor_place");
@@ -250,6 +262,7 @@ TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
     app.locationEntryMode = 2;
     for (int i = 0; i < 2; ++i) {
         app.enterLocation(u"harbor");
+        settle(game);
         EXPECT_EQ(app.currentScreen, 9);
         ASSERT_NE(app.spotDiffGame->getLevelData(), nullptr);
         EXPECT_EQ(app.spotDiffGame->levelKey, u"harbor");
@@ -263,11 +276,13 @@ TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
     player.unlimitedPlay = true;
     app.profile = &player;
     app.enterLocation(u"harbor");
+    settle(game);
     EXPECT_EQ(app.spotDiffGame->levelKey, u"unlimited_harbor");
     app.profile = nullptr;
 
     // A location without its file leaves the placeholder in place.
     app.enterLocation(u"nowhere");
+    settle(game);
     EXPECT_EQ(app.spotDiffGame->getLevelData(), nullptr);
     EXPECT_EQ(dump(app.mainDocument), before);
 }

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <zlib.h>
+
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -228,40 +230,78 @@ bool near(std::uint32_t a, std::uint32_t b) {
     return true;
 }
 
-TEST_F(StartupTest, WindowShowsTheDistributorSplash) {
+// The screen dumps, gzip-compressed, in the order they were taken.
+std::vector<Screenshot> loadShots(const fs::path& first) {
+    std::vector<Screenshot> shots;
+    for (int i = 0;; ++i) {
+        const fs::path file = first.string() + "." + std::to_string(i) + ".gz";
+        gzFile in = gzopen(file.c_str(), "rb");
+        if (!in) break;
+        std::string data;
+        char buffer[1 << 16];
+        for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;) data.append(buffer, std::size_t(n));
+        gzclose(in);
+        Screenshot s;
+        if (s.load(data) && s.width == 1024 && s.height == 768) shots.push_back(std::move(s));
+    }
+    return shots;
+}
+
+struct Pixel {
+    std::uint32_t x, y, colour;
+};
+
+template <std::size_t N>
+bool shows(const Screenshot& s, const Pixel (&expected)[N]) {
+    for (const Pixel& p : expected)
+        if (!near(s.at(p.x, p.y), p.colour)) return false;
+    return true;
+}
+
+TEST_F(StartupTest, WindowShowsTheSplashTheTitleAndThenTheMainMenu) {
     for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xwd"})
         if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
-    const fs::path shot = root / "shot.xwd";
-    // Shoot once a second until the screen has changed from the empty root
-    // and then held still, so a slow start on a busy machine is waited for.
+    const fs::path shot = root / "shot";
+    // A dump every fifth of a second while the splash chain runs to the menu.
     const std::string script =
-        "xwd -root -silent > \"$1.base\"; \"$0\" & pid=$!; "
-        "for i in $(seq 1 30); do sleep 1; xwd -root -silent > \"$1\"; "
-        "if ! cmp -s \"$1\" \"$1.base\" && [ -e \"$1.prev\" ] && cmp -s \"$1\" \"$1.prev\"; then break; fi; "
-        "cp \"$1\" \"$1.prev\"; done; kill -TERM $pid; wait $pid";
+        "\"$0\" & pid=$!; end=$(( $(date +%s) + 30 )); i=0; "
+        "while [ $(date +%s) -lt $end ]; do sleep 0.2; xwd -root -silent | gzip -1 > \"$1.$i.gz\"; i=$((i+1)); done; "
+        "kill -TERM $pid; wait $pid";
     Outcome r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
-                 (install / "mirelune").string(), shot.string()},
-                environment(false), 0);
+                     (install / "mirelune").string(), shot.string()},
+                    environment(false), 0);
     ASSERT_FALSE(r.timedOut) << r.err;
     EXPECT_EQ(r.code, 0) << r.err;
-    Screenshot s;
-    ASSERT_TRUE(s.load(readFile(shot))) << r.err;
-    ASSERT_EQ(s.width, 1024u);
-    ASSERT_EQ(s.height, 768u);
-    // The 640 x 360 splash is centred at (192, 204): its red border, its gold
-    // disc, and the black screen around it.
-    struct Pixel {
-        std::uint32_t x, y, colour;
-    };
-    const Pixel expected[] = {
+    const std::vector<Screenshot> shots = loadShots(shot);
+    ASSERT_GT(shots.size(), 50u) << r.err;
+
+    // The 640 x 360 distributor's splash is centred at (192, 204): its red
+    // border, its gold disc, and the black screen around it.
+    const Pixel splash[] = {
         {197, 384, 0xe63946}, {826, 300, 0xe63946}, {512, 354, 0xf4d35e}, {480, 330, 0xf4d35e},
         {100, 100, 0x000000}, {900, 700, 0x000000},
     };
-    for (const Pixel& p : expected) {
-        std::uint32_t got = s.at(p.x, p.y);
-        EXPECT_TRUE(near(got, p.colour)) << "at " << p.x << "," << p.y << ": " << std::hex << got << " not "
-                                         << p.colour;
-    }
+    // The title's violet sky at its left edge (clear of the drifting fog), and
+    // the menu's night blue there.
+    const Pixel title[] = {{40, 300, 0x531f81}, {40, 450, 0x6b2e9f}};
+    const Pixel menu[] = {{40, 300, 0x1c1840}, {40, 450, 0x221e4b}, {150, 500, 0x221d46}};
+    auto firstShowing = [&](auto& expected, std::size_t from) {
+        for (std::size_t i = from; i < shots.size(); ++i)
+            if (shows(shots[i], expected)) return i;
+        return shots.size();
+    };
+    const std::size_t atSplash = firstShowing(splash, 0);
+    ASSERT_LT(atSplash, shots.size()) << "the distributor's splash was never shown whole";
+    const std::size_t atTitle = firstShowing(title, atSplash);
+    ASSERT_LT(atTitle, shots.size()) << "the title never showed after the splash";
+    const std::size_t atMenu = firstShowing(menu, atTitle);
+    ASSERT_LT(atMenu, shots.size()) << "the main menu never showed after the title";
+    // The title stands a while (5.75 s) before it fades out.
+    std::size_t titleShots = 0;
+    for (std::size_t i = atTitle; i < atMenu; ++i) titleShots += shows(shots[i], title);
+    EXPECT_GE(titleShots, 5u);
+    // And the menu stays.
+    EXPECT_TRUE(shows(shots.back(), menu));
 }
 
 }  // namespace

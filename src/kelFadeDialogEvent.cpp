@@ -1,0 +1,62 @@
+#include "src/kelFadeDialogEvent.h"
+
+#include "engine/xuiFrame.h"
+#include "src/kelFadeScreenEvent.h"
+
+namespace kel {
+
+float kelFadeDialogEvent::alphaAt(float at) const { return kelFadeAlphaAt(fromAlpha, toAlpha, rate, at); }
+
+void kelFadeDialogEvent::captureTarget(xuiControl* control) {
+    carried.capture(control, 1024, 768, 0u, true);
+    elapsed = 0.0f;
+}
+
+std::int32_t kelFadeDialogEvent::veilAlpha(float a) const {
+    switch (kind) {
+    case 2: return static_cast<std::int32_t>(a * 128.0f);
+    case 3: return static_cast<std::int32_t>(a * 191.0f);
+    case 4: return 128;
+    case 5: return 191;
+    case 8: return frame ? static_cast<std::int32_t>(a * static_cast<float>(frame->getAlpha())) : 0;
+    case 9: return frame ? frame->getAlpha() : 0;
+    default: return 0;
+    }
+}
+
+void kelFadeDialogEvent::prepareFrame() {
+    if (!frame) return;
+    if (kind >= 2 && kind <= 5) {
+        frame->setAlpha(0);
+    } else if (kind == 8) {
+        frame->setFlags(xuiNodeFlags::Render, false);
+    }
+}
+
+void kelFadeDialogEvent::finishFrame() {
+    if (!frame) return;
+    switch (kind) {
+    case 2: frame->setAlpha(static_cast<std::int32_t>(toAlpha * 128.0f)); break;
+    case 3: frame->setAlpha(static_cast<std::int32_t>(toAlpha * 191.0f)); break;
+    case 4: frame->setAlpha(128); break;
+    case 5: frame->setAlpha(191); break;
+    case 8:
+    case 9: frame->setFlags(xuiNodeFlags::Render, mode == 1); break;
+    default: break;
+    }
+}
+
+void kelFadeDialogEvent::sizeSurfaces() {
+    kelSizeScreenSurface(carried.picture);
+    kelSizeScreenSurface(background);
+}
+
+void kelFadeDialogEvent::releaseSurfaces() {
+    // The carried panel goes back first: the document is emptied before it closes.
+    carried.restore();
+    (void)carried.document.removeAllChildren();
+    kelReleaseSurface(carried.picture);
+    kelReleaseSurface(background);
+}
+
+}  // namespace kel
