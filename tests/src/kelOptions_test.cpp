@@ -101,9 +101,16 @@ TEST_F(OptionsTest, ReadingTakesWhatIsThereAndKeepsTheRest) {
 
 TEST_F(OptionsTest, MissingOrBrokenFileChangesNothing) {
     test::writeFile(dir / "broken.vko", "<xui><label id=\"soundmusic\" caption=\"1\"");
-    for (const char* name : {"absent.vko", "broken.vko"}) {
+    // Nested far deeper than the reader allows, with a label at the bottom.
+    test::writeFile(dir / "deep.vko", "<xui>" + test::nested(200000, "<group>", "</group>",
+                                                             "<label id=\"soundmusic\" caption=\"1\"/>") + "</xui>");
+    test::makeFifo(dir / "fifo.vko");  // would wait for a writer forever
+    for (const char* name : {"absent.vko", "broken.vko", "deep.vko", "fifo.vko"}) {
+        SCOPED_TRACE(name);
         kelOptions o;
-        EXPECT_TRUE(o.load(fromUtf8((dir / name).string())));
+        bool loaded = false;
+        EXPECT_TRUE(test::returnsPromptly(dir / "fifo.vko", [&] { loaded = o.load(fromUtf8((dir / name).string())); }));
+        EXPECT_TRUE(loaded);
         EXPECT_EQ(o.soundmusic, 95);
         EXPECT_EQ(o.soundvolume, 75);
         EXPECT_TRUE(o.hardwareacceleration);

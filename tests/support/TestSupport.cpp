@@ -1,9 +1,14 @@
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -75,6 +80,41 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
 }
 
 void writeFile(const fs::path& path, std::string_view text) { writeBytes(path, text.data(), text.size()); }
+
+void makeFifo(const fs::path& path) {
+    if (::mkfifo(path.c_str(), 0644) != 0) ADD_FAILURE() << "cannot make a FIFO at " << path;
+}
+
+bool returnsPromptly(const fs::path& fifo, const std::function<void()>& call) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        call();
+        done = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool prompt = done;
+    while (!done) {
+        // Both ends opened for a moment free a reader or a writer waiting in
+        // open; their close gives it the end of the file or a broken pipe.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        if (reader >= 0) ::close(reader);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+    return prompt;
+}
+
+std::string nested(int depth, std::string_view open, std::string_view close, std::string_view inner) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(depth) * (open.size() + close.size()) + inner.size());
+    for (int i = 0; i < depth; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < depth; ++i) out += close;
+    return out;
+}
 
 void clearMounts() {
     gfvfsMountTable.selected = nullptr;
