@@ -317,8 +317,8 @@ void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeLis
     font->setBaseline(xuiGetIntAttribute(a, u"baseline"));
     font->setSpacing(xuiGetFloatAttribute(a, u"spacing", u"1"));
     font->setSpaceWidth(xuiGetIntAttribute(a, u"spacewidth", u"0"));
-    // The font's own reader takes only the tables of the named document and
-    // follows no further "uri", so a document naming itself ends there.
+    // The named document may name further ones; its reader follows them and
+    // ends a chain that comes back on itself.
     if (has(a, u"uri")) font->loadFromDocument(xmlGetAttribute(u"", a, u"uri"));
 }
 
