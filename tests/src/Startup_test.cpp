@@ -164,6 +164,9 @@ TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
              kel::test::writeFile(dir / "data" / "Mirelune.z", {0xff, 0xff, 0xff, 0x7f, 1, 2, 3, 4, 5, 6, 7, 8});
          },
          "Exception : '"},
+        {"negative entry count",  // damaged, not an archive without "splashscreens.xui"
+         [](const fs::path& dir) { kel::test::writeFile(dir / "data" / "Mirelune.z", {0, 0, 0, 0x80}); },
+         "Mirelune.z' in engine/gfvfs.cpp line 150"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
