@@ -15,6 +15,7 @@
 #include "engine/Exception.h"
 #include "engine/gf.h"
 #include "engine/gfvfs.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 #include "tools/packer/mirpack.h"
 
@@ -393,51 +394,6 @@ TEST(Display, FreeKeepsATextureWhileReferencesRemain) {
 
 // ---- images ----
 
-std::uint32_t crc32(const std::vector<std::uint8_t>& b, std::size_t from) {
-    std::uint32_t c = 0xffffffffu;
-    for (std::size_t i = from; i < b.size(); ++i) {
-        c ^= b[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int i = 3; i >= 0; --i) b.push_back(std::uint8_t(v >> (8 * i)));
-}
-
-void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
-    put32(png, std::uint32_t(data.size()));
-    std::size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    put32(png, crc32(png, start));
-}
-
-// A small PNG: colour type 3 (palette, with per-entry alpha) or 6 (RGBA).
-// The image data is one stored deflate block.
-std::vector<std::uint8_t> makePng(int w, int h, int colourType, const std::vector<std::uint8_t>& rows,
-                                  const std::vector<std::uint8_t>& palette = {},
-                                  const std::vector<std::uint8_t>& alphas = {}) {
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, std::uint32_t(w));
-    put32(ihdr, std::uint32_t(h));
-    ihdr.insert(ihdr.end(), {8, std::uint8_t(colourType), 0, 0, 0});
-    chunk(png, "IHDR", ihdr);
-    if (!palette.empty()) chunk(png, "PLTE", palette);
-    if (!alphas.empty()) chunk(png, "tRNS", alphas);
-    std::vector<std::uint8_t> z = {0x78, 0x01, 0x01, std::uint8_t(rows.size()), std::uint8_t(rows.size() >> 8),
-                                   std::uint8_t(~rows.size()), std::uint8_t(~rows.size() >> 8)};
-    z.insert(z.end(), rows.begin(), rows.end());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t c : rows) a = (a + c) % 65521, b = (b + a) % 65521;
-    put32(z, b << 16 | a);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    return png;
-}
-
 class Images : public ::testing::Test {
 protected:
     void TearDown() override { gfvfsUnmount(u"archive"); }
@@ -446,10 +402,10 @@ protected:
 
 TEST_F(Images, PngsLoadThroughTheArchiveAsArgbWithTheirAlpha) {
     // palette: 0 opaque red, 1 half green, 2 transparent blue
-    auto palette = makePng(3, 1, 3, {0, 0, 1, 2}, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {255, 128, 0});
+    auto palette = test::makePng(3, 1, 3, {0, 0, 1, 2}, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {255, 128, 0});
     // one transparent entry only: the loader may use a colour key for it
-    auto keyed = makePng(2, 1, 3, {0, 0, 1}, {10, 20, 30, 40, 50, 60}, {255, 0});
-    auto rgba = makePng(2, 1, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    auto keyed = test::makePng(2, 1, 3, {0, 0, 1}, {10, 20, 30, 40, 50, 60}, {255, 0});
+    auto rgba = test::makePng(2, 1, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     std::vector<mirpack::Entry> entries = {{u"images\\palette.png", palette, false},
                                            {u"images\\keyed.png", keyed, true},
                                            {u"rgba.png", rgba, false},
