@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/Exception.h"
+#include "engine/Utf.h"
 #include "engine/gf.h"
 #include "engine/gfvfs.h"
 #include "tests/support/Pictures.h"
@@ -440,6 +442,36 @@ TEST_F(Images, PngsLoadThroughTheArchiveAsArgbWithTheirAlpha) {
     // the archive's own error for a missing entry reaches the caller
     EXPECT_THROW(gfLoadTexture(u"missing.png"), IOException);
     EXPECT_EQ(gfLoadTexture(u""), nullptr);
+}
+
+TEST_F(Images, EveryPngFormLoadsAsArgb) {
+    test::Bytes rgb16(26, 0);  // two rows of a filter byte and two 6-byte pixels
+    const test::Bytes first = {1, 2, 3, 4, 5, 6}, last = {7, 8, 9, 10, 11, 12};
+    std::copy(first.begin(), first.end(), rgb16.begin() + 1);
+    std::copy(last.begin(), last.end(), rgb16.begin() + 20);
+    struct Case {
+        const char* what;
+        test::Bytes png;
+        std::uint32_t first, last;  // pixels (0, 0) and (1, 1)
+    };
+    const Case cases[] = {
+        {"1-bit grey", test::makePng(2, 2, 0, {0, 0x80, 0, 0x40}, {}, {}, 1), 0xffffffffu, 0xffffffffu},
+        {"grey with a transparent level", test::makePng(2, 2, 0, {0, 7, 9, 0, 9, 7}, {}, {0, 7}), 0x00070707u,
+         0x00070707u},
+        {"grey and alpha", test::makePng(2, 2, 4, {0, 10, 20, 30, 40, 0, 50, 60, 70, 80}), 0x140a0a0au, 0x50464646u},
+        {"16-bit RGB", test::makePng(2, 2, 2, rgb16, {}, {}, 16), 0xff010305u, 0xff07090bu},
+        // passes 1, 6 and 7 of a 2 by 2 picture: (0, 0), then (1, 0), then row 1
+        {"interlaced", test::makePng(2, 2, 0, {0, 10, 0, 20, 0, 30, 40}, {}, {}, 8, true), 0xff0a0a0au, 0xff282828u},
+    };
+    std::vector<mirpack::Entry> entries;
+    for (const Case& c : cases) entries.push_back({fromUtf8(c.what), c.png, false});
+    test::mountTestArchive(entries);
+    for (const Case& c : cases) {
+        Texture t(gfLoadTexture(fromUtf8(c.what)));
+        ASSERT_NE(t, nullptr) << c.what;
+        EXPECT_EQ(pixel(t.get(), 0, 0), c.first) << c.what;
+        EXPECT_EQ(pixel(t.get(), 1, 1), c.last) << c.what;
+    }
 }
 
 // Every variant of a picture written to disk and loaded back: a load ends,

@@ -23,12 +23,13 @@ void chunk(Bytes& png, const char* type, const Bytes& data) {
 }  // namespace
 
 Bytes makePng(std::uint32_t width, std::uint32_t height, int colourType, const Bytes& rows, const Bytes& palette,
-              const Bytes& alphas, int bitDepth) {
+              const Bytes& alphas, int bitDepth, bool interlaced) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;
     put32(header, width);
     put32(header, height);
-    header.insert(header.end(), {static_cast<unsigned char>(bitDepth), static_cast<unsigned char>(colourType), 0, 0, 0});
+    header.insert(header.end(), {static_cast<unsigned char>(bitDepth), static_cast<unsigned char>(colourType), 0, 0,
+                                static_cast<unsigned char>(interlaced ? 1 : 0)});
     chunk(png, "IHDR", header);
     if (!palette.empty()) chunk(png, "PLTE", palette);
     if (!alphas.empty()) chunk(png, "tRNS", alphas);
