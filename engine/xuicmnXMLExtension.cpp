@@ -307,7 +307,7 @@ void xuicmnXMLExtension::readTexture(xuiNode*, xuiNode* node, const xmlAttribute
     auto* texture = dynamic_cast<xuiTexture*>(node);
     if (!texture) return;
     texture->setFlags(xuiNodeFlags::Events, false);
-    if (gfIsLoaded()) texture->setTexture(gfLoadTexture(xmlGetAttribute(u"", a, u"uri")));
+    if (gfIsLoaded()) texture->load(xmlGetAttribute(u"", a, u"uri"));
 }
 
 void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {

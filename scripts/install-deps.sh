@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake make g++ pkg-config
-  libexpat1-dev liblzma-dev libsdl2-dev libsdl2-image-dev libsndfile1-dev
+  libexpat1-dev liblzma-dev libsdl2-dev libsdl2-image-dev libpng-dev zlib1g-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libfreetype-dev fonts-dejavu-core

@@ -18,7 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/gfvfs.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
+#include "tools/packer/mirpack.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +182,50 @@ TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
         // The message box's text goes to stderr under its caption.
         EXPECT_NE(r.err.find("Exception: Exception : '"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("exit routine done"), std::string::npos) << r.err;
+    }
+}
+
+// The built archive again, with the bytes of the entry whose name ends in
+// tail replaced; false when no such entry exists.
+bool replaceInArchive(const fs::path& archive, std::u16string_view tail, const kel::test::Bytes& bytes) {
+    using namespace kel;
+    gfvfsMountArchive(u"orig", archive.u16string());
+    std::vector<mirpack::Entry> entries;
+    bool replaced = false;
+    for (const auto& [name, entry] : gfvfsMountTable.mounts.at(u"orig")->entryIndex) {
+        if (name.ends_with(tail)) {
+            entries.push_back({name, bytes, false});
+            replaced = true;
+            continue;
+        }
+        gfvfsHandlePtr h(gfvfsOpen((u"orig:" + name).c_str(), u"rb"));
+        const auto* data = static_cast<const unsigned char*>(gfvfsGetData(h.get()));
+        entries.push_back({name, test::Bytes(data, data + gfvfsGetSize(h.get())), false});
+    }
+    gfvfsUnmount(u"orig");
+    mirpack::writeFile(archive, mirpack::build(entries));
+    return replaced;
+}
+
+TEST_F(StartupTest, ASplashPictureThatDoesNotDecodeIsNamedAndTheGameRuns) {
+    const std::string xpm = "/* XPM */\nstatic char *p[] = {\n\"2 2 1 1\",\n\". c #ff0000\",\n\"\",\n\"\",\n};\n";
+    const kel::test::Bytes png = kel::test::plainPng(640, 360);
+    const std::pair<const char*, kel::test::Bytes> pictures[] = {
+        {"an XPM whose rows are too short", kel::test::Bytes(xpm.begin(), xpm.end())},
+        {"a PNG cut in half", kel::test::Bytes(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2))},
+    };
+    for (const auto& [what, bytes] : pictures) {
+        SCOPED_TRACE(what);
+        makeInstall();
+        ASSERT_TRUE(replaceInArchive(install / "data" / "Mirelune.z", u"distributor.png", bytes));
+        Outcome r = runGame(2000);
+        ASSERT_FALSE(r.timedOut) << r.err;
+        EXPECT_EQ(r.code, 0) << r.err;
+        const std::string warning = "warning: picture \"splash/distributor.png\" could not be decoded";
+        const std::size_t at = r.err.find(warning);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(warning, at + 1), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("exit routine done"), std::string::npos) << r.err;
     }
 }
