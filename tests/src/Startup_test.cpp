@@ -149,6 +149,26 @@ TEST_F(StartupTest, StartsRunsFramesAndQuitsCleanly) {
     EXPECT_NE(readFile(options).find("<label id=\"fullscreen\" caption=\"false\"/>"), std::string::npos);
 }
 
+TEST_F(StartupTest, AnOptionsFileThatCannotBeWrittenDoesNotStopTheGame) {
+    // A folder where the options file belongs, and a save cut short by a kill
+    // (of a process id above any the system hands out).
+    const fs::path folder = root / "share" / "Lumen Harbor" / "Mirelune";
+    fs::create_directories(folder / "options.vko");
+    const fs::path cutOff = folder / "players.vke.99999999-0.saving";
+    kel::test::writeFile(cutOff, "<players");
+    Outcome r = runGame(2000);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot save \"" + (folder / "options.vko").string() + "\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+    long frames = 0, drawn = 0;
+    ASSERT_TRUE(framesOf(r.err, frames, drawn)) << r.err;
+    EXPECT_GT(frames, 5);
+    EXPECT_TRUE(fs::is_directory(folder / "options.vko"));
+    EXPECT_FALSE(fs::exists(cutOff));
+}
+
 TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
     struct Case {
         const char* name;
