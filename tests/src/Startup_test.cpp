@@ -60,9 +60,11 @@ protected:
         for (const char* f : {"mirelune", "libgf.so", "config.xml"}) fs::copy(binDir / f, install / f);
         fs::copy(binDir / "data", install / "data", fs::copy_options::recursive);
     }
-    std::vector<std::string> environment(bool headless) const {
+    // soundDevice: SDL looks for a sound device as on a player's machine.
+    std::vector<std::string> environment(bool headless, bool soundDevice = false) const {
         std::vector<std::string> env = {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "share").string(),
-                                        "SDL_AUDIODRIVER=dummy", "MIR_TRACE_EXIT=1"};
+                                        "MIR_TRACE_EXIT=1"};
+        if (!soundDevice) env.push_back("SDL_AUDIODRIVER=dummy");
         if (headless) env.push_back("SDL_VIDEODRIVER=dummy");
         for (const char* pass : {"PATH", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
@@ -147,6 +149,17 @@ TEST_F(StartupTest, StartsRunsFramesAndQuitsCleanly) {
     const fs::path options = root / "share" / "Lumen Harbor" / "Mirelune" / "options.vko";
     ASSERT_TRUE(fs::exists(options));
     EXPECT_NE(readFile(options).find("<label id=\"fullscreen\" caption=\"false\"/>"), std::string::npos);
+}
+
+TEST_F(StartupTest, WithoutASoundDeviceTheGameStartsQuietly) {
+    Outcome r = run({(install / "mirelune").string()}, environment(true, true), 2000);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    // Nothing on stderr but the exit routine's own line (the sound device search says nothing).
+    const std::size_t at = r.err.find("exit routine done (");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(0, at), "");
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
 TEST_F(StartupTest, AnOptionsFileThatCannotBeWrittenDoesNotStopTheGame) {
