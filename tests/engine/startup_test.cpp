@@ -8,10 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,13 +65,6 @@ public:
 private:
     int* presses_;
 };
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class MainLoopTest : public ::testing::Test {
 protected:
@@ -142,7 +133,7 @@ TEST_F(MainLoopTest, WindowMessagesPauseResumeAndMaximise) {
         // Full screen is kept in the options file.
         EXPECT_EQ(fs::exists(temp.path() / "options.vko"), c.fullscreenAfter);
         if (c.fullscreenAfter) {
-            EXPECT_NE(read(temp.path() / "options.vko").find("\"fullscreen\" caption=\"true\""), std::string::npos);
+            EXPECT_NE(test::readFile(temp.path() / "options.vko").find("\"fullscreen\" caption=\"true\""), std::string::npos);
         }
     }
 }
