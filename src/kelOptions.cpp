@@ -1,11 +1,8 @@
 #include "src/kelOptions.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +15,7 @@
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
+#include "platform/system/SaveFile.h"
 #include "platform/system/System.h"
 
 namespace kel {
@@ -72,7 +70,10 @@ std::u16string kelOptions::safeFolderName(const std::u16string& name) {
 }
 
 const std::u16string& kelOptions::dataFolder() {
-    if (folder.empty()) folder = createDataFolder();
+    if (folder.empty()) {
+        folder = createDataFolder();
+        plat::removeStaleSaveFiles(folder);
+    }
     return folder;
 }
 
@@ -104,36 +105,7 @@ std::string kelOptions::serialize() const {
     return out;
 }
 
-void kelOptions::save() const {
-    const std::string target = toUtf8(path);
-    if (target.empty()) throw Win32Exception(site::OptionsWrite, ENOENT);
-    // Written beside the old file and renamed over it, so a crash or a full
-    // disk never leaves a cut-off options file behind.
-    const std::string temp = target + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw Win32Exception(site::OptionsWrite, errno);
-    const std::string text = serialize();
-    const char* p = text.data();
-    std::size_t left = text.size();
-    int error = 0;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        throw Win32Exception(site::OptionsWrite, error);
-    }
-}
+bool kelOptions::save() const { return plat::saveFile(path, serialize()); }
 
 bool kelOptions::load(const std::u16string& filePath) {
     path = filePath;

@@ -1,8 +1,6 @@
 #include "src/kelOptions.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -117,41 +115,39 @@ TEST_F(OptionsTest, MissingOrBrokenFileChangesNothing) {
     }
 }
 
-TEST_F(OptionsTest, FailedWriteKeepsTheOldFile) {
+TEST_F(OptionsTest, FailedWriteKeepsTheOldFileAndIsReported) {
     kelOptions o;
     o.path = fromUtf8((dir / "options.vko").string());
-    o.save();
+    ASSERT_TRUE(o.save());
     const std::string before = read(dir / "options.vko");
 
     // A file size limit makes the write fail half way, as a full disk would.
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 40;
-    setrlimit(RLIMIT_FSIZE, &small);
     o.soundmusic = 1;
-    bool threw = false;
-    try {
-        o.save();
-    } catch (const Win32Exception& e) {
-        threw = true;
-        EXPECT_EQ(e.line(), 181);
+    bool written = true;
+    std::string err;
+    {
+        test::FileSizeLimit full(40);
+        testing::internal::CaptureStderr();
+        written = o.save();
+        err = testing::internal::GetCapturedStderr();
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
 
-    EXPECT_TRUE(threw);
+    EXPECT_FALSE(written);
+    // The limit cuts the captured report short too.
+    EXPECT_EQ(err.rfind("cannot save", 0), 0u) << err;
     EXPECT_EQ(read(dir / "options.vko"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-TEST_F(OptionsTest, UnwritableFolderThrows) {
-    kelOptions o;
-    o.path = fromUtf8((dir / "missing" / "options.vko").string());
-    EXPECT_THROW(o.save(), Win32Exception);
+TEST_F(OptionsTest, UnwritablePlacesAreReportedNotThrown) {
+    fs::create_directory(dir / "options.vko");
+    for (const fs::path& p : {dir / "missing" / "options.vko", dir / "options.vko"}) {
+        kelOptions o;
+        o.path = fromUtf8(p.string());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(o.save());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(p.string()), std::string::npos);
+    }
 }
 
 TEST(OptionsFolderName, UnsafeCompanyNamesBecomeOneFolder) {
@@ -183,6 +179,19 @@ TEST_F(OptionsTest, SaveFolderIsMadeUnderTheDataFolder) {
     again.gameFolder = o.gameFolder;
     EXPECT_EQ(again.dataFolder(), folder);
     EXPECT_EQ(again.folder, folder);
+}
+
+TEST_F(OptionsTest, FirstUseOfTheSaveFolderClearsCutOffSaves) {
+    EnvVar xdg("XDG_DATA_HOME", (dir / "share").c_str());
+    const fs::path folder = dir / "share" / "Vandrel Games" / "Mirelune";
+    const std::string cutOff = "options.vko." + std::to_string(getpid()) + "-0.saving";
+    test::writeFile(folder / cutOff, "<xui>");
+    test::writeFile(folder / "options.vko", "<xui/>");
+    kelOptions o;
+    o.gameFolder = u"Mirelune";
+    EXPECT_EQ(toUtf8(o.dataFolder()), folder.string() + "/");
+    EXPECT_FALSE(fs::exists(folder / cutOff));
+    EXPECT_TRUE(fs::exists(folder / "options.vko"));
 }
 
 TEST_F(OptionsTest, NoDataFolderIsReported) {
