@@ -220,7 +220,6 @@ TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
     }
 }
 
-<<<<<<< HEAD
 // The built archive again, with the bytes of the entry whose name ends in
 // tail replaced; false when no such entry exists.
 bool replaceInArchive(const fs::path& archive, std::u16string_view tail, const kel::test::Bytes& bytes) {
@@ -265,11 +264,8 @@ TEST_F(StartupTest, ASplashPictureThatDoesNotDecodeIsNamedAndTheGameRuns) {
     }
 }
 
-// XWD screen dump: a big-endian header, the colour map, then the pixels.
-=======
 // XWD dump of one window: a big-endian header, the window's colour map, then
 // the pixels. A direct-colour window's channels index its colour map.
->>>>>>> saves
 struct Screenshot {
     std::uint32_t width = 0, height = 0, bytesPerLine = 0, bitsPerPixel = 0, byteOrder = 0, visualClass = 0;
     std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;

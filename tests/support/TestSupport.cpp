@@ -2,12 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-<<<<<<< HEAD
-#include <sys/stat.h>
-=======
 #include <signal.h>
 #include <sys/resource.h>
->>>>>>> saves
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
