@@ -1,7 +1,8 @@
 // Loads arbitrary bytes as a screen document from a small archive, the way
 // the game reads its screens, then runs the update, render, event, picking
 // and search walks over what loaded: malformed input must give no document,
-// and nothing may crash, leak or hang. The archive also holds a font
+// and nothing may crash, leak or hang. The game's factory is registered too,
+// so every "mir" element's reader meets the bytes. The archive also holds a font
 // document, so font elements that name one (or the screen itself) are read
 // through it.
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "engine/xuiUpdateTraversal.h"
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
+#include "src/kelXMLExtension.h"
 #include "tools/packer/mirpack.h"
 
 namespace {
@@ -95,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         xuiXMLParser parser;
         parser.setStringTable(&strings);
         parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+        parser.addExtension(std::make_unique<kelXMLExtension>());
         try {
             std::unique_ptr<xuiDocument> doc = parser.loadDocument(u"screen.xui");
             if (doc) play(doc.get());
