@@ -1,7 +1,9 @@
 // Loads arbitrary bytes as a screen document from a small archive, the way
 // the game reads its screens: malformed input must give no document, and
-// nothing may crash, leak or hang. The archive also holds a font document,
-// so font elements that name one (or the screen itself) are read through it.
+// nothing may crash, leak or hang. The game's factory is registered too, so
+// every "mir" element's reader meets the bytes. The archive also holds a font
+// document, so font elements that name one (or the screen itself) are read
+// through it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include "engine/gfvfs.h"
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
+#include "src/kelXMLExtension.h"
 #include "tools/packer/mirpack.h"
 
 namespace {
@@ -63,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         xuiXMLParser parser;
         parser.setStringTable(&strings);
         parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+        parser.addExtension(std::make_unique<kelXMLExtension>());
         try {
             std::unique_ptr<xuiDocument> doc = parser.loadDocument(u"screen.xui");
             (void)doc;

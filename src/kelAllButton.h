@@ -1,0 +1,36 @@
+// A game button: sends its "value" text to the application's click handler and shows or hides the nodes it names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiButton.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelApplicationLink.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelAllButton : public kelNode<xuiButton>, public kelApplicationLink {
+public:
+    kelAllButton();
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+
+    // Horizontally centred in the parent; y stays.
+    void centerInParent();
+
+    // Hidden by a click, and shown by it (not owned, any kind).
+    xuiNode* underlay = nullptr;
+    xuiNode* overlay = nullptr;
+    xuiNode* overlay2 = nullptr;
+    // Sent to the application's click handler.
+    std::u16string value;
+};
+
+}  // namespace kel

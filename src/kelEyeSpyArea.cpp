@@ -1,0 +1,12 @@
+#include "src/kelEyeSpyArea.h"
+
+#include "src/kelNodeTypes.h"
+#include "src/kelXMLExtension.h"
+
+namespace kel {
+
+kelEyeSpyArea::kelEyeSpyArea() : kelNode<xuiContainer>(kelNodeType::EyeSpyArea) {}
+
+void kelEyeSpyArea::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+
+}  // namespace kel

@@ -1,0 +1,12 @@
+#include "src/kelFinalPuzzle.h"
+
+#include "src/kelNodeTypes.h"
+#include "src/kelXMLExtension.h"
+
+namespace kel {
+
+kelFinalPuzzle::kelFinalPuzzle(std::int32_t type) : kelNode<xuiContainer>(type) {}
+
+void kelFinalPuzzle::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+
+}  // namespace kel

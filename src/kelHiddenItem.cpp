@@ -1,0 +1,9 @@
+#include "src/kelHiddenItem.h"
+
+#include "src/kelNodeTypes.h"
+
+namespace kel {
+
+kelHiddenItem::kelHiddenItem() : kelSpecialItem1(kelNodeType::HiddenItem) {}
+
+}  // namespace kel

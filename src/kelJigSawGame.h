@@ -1,0 +1,26 @@
+// The jigsaw game.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiContainer.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelApplicationLink.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelJigSawGame : public kelNode<xuiContainer>, public kelApplicationLink {
+public:
+    kelJigSawGame();
+    explicit kelJigSawGame(std::int32_t type);  // a subclass passes its own id
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+};
+
+}  // namespace kel

@@ -1,0 +1,24 @@
+// The puzzle of one jigsaw level: its pieces and their pictures.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiContainer.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelJigSawGamePuzzle : public kelNode<xuiContainer> {
+public:
+    kelJigSawGamePuzzle();
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+};
+
+}  // namespace kel

@@ -1,0 +1,24 @@
+// One level of a level list: its scenes, mini-game and time limit.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiControl.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelLevel : public kelNode<xuiControl> {
+public:
+    kelLevel();
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+};
+
+}  // namespace kel

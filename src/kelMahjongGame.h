@@ -1,0 +1,25 @@
+// The mahjong solitaire game.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiContainer.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelApplicationLink.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelMahjongGame : public kelNode<xuiContainer>, public kelApplicationLink {
+public:
+    explicit kelMahjongGame(std::int32_t type);
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+};
+
+}  // namespace kel

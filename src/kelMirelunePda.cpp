@@ -1,0 +1,9 @@
+#include "src/kelMirelunePda.h"
+
+#include "src/kelNodeTypes.h"
+
+namespace kel {
+
+kelMirelunePda::kelMirelunePda() : kelPda(kelNodeType::MirelunePda) {}
+
+}  // namespace kel

@@ -1,0 +1,12 @@
+#include "src/kelMissionDialog.h"
+
+#include "src/kelNodeTypes.h"
+#include "src/kelXMLExtension.h"
+
+namespace kel {
+
+kelMissionDialog::kelMissionDialog() : kelNode<xuiControl>(kelNodeType::MissionDialog) {}
+
+void kelMissionDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+
+}  // namespace kel

@@ -1,0 +1,25 @@
+// A click-to-close panel of the mission start and end.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiControl.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelApplicationLink.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelMissionDialog : public kelNode<xuiControl>, public kelApplicationLink {
+public:
+    kelMissionDialog();
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+};
+
+}  // namespace kel

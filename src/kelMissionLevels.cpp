@@ -1,0 +1,7 @@
+#include "src/kelMissionLevels.h"
+
+namespace kel {
+
+kelMissionLevels::kelMissionLevels(std::int32_t type) : kelNode<xuiContainer>(type) {}
+
+}  // namespace kel

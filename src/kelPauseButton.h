@@ -1,0 +1,29 @@
+// The button that pauses the running game and shows its overlay.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiButton.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelApplicationLink.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelPauseButton : public kelNode<xuiButton>, public kelApplicationLink {
+public:
+    kelPauseButton();
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+
+    // Frozen while paused, and shown over it (not owned, any kind).
+    xuiNode* underlay = nullptr;
+    xuiNode* overlay = nullptr;
+};
+
+}  // namespace kel

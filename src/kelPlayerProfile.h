@@ -1,0 +1,24 @@
+// The current player's progress, as the player file stores it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiControl.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelPlayerProfile : public kelNode<xuiControl> {
+public:
+    explicit kelPlayerProfile(std::int32_t type);
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+};
+
+}  // namespace kel

@@ -1,0 +1,17 @@
+// The button that ends the program.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xuiButton.h"
+#include "src/kelApplicationLink.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelQuitButton : public kelNode<xuiButton>, public kelApplicationLink {
+public:
+    kelQuitButton();
+};
+
+}  // namespace kel

@@ -1,0 +1,19 @@
+// A special item of a search scene, collected by clicking it.
+#pragma once
+
+#include <cstdint>
+
+#include "src/kelApplicationLink.h"
+#include "src/kelSpecialItem.h"
+
+namespace kel {
+
+class kelSpecialItem1 : public kelSpecialItem, public kelApplicationLink {
+public:
+    kelSpecialItem1();
+
+protected:
+    explicit kelSpecialItem1(std::int32_t type);  // a subclass passes its own id
+};
+
+}  // namespace kel

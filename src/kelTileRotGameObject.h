@@ -1,0 +1,24 @@
+// One tile of a tile-rotation level.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/xmlParser.h"
+#include "engine/xuiImage.h"
+#include "engine/xuiXMLNodeCache.h"
+#include "src/kelNode.h"
+
+namespace kel {
+
+class kelXMLExtension;
+
+class kelTileRotGameObject : public kelNode<xuiImage> {
+public:
+    kelTileRotGameObject();
+
+    // Its own attributes, handed over by the factory in the reader's pass.
+    void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
+                        xuiXMLNodeCache& cache);
+};
+
+}  // namespace kel

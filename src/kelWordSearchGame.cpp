@@ -1,0 +1,12 @@
+#include "src/kelWordSearchGame.h"
+
+#include "src/kelNodeTypes.h"
+#include "src/kelXMLExtension.h"
+
+namespace kel {
+
+kelWordSearchGame::kelWordSearchGame() : kelNode<xuiContainer>(kelNodeType::WordSearchGame) {}
+
+void kelWordSearchGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+
+}  // namespace kel
