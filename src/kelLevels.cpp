@@ -5,8 +5,19 @@
 
 namespace kel {
 
-kelLevels::kelLevels() : kelMissionLevels(kelNodeType::Levels) {}
+std::int32_t kelReadListMode(const xmlAttributeList& attributes) {
+    return xuiGetTextAttribute(attributes, u"mode") == u"unlimited" ? kelLevels::Unlimited : kelLevels::Campaign;
+}
 
-void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+kelLevels::kelLevels() : kelMissionLevels(kelNodeType::Levels) {}
+kelLevels::~kelLevels() = default;
+
+const kelLevels* kelLevels::fromNode(const xuiNode* node) {
+    return node && node->isA(kelNodeType::Levels) ? dynamic_cast<const kelLevels*>(node) : nullptr;
+}
+
+void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes, xuiXMLNodeCache&) {
+    mode = kelReadListMode(attributes);
+}
 
 }  // namespace kel

@@ -1,4 +1,4 @@
-// A level list: the campaign's or unlimited play's.
+// A level list: the campaign's ("levels%d.xui") or unlimited play's ("unlimited.xui").
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,25 @@ namespace kel {
 
 class kelXMLExtension;
 
+// The "mode" of a levels or missions list: exactly "unlimited" gives 1,
+// anything else the campaign's 0.
+std::int32_t kelReadListMode(const xmlAttributeList& attributes);
+
 class kelLevels : public kelMissionLevels {
 public:
+    enum : std::int32_t { Campaign = 0, Unlimited = 1 };
+
     kelLevels();
+    ~kelLevels() override;
+
+    // The node as a level list, or null.
+    static const kelLevels* fromNode(const xuiNode* node);
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    std::int32_t mode = Campaign;
 };
 
 }  // namespace kel

@@ -1,12 +1,20 @@
 #include "src/kelMissions.h"
 
+#include "src/kelLevels.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
 
 kelMissions::kelMissions() : kelNode<xuiContainer>(kelNodeType::Missions) {}
+kelMissions::~kelMissions() = default;
 
-void kelMissions::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelMissions::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes, xuiXMLNodeCache&) {
+    mode = kelReadListMode(attributes);
+}
+
+xuiNode* kelMissions::missionAt(const kelMissions* missions, std::int32_t index) {
+    return missions ? missions->childAt(index) : nullptr;
+}
 
 }  // namespace kel
