@@ -412,12 +412,16 @@ void kelPlayerProfile::storePickedList(const std::u16string& scene, const kelTex
 void kelPlayerProfile::storePickedListFromContainer(const xuiContainer* container, const std::u16string& scene,
                                                     bool unlimited) {
     if (scene.empty() || !container) return;
-    kelTextList list;
-    for (std::int32_t i = 0; i < container->childCount(); ++i) {
+    storePickedList(scene, labelCaptions(container), unlimited);
+}
+
+kelTextList kelPlayerProfile::labelCaptions(const xuiContainer* container) {
+    kelTextList captions;
+    for (std::int32_t i = 0; container && i < container->childCount(); ++i) {
         const xuiControl* child = container->childAt(i);
-        if (child && child->isA(xuiNodeType::Label)) list.push_back(static_cast<const xuiLabel*>(child)->getText());
+        if (child && child->isA(xuiNodeType::Label)) captions.push_back(static_cast<const xuiLabel*>(child)->getText());
     }
-    storePickedList(scene, list, unlimited);
+    return captions;
 }
 
 bool kelPlayerProfile::hasStdList(const std::u16string& key, bool unlimited) const {

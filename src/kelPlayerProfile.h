@@ -163,6 +163,8 @@ public:
     void storePickedList(const std::u16string& scene, const kelTextList& list, bool unlimited);
     // The captions of the container's child labels, in order.
     void storePickedListFromContainer(const xuiContainer* container, const std::u16string& scene, bool unlimited);
+    // The captions of the container's child labels, in order; none without a container.
+    static kelTextList labelCaptions(const xuiContainer* container);
 
     // Saved spot-the-difference puzzles, per side.
     bool hasStdList(const std::u16string& key, bool unlimited) const;
