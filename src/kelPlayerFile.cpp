@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiLabel.h"
@@ -127,7 +128,12 @@ kelPlayerFileContents loadWith(Load&& load, const std::u16string& fileName) {
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
     parser.addExtension(std::make_unique<kelXMLExtension>());
     kelPlayerFileContents file;
-    file.document = load(parser);
+    try {
+        file.document = load(parser);
+    } catch (const Exception&) {
+        // An unknown encoding, say: a file that cannot be read is no error.
+        return file;
+    }
     if (!file.document) return file;
     file.profile = dynamic_cast<kelMirelunePlayerProfile*>(
         xuiNodeSearchTraversal::findFirstOfTypeSafe(file.document.get(), kelNodeType::MirelunePlayerProfile));
