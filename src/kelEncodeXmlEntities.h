@@ -14,4 +14,7 @@ namespace kel {
 // Everything else is copied unchanged.
 std::u16string kelEncodeXmlEntities(std::u16string_view text);
 
+// The same appended to out as UTF-8 (a lone surrogate becomes U+FFFD), in one pass.
+void kelAppendXmlEntitiesUtf8(std::string& out, std::u16string_view text);
+
 }  // namespace kel

@@ -26,10 +26,10 @@ constexpr std::u16string_view kStdPrefix = u"std";
 class Writer {
 public:
     void raw(std::string_view text) { out_ += text; }
-    void value(std::u16string_view text) { out_ += toUtf8(kelEncodeXmlEntities(text)); }
+    void value(std::u16string_view text) { kelAppendXmlEntitiesUtf8(out_, text); }
     void attribute(const char16_t* name, std::u16string_view text) {
         out_ += ' ';
-        out_ += toUtf8(name);
+        for (const char16_t* c = name; *c; ++c) out_ += static_cast<char>(*c);  // names are ASCII
         out_ += "=\"";
         value(text);
         out_ += '"';
@@ -37,7 +37,8 @@ public:
     void openContainer(std::string_view indent, std::u16string_view idPrefix, std::u16string_view id) {
         raw(indent);
         raw("<mir:container id=\"");
-        value(std::u16string(idPrefix) + std::u16string(id));
+        value(idPrefix);
+        value(id);
         raw("\">\n");
     }
     void closeContainer(std::string_view indent) {
@@ -54,10 +55,12 @@ public:
     }
     // A comment may not hold "--".
     void comment(std::u16string_view text) {
-        std::string body = toUtf8(kelEncodeXmlEntities(text));
+        std::string body;
+        kelAppendXmlEntitiesUtf8(body, text);
         for (std::size_t at = body.find("--"); at != std::string::npos; at = body.find("--", at)) body.replace(at, 2, "- ");
         out_ += body;
     }
+    void reserve(std::size_t size) { out_.reserve(size); }
     std::string take() { return std::move(out_); }
 
 private:
@@ -147,6 +150,21 @@ kelPlayerFileContents loadWith(Load&& load, const std::u16string& fileName) {
     return file;
 }
 
+// Room for the text, so that a large profile is written without regrowing it.
+std::size_t estimatedSize(const kelPlayerProfile& profile, const kelFindLogs& findLogs) {
+    constexpr std::size_t kPerLine = 24;  // the markup of a label line, about
+    std::size_t size = 8192;
+    auto add = [&](const kelTextList& list) {
+        for (const std::u16string& text : list) size += kPerLine + text.size() + text.size() / 4;
+    };
+    for (bool unlimited : {false, true}) {
+        if (findLogs[unlimited]) add(*findLogs[unlimited]);
+        for (const auto& [key, list] : profile.pickedLists(unlimited)) add(list);
+        for (const auto& [key, list] : profile.stdLists(unlimited)) add(list);
+    }
+    return size;
+}
+
 }  // namespace
 
 void kelPlayerFile::foldRunningGame(kelPlayerProfile& p, const kelRunningGame& game) {
@@ -188,6 +206,7 @@ void kelPlayerFile::foldRunningGame(kelPlayerProfile& p, const kelRunningGame& g
 std::string kelPlayerFile::format(const kelPlayerProfile& profile, const kelPlayerFileHeader& header,
                                   const kelFindLogs& findLogs) {
     Writer w;
+    w.reserve(estimatedSize(profile, findLogs));
     w.raw("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- ");
     w.comment(header.programVersion + u", " + header.productVersion);
     w.raw(" -->\n<xui>\n");
