@@ -3,13 +3,17 @@
 //   imagegen <description file> <output folder>
 //
 // Description lines (one command a line, "#" starts a comment line):
-//   picture <file.png> <w> <h>                     starts a new picture, fully transparent
+//   picture <file.png> <w> <h>                     starts a new picture, fully transparent;
+//                                                  the name may hold sub-folders
 //   gradient <x> <y> <w> <h> <colour> <colour> v|h a linear blend, top to bottom or left to right
 //   rect <x> <y> <w> <h> <colour>                  a filled rectangle, blended
 //   frame <x> <y> <w> <h> <thickness> <colour>     a rectangle's outline
 //   circle <cx> <cy> <r> <colour>                  a filled disc, blended
 //   ring <cx> <cy> <r> <thickness> <colour>        a circle's outline
 //   stripes <x> <y> <w> <h> <period> <colour>      diagonal stripes
+//   rrect <x> <y> <w> <h> <radius> <colour>        a filled rectangle with rounded corners
+//   poly <colour> <x> <y> <x> <y> <x> <y> ...      a filled polygon (at least three corners)
+//   hole <cx> <cy> <r>                             cuts a disc out: the pixels become transparent
 //   text <x> <y> <scale> <colour> <words...>       block letters (A-Z, 0-9, a few signs)
 //   ctext <y> <scale> <colour> <words...>          the same, centred across the picture
 // Colours are #rrggbb or #rrggbbaa. A picture is written when the next starts
@@ -22,7 +26,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -57,7 +63,37 @@ struct Picture {
         p[2] = mix(c.b, p[2]);
         p[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
     }
+
+    void cut(int x, int y, double cover) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        std::uint8_t& a = rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
+        a = static_cast<std::uint8_t>(std::lround(a * (1.0 - cover)));
+    }
 };
+
+// Edges come out soft: a pixel's cover is the share of its 4 x 4 sample
+// points inside the shape.
+template <typename Inside>
+void coverArea(int x0, int y0, int x1, int y1, Inside inside, const std::function<void(int, int, double)>& paint) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                    if (inside(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0)) ++hits;
+            if (hits) paint(x, y, hits / 16.0);
+        }
+}
+
+bool insidePolygon(const std::vector<double>& pts, double px, double py) {
+    bool in = false;
+    const std::size_t n = pts.size() / 2;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = pts[2 * i], yi = pts[2 * i + 1], xj = pts[2 * j], yj = pts[2 * j + 1];
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+}
 
 // 5 x 7 block letters, one row a byte, bit 4 the leftmost column.
 struct Glyph {
@@ -132,6 +168,9 @@ bool writePicture(const Picture& p, const std::string& folder) {
         return false;
     }
     std::string path = folder + "/" + p.name;
+    // A picture's name may carry its sub-folder ("ui/button.png").
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     const bool saved = tools::savePngAtomically(s, path);
     SDL_FreeSurface(s);
     if (!saved) {
@@ -228,6 +267,36 @@ int main(int argc, char** argv) {
                     if (t > 0) cover = std::min(cover, std::clamp(d - (r - t) + 0.5, 0.0, 1.0));
                     if (cover > 0) pic.blend(x, y, c, cover);
                 }
+        } else if (cmd == "rrect") {
+            int x, y, w, h, r;
+            if (!(ls >> x >> y >> w >> h >> r >> colourText) || r < 0 || !parseColour(colourText, c))
+                return fail("bad rounded rectangle");
+            auto inside = [&](double px, double py) {
+                const double cx = std::clamp(px, double(x + r), double(x + w - r));
+                const double cy = std::clamp(py, double(y + r), double(y + h - r));
+                return px >= x && py >= y && px < x + w && py < y + h && std::hypot(px - cx, py - cy) <= r;
+            };
+            coverArea(x, y, x + w - 1, y + h - 1, inside, [&](int px, int py, double cover) { pic.blend(px, py, c, cover); });
+        } else if (cmd == "poly") {
+            std::vector<double> pts;
+            double v;
+            if (!(ls >> colourText) || !parseColour(colourText, c)) return fail("bad colour");
+            while (ls >> v) pts.push_back(v);
+            if (pts.size() < 6 || pts.size() % 2) return fail("bad polygon");
+            double minX = pts[0], maxX = pts[0], minY = pts[1], maxY = pts[1];
+            for (std::size_t i = 0; i < pts.size(); i += 2) {
+                minX = std::min(minX, pts[i]), maxX = std::max(maxX, pts[i]);
+                minY = std::min(minY, pts[i + 1]), maxY = std::max(maxY, pts[i + 1]);
+            }
+            coverArea(int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)), int(std::ceil(maxY)),
+                      [&](double px, double py) { return insidePolygon(pts, px, py); },
+                      [&](int px, int py, double cover) { pic.blend(px, py, c, cover); });
+        } else if (cmd == "hole") {
+            int cx, cy, r;
+            if (!(ls >> cx >> cy >> r)) return fail("bad hole");
+            coverArea(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1,
+                      [&](double px, double py) { return std::hypot(px - cx, py - cy) <= r; },
+                      [&](int px, int py, double cover) { pic.cut(px, py, cover); });
         } else if (cmd == "text" || cmd == "ctext") {
             int x = 0, y, scale;
             if (cmd == "text" && !(ls >> x)) return fail("bad text");

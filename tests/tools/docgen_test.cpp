@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Utf.h"
+#include "engine/gfvfs.h"
+#include "engine/xmlParser.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every element of a document by name, with its attributes as written.
+struct Element {
+    std::u16string name;
+    std::map<std::u16string, std::u16string> attributes;
+};
+
+struct Document {
+    std::vector<Element> elements;
+
+    std::vector<const Element*> named(std::u16string_view name) const {
+        std::vector<const Element*> out;
+        for (const Element& e : elements)
+            if (e.name == name) out.push_back(&e);
+        return out;
+    }
+    const Element* byId(std::u16string_view id) const {
+        for (const Element& e : elements) {
+            auto it = e.attributes.find(u"id");
+            if (it != e.attributes.end() && it->second == id) return &e;
+        }
+        return nullptr;
+    }
+};
+
+class ElementCollector : public kel::xmlParser {
+public:
+    void startElement(std::u16string_view name, const kel::xmlAttributeList& list) override {
+        Element e{std::u16string(name), {}};
+        for (std::size_t i = 0; i < list.size(); ++i) e.attributes[list.name(i)] = list.value(i);
+        doc.elements.push_back(e);
+    }
+    Document doc;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class Docgen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(tool_)) GTEST_SKIP() << "docgen not built";
+    }
+    void put(const std::string& rel, const std::string& content) { kel::test::writeFile(dir_ / rel, content); }
+    int run(const std::string& args) {
+        return std::system((tool_.string() + " " + args + " 2> " + (dir_ / "errors.txt").string()).c_str());
+    }
+    Document parse(const fs::path& path) {
+        ElementCollector c;
+        EXPECT_TRUE(kel::xmlParseFile(path.u16string(), &c, 0)) << path;
+        return c.doc;
+    }
+    kel::xmlStringTable section(const fs::path& path, const std::u16string& name) {
+        kel::xmlStringTable table;
+        kel::xmlStringParser parser(&table);
+        EXPECT_TRUE(parser.load(name, path.u16string())) << path;
+        return table;
+    }
+
+    const kel::test::TempFolder folder_{"docgen"};
+    const fs::path dir_ = folder_.path();
+    const fs::path tool_ = fs::path(kel::test::binDir()) / "docgen";
+};
+
+TEST_F(Docgen, MainDocumentGetsOneDialogPerTableEntryAndTheirTexts) {
+    put("envs.xui",
+        "<xui>\n  <image id=\"before\"/>\n  <!-- @dialogs -->\n  <!-- @use shared -->\n"
+        "  <!-- @each 2..4: <image id=\"line{n}\" x=\"{n}0\"/> -->\n"
+        "  <!-- @use named one 12 -->\n</xui>\n");
+    put("strings.txt", "[main]\nbtn_ok OK\nbtn_no No & never\n[wordsearch]\nws1 ONE,TWO\n");
+    put("dialogs.txt",
+        "# two dialogs and a fragment\n"
+        "fragment shared\n"
+        "extra <label id=\"sharedlabel\"/>\n"
+        "fragment named\n"
+        "extra <image id=\"{1}\" x=\"{2}\" y=\"{2}\"/>\n"
+        "dialog askDlg small time=2.5\n"
+        "title Really <leave>?\n"
+        "text One line\\nand another\n"
+        "button askYesBtn btn_ok\n"
+        "button askNoBtn btn_no id=asknobtn x=10 y=20\n"
+        "use shared\n"
+        "dialog tellDlg large\n"
+        "title Told\n"
+        "use shared\n");
+    ASSERT_EQ(run("main " + (dir_ / "envs.xui").string() + " " + (dir_ / "dialogs.txt").string() + " " +
+                  (dir_ / "strings.txt").string() + " " + (dir_ / "out").string()),
+              0)
+        << slurp(dir_ / "errors.txt");
+
+    const Document doc = parse(dir_ / "out" / "envs.vke");
+    const auto dialogs = doc.named(u"mir:leavedialog");
+    ASSERT_EQ(dialogs.size(), 2u);
+    const Element& ask = *dialogs[0];
+    EXPECT_EQ(ask.attributes.at(u"id"), u"askDlg");
+    EXPECT_EQ(ask.attributes.at(u"time"), u"2.5");
+    // The dialog names its veil and its panel, and both exist.
+    ASSERT_NE(doc.byId(ask.attributes.at(u"frame")), nullptr);
+    const Element* panel = doc.byId(ask.attributes.at(u"overlay"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->name, u"container");
+    EXPECT_EQ(panel->attributes.at(u"flags"), u"traverse");  // hidden until shown
+    EXPECT_EQ(panel->attributes.at(u"w"), u"440");
+
+    const auto buttons = doc.named(u"mir:allbutton");
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->attributes.at(u"value"), u"askYesBtn");
+    EXPECT_EQ(buttons[0]->attributes.at(u"caption"), u"@btn_ok");
+    EXPECT_EQ(buttons[1]->attributes.at(u"id"), u"asknobtn");
+    EXPECT_EQ(buttons[1]->attributes.at(u"x"), u"10");  // the table's place replaces the row's
+    EXPECT_EQ(buttons[0]->attributes.at(u"x"), u"140");  // alone in the row: centred
+    EXPECT_EQ(doc.named(u"label").size(), 2u + 1u + 3u);  // two captions, one body, the fragment in both and the template
+    ASSERT_NE(doc.byId(u"before"), nullptr);
+    EXPECT_EQ(doc.byId(u"line3")->attributes.at(u"x"), u"30");
+    EXPECT_EQ(doc.named(u"image").size(), 1u + 2u + 3u + 1u);  // the template's, the panels', the repeated, the named
+    EXPECT_EQ(doc.byId(u"one")->attributes.at(u"y"), u"12");
+
+    const auto main = section(dir_ / "out" / "strings.xml", u"main");
+    EXPECT_EQ(*main.find(u"btn_no"), u"No & never");
+    EXPECT_EQ(*main.find(u"askDlg_title"), u"Really <leave>?");
+    EXPECT_EQ(*main.find(u"askDlg_text"), u"One line\\nand another");  // the engine's line break, kept as written
+    EXPECT_EQ(main.find(u"tellDlg_text"), nullptr);
+    EXPECT_EQ(*section(dir_ / "out" / "strings.xml", u"wordsearch").find(u"ws1"), u"ONE,TWO");
+}
+
+TEST_F(Docgen, BadTablesFailAndWriteNothing) {
+    put("envs.xui", "<xui>\n<!-- @dialogs -->\n</xui>\n");
+    put("nomarker.xui", "<xui/>\n");
+    put("usesmissing.xui", "<xui>\n<!-- @dialogs -->\n<!-- @use nothing -->\n</xui>\n");
+    put("badeach.xui", "<xui>\n<!-- @dialogs -->\n<!-- @each 3: <image/> -->\n</xui>\n");
+    put("strings.txt", "[main]\nbtn_ok OK\n");
+    const struct {
+        const char* what;
+        const char* templateFile;
+        const char* dialogs;
+    } cases[] = {
+        {"caption key not in the strings", "envs.xui", "dialog aDlg small\ntitle A\nbutton aBtn btn_missing\n"},
+        {"unknown panel size", "envs.xui", "dialog aDlg huge\ntitle A\n"},
+        {"dialog without title", "envs.xui", "dialog aDlg small\n"},
+        {"same dialog twice", "envs.xui", "dialog aDlg small\ntitle A\ndialog aDlg small\ntitle B\n"},
+        {"attribute without value", "envs.xui", "dialog aDlg small centered\ntitle A\n"},
+        {"line before any dialog", "envs.xui", "title A\n"},
+        {"fragment with a button", "envs.xui", "dialog aDlg small\ntitle A\nfragment f\nbutton aBtn btn_ok\n"},
+        {"fragment used before it stands", "envs.xui", "dialog aDlg small\ntitle A\nuse later\nfragment later\n"},
+        {"template uses an unknown fragment", "usesmissing.xui", "dialog aDlg small\ntitle A\n"},
+        {"fragment without its argument", "envs.xui", "fragment f\nextra <image id=\"{2}\"/>\ndialog aDlg small\ntitle A\nuse f x\n"},
+        {"repetition without its range", "badeach.xui", "dialog aDlg small\ntitle A\n"},
+        {"template without the marker", "nomarker.xui", "dialog aDlg small\ntitle A\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("dialogs.txt", c.dialogs);
+        EXPECT_EQ(run("main " + (dir_ / c.templateFile).string() + " " + (dir_ / "dialogs.txt").string() + " " +
+                      (dir_ / "strings.txt").string() + " " + (dir_ / "out").string()),
+                  256);
+        EXPECT_FALSE(fs::exists(dir_ / "out" / "envs.vke"));
+        EXPECT_FALSE(fs::exists(dir_ / "out" / "strings.xml"));
+    }
+    EXPECT_NE(run("main only-two args"), 0);
+    EXPECT_NE(run("frobnicate"), 0);
+}
+
+std::string sceneTable(int objects, const std::string& firstId = "obj0") {
+    std::string t = "scene pier\nbackground scenes/pier.png\nlist 10 600 100 30\n";
+    for (int i = 0; i < objects; ++i)
+        t += "object " + (i ? "obj" + std::to_string(i) : firstId) + " objects/thing" + std::to_string(i % 3) +
+             ".png " + std::to_string(i * 10) + " 5 Thing number " + std::to_string(i) + "\n";
+    return t;
+}
+
+TEST_F(Docgen, SceneHoldsItsPiecesBeforeTheirSetsAndNamesThemFromItsTable) {
+    put("pier.txt", sceneTable(11) + "item specialitem1 charm1 objects/thing1.png 7 8\n");
+    ASSERT_EQ(run("scene " + (dir_ / "pier.txt").string() + " " + (dir_ / "out").string()), 0)
+        << slurp(dir_ / "errors.txt");
+    const Document doc = parse(dir_ / "out" / "scene_pier.vkl");
+    EXPECT_EQ(doc.named(u"texture").size(), 4u);  // the background and three distinct pictures
+    const auto pieces = doc.named(u"mir:eyespyimage");
+    const auto sets = doc.named(u"mir:eyespyset");
+    ASSERT_EQ(pieces.size(), 11u);
+    ASSERT_EQ(sets.size(), 11u);
+    // A set reads its pieces while the document is parsed: every piece comes first.
+    EXPECT_LT(pieces.back() - &doc.elements[0], sets.front() - &doc.elements[0]);
+    EXPECT_EQ(sets[3]->attributes.at(u"objects"), u"obj3");
+    EXPECT_EQ(sets[3]->attributes.at(u"itemnamelist"), u"@obj3");
+    EXPECT_EQ(pieces[3]->attributes.at(u"x"), u"30");
+    // Collectibles lie among the objects, after the pieces.
+    const Element* charm = doc.named(u"mir:specialitem1").at(0);
+    EXPECT_EQ(charm->attributes.at(u"tex"), pieces[1]->attributes.at(u"tex"));
+    EXPECT_LT(charm - &doc.elements[0], doc.named(u"mir:eyespyplaylist").at(0) - &doc.elements[0]);
+    const Element* list = doc.named(u"mir:eyespyplaylist").at(0);
+    EXPECT_EQ(list->attributes.at(u"py"), u"600");
+    EXPECT_EQ(list->attributes.at(u"pw"), u"100");
+
+    const auto names = section(dir_ / "out" / "scene_pier.xml", u"scene_pier");
+    EXPECT_EQ(names.size(), 11u);
+    EXPECT_EQ(*names.find(u"obj3"), u"Thing number 3");
+
+    for (const std::string& bad : {sceneTable(9), sceneTable(10, "thing0"), sceneTable(10) + "object obj2 a.png 0 0 Again\n",
+                                  sceneTable(10) + "item treasure t1 a.png 0 0\n"}) {
+        put("bad.txt", bad);
+        EXPECT_EQ(run("scene " + (dir_ / "bad.txt").string() + " " + (dir_ / "bad").string()), 256);
+        EXPECT_FALSE(fs::exists(dir_ / "bad" / "scene_pier.vkl"));
+    }
+}
+
+// The built sample data: every document parses, and every "@" text it names
+// is in the string table its loader gives it.
+class SampleData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path archive = fs::path(kel::test::binDir()) / "data" / "Mirelune.z";
+        if (!fs::exists(archive)) GTEST_SKIP() << "sample data not built";
+        kel::gfvfsMountArchive(u"archive", archive.u16string());
+        kel::gfvfsSelect(u"archive");
+    }
+    void TearDown() override { kel::test::clearMounts(); }
+};
+
+TEST_F(SampleData, DocumentsParseAndTheirTextsExist) {
+    const struct {
+        const char16_t* document;
+        const char16_t* strings;
+        const char16_t* section;
+    } documents[] = {
+        {u"envs.vke", u"strings.xml", u"main"},
+        {u"splashscreens.xui", u"strings.xml", u"main"},
+        {u"levels1.xui", u"strings.xml", u"main"},
+        {u"unlimited.xui", u"strings.xml", u"main"},
+        {u"scene_harbor.vkl", u"scene_harbor.xml", u"scene_harbor"},
+        {u"scene_library.vkl", u"scene_library.xml", u"scene_library"},
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(kel::toUtf8(d.document));
+        kel::xmlStringTable table;
+        kel::xmlStringParser strings(&table);
+        ASSERT_TRUE(strings.load(d.section, d.strings));
+        ElementCollector collector;
+        ASSERT_TRUE(kel::xmlParseFile(d.document, &collector, 0));
+        int references = 0;
+        for (const Element& e : collector.doc.elements)
+            for (const auto& [name, value] : e.attributes)
+                if (!value.empty() && value[0] == u'@') {
+                    ++references;
+                    EXPECT_NE(table.find(std::u16string_view(value).substr(1)), nullptr)
+                        << kel::toUtf8(value) << " in " << kel::toUtf8(e.name);
+                }
+        if (d.strings != std::u16string(u"strings.xml") || d.document == std::u16string(u"envs.vke")) {
+            EXPECT_GT(references, 0);
+        }
+    }
+}
+
+// Attributes that name another node of the same document by id.
+const char16_t* const kReferenceAttributes[] = {
+    u"tex", u"font", u"texnormal", u"texhover", u"texpushed", u"texdisabled", u"texoff", u"texoffover", u"texonover",
+    u"texon", u"texback", u"texnob", u"texnobtrack", u"texnobover", u"highlight", u"caretcursor", u"sfx", u"sfxrollover",
+    u"frame", u"overlay", u"underlay", u"audiostream", u"control", u"points", u"score", u"clock", u"scorekeeper",
+    u"clockeyespy", u"font1", u"font2", u"area", u"specialsfx1", u"specialsfx4", u"uparrowbutton", u"hintbutton",
+    u"mmlink", u"doorleft", u"rank15"};
+
+TEST_F(SampleData, ReferencesNameNodesOfTheirDocument) {
+    for (const char16_t* document : {u"envs.vke", u"splashscreens.xui", u"scene_harbor.vkl", u"scene_library.vkl"}) {
+        SCOPED_TRACE(kel::toUtf8(document));
+        ElementCollector collector;
+        ASSERT_TRUE(kel::xmlParseFile(document, &collector, 0));
+        std::set<std::u16string> ids;
+        for (const Element& e : collector.doc.elements)
+            if (auto it = e.attributes.find(u"id"); it != e.attributes.end()) ids.insert(it->second);
+        int references = 0;
+        for (const Element& e : collector.doc.elements)
+            for (const char16_t* name : kReferenceAttributes)
+                if (auto it = e.attributes.find(name); it != e.attributes.end()) {
+                    ++references;
+                    EXPECT_TRUE(ids.count(it->second)) << kel::toUtf8(name) << "=\"" << kel::toUtf8(it->second)
+                                                       << "\" in " << kel::toUtf8(e.name);
+                }
+        EXPECT_GT(references, 0);
+    }
+}
+
+TEST_F(SampleData, MainDocumentHasEveryDialogWithItsPanelAndVeil) {
+    ElementCollector collector;
+    ASSERT_TRUE(kel::xmlParseFile(u"envs.vke", &collector, 0));
+    const Document& doc = collector.doc;
+    std::set<std::u16string> ids;
+    for (const Element* d : doc.named(u"mir:leavedialog")) {
+        ids.insert(d->attributes.at(u"id"));
+        EXPECT_NE(doc.byId(d->attributes.at(u"overlay")), nullptr);
+        EXPECT_NE(doc.byId(d->attributes.at(u"frame")), nullptr);
+    }
+    EXPECT_EQ(ids.size(), 91u);
+    for (const char16_t* id : {u"mainOverlayDlg1", u"helpDlg6a", u"menuDialog", u"selectPlayerDlg", u"endMissionDlg"})
+        EXPECT_TRUE(ids.count(id)) << kel::toUtf8(id);
+
+    kel::xmlConfigParser scoring;
+    ASSERT_TRUE(scoring.load(u"scoring.xml"));
+    int32_t points = 0;
+    EXPECT_TRUE(scoring.getInt(u"kISpyObjectPicked", points));
+    EXPECT_GT(points, 0);
+    EXPECT_TRUE(scoring.getInt(u"kFinalePuzzle", points));
+}
+
+}  // namespace
