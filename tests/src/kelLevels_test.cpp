@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Utf.h"
 #include "engine/nblPath.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiXMLParser.h"
@@ -22,12 +23,24 @@ namespace {
 
 // A level-list document read as the game reads its data documents.
 struct LevelList {
+    // The document element's contents.
     explicit LevelList(const std::string& body) {
         const std::string text = "<xui>" + body + "</xui>";
+        document = withParser([&](xuiXMLParser& p) { return p.loadDocumentFromMemory(text.data(), text.size()); });
+    }
+    // A file of the sample data.
+    static LevelList file(const char* name) {
+        LevelList list("");
+        const std::u16string path = fromUtf8(std::string(MIR_TEST_SOURCE_DIR "/data/") + name);
+        list.document = withParser([&](xuiXMLParser& p) { return p.loadDocument(path); });
+        return list;
+    }
+    template <class Load>
+    static std::unique_ptr<xuiDocument> withParser(Load&& load) {
         xuiXMLParser parser;
         parser.addExtension(std::make_unique<xuicmnXMLExtension>());
         parser.addExtension(std::make_unique<kelXMLExtension>());
-        document = parser.loadDocumentFromMemory(text.data(), text.size());
+        return load(parser);
     }
     template <class T>
     T* first(std::int32_t type) {
@@ -76,6 +89,31 @@ TEST(kelLevels, CampaignAndUnlimitedLevelsReadTheirOwnAttributes) {
     LevelList empty("<mir:levels><mir:level scenes=\"\"/></mir:levels>");
     EXPECT_TRUE(empty.level(0)->scenes.empty());
     EXPECT_EQ(empty.level(0)->objects, 0);
+}
+
+TEST(kelLevels, TheSampleLevelListsRead) {
+    LevelList campaign = LevelList::file("levels1.xui");
+    ASSERT_NE(campaign.levels(), nullptr);
+    EXPECT_EQ(campaign.levels()->mode, kelLevels::Campaign);
+    ASSERT_GT(campaign.levels()->childCount(), 0);
+    for (std::int32_t i = 0; i < campaign.levels()->childCount(); ++i) {
+        const kelLevel* level = campaign.level(i);
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(level->scenes.empty());
+        EXPECT_EQ(level->objects, 10 * static_cast<std::int32_t>(level->scenes.size()));
+        EXPECT_GT(level->time, 0);
+        EXPECT_GT(level->mapbg, 0);
+    }
+    LevelList unlimited = LevelList::file("unlimited.xui");
+    ASSERT_NE(unlimited.levels(), nullptr);
+    EXPECT_EQ(unlimited.levels()->mode, kelLevels::Unlimited);
+    ASSERT_GT(unlimited.levels()->childCount(), 0);
+    for (std::int32_t i = 0; i < unlimited.levels()->childCount(); ++i) {
+        kelLevel* level = unlimited.level(i);
+        ASSERT_NE(level, nullptr);
+        EXPECT_GT(level->sets, 0);
+        EXPECT_EQ(unlimited.levels()->findLevelByLocation(level->location), level);
+    }
 }
 
 TEST(kelLevels, ModeIsExact) {
