@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
@@ -23,6 +25,7 @@
 #include "engine/xuiTexture.h"
 #include "platform/system/Faults.h"
 #include "platform/system/System.h"
+#include "platform/system/Utf.h"
 #include "src/kelMirelune.h"
 
 namespace kel {
@@ -35,6 +38,8 @@ namespace {
 const char16_t kTitle[] = u"Mirelune";
 const char kCaption[] = "Mirelune";
 const char16_t kDataArchiveName[] = u"Mirelune.z";
+// The executable started with this, a caption and a text only shows the box.
+const char kShowBoxArgument[] = "--show-message-box";
 
 std::atomic<bool> terminationRequested{false};
 
@@ -224,8 +229,15 @@ int runGame() {
     return status;
 }
 
-int gameMain(int, char**) {
-    plat::installFaultHandlers();
+int gameMain(int argc, char** argv) {
+    // Started by our own fault handler, which cannot show a box itself.
+    if (argc == 4 && std::strcmp(argv[1], kShowBoxArgument) == 0) {
+        plat::showMessageBoxWindow(plat::fromUtf8(argv[3]), plat::fromUtf8(argv[2]));
+        return 0;
+    }
+    std::vector<std::string> reportCommand;
+    if (plat::canShowMessageBox()) reportCommand = {"/proc/self/exe", kShowBoxArgument};
+    plat::installFaultHandlers(reportCommand);
     installTerminationHandlers();
     try {
         return runGame();

@@ -38,7 +38,9 @@ int runGame();
 void installTerminationHandlers();
 
 // The whole program: fault and termination handlers, then runGame; anything
-// that escapes it is shown as "Unknown".
+// that escapes it is shown as "Unknown". With a display, a fault is shown by
+// this same program started again with "--show-message-box", the caption
+// and the text, which shows only that box.
 int gameMain(int argc, char** argv);
 
 }  // namespace kel

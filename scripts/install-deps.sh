@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libfreetype-dev fonts-dejavu-core
-  xvfb xauth x11-apps
+  xvfb xauth x11-apps x11-utils xfonts-base
   locales
 )
 SUDO=""

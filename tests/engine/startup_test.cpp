@@ -2,17 +2,17 @@
 // runs of the game in a child process on the built data folder.
 #include "engine/startup.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
@@ -65,13 +65,6 @@ public:
 private:
     int* presses_;
 };
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class MainLoopTest : public ::testing::Test {
 protected:
@@ -140,7 +133,7 @@ TEST_F(MainLoopTest, WindowMessagesPauseResumeAndMaximise) {
         // Full screen is kept in the options file.
         EXPECT_EQ(fs::exists(temp.path() / "options.vko"), c.fullscreenAfter);
         if (c.fullscreenAfter) {
-            EXPECT_NE(read(temp.path() / "options.vko").find("\"fullscreen\" caption=\"true\""), std::string::npos);
+            EXPECT_NE(test::readFile(temp.path() / "options.vko").find("\"fullscreen\" caption=\"true\""), std::string::npos);
         }
     }
 }
@@ -188,6 +181,32 @@ TEST(GameRun, AnExceptionDuringPlayIsShownAndEndsTheGameThroughTheExitRoutine) {
                 "Exception: Exception : 'thrown during play' in play line 7\n.*exit routine done \\(frames run 0,");
     EXPECT_EXIT(runGameWith(throwOnAnotherThread, saves.path()), testing::ExitedWithCode(1),
                 "Exception: Exception : 'thrown on another thread' in audio line 9\n.*exit routine done");
+}
+
+// The library's box, taken over for this program.
+std::vector<std::string> shownBoxes;
+
+}  // namespace
+
+extern "C" int SDL_ShowSimpleMessageBox(Uint32 flags, const char* title, const char* message, SDL_Window*) {
+    shownBoxes.push_back(std::to_string(flags) + "|" + title + "|" + message);
+    return 0;
+}
+
+namespace {
+
+// How the fault handler's report process shows its box: nothing else starts.
+TEST(GameRun, StartedToShowABoxItShowsOnlyThatBox) {
+    test::EnvVar display("DISPLAY", ":77");
+    test::EnvVar driver("SDL_VIDEODRIVER", nullptr);
+    char program[] = "mirelune", argument[] = "--show-message-box", caption[] = "Exception",
+         text[] = "EXCEPTION_ACCESS_VIOLATION";
+    char* argv[] = {program, argument, caption, text, nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gameMain(4, argv), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(shownBoxes, std::vector<std::string>{std::to_string(SDL_MESSAGEBOX_ERROR) +
+                                                   "|Exception|EXCEPTION_ACCESS_VIOLATION"});
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
 #include "platform/system/SaveFile.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,33 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::set<std::string> names(const fs::path& dir) {
     std::set<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
     return out;
-}
-
-// Runs save with a file size limit, as a full disk would stop the write half way.
-bool saveWithSizeLimit(const fs::path& file, const std::string& bytes, rlim_t limit) {
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool ok = plat::saveFile(plat::fromUtf8(file.string()), bytes);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
-    return ok;
 }
 
 TEST(SaveFile, ReplacesTheOldFileAndLeavesNothingBeside) {
@@ -56,7 +29,7 @@ TEST(SaveFile, ReplacesTheOldFileAndLeavesNothingBeside) {
     const fs::path file = temp.path() / "options.vko";
     ASSERT_TRUE(plat::saveFile(plat::fromUtf8(file.string()), "first"));
     ASSERT_TRUE(plat::saveFile(plat::fromUtf8(file.string()), "second, longer"));
-    EXPECT_EQ(read(file), "second, longer");
+    EXPECT_EQ(kel::test::readFile(file), "second, longer");
     EXPECT_EQ(names(temp.path()), std::set<std::string>{"options.vko"});
 }
 
@@ -74,7 +47,10 @@ TEST(SaveFile, AFailedSaveKeepsTheOldFileAndIsReported) {
         {"a folder in the file's place", "options.vko", Old::Folder, plain},
         {"no folder", "missing/options.vko", Old::None, plain},
         {"the disk full half way", "options.vko", Old::File,
-         [&](const fs::path&, const fs::path& file) { return saveWithSizeLimit(file, bytes, 1000); }},
+         [&](const fs::path& folder, const fs::path& file) {
+             kel::test::FileSizeLimit full(1000);
+             return plain(folder, file);
+         }},
     };
     // Root writes into a read-only folder anyway.
     if (geteuid() != 0)
@@ -97,7 +73,7 @@ TEST(SaveFile, AFailedSaveKeepsTheOldFileAndIsReported) {
         EXPECT_NE(err.find("cannot save \"" + file.string() + "\""), std::string::npos) << err;
         EXPECT_EQ(names(temp.path()), before);
         if (c.old == Old::File) {
-            EXPECT_EQ(read(file), "old");
+            EXPECT_EQ(kel::test::readFile(file), "old");
         }
         if (c.old == Old::Folder) {
             EXPECT_TRUE(fs::is_directory(file));

@@ -1,8 +1,6 @@
 #include "src/kelOptions.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -118,20 +116,15 @@ TEST_F(OptionsTest, FailedWriteKeepsTheOldFileAndIsReported) {
     const std::string before = read(dir / "options.vko");
 
     // A file size limit makes the write fail half way, as a full disk would.
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 40;
-    setrlimit(RLIMIT_FSIZE, &small);
     o.soundmusic = 1;
-    testing::internal::CaptureStderr();
-    const bool written = o.save();
-    const std::string err = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
+    bool written = true;
+    std::string err;
+    {
+        test::FileSizeLimit full(40);
+        testing::internal::CaptureStderr();
+        written = o.save();
+        err = testing::internal::GetCapturedStderr();
+    }
 
     EXPECT_FALSE(written);
     // The limit cuts the captured report short too.

@@ -1,11 +1,14 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -42,6 +45,33 @@ ScratchDirectory::ScratchDirectory(const std::string& prefix) : TempFolder(prefi
 ScratchDirectory::~ScratchDirectory() {
     std::error_code ignored;
     fs::current_path(old_, ignored);
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct FileSizeLimit::State {
+    struct sigaction action {};
+    rlimit limit{};
+};
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) : old_(std::make_unique<State>()) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old_->action);
+    getrlimit(RLIMIT_FSIZE, &old_->limit);
+    rlimit small = old_->limit;
+    small.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_->limit);
+    sigaction(SIGXFSZ, &old_->action, nullptr);
 }
 
 EnvVar::EnvVar(const char* name, const char* value) : name_(name) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,23 @@ public:
 private:
     const char* name_;
     std::optional<std::string> old_;
+};
+
+// The whole file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+// A limit on the size of files this process writes, for one scope: a write
+// past it fails as on a full disk (SIGXFSZ is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit();
+
+private:
+    struct State;
+    std::unique_ptr<State> old_;
 };
 
 // Writes the file whole, making its folders first.
