@@ -6,11 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Utf.h"
 #include "platform/system/SaveFile.h"
@@ -95,31 +95,30 @@ void BM_PlainWriteAndSync(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteAndSync)->Unit(benchmark::kMillisecond);
 
-// The best of several rounds.
-template <class F>
-double bestMs(F&& f, int rounds) {
-    double best = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!f()) std::abort();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (ms < best) best = ms;
+// Keeps each benchmark's time per iteration for the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
     }
-    return best;
-}
+    std::map<std::string, double> ms;  // every benchmark here reports milliseconds
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const std::string bytes = kelPlayerFile::format(profile(), kHeader);
-    const double save = bestMs(saveProfile, 20);
-    const double plain = bestMs([&] { return plainWrite(bytes); }, 20);
-    std::printf("player file of %d scenes, %zu bytes: save %.3f ms, plain write and sync %.3f ms, ratio %.2f "
-                "(target <= 1.5)\n",
-                kScenes, bytes.size(), save, plain, save / plain);
+    const double save = reporter.ms["BM_SavePlayerFile"];
+    const double plain = reporter.ms["BM_PlainWriteAndSync"];
+    if (save > 0 && plain > 0)
+        std::printf("player file of %d scenes, %zu bytes: save %.3f ms, plain write and sync %.3f ms, ratio %.2f "
+                    "(target <= 1.5)\n",
+                    kScenes, kelPlayerFile::format(profile(), kHeader).size(), save, plain, save / plain);
     std::error_code ec;
     fs::remove_all(folder(), ec);
     return 0;

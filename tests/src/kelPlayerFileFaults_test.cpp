@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,13 +112,6 @@ namespace {
 using namespace kel;
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -154,7 +145,7 @@ TEST(kelPlayerFileFaults, AFailedStepKeepsTheOldFileAndTheGameGoesOn) {
     // A clean save, counting the calls of each step.
     ASSERT_TRUE(saveArmed(oldProfile, path, Step::None, 0));
     const FaultPlan counted = plan;
-    const std::string oldBytes = readFile(file);
+    const std::string oldBytes = test::readFile(file);
     ASSERT_EQ(counted.counts[static_cast<int>(Step::Open)], 1);
     const int writes = counted.counts[static_cast<int>(Step::Write)];
     ASSERT_GE(writes, static_cast<int>(oldBytes.size() / kWriteChunk));
@@ -164,7 +155,7 @@ TEST(kelPlayerFileFaults, AFailedStepKeepsTheOldFileAndTheGameGoesOn) {
     for (auto [step, nth] : faults) {
         SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step) << " call " << nth);
         EXPECT_FALSE(saveArmed(newProfile, path, step, nth));
-        EXPECT_EQ(readFile(file), oldBytes);
+        EXPECT_EQ(test::readFile(file), oldBytes);
         EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"save1.vke"});
         // The next save point works as usual.
         ASSERT_TRUE(kelPlayerFile::save(newProfile, path, {u"V1.0.0.0", u"V1.0.0.0"}));

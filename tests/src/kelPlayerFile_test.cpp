@@ -4,10 +4,8 @@
 
 #include <clocale>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,13 +133,6 @@ struct CommaLocale {
 };
 
 const kelTextList kCampaignLog = {u"found the \"lamp\""};
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(kelPlayerFile, AFullProfileWritesTheGoldenText) {
     kelMirelunePlayerProfile p;
@@ -277,7 +268,7 @@ TEST(kelPlayerFile, SavingReplacesTheOldFile) {
     ASSERT_TRUE(kelPlayerFile::save(p, fromUtf8(file.string()), kHeader));
     p.username = u"second";
     ASSERT_TRUE(kelPlayerFile::save(p, fromUtf8(file.string()), kHeader));
-    EXPECT_EQ(readFile(file), kelPlayerFile::format(p, kHeader));
+    EXPECT_EQ(test::readFile(file), kelPlayerFile::format(p, kHeader));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
     EXPECT_FALSE(kelPlayerFile::save(p, fromUtf8((folder.path() / "missing" / "save1.vke").string()), kHeader));
 }
