@@ -267,10 +267,13 @@ void gfvfsUnmount(const std::u16string& name) {
     table.mounts.erase(it);
 }
 
-gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode) {
+namespace {
+
+// "mount:rest" or a plain rest for the selected mount; null when none applies.
+gfvfsMount* resolveMount(const char16_t* path, std::u16string_view& rest) {
     if (!path) return nullptr;
     const std::u16string_view whole(path);
-    std::u16string_view rest = whole;
+    rest = whole;
     gfvfsMount* mount = gfvfsMountTable.selected;
     const std::size_t colon = whole.find(u':');
     if (colon != std::u16string_view::npos) {
@@ -278,9 +281,27 @@ gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode) {
         auto it = gfvfsMountTable.mounts.find(std::u16string(whole.substr(0, colon)));
         if (it != gfvfsMountTable.mounts.end()) mount = it->second.get();
     }
-    if (rest.empty() || !mount) return nullptr;
+    return rest.empty() ? nullptr : mount;
+}
+
+}  // namespace
+
+gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode) {
+    std::u16string_view rest;
+    gfvfsMount* mount = resolveMount(path, rest);
+    if (!mount) return nullptr;
     if (mount->kind == kGfvfsMountArchive) return openInArchive(*mount, rest);
     return openOnDisk(rest, mode);
+}
+
+bool gfvfsExists(const char16_t* path) {
+    std::u16string_view rest;
+    gfvfsMount* mount = resolveMount(path, rest);
+    if (!mount) return false;
+    if (mount->kind == kGfvfsMountArchive) return mount->entryIndex.count(lowerAscii(rest)) != 0;
+    const std::string disk = diskPath(rest);
+    struct stat info {};
+    return staysInside(disk) && stat(disk.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::size_t gfvfsRead(void* buffer, std::size_t itemSize, std::size_t itemCount, gfvfsHandle* handle) {

@@ -75,6 +75,9 @@ std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const s
 // message; a damaged one throws IOException too; allocation failures throw
 // OutOfMemoryException.
 gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode);
+// Whether gfvfsOpen of the path would find something to read: the entry is
+// in the archive, or a regular file is on disk. Reads nothing.
+bool gfvfsExists(const char16_t* path);
 std::size_t gfvfsRead(void* buffer, std::size_t itemSize, std::size_t itemCount, gfvfsHandle* handle);
 std::size_t gfvfsWrite(const void* buffer, std::size_t itemSize, std::size_t itemCount, gfvfsHandle* handle);
 // origin 0 start, 1 current, 2 end; 0 on success, 1 on failure.

@@ -3,11 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/nblPath.h"
 #include "engine/xuiButton.h"
+#include "engine/xuiCheckbox.h"
+#include "engine/xuiSFX.h"
+#include "engine/xuiSlider.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiCursor.h"
 #include "engine/xuiEvent.h"
@@ -26,13 +31,53 @@
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
 
-// The game's element factory joins the toolkit's once it is part of the build.
-#if __has_include("src/kelXMLExtension.h")
+#include "engine/gfvfs.h"
+#include "engine/xuiFrame.h"
+#include "src/kelAllButton.h"
+#include "src/kelBlockPuzzleGame.h"
+#include "src/kelClock.h"
+#include "src/kelEditBox.h"
+#include "src/kelEyeSpyArea.h"
+#include "src/kelEyeSpyImage.h"
+#include "src/kelEyeSpyPlaylist.h"
+#include "src/kelFinalJigSawGame.h"
+#include "src/kelFinalPuzzle.h"
+#include "src/kelFinalSilhouettePuzzle.h"
+#include "src/kelHScoreTable.h"
+#include "src/kelHiddenItem.h"
+#include "src/kelHint.h"
+#include "src/kelJigSawGame.h"
+#include "src/kelJigSawGameScrollBox.h"
+#include "src/kelLeaveDialog.h"
+#include "src/kelLevel.h"
+#include "src/kelListBox.h"
+#include "src/kelMahjongGame.h"
+#include "src/kelMainMenu.h"
+#include "src/kelMatchThreeGame.h"
+#include "src/kelMatchTwoGame.h"
+#include "src/kelMatchTwoGameBoard.h"
+#include "src/kelMiniGameDoors.h"
+#include "src/kelMireluneMap.h"
+#include "src/kelMirelunePda.h"
+#include "src/kelMireluneSceneButton.h"
+#include "src/kelMireluneWinContainer.h"
+#include "src/kelMissionDialog.h"
+#include "src/kelMissionLevels.h"
+#include "src/kelMissions.h"
+#include "src/kelMirelunePlayerProfile.h"
+#include "src/kelPauseButton.h"
+#include "src/kelPlaceGame.h"
+#include "src/kelPlayerOnList.h"
+#include "src/kelQuitButton.h"
+#include "src/kelScore.h"
+#include "src/kelSimonSaysGame.h"
+#include "src/kelSpecialItem1.h"
+#include "src/kelSpotDiffGame.h"
+#include "src/kelTileGame.h"
+#include "src/kelTileRotGame.h"
+#include "src/kelUnpauseHotSpot.h"
+#include "src/kelWordSearchGame.h"
 #include "src/kelXMLExtension.h"
-#define MIR_HAVE_GAME_ELEMENTS 1
-#else
-#define MIR_HAVE_GAME_ELEMENTS 0
-#endif
 
 namespace kel {
 
@@ -132,7 +177,7 @@ void kelApplication::loadSplashScreens() {
         static_cast<xuiImage*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Image, u"distributor"));
     makerSplash = static_cast<xuiImage*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Image, u"vandrelsplash"));
     // One of the numbered titles, chosen at random.
-    crtSrandFromTime();
+    seedRandom();
     auto* titles =
         static_cast<xuiContainer*>(xuiNodeSearchTraversal::findById(doc, xuiNodeType::Container, u"titles"));
     if (titles) {
@@ -164,13 +209,16 @@ void kelApplication::centreSplashPictures() {
 // ---- documents --------------------------------------------------------------
 
 std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& path) {
-    if (path.empty()) return nullptr;
+    return loadDocument(path, &texts);
+}
+
+std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& path, const xmlStringTable* table) {
+    // A missing file gives null; only a damaged one raises its error.
+    if (path.empty() || !gfvfsExists(path.c_str())) return nullptr;
     xuiXMLParser parser;
-    parser.setStringTable(&texts);
+    parser.setStringTable(table);
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
-#if MIR_HAVE_GAME_ELEMENTS
     parser.addExtension(std::make_unique<kelXMLExtension>());
-#endif
     return parser.loadDocument(path);
 }
 
@@ -189,28 +237,706 @@ void kelApplication::releaseSplashScreens() {
 
 void kelApplication::releaseMainDocument() {
     if (mainDocument) {
+        // The levels stand in the main document's screens: they go first.
+        releaseAllLevels();
+        unbindMainDocument();
         dropFromRoot(root, mainDocument);
         mainDocument = nullptr;
-        musicPlayer = nullptr;
-        debugFont = nullptr;
-        minimizeImage = nullptr;
     }
     cursor.reset();
     mainDocumentName.clear();
     root.invalidateAll();
 }
 
+void kelApplication::unbindMainDocument() {
+    for (kelLevelSlot* slot : {&sceneObjects, &scenePlayList, &spotDiffLevel, &tileLevel, &tileRotLevel,
+                               &wordSearchLevel, &matchThreeLevel, &blockPuzzleLevel, &simonSaysLevel, &mahjongLevel,
+                               &placeLevel, &jigSawLevel, &finalJigSawLevel})
+        slot->unbind();
+    searchArea = nullptr;
+    spotDiffGame = nullptr;
+    tileGame = nullptr;
+    tileRotGame = nullptr;
+    wordSearchGame = nullptr;
+    matchTwoBoard = nullptr;
+    matchTwoGame = nullptr;
+    matchThreeGame = nullptr;
+    blockPuzzleGame = nullptr;
+    simonSaysGame = nullptr;
+    mahjongGame = nullptr;
+    placeGame = nullptr;
+    jigSawGame = nullptr;
+    jigSawTray = nullptr;
+    finalJigSawGame = nullptr;
+    finalJigSawTray = nullptr;
+    finalSilhouettePuzzle = nullptr;
+    finalPuzzle = nullptr;
+    map = nullptr;
+    debugFont = nullptr;
+    musicPlayer = nullptr;
+    mainMenu = nullptr;
+    mainMenuLink = nullptr;
+    listBox = nullptr;
+    nameEditBox = nullptr;
+    minimizeImage = nullptr;
+    pda = nullptr;
+    miniGameDoors = nullptr;
+    score = nullptr;
+    pauseButton = nullptr;
+    unpauseHotSpot = nullptr;
+    winContainer = nullptr;
+    winContainer2 = nullptr;
+    missionSummary = nullptr;
+    highScoreTable = nullptr;
+    hintButton = nullptr;
+#define KEL_DIALOG_FORGET(id) id = nullptr;
+    KEL_DIALOG_IDS(KEL_DIALOG_FORGET)
+#undef KEL_DIALOG_FORGET
+}
+
+void kelApplication::releaseAllLevels() {
+    releaseFinalSilhouetteLevel();
+    releaseFinalPuzzleLevel();
+    releaseFinalJigsawLevel();
+    releaseJigsawLevel();
+    releaseScene();
+    releaseSpotDifferenceLevel();
+    releaseTileSwapLevel();
+    releaseTileRotationLevel();
+    releaseWordSearchLevel();
+    releasePairsLevel();
+    releaseMatchThreeLevel();
+    releaseBlocksLevel();
+    releaseMemorySequenceLevel();
+    releaseMahjongLevel();
+    releasePlacementLevel();
+}
+
 void kelApplication::shutdown() {
     screenTexture.reset();
+    // The profile node is the profile document's: only taken out of the summary.
+    if (missionSummary) (void)kelDetachNode(kelFindNodeByType(kelNodeType::MirelunePlayerProfile, missionSummary)).release();
+    players.clear();
     releaseLevelList();
+    releaseAllLevels();
+    releasePlayerProfile();
     releaseSplashScreens();
     releaseMainDocument();
+}
+
+// ---- texts and the main document ---------------------------------------------
+
+namespace {
+
+// A string table that the game cannot run without: a missing or bad file ends it.
+void loadRequiredStrings(xmlStringTable& table, const std::u16string& section, const std::u16string& path,
+                         const ErrorSite& site) {
+    xmlStringParser parser(&table);
+    if (!gfvfsExists(path.c_str()) || !parser.load(section, path)) throw Exception(site);
+}
+
+// The node as T when it is one (and answers its type), else null.
+template <class T>
+T* nodeAs(xuiNode* node) {
+    return dynamic_cast<T*>(node);
+}
+
+template <class T>
+T* linked(T* node, kelApplication* app) {
+    if constexpr (std::is_base_of_v<kelApplicationLink, T>) {
+        if (node) node->setApplication(app);
+    }
+    return node;
+}
+
+}  // namespace
+
+xuiNode* kelFindNodeByType(std::int32_t type, xuiNode* root) {
+    return xuiNodeSearchTraversal::findFirstOfTypeSafe(root, type);
+}
+
+xuiNode* kelFindNodeByNameAndType(const std::u16string& id, std::int32_t type, xuiNode* root) {
+    if (xuiNode* found = xuiNodeSearchTraversal::findByIdSafe(root, type, id)) return found;
+    // Resources read inside a container are kept by the document, not by the tree.
+    if (auto* document = dynamic_cast<xuiXMLDocument*>(root)) {
+        for (const auto& orphan : document->orphans())
+            if (xuiNode* found = xuiNodeSearchTraversal::findByIdSafe(orphan.get(), type, id)) return found;
+    }
+    return nullptr;
+}
+
+void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode*>& out) {
+    xuiNodeSearchTraversal::findAllOfTypeSafe(out, root, type);
+}
+
+bool kelApplication::loadTextsAndScoring() {
+    loadRequiredStrings(texts, u"main", u"strings.xml", site::AppStrings);
+    loadMainDocument();
+    // The score keeper reads its constants in its own issue.
+    return true;
+}
+
+void kelApplication::loadMainDocument() { bindMainDocument(mainDocumentName.empty() ? u"envs.vke" : mainDocumentName); }
+
+void kelApplication::bindMainDocument(const std::u16string& name) {
+    releaseMainDocument();
+    std::unique_ptr<xuiDocument> document = loadDocument(name);
+    if (document) {
+        mainDocumentName = name;
+        mainDocument = document.get();
+        root.addChild(std::move(document));
+        (void)root.insertChild(0, root.removeChild(mainDocument));  // drawn first, under every later screen
+        bindNodes();
+        loadHighScores();
+    }
+    loadPlayerList();
+    root.invalidateAll();
+}
+
+void kelApplication::bindNodes() {
+    xuiNode* doc = mainDocument;
+    auto first = [&](std::int32_t type) { return kelFindNodeByType(type, doc); };
+    auto byId = [&](const char16_t* id, std::int32_t type, xuiNode* under) {
+        return kelFindNodeByNameAndType(id, type, under);
+    };
+
+    minimizeImage = nodeAs<xuiImage>(byId(u"minimize", xuiNodeType::Image, doc));
+    if (minimizeImage) minimizeImage->setFlags(xuiNodeFlags::Render, options.fullscreen);
+    musicPlayer = nodeAs<xuiMusicPlayer>(first(xuiNodeType::MusicPlayer));
+    if (std::unique_ptr<xuiNode> taken = kelDetachNode(first(xuiNodeType::Cursor))) {
+        if (auto* shape = dynamic_cast<xuiCursor*>(taken.get())) {
+            (void)taken.release();
+            cursor.reset(shape);
+        }
+    }
+    mainMenu = linked(nodeAs<kelMainMenu>(first(kelNodeType::MainMenu)), this);
+    if (mainMenu) mainMenuLink = mainMenu->link;
+    map = linked(nodeAs<kelMireluneMap>(first(kelNodeType::MireluneMap)), this);
+    searchArea = linked(nodeAs<kelEyeSpyArea>(first(kelNodeType::EyeSpyArea)), this);
+    pauseButton = linked(nodeAs<kelPauseButton>(first(kelNodeType::PauseButton)), this);
+    unpauseHotSpot = linked(nodeAs<kelUnpauseHotSpot>(first(kelNodeType::UnpauseHotSpot)), this);
+    sceneObjects.bind(first(kelNodeType::EyeSpyObjects));
+    scenePlayList.bind(first(kelNodeType::EyeSpyPlaylist));
+    spotDiffLevel.bind(first(kelNodeType::SpotDiffObjects));
+    spotDiffGame = linked(nodeAs<kelSpotDiffGame>(first(kelNodeType::SpotDiffGame)), this);
+    tileLevel.bind(first(kelNodeType::TileGameObjects));
+    tileGame = linked(nodeAs<kelTileGame>(first(kelNodeType::TileGame)), this);
+    tileRotLevel.bind(first(kelNodeType::TileRotGameObjects));
+    tileRotGame = linked(nodeAs<kelTileRotGame>(first(kelNodeType::TileRotGame)), this);
+    wordSearchLevel.bind(first(kelNodeType::WordSearchGameTiles));
+    wordSearchGame = linked(nodeAs<kelWordSearchGame>(first(kelNodeType::WordSearchGame)), this);
+    matchTwoBoard = linked(nodeAs<kelMatchTwoGameBoard>(first(kelNodeType::MatchTwoGameBoard)), this);
+    matchTwoGame = linked(nodeAs<kelMatchTwoGame>(first(kelNodeType::MatchTwoGame)), this);
+    matchThreeLevel.bind(first(kelNodeType::MatchThreeGameBoard));
+    matchThreeGame = linked(nodeAs<kelMatchThreeGame>(first(kelNodeType::MatchThreeGame)), this);
+    blockPuzzleLevel.bind(first(kelNodeType::BlockPuzzleGameBoard));
+    blockPuzzleGame = linked(nodeAs<kelBlockPuzzleGame>(first(kelNodeType::BlockPuzzleGame)), this);
+    simonSaysLevel.bind(first(kelNodeType::SimonSaysGameObjects));
+    simonSaysGame = linked(nodeAs<kelSimonSaysGame>(first(kelNodeType::SimonSaysGame)), this);
+    mahjongLevel.bind(first(kelNodeType::MahjongGameBoard));
+    mahjongGame = linked(nodeAs<kelMahjongGame>(first(kelNodeType::MahjongGame)), this);
+    placeLevel.bind(first(kelNodeType::PlaceGameObjects));
+    placeGame = linked(nodeAs<kelPlaceGame>(first(kelNodeType::PlaceGame)), this);
+    jigSawLevel.bind(byId(u"jswgamepuzzle", kelNodeType::JigSawGamePuzzle, doc));
+    jigSawGame = linked(nodeAs<kelJigSawGame>(first(kelNodeType::JigSawGame)), this);
+    jigSawTray = nodeAs<kelJigSawGameScrollBox>(byId(u"jswgamescrollbox", kelNodeType::JigSawGameScrollBox, jigSawGame));
+    finalJigSawLevel.bind(byId(u"finaljswgamepuzzle", kelNodeType::JigSawGamePuzzle, doc));
+    finalJigSawGame = linked(nodeAs<kelFinalJigSawGame>(first(kelNodeType::FinalJigSawGame)), this);
+    finalJigSawTray =
+        nodeAs<kelJigSawGameScrollBox>(byId(u"finaljswgamescrollbox", kelNodeType::JigSawGameScrollBox, finalJigSawGame));
+    finalSilhouettePuzzle = linked(nodeAs<kelFinalSilhouettePuzzle>(first(kelNodeType::FinalSilhouettePuzzle)), this);
+    finalPuzzle = nodeAs<kelFinalPuzzle>(first(kelNodeType::FinalPuzzle));
+    if (finalPuzzle) {
+        finalPuzzle->finalJigSawGame = finalJigSawGame;
+        finalPuzzle->finalJigSawTray = finalJigSawTray;
+        linked(finalPuzzle, this);
+    }
+    hintButton = linked(nodeAs<kelHint>(byId(u"hintbutton", kelNodeType::Hint, doc)), this);
+    if (hintButton && searchArea) searchArea->hintButton = hintButton;
+    linked(nodeAs<kelClock>(first(kelNodeType::Clock)), this);
+    listBox = linked(nodeAs<kelListBox>(first(kelNodeType::ListBox)), this);
+    nameEditBox = linked(nodeAs<kelEditBox>(first(kelNodeType::EditBox)), this);
+    linked(nodeAs<kelQuitButton>(first(kelNodeType::QuitButton)), this);
+    beforeBindDialogs();
+    bindDialogs();
+    std::vector<xuiNode*> all;
+    kelFindAllNodesOfType(kelNodeType::AllButton, doc, all);
+    for (xuiNode* node : all) linked(nodeAs<kelAllButton>(node), this);
+    kelFindAllNodesOfType(kelNodeType::MireluneSceneButton, doc, all);
+    for (xuiNode* node : all) linked(nodeAs<kelMireluneSceneButton>(node), this);
+    pda = linked(nodeAs<kelMirelunePda>(first(kelNodeType::MirelunePda)), this);
+    // The PDA's score keeper is the one inside it.
+    if (pda) score = linked(nodeAs<kelScore>(kelFindNodeByType(kelNodeType::Score, pda)), this);
+    miniGameDoors = linked(nodeAs<kelMiniGameDoors>(first(kelNodeType::MiniGameDoors)), this);
+    winContainer = nodeAs<kelMireluneWinContainer>(byId(u"wincontainer", kelNodeType::MireluneWinContainer, doc));
+    winContainer2 = nodeAs<kelMireluneWinContainer>(byId(u"wincontainer2", kelNodeType::MireluneWinContainer, doc));
+    for (kelMireluneWinContainer* panel : {winContainer, winContainer2}) {
+        if (!panel || !pda) continue;
+        panel->pda = pda;
+        linked(panel, this);
+    }
+    missionSummary = nodeAs<xuiContainer>(byId(u"missionsummary", xuiNodeType::Container, doc));
+    highScoreTable = nodeAs<kelHScoreTable>(first(kelNodeType::HScoreTable));
+    debugFont = nodeAs<xuiFont>(byId(u"fnt_debug", xuiNodeType::Font, doc));
+}
+
+// ---- dialogs ---------------------------------------------------------------------
+
+kelLeaveDialog* kelApplication::findDialog(const std::u16string& id) {
+    auto* dialog = nodeAs<kelLeaveDialog>(kelFindNodeByNameAndType(id, xuiNodeType::Dialog, mainDocument));
+    if (!dialog) return nullptr;
+    if (dialog->centered) {
+        if (xuiControl* panel = dialog->fadeControl()) placeDialogPanel(panel, dialog->width, dialog->height);
+    }
+    return dialog;
+}
+
+void kelApplication::placeDialogPanel(xuiControl* panel, std::int32_t width, std::int32_t height) {
+    if (!panel) return;
+    const bool rendered = panel->hasFlags(xuiNodeFlags::Render);
+    xuiRect old = panel->getRect(false);
+    if (rendered) panel->invalidate();
+    std::int32_t x = width / 2 - old.w / 2 - width + 1024;
+    std::int32_t y = height / 2 - old.h / 2;
+    panel->setRect(x, y, old.w, old.h, false);
+    (void)panel->getRect(true);
+    if (rendered) panel->invalidate();
+}
+
+const std::array<kelDialogSlot, kelDialogCount>& kelDialogSlots() {
+    static const std::array<kelDialogSlot, kelDialogCount> slots = {{
+#define KEL_DIALOG_SLOT(id) {u## #id, &kelApplication::id},
+        KEL_DIALOG_IDS(KEL_DIALOG_SLOT)
+#undef KEL_DIALOG_SLOT
+    }};
+    return slots;
+}
+
+// ---- small operations --------------------------------------------------------------
+
+kelLevel* kelApplication::findLevelByName(const std::u16string&) { return nullptr; }
+
+void kelApplication::requestLevelComplete() {
+    fadeDelay = 1.0f;
+    if (activeScene != 5 && activeScene != 8) onLevelComplete();
+}
+
+void kelApplication::resetPictureGames() {
+    // The games' own resets come with their issues; nothing is touched without them.
+    if (!profile || !spotDiffGame || !placeGame) return;
+    pictureGamesReset = true;
+}
+
+void kelApplication::selectBonusLocation() {
+    // The player's bonus level is read once the profile carries it; the first place until then.
+    if (!levelList || !profile) return;
+    currentLocationName = levelList->locationAtShuffled(0);
+}
+
+std::u16string kelApplication::miniGameSceneName() { return currentLevel ? currentLevel->minigamescene : std::u16string(); }
+
+bool kelApplication::isMiniGameScene(kelSceneId scene) const {
+    switch (scene) {
+    case 6: case 7: case 9: case 10: case 12: case 13: case 14: case 16: return true;
+    default: break;
+    }
+    return activeScene == 5 || activeScene == 8 || activeScene == 15 || activeScene == 17;
+}
+
+namespace {
+
+std::u16string trimSpaces(const std::u16string& text) {
+    std::size_t begin = text.find_first_not_of(u' ');
+    if (begin == std::u16string::npos) return {};
+    return text.substr(begin, text.find_last_not_of(u' ') - begin + 1);
+}
+
+}  // namespace
+
+bool kelApplication::isBlankName(const std::u16string& name) { return trimSpaces(name).empty(); }
+
+bool kelApplication::isPlayerNameFree(const std::u16string& name) const {
+    const std::u16string trimmed = trimSpaces(name);
+    for (const auto& player : players)
+        if (player && player->name == trimmed) return false;
+    return true;
+}
+
+bool kelApplication::areMiniGameDoorsOpen() const { return miniGameDoors && miniGameDoors->state == 3; }
+
+bool kelApplication::isFinalPuzzleDialogShown(std::int32_t index) const {
+    const kelLeaveDialog* dialog = index == 0 ? finalPuzzleCompleteStage1Dlg
+                                   : index == 1 ? finalPuzzleCompleteStage2Dlg
+                                                : nullptr;
+    return dialog && dialog->state == 1;
+}
+
+namespace {
+
+// The panel of a dialog, or null without either.
+xuiControl* panelOf(kelLeaveDialog* dialog) { return dialog ? dialog->fadeControl() : nullptr; }
+
+void setShown(xuiNode* node, bool shown) {
+    if (node) node->setFlags(kShowFlags, shown);
+}
+
+}  // namespace
+
+void kelApplication::updateSelectPlayerLabels(bool flag) {
+    xuiControl* panel = panelOf(selectPlayerDlg);
+    if (!panel) return;
+    for (const char16_t* id : {u"selectplayerlabel", u"selectplayertocontinuelabel"}) {
+        xuiNode* label = kelFindNodeByNameAndType(id, xuiNodeType::Label, panel);
+        setShown(label, false);
+        if (flag || !players.empty()) setShown(label, true);
+    }
+}
+
+void kelApplication::updateMainMenuPlayerButtons() {
+    setShown(kelFindNodeByNameAndType(u"mmcreateplayer", kelNodeType::AllButton, mainMenu), players.empty());
+    setShown(kelFindNodeByNameAndType(u"mmselectplayer", kelNodeType::AllButton, mainMenu), !players.empty());
+}
+
+void kelApplication::setPlayerListButtonsEnabled(bool enable) {
+    auto* panel = xuiContainer::fromNode(panelOf(selectPlayerDlg));
+    if (!panel) return;
+    for (std::int32_t i = 0; i < panel->childCount(); ++i) {
+        auto* button = dynamic_cast<xuiButton*>(panel->childAt(i));
+        if (!button) continue;
+        button->setState(enable ? 0 : 4);
+        button->setAlpha(enable ? 1.0f : 0.6f);
+        button->invalidate();
+    }
+    // The list box's own row and arrows come with the player list.
+}
+
+void kelApplication::fillOptionsDialog(kelLeaveDialog* dialog) {
+    xuiControl* panel = panelOf(dialog);
+    if (!panel) return;
+    const struct {
+        const char16_t* id;
+        int value;
+    } sliders[] = {{u"slidermusic", options.soundmusic}, {u"slidersound", options.soundvolume}};
+    for (const auto& s : sliders) {
+        if (auto* slider = nodeAs<xuiSlider>(kelFindNodeByNameAndType(s.id, xuiNodeType::Slider, panel)))
+            slider->setValue(s.value);
+    }
+    const struct {
+        const char16_t* id;
+        bool on;
+    } boxes[] = {{u"checkboxrelaxed", options.relaxedmode},
+                 {u"checkboxhints", options.unlimitedhints},
+                 {u"checkboxfullscreen", options.fullscreen},
+                 {u"checkboxacceleration", options.hardwareacceleration}};
+    for (const auto& b : boxes) {
+        if (auto* box = nodeAs<xuiCheckbox>(kelFindNodeByNameAndType(b.id, xuiNodeType::Checkbox, panel)))
+            box->setState(b.on ? xuiCheckboxState::On : xuiCheckboxState::Off);
+    }
+}
+
+void kelApplication::continueToLevelSummary() {
+    if (clueFoundDlg && clueFoundDlg->frame) clueFoundDlg->frame->setFlags(xuiNodeFlags::Render, true);
+    showLevelSummary();
+}
+
+void kelApplication::stopTimeWarningSound() {
+    if (timeWarningDlg && timeWarningDlg->specialSounds[3]) timeWarningDlg->specialSounds[3]->stop();
+}
+
+void kelApplication::finishPairsBoard() {
+    // The board hides its tiles once it has them (the pairs game's issue).
+    onLevelComplete();
+}
+
+void kelApplication::seedRandom() {
+    if (fixedSeed) crtSrand(*fixedSeed);
+    else crtSrandFromTime();
+}
+
+// ---- screen states -------------------------------------------------------------------
+
+void kelApplication::gotoState(kelScreenId state) {
+    requestedScreen = state;
+    previousScreen = currentScreen;
+    currentScreen = state;
+    if (state == 8) {
+        // Without the map's fade the scene loads at once.
+        loadScene(currentLocationName);
+        if (sceneDocument) activeScene = 4;
+    }
+    startMiniGame(state);
+}
+
+void kelApplication::startMiniGame(kelScreenId state) {
+    // The set-up of the game whose screen was entered; the music, HUD and
+    // doors of a start come with the mini-game control.
+    const std::u16string level = miniGameSceneName();
+    switch (state) {
+    case 10: if (tileGame) { seedRandom(); activeScene = 6; tileGame->setUp(level); } break;
+    case 11: if (tileRotGame) { seedRandom(); activeScene = 7; tileRotGame->setUp(level); } break;
+    case 12: if (placeGame && currentLevel) { seedRandom(); activeScene = 8; placeGame->setUp(10); } break;
+    case 13: if (jigSawGame) { seedRandom(); activeScene = 9; jigSawGame->setUp(level, jigSawTray); } break;
+    case 14: if (wordSearchGame && currentLevel) { seedRandom(); activeScene = 10; wordSearchGame->setUpLevel(level); } break;
+    case 17: if (matchTwoGame && matchTwoBoard) { seedRandom(); activeScene = 13; matchTwoGame->loadLevel(level); } break;
+    case 18: if (matchThreeGame) { seedRandom(); activeScene = 14; matchThreeGame->loadLevel(level, false, false); } break;
+    case 19: if (blockPuzzleGame) { seedRandom(); activeScene = 15; blockPuzzleGame->loadLevel(level); } break;
+    case 20: if (mahjongGame) { seedRandom(); activeScene = 16; mahjongGame->loadLevel(level); } break;
+    case 21: if (simonSaysGame) { seedRandom(); activeScene = 17; simonSaysGame->loadLevel(level); } break;
+    case 22: if (finalJigSawGame) { seedRandom(); activeScene = 18; finalJigSawGame->setUp(finalJigSawLevel.document(), finalJigSawTray); } break;
+    default: break;
+    }
+}
+
+// ---- scenes ------------------------------------------------------------------------
+
+std::unique_ptr<xuiNode> kelApplication::takeNodeByType(xuiNode* document, std::int32_t type) {
+    return kelDetachNode(kelFindNodeByType(type, document));
+}
+
+std::unique_ptr<xuiNode> kelApplication::takeJigsawPuzzleNode(xuiNode* document, const std::u16string& id) {
+    return kelDetachNode(kelFindNodeByNameAndType(id, kelNodeType::JigSawGamePuzzle, document));
+}
+
+void kelApplication::loadScene(const std::u16string& name) {
+    releaseScene();
+    if (name.empty()) return;
+    if (!searchArea || !sceneObjects.placeholder() || !scenePlayList.placeholder()) return;
+    const std::u16string key = u"scene_" + name;
+    xmlStringTable table;
+    loadRequiredStrings(table, key, key + u".xml", site::AppSceneStrings);
+    sceneDocument = loadDocument(key + u".vkl", &table);
+    xuiNode* objects = nullptr;
+    xuiNode* playList = nullptr;
+    if (sceneDocument) {
+        objects = sceneObjects.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyObjects));
+        playList = scenePlayList.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyPlaylist));
+    }
+    // Every item gets the application; which ones the player already holds is
+    // the player's issue, so none is hidden yet.
+    std::vector<xuiNode*> items;
+    for (std::int32_t type : {kelNodeType::SpecialItem1, kelNodeType::SpecialItem2, kelNodeType::HiddenItem}) {
+        kelFindAllNodesOfType(type, objects, items);
+        for (xuiNode* item : items) linked(nodeAs<kelSpecialItem1>(item), this);
+    }
+    setSearchAreaList(nodeAs<kelEyeSpyPlaylist>(playList));
+    searchArea->setSceneKey(name, false);
+    root.invalidateAll();
+}
+
+void kelApplication::setSearchAreaList(kelEyeSpyPlaylist* list) {
+    searchArea->objectList = list;
+    if (list) list->searchArea = searchArea;
+}
+
+void kelApplication::releaseScene() {
+    // Whether or not a player is loaded: the scene's document and nodes go.
+    if (!searchArea || !sceneObjects.placeholder() || !scenePlayList.placeholder() || !sceneDocument) return;
+    collectPendingSceneItems();
+    sceneDocument.reset();
+    sceneObjects.release();
+    scenePlayList.release();
+    setSearchAreaList(nodeAs<kelEyeSpyPlaylist>(scenePlayList.placeholder()));
+    root.invalidateAll();
+}
+
+void kelApplication::onSceneObjectFound(kelEyeSpySet*) {
+    // The find's bookkeeping needs the player and the search area's sets (their issues).
+}
+
+// ---- mini-game levels ------------------------------------------------------------------
+
+void kelApplication::loadMiniGameLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
+                                       const xmlStringTable* table, std::int32_t type, const std::u16string& id) {
+    if (!game) return;
+    releaseLevel(game, slot);
+    fillLevel(game, slot, path, table, type, id);
+}
+
+void kelApplication::fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
+                               const xmlStringTable* table, std::int32_t type, const std::u16string& id) {
+    slot.setDocument(loadDocument(path, table));
+    xuiNode* taken = nullptr;
+    if (slot.document()) {
+        taken = slot.put(id.empty() ? takeNodeByType(slot.document(), type) : takeJigsawPuzzleNode(slot.document(), id));
+    }
+    game->setLevelData(taken);
+    root.invalidateAll();
+}
+
+void kelApplication::releaseLevel(kelMiniGameLevel* game, kelLevelSlot& slot) {
+    if (!game) return;
+    game->setLevelData(nullptr);
+    slot.release();
+}
+
+void kelApplication::loadTileLevel(const std::u16string& path) {
+    loadMiniGameLevel(tileGame, tileLevel, path, nullptr, kelNodeType::TileGameObjects);
+}
+
+void kelApplication::loadTileRotLevel(const std::u16string& path) {
+    loadMiniGameLevel(tileRotGame, tileRotLevel, path, nullptr, kelNodeType::TileRotGameObjects);
+}
+
+void kelApplication::loadJigSawLevel(const std::u16string& path) {
+    loadMiniGameLevel(jigSawGame, jigSawLevel, path, &texts, 0, u"jswgamepuzzle");
+}
+
+void kelApplication::loadWordSearchLevel(const std::u16string& path) {
+    if (!wordSearchGame) return;
+    xmlStringTable table;
+    loadRequiredStrings(table, u"wordsearch", u"strings.xml", site::AppLevelStrings);
+    loadMiniGameLevel(wordSearchGame, wordSearchLevel, path, &table, kelNodeType::WordSearchGameTiles);
+}
+
+void kelApplication::loadMatchThreeLevel(const std::u16string& path) {
+    loadMiniGameLevel(matchThreeGame, matchThreeLevel, path, nullptr, kelNodeType::MatchThreeGameBoard);
+}
+
+void kelApplication::loadMahjongLevel(const std::u16string& path) {
+    loadMiniGameLevel(mahjongGame, mahjongLevel, path, nullptr, kelNodeType::MahjongGameBoard);
+}
+
+void kelApplication::loadPlaceLevel(const std::u16string& path) {
+    // A placement level is released when its scene is left, not here.
+    if (placeGame) fillLevel(placeGame, placeLevel, path, nullptr, kelNodeType::PlaceGameObjects);
+}
+
+void kelApplication::loadBlockPuzzleLevel(const std::u16string& path) {
+    loadMiniGameLevel(blockPuzzleGame, blockPuzzleLevel, path, nullptr, kelNodeType::BlockPuzzleGameBoard);
+}
+
+void kelApplication::loadSimonSaysLevel(const std::u16string& path) {
+    loadMiniGameLevel(simonSaysGame, simonSaysLevel, path, nullptr, kelNodeType::SimonSaysGameObjects);
+}
+
+void kelApplication::loadSpotDiffLevel(const std::u16string& name, const std::u16string& path) {
+    if (!spotDiffGame) return;
+    loadMiniGameLevel(spotDiffGame, spotDiffLevel, path, nullptr, kelNodeType::SpotDiffObjects);
+    spotDiffGame->setLevelKey(name);
+}
+
+void kelApplication::loadFinalJigSawLevel(const std::u16string& path) {
+    loadMiniGameLevel(finalJigSawGame, finalJigSawLevel, path, nullptr, 0, u"finaljswgamepuzzle");
+}
+
+void kelApplication::loadMatchTwoLevel(const std::u16string& path) {
+    if (!matchTwoGame || !matchTwoBoard) return;
+    releasePairsLevel();
+    matchTwoDocument = loadDocument(path, nullptr);
+    auto* board = nodeAs<kelMatchTwoGameBoard>(kelFindNodeByType(kelNodeType::MatchTwoGameBoard, matchTwoDocument.get()));
+    if (board) {
+        // The screen's board is filled with the level's tiles; the level keeps its empty board.
+        for (auto& child : board->removeAllChildren()) matchTwoBoard->addChild(std::move(child));
+    }
+    matchTwoGame->setLevelData(board);
+    root.invalidateAll();
+}
+
+void kelApplication::releaseSpotDifferenceLevel() { releaseLevel(spotDiffGame, spotDiffLevel); }
+void kelApplication::releaseTileSwapLevel() { releaseLevel(tileGame, tileLevel); }
+void kelApplication::releaseTileRotationLevel() { releaseLevel(tileRotGame, tileRotLevel); }
+void kelApplication::releasePlacementLevel() { releaseLevel(placeGame, placeLevel); }
+void kelApplication::releaseJigsawLevel() { releaseLevel(jigSawGame, jigSawLevel); }
+void kelApplication::releaseWordSearchLevel() { releaseLevel(wordSearchGame, wordSearchLevel); }
+void kelApplication::releaseMatchThreeLevel() { releaseLevel(matchThreeGame, matchThreeLevel); }
+void kelApplication::releaseBlocksLevel() { releaseLevel(blockPuzzleGame, blockPuzzleLevel); }
+void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
+void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
+void kelApplication::releaseFinalJigsawLevel() { releaseLevel(finalJigSawGame, finalJigSawLevel); }
+
+void kelApplication::releasePairsLevel() {
+    if (!matchTwoGame) return;
+    matchTwoGame->setLevelData(nullptr);
+    if (matchTwoBoard && matchTwoDocument) (void)matchTwoBoard->removeAllChildren();
+    matchTwoDocument.reset();
+}
+
+void kelApplication::releaseFinalSilhouetteLevel() {
+    if (!finalSilhouettePuzzle) return;
+    auto* level = nodeAs<xuiContainer>(
+        kelFindNodeByNameAndType(u"finalsilhouettepuzzlelevel", xuiNodeType::Container, finalSilhouettePuzzle));
+    if (level) (void)level->removeAllChildren();
+}
+
+void kelApplication::releaseFinalPuzzleLevel() {
+    if (!finalPuzzle) return;
+    if (auto* stages = finaleStagesContainer()) (void)stages->removeAllChildren();
+    finaleStagesDocument.reset();
+}
+
+xuiContainer* kelApplication::finaleStagesContainer() const {
+    return nodeAs<xuiContainer>(kelFindNodeByNameAndType(u"finalpuzzlestages", xuiNodeType::Container, finalPuzzle));
+}
+
+void kelApplication::loadFinalPuzzleScene(const std::u16string& path) {
+    if (!finalPuzzle) return;
+    releaseFinalPuzzleLevel();
+    finaleStagesDocument = loadDocument(path, nullptr);
+    if (finaleStagesDocument) {
+        xuiContainer* stages = finaleStagesContainer();
+        auto* source = nodeAs<kelFinalPuzzle>(kelFindNodeByType(kelNodeType::FinalPuzzle, finaleStagesDocument.get()));
+        if (stages && source) {
+            for (auto& child : source->removeAllChildren()) stages->addChild(std::move(child));
+        }
+    }
+    root.invalidateAll();
+}
+
+void kelApplication::startLevelMiniGame() {
+    if (!currentLevel) return;
+    const std::u16string& file = currentLevel->minigame;
+    const std::u16string extension = nblGetExtension(file);
+    struct Loader {
+        const char16_t* extension;
+        void (kelApplication::*load)(const std::u16string&);
+        kelScreenId state;
+    };
+    static const Loader loaders[] = {
+        {u"tgl", &kelApplication::loadTileLevel, 10},        {u"trg", &kelApplication::loadTileRotLevel, 11},
+        {u"jsw", &kelApplication::loadJigSawLevel, 13},      {u"wsg", &kelApplication::loadWordSearchLevel, 14},
+        {u"m2g", &kelApplication::loadMatchTwoLevel, 17},    {u"mtg", &kelApplication::loadMatchThreeLevel, 18},
+        {u"msg", &kelApplication::loadMahjongLevel, 20},     {u"pog", &kelApplication::loadPlaceLevel, 12},
+        {u"bpg", &kelApplication::loadBlockPuzzleLevel, 19}, {u"ssg", &kelApplication::loadSimonSaysLevel, 21},
+    };
+    for (const Loader& loader : loaders) {
+        if (extension != loader.extension) continue;
+        (this->*loader.load)(file);
+        gotoState(loader.state);
+        return;
+    }
+    if (extension == u"std") {
+        loadSpotDiffLevel(currentLevel->spotDiffKey, file);
+        gotoState(9);
+    }
+}
+
+void kelApplication::enterLocation(const std::u16string& name) {
+    for (kelLeaveDialog* dialog : {howToPlayGameDlg, continueMissionDlg}) {
+        if (dialog && dialog->state != 0) dialog->hide();
+    }
+    currentLocationName = name;
+    fadeDelay = 0.0f;
+    switch (locationEntryMode) {
+    case 0: gotoState(8); break;
+    case 1: loadPlaceLocation(name); gotoState(12); break;
+    case 2: loadSpotDiffLocation(name); gotoState(9); break;
+    default: break;
+    }
+}
+
+void kelApplication::loadPlaceLocation(const std::u16string& name) {
+    releasePlacementLevel();
+    if (!name.empty()) loadPlaceLevel(u"place_" + name + u".pog");
+}
+
+void kelApplication::loadSpotDiffLocation(const std::u16string& name) {
+    if (!name.empty()) loadSpotDiffLevel(name, u"spot_" + name + u".std");
 }
 
 // ---- the frame ----------------------------------------------------------------
 
 void kelApplication::tick() {
-    std::uint32_t now = gfGetTicks();
+    std::uint32_t now = tickSource ? tickSource() : gfGetTicks();
     if (!ticksRead_) {
         previousTicks_ = now;
         ticksRead_ = true;

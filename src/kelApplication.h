@@ -3,18 +3,67 @@
 // frame, the delivery of input and the switch between window and full screen.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/gf.h"
 #include "engine/xmlParser.h"
 #include "engine/xuiDocument.h"
+#include "src/kelDialogIds.h"
+#include "src/kelLevelSlot.h"
 #include "src/kelOptions.h"
 
 namespace kel {
 
 class xuiContainer;
+class kelEyeSpyArea;
+class kelEyeSpyPlaylist;
+class kelMiniGameLevel;
+class kelEyeSpyImage;
+class kelEyeSpySet;
+class kelSpotDiffGame;
+class kelTileGame;
+class kelTileRotGame;
+class kelWordSearchGame;
+class kelMatchTwoGame;
+class kelMatchTwoGameBoard;
+class kelMatchThreeGame;
+class kelBlockPuzzleGame;
+class kelSimonSaysGame;
+class kelMahjongGame;
+class kelPlaceGame;
+class kelJigSawGame;
+class kelJigSawGameScrollBox;
+class kelFinalJigSawGame;
+class kelFinalSilhouettePuzzle;
+class kelFinalPuzzle;
+class kelHint;
+class kelListBox;
+class kelEditBox;
+class kelMainMenu;
+class kelMireluneMap;
+class kelMirelunePda;
+class kelMiniGameDoors;
+class kelScore;
+class kelPauseButton;
+class kelUnpauseHotSpot;
+class kelMireluneWinContainer;
+class kelHScoreTable;
+class kelLeaveDialog;
+class kelLevel;
+class kelMissionLevels;
+class kelMissions;
+class kelMirelunePlayerProfile;
+class kelPlayerOnList;
+class xuiControl;
+class xuiDialog;
 class xuiCursor;
 class xuiEvent;
 class xuiFont;
@@ -44,45 +93,179 @@ public:
     kelApplication& operator=(const kelApplication&) = delete;
     virtual ~kelApplication();
 
-    // Releases the documents and owned objects; safe whatever start-up reached.
+    // ---- the seams of the game flow, in their fixed order -------------------
+    // Releases every document and owned object; safe whatever start-up reached.
     virtual void shutdown();
+    virtual kelLevel* findLevelByName(const std::u16string& location);
+    virtual void onDifferenceFound() {}
+    virtual void onAllObjectsPicked() {}
+    virtual void requestLevelComplete();
+    virtual void onSpecialItemFound(std::int32_t, xuiNode*) {}
+    virtual void onSpecialItemTarget(std::int32_t, std::int32_t, xuiNode*) {}
+    virtual void onSpecialItemEvent(std::int32_t, xuiNode*) {}
+    virtual void onSpecialItemClick(std::int32_t, std::int32_t, xuiNode*) {}
+    virtual void unlockAchievement(std::int32_t) {}
+    virtual void unusedOperation1() {}
+    virtual void continueAfterSearch() {}
+    virtual void onLevelComplete() {}
+    virtual void resetPictureGames();
+    virtual void unusedOperation2() {}
+    virtual void showLevelSummary() {}
+    virtual void unusedOperation3(std::int32_t) {}
+    virtual void unusedOperation4() {}
+    virtual void unusedOperation5(std::int32_t, std::int32_t) {}
+    virtual void unusedOperation6() {}
+    virtual void unusedOperation7(std::int32_t) {}
+    virtual void unusedOperation8() {}
+    virtual bool unusedOperation9() { return false; }
+    virtual bool unusedOperation10(std::int32_t, std::int32_t) { return false; }
+    virtual void onSpecialItem1Collected() {}
+    virtual void onSpecialItem2Collected() {}
+    virtual void onButtonClicked(const std::u16string&) {}
+    virtual void createPlayer() {}
+    virtual void writeHighScoreRows(std::FILE*) {}
+    virtual void onSearchSetDone(kelEyeSpySet*) {}
+    virtual void loadLevels(bool) {}
     virtual void releaseLevelList() {}
+    virtual void selectCurrentLevel(bool) {}
+    virtual void loadBonusSeries(bool) {}
+    virtual void selectBonusLocation();
+    virtual void showHowToPlayGameDialog() {}
+    virtual void showEndMissionDialog() {}
+    virtual void afterStartMissionDialog() {}
+    virtual void onEndMissionDialogShown() {}
+    virtual void showPdaSpecialItems(kelSceneId) {}
+    virtual void closeMissionDialog() {}
+    virtual void completeAdventure() {}
+    virtual void onBonusLevelUnlockedClosed(std::int32_t) {}
+    virtual void showAchievementPanel(bool) {}
+    virtual void startUnlimited() {}
+    virtual void startBonusLevel() {}
+    virtual void startAdventure() {}
+    virtual void resumeLevel() {}
+    virtual void showCurrentLevelOnMap() {}
+    virtual void beginLevel(bool) {}
+    virtual void restartFinalJigsaw() {}
+    virtual void enterMap() {}
+    virtual void enterSearchScene() {}
+    virtual std::u16string miniGameSceneName();
+    virtual void setPdaLevelLabels(kelSceneId, bool) {}
     virtual void updateSceneCursor() {}
+    virtual void bindDialogs() {}
+    virtual void beforeBindDialogs() {}
     virtual void loadSplashScreens();
+    virtual void showBeginLevel() {}
+    virtual void onBonusLevelUnlocked() {}
 
-    // Start-up.
+    // ---- start-up -----------------------------------------------------------
     void loadConfig();   // "config.xml" in the executable's folder
     void loadOptions();  // "options.vko" in the save folder
     // Enters the first screen; true once it has.
     bool start();
+    // Strings, the main document and the scoring constants; true.
+    bool loadTextsAndScoring();
+    void loadMainDocument();
+    void bindMainDocument(const std::u16string& name);
 
-    // The frame and input.
+    // ---- the frame and input --------------------------------------------------
     void tick();
     void dispatchEvent(const xuiEvent& event);
     void setFullscreen(bool full);
     void updatePerFrameCursor();
     void updateFinalPuzzleCursor();
     void collectPendingSceneItems();
+    // The screen state to show next; until the state machine drives the
+    // screens it records the state and starts the game of a mini-game state.
+    void gotoState(kelScreenId state);
+    // Seeds the 15-bit generator: with the fixed seed when one is set, else
+    // from the millisecond timer.
+    void seedRandom();
 
     // Pausing on window deactivation.
     void pauseGame();
     void resumeGame();
     // Writes the current player's file; nothing without a player.
     void saveCurrentPlayer(bool update);
+    void loadHighScores() {}
+    void loadPlayerList() {}
+    void releasePlayerProfile() {}
 
-    // Documents.
+    // ---- documents --------------------------------------------------------------
     // Reads an xui document with the toolkit's and the game's elements and
-    // the application's texts; null for an empty path or a bad file.
+    // the application's texts; null for an empty path, a missing entry or a
+    // bad file (a damaged archive entry still raises its error).
     std::unique_ptr<xuiDocument> loadDocument(const std::u16string& path);
+    std::unique_ptr<xuiDocument> loadDocument(const std::u16string& path, const xmlStringTable* table);
     void releaseSplashScreens();
     void releaseMainDocument();
     // The first splash state to show (1 to 6), 0 when there is none.
     kelScreenId nextSplashScreen() const;
 
+    // ---- scenes and levels ------------------------------------------------------
+    void loadScene(const std::u16string& name);
+    void releaseScene();
+    void loadTileLevel(const std::u16string& path);
+    void loadTileRotLevel(const std::u16string& path);
+    void loadJigSawLevel(const std::u16string& path);
+    void loadWordSearchLevel(const std::u16string& path);
+    void loadMatchTwoLevel(const std::u16string& path);
+    void loadMatchThreeLevel(const std::u16string& path);
+    void loadMahjongLevel(const std::u16string& path);
+    void loadPlaceLevel(const std::u16string& path);
+    void loadBlockPuzzleLevel(const std::u16string& path);
+    void loadSimonSaysLevel(const std::u16string& path);
+    void loadSpotDiffLevel(const std::u16string& name, const std::u16string& path);
+    void loadFinalJigSawLevel(const std::u16string& path);
+    void startLevelMiniGame();
+    void enterLocation(const std::u16string& name);
+    void loadSpotDiffLocation(const std::u16string& name);
+    void loadPlaceLocation(const std::u16string& name);
+    void loadFinalPuzzleScene(const std::u16string& path);
+    void onSceneObjectFound(kelEyeSpySet* set);
+    // The first node of the type (or of the id and type) taken out of the
+    // document; null when there is none.
+    std::unique_ptr<xuiNode> takeNodeByType(xuiNode* document, std::int32_t type);
+    std::unique_ptr<xuiNode> takeJigsawPuzzleNode(xuiNode* document, const std::u16string& id);
+
+    // The level releases; each is safe when nothing is loaded.
+    void releaseSpotDifferenceLevel();
+    void releaseTileSwapLevel();
+    void releaseTileRotationLevel();
+    void releasePlacementLevel();
+    void releaseJigsawLevel();
+    void releaseWordSearchLevel();
+    void releasePairsLevel();
+    void releaseMatchThreeLevel();
+    void releaseBlocksLevel();
+    void releaseMahjongLevel();
+    void releaseMemorySequenceLevel();
+    void releaseFinalJigsawLevel();
+    void releaseFinalSilhouetteLevel();
+    void releaseFinalPuzzleLevel();
+
+    // ---- dialogs and small operations ---------------------------------------------
+    // The dialog of that id in the main document, its panel placed when it is
+    // centred; null when there is none.
+    kelLeaveDialog* findDialog(const std::u16string& id);
+    void placeDialogPanel(xuiControl* panel, std::int32_t width, std::int32_t height);
+    bool isMiniGameScene(kelSceneId scene) const;
     // raw: the name unchanged; otherwise joined to the executable's folder.
     std::u16string resolveDataPath(const std::u16string& name, bool raw) const;
+    static bool isBlankName(const std::u16string& name);
+    bool isPlayerNameFree(const std::u16string& name) const;
+    bool areMiniGameDoorsOpen() const;
+    bool isFinalPuzzleDialogShown(std::int32_t index) const;
+    void updateSelectPlayerLabels(bool flag);
+    void updateMainMenuPlayerButtons();
+    void setPlayerListButtonsEnabled(bool enable);
+    void fillOptionsDialog(kelLeaveDialog* dialog);
+    void continueToLevelSummary();
+    void stopTimeWarningSound();
+    void finishPairsBoard();
+    bool isSimonSaysDialogShown() const { return false; }
+    void showSimonSaysDialog() {}
 
-    // Folders, texts and options.
+    // ---- folders, texts and options ---------------------------------------------
     std::u16string exeFolder;
     std::u16string dataFolder;
     std::u16string mainDocumentName;
@@ -120,13 +303,70 @@ public:
     float fadeDelay = 0.0f;
     float frameTime = 0.0f;
 
+    // Campaign (in the level list's document).
+    kelMissions* missions = nullptr;
+    kelMissionLevels* levelList = nullptr;
+    kelLevel* currentLevel = nullptr;
+
+    // Games, their placeholders and loaded levels. The games and placeholders
+    // live in the main document; the level documents are owned by the slots.
+    kelEyeSpyArea* searchArea = nullptr;
+    kelLevelSlot sceneObjects;   // objects placeholder and the scene's objects
+    kelLevelSlot scenePlayList;  // play-list placeholder and the scene's play list
+    std::unique_ptr<xuiDocument> sceneDocument;
+    kelSpotDiffGame* spotDiffGame = nullptr;
+    kelLevelSlot spotDiffLevel;
+    kelTileGame* tileGame = nullptr;
+    kelLevelSlot tileLevel;
+    kelTileRotGame* tileRotGame = nullptr;
+    kelLevelSlot tileRotLevel;
+    kelWordSearchGame* wordSearchGame = nullptr;
+    kelLevelSlot wordSearchLevel;
+    kelMatchTwoGameBoard* matchTwoBoard = nullptr;
+    kelMatchTwoGame* matchTwoGame = nullptr;
+    std::unique_ptr<xuiDocument> matchTwoDocument;
+    kelMatchThreeGame* matchThreeGame = nullptr;
+    kelLevelSlot matchThreeLevel;
+    kelBlockPuzzleGame* blockPuzzleGame = nullptr;
+    kelLevelSlot blockPuzzleLevel;
+    kelSimonSaysGame* simonSaysGame = nullptr;
+    kelLevelSlot simonSaysLevel;
+    kelMahjongGame* mahjongGame = nullptr;
+    kelLevelSlot mahjongLevel;
+    kelPlaceGame* placeGame = nullptr;
+    kelLevelSlot placeLevel;
+    kelJigSawGame* jigSawGame = nullptr;
+    kelJigSawGameScrollBox* jigSawTray = nullptr;
+    kelLevelSlot jigSawLevel;
+    kelFinalJigSawGame* finalJigSawGame = nullptr;
+    kelJigSawGameScrollBox* finalJigSawTray = nullptr;
+    kelLevelSlot finalJigSawLevel;
+    kelFinalSilhouettePuzzle* finalSilhouettePuzzle = nullptr;
+    kelFinalPuzzle* finalPuzzle = nullptr;
+    std::unique_ptr<xuiDocument> finaleStagesDocument;
+
     // Screens and widgets of the main document (not owned; the root owns the
     // documents they live in).
-    xuiMusicPlayer* musicPlayer = nullptr;
+    kelMireluneMap* map = nullptr;
     xuiFont* debugFont = nullptr;
-    xuiImage* minimizeImage = nullptr;
+    xuiMusicPlayer* musicPlayer = nullptr;
+    kelMainMenu* mainMenu = nullptr;
+    xuiNode* mainMenuLink = nullptr;
+    kelListBox* listBox = nullptr;
+    kelEditBox* nameEditBox = nullptr;
     xuiNode* mainDocument = nullptr;  // a child of root
+    xuiImage* minimizeImage = nullptr;
     std::unique_ptr<xuiCursor> cursor;  // taken out of its document
+    kelMirelunePda* pda = nullptr;
+    kelMiniGameDoors* miniGameDoors = nullptr;
+    kelScore* score = nullptr;
+    kelPauseButton* pauseButton = nullptr;
+    kelUnpauseHotSpot* unpauseHotSpot = nullptr;
+    kelMireluneWinContainer* winContainer = nullptr;
+    kelMireluneWinContainer* winContainer2 = nullptr;
+    xuiContainer* missionSummary = nullptr;
+    kelHScoreTable* highScoreTable = nullptr;
+    kelHint* hintButton = nullptr;
 
     // Splash and title (in the splash document, a child of root).
     xuiNode* splashDocument = nullptr;
@@ -141,6 +381,16 @@ public:
     xuiImage* titleOverlay = nullptr;
     xuiImage* fogOverlay = nullptr;
 
+    // Players.
+    kelMirelunePlayerProfile* profile = nullptr;
+    std::unique_ptr<xuiDocument> profileDocument;
+    std::vector<std::unique_ptr<kelPlayerOnList>> players;
+
+    // One reference per dialog id; null when the main document has none.
+#define KEL_DIALOG_MEMBER(id) kelLeaveDialog* id = nullptr;
+    KEL_DIALOG_IDS(KEL_DIALOG_MEMBER)
+#undef KEL_DIALOG_MEMBER
+
     // Rendering and timed events.
     xuiDocument root;
     gfDisplay* display = nullptr;
@@ -151,6 +401,12 @@ public:
     void* frameCallbackEvent = nullptr;
     void* preRenderEvent = nullptr;
 
+    // Where the frame reads the time (milliseconds); the display library's
+    // ticks when unset. Tests drive the frame clock through it.
+    std::function<std::uint32_t()> tickSource;
+    // The seed for the generator instead of the timer, when set (tests).
+    std::optional<std::uint32_t> fixedSeed;
+
     // Counters of the frame's work, read by tests and the benchmark.
     std::uint64_t framesRun = 0;
     std::uint64_t framesRendered = 0;
@@ -158,10 +414,46 @@ public:
 protected:
     // The distributor's and publisher's pictures sit in the middle of the screen.
     void centreSplashPictures();
+    // The game's start once its screen state is entered (its set-up).
+    void startMiniGame(kelScreenId state);
+    // Forgets every reference into the main document.
+    void unbindMainDocument();
+    // Every game's level and the scene, in the shutdown's order.
+    void releaseAllLevels();
+    // The binding table over the main document, row by row.
+    void bindNodes();
+    void setSearchAreaList(kelEyeSpyPlaylist* list);
+    // A mini-game loader's steps: release the game's level, parse the file
+    // with the table, take the node of the type (or of the jigsaw id) and put
+    // it in the placeholder's place, give it to the game.
+    void loadMiniGameLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
+                           const xmlStringTable* table, std::int32_t type, const std::u16string& id = {});
+    // The same without the release (a placement level is released by its scene).
+    void fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path, const xmlStringTable* table,
+                   std::int32_t type, const std::u16string& id = {});
+    void releaseLevel(kelMiniGameLevel* game, kelLevelSlot& slot);
+    xuiContainer* finaleStagesContainer() const;
 
 private:
     std::uint32_t previousTicks_ = 0;
     bool ticksRead_ = false;
 };
+
+// A dialog reference of the application and the id it is bound by.
+struct kelDialogSlot {
+    const char16_t* id;
+    kelLeaveDialog* kelApplication::*member;
+};
+#define KEL_DIALOG_COUNT(id) +1
+inline constexpr std::size_t kelDialogCount = 0 KEL_DIALOG_IDS(KEL_DIALOG_COUNT);
+#undef KEL_DIALOG_COUNT
+// Every dialog reference in binding order.
+const std::array<kelDialogSlot, kelDialogCount>& kelDialogSlots();
+
+// Node searches of the game over a tree: depth-first, a node before its
+// children; nothing for a null root.
+xuiNode* kelFindNodeByType(std::int32_t type, xuiNode* root);
+xuiNode* kelFindNodeByNameAndType(const std::u16string& id, std::int32_t type, xuiNode* root);
+void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode*>& out);
 
 }  // namespace kel

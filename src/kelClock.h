@@ -20,6 +20,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Seconds since the clock started.
+    float elapsed = 0.0f;
 };
 
 }  // namespace kel

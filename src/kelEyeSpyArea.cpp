@@ -9,4 +9,10 @@ kelEyeSpyArea::kelEyeSpyArea() : kelNode<xuiContainer>(kelNodeType::EyeSpyArea) 
 
 void kelEyeSpyArea::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelEyeSpyArea::bindFeedbackAnimations() {}
+
+void kelEyeSpyArea::buildPieceIndex() {}
+
+bool kelEyeSpyArea::allListedSetsFound() const { return false; }
+
 }  // namespace kel

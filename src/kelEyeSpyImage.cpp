@@ -11,4 +11,6 @@ kelEyeSpyImage::kelEyeSpyImage(std::int32_t type) : kelNode<xuiImage>(type) {}
 
 void kelEyeSpyImage::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelEyeSpyImage::returnToHomeContainer() {}
+
 }  // namespace kel

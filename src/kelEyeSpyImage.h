@@ -20,6 +20,9 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
+    // Back from the search area into the container it was read in.
+    void returnToHomeContainer();
+
 protected:
     explicit kelEyeSpyImage(std::int32_t type);  // a subclass passes its own id
 };

@@ -10,11 +10,14 @@
 
 namespace kel {
 
+class kelEyeSpyArea;
 class kelXMLExtension;
 
 class kelEyeSpyPlaylist : public kelNode<xuiContainer> {
 public:
     kelEyeSpyPlaylist();
+
+    kelEyeSpyArea* searchArea = nullptr;  // the area it lists the sets of (not owned)
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

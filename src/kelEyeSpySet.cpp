@@ -11,4 +11,6 @@ kelEyeSpySet::kelEyeSpySet(std::int32_t type) : kelNode<xuiControl>(type) {}
 
 void kelEyeSpySet::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+bool kelEyeSpySet::isComplete() const { return false; }
+
 }  // namespace kel

@@ -20,6 +20,9 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
+    // Every piece of the set has been found.
+    bool isComplete() const;
+
 protected:
     explicit kelEyeSpySet(std::int32_t type);  // a subclass passes its own id
 };

@@ -15,6 +15,8 @@ class kelFinalJigSawGame : public kelJigSawGame {
 public:
     kelFinalJigSawGame();
 
+    void setUp(xuiNode*, kelJigSawGameScrollBox*) { recordSetUp(std::u16string()); }
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);

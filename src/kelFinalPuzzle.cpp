@@ -9,4 +9,8 @@ kelFinalPuzzle::kelFinalPuzzle(std::int32_t type) : kelNode<xuiContainer>(type) 
 
 void kelFinalPuzzle::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelFinalPuzzle::bindSuccessAnimation() {}
+
+void kelFinalPuzzle::resetStage3() {}
+
 }  // namespace kel

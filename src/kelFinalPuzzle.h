@@ -11,15 +11,27 @@
 
 namespace kel {
 
+class kelFinalJigSawGame;
+class kelJigSawGameScrollBox;
 class kelXMLExtension;
 
 class kelFinalPuzzle : public kelNode<xuiContainer>, public kelApplicationLink {
 public:
     explicit kelFinalPuzzle(std::int32_t type);
 
+    kelFinalJigSawGame* finalJigSawGame = nullptr;
+    kelJigSawGameScrollBox* finalJigSawTray = nullptr;
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The stage 0, 1 or 2.
+    std::int32_t stage = 0;
+
+    // Keeps the image "finalanimminisucess" below the puzzle as the success animation.
+    void bindSuccessAnimation();
+    void resetStage3();
 };
 
 }  // namespace kel

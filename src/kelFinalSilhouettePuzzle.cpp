@@ -9,4 +9,6 @@ kelFinalSilhouettePuzzle::kelFinalSilhouettePuzzle() : kelFinalPuzzle(kelNodeTyp
 
 void kelFinalSilhouettePuzzle::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelFinalSilhouettePuzzle::returnObjects() {}
+
 }  // namespace kel

@@ -11,4 +11,8 @@ kelJigSawGame::kelJigSawGame(std::int32_t type) : kelNode<xuiContainer>(type) {}
 
 void kelJigSawGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelJigSawGame::releasePieces() {}
+
+void kelJigSawGame::resetPieces() {}
+
 }  // namespace kel

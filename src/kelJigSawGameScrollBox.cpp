@@ -9,4 +9,6 @@ kelJigSawGameScrollBox::kelJigSawGameScrollBox() : kelNode<xuiContainer>(kelNode
 
 void kelJigSawGameScrollBox::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelJigSawGameScrollBox::clear() {}
+
 }  // namespace kel

@@ -37,6 +37,7 @@ public:
     std::u16string miniGameKey;  // compared by findLevelByMiniGame; nothing sets it
     std::u16string minigame;
     std::u16string minigamescene;
+    std::u16string spotDiffKey;  // the level key of a spot-the-difference mini-game
     std::int32_t time = 0;  // seconds
     std::int32_t objects = kObjectsPerScene;
     std::int32_t stdobjects = 10;

@@ -5,8 +5,8 @@
 
 namespace kel {
 
-std::int32_t kelReadListMode(const xmlAttributeList& attributes) {
-    return xuiGetTextAttribute(attributes, u"mode") == u"unlimited" ? kelLevels::Unlimited : kelLevels::Campaign;
+std::int32_t kelParseLevelListMode(std::u16string_view text) {
+    return text == u"unlimited" ? kelLevels::Unlimited : kelLevels::Campaign;
 }
 
 kelLevels::kelLevels() : kelMissionLevels(kelNodeType::Levels) {}
@@ -17,7 +17,7 @@ const kelLevels* kelLevels::fromNode(const xuiNode* node) {
 }
 
 void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes, xuiXMLNodeCache&) {
-    mode = kelReadListMode(attributes);
+    mode = kelParseLevelListMode(xuiGetTextAttribute(attributes, u"mode"));
 }
 
 }  // namespace kel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiXMLNodeCache.h"
@@ -11,9 +12,9 @@ namespace kel {
 
 class kelXMLExtension;
 
-// The "mode" of a levels or missions list: exactly "unlimited" gives 1,
-// anything else the campaign's 0.
-std::int32_t kelReadListMode(const xmlAttributeList& attributes);
+// A levels or missions list's "mode": exactly "unlimited" gives 1, anything
+// else the campaign's 0.
+std::int32_t kelParseLevelListMode(std::u16string_view text);
 
 class kelLevels : public kelMissionLevels {
 public:

@@ -7,6 +7,8 @@ namespace kel {
 
 kelMahjongGame::kelMahjongGame(std::int32_t type) : kelNode<xuiContainer>(type) {}
 
-void kelMahjongGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelMahjongGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
+    numBonusLevels = xuiGetIntAttribute(a, u"numbonuslevels");
+}
 
 }  // namespace kel

@@ -11,11 +11,15 @@
 
 namespace kel {
 
+class xuiImage;
 class kelXMLExtension;
+class xuiImage;
 
 class kelMainMenu : public kelNode<xuiContainer>, public kelApplicationLink {
 public:
     kelMainMenu();
+
+    xuiImage* link = nullptr;  // "mmlink"
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

@@ -9,4 +9,6 @@ kelMatchThreeGameBoard::kelMatchThreeGameBoard() : kelNode<xuiContainer>(kelNode
 
 void kelMatchThreeGameBoard::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelMatchThreeGameBoard::clear() {}
+
 }  // namespace kel

@@ -12,6 +12,7 @@
 namespace kel {
 
 class kelXMLExtension;
+class xuiTexture;
 
 class kelMatchTwoGameBoard : public kelNode<xuiContainer>, public kelApplicationLink {
 public:
@@ -20,6 +21,16 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    std::int32_t pairsCount = 0;
+    std::int32_t matchType = 0;  // 0 identical, 1 same colour, 2 same type, 3 used together
+    xuiTexture* tileBack = nullptr;
+    xuiTexture* highlight = nullptr;
+    xuiTexture* select = nullptr;
+
+    void reset();
+    void shuffleTiles();
+    void layoutTiles();
 };
 
 }  // namespace kel

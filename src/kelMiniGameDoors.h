@@ -17,6 +17,8 @@ class kelMiniGameDoors : public kelNode<xuiContainer>, public kelApplicationLink
 public:
     kelMiniGameDoors();
 
+    std::int32_t state = 0;  // 3 open
+
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);

@@ -5,6 +5,9 @@
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
+#include "src/kelMissionDialog.h"
+#include "src/kelMissionLevels.h"
+#include "src/kelNodeTypes.h"
 
 namespace kel {
 
@@ -47,6 +50,24 @@ void kelMirelune::loadSplashScreens() {
     // The splash document is drawn from the root group; it owns it from here.
     splashDocument = doc;
     root.addChild(std::move(document));
+}
+
+kelLevel* kelMirelune::findLevelByName(const std::u16string& location) {
+    return levelList ? levelList->findLevelByLocation(location) : nullptr;
+}
+
+void kelMirelune::releaseLevelList() {
+    // The list's document goes; the reference stays until the next list replaces it.
+    if (levelList) (void)kelDetachNode(levelList);
+}
+
+void kelMirelune::bindDialogs() {
+    for (const kelDialogSlot& slot : kelDialogSlots()) this->*slot.member = findDialog(slot.id);
+    // The click-to-close panels only need the application.
+    for (const char16_t* id : {u"startmissiondlg", u"endmissiondlg"}) {
+        if (auto* panel = dynamic_cast<kelMissionDialog*>(kelFindNodeByNameAndType(id, kelNodeType::MissionDialog, mainDocument)))
+            panel->setApplication(this);
+    }
 }
 
 void kelMirelune::updateSceneCursor() {

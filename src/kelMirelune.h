@@ -11,8 +11,11 @@ public:
     kelMirelune();
     ~kelMirelune() override;
 
-    void loadSplashScreens() override;
+    kelLevel* findLevelByName(const std::u16string& location) override;
+    void releaseLevelList() override;
     void updateSceneCursor() override;
+    void bindDialogs() override;
+    void loadSplashScreens() override;
 
     bool achievementPanelShown = false;
 };

@@ -7,6 +7,9 @@ namespace kel {
 
 kelMissionDialog::kelMissionDialog() : kelNode<xuiControl>(kelNodeType::MissionDialog) {}
 
-void kelMissionDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+void kelMissionDialog::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    underlay = kelGetNodeAttribute(a, u"underlay", cache);
+    overlay = kelGetNodeAttribute(a, u"overlay", cache);
+}
 
 }  // namespace kel

@@ -20,6 +20,10 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // "underlay", "overlay": any nodes of the document (not owned).
+    xuiNode* underlay = nullptr;
+    xuiNode* overlay = nullptr;
 };
 
 }  // namespace kel

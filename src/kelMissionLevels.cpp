@@ -58,4 +58,10 @@ bool kelMissionLevels::locationAtShuffled(std::int32_t position, std::u16string&
     return true;
 }
 
+std::u16string kelMissionLevels::locationAtShuffled(std::int32_t position) const {
+    std::u16string location;
+    locationAtShuffled(position, location);
+    return location;
+}
+
 }  // namespace kel

@@ -37,6 +37,8 @@ public:
     // taken as unsigned and wraps around the order. False for an empty order
     // or an entry that is no level.
     virtual bool locationAtShuffled(std::int32_t position, std::u16string& out) const;
+    // The same as a text, empty when there is none.
+    std::u16string locationAtShuffled(std::int32_t position) const;
 
     const std::vector<std::int32_t>& playOrder() const { return order_; }
 

@@ -10,7 +10,7 @@ kelMissions::kelMissions() : kelNode<xuiContainer>(kelNodeType::Missions) {}
 kelMissions::~kelMissions() = default;
 
 void kelMissions::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes, xuiXMLNodeCache&) {
-    mode = kelReadListMode(attributes);
+    mode = kelParseLevelListMode(xuiGetTextAttribute(attributes, u"mode"));
 }
 
 xuiNode* kelMissions::missionAt(const kelMissions* missions, std::int32_t index) {

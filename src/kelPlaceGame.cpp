@@ -9,4 +9,8 @@ kelPlaceGame::kelPlaceGame() : kelNode<xuiContainer>(kelNodeType::PlaceGame) {}
 
 void kelPlaceGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelPlaceGame::bindAnimations() {}
+
+void kelPlaceGame::releaseObjects() {}
+
 }  // namespace kel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiControl.h"
@@ -15,6 +16,11 @@ class kelXMLExtension;
 class kelPlayerOnList : public kelNode<xuiControl> {
 public:
     kelPlayerOnList();
+
+    std::u16string name;
+    std::u16string file;  // "save" + number + ".vke"
+    bool isDefault = false;
+    std::int32_t gender = 0;  // 0 generic, 1 male, 2 female
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

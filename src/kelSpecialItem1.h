@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/xuiRect.h"
 #include "src/kelApplicationLink.h"
 #include "src/kelSpecialItem.h"
 
@@ -11,6 +12,9 @@ namespace kel {
 class kelSpecialItem1 : public kelSpecialItem, public kelApplicationLink {
 public:
     kelSpecialItem1();
+
+    // Where a collected item flies to, in its parent's coordinates.
+    xuiRect collectTarget;
 
 protected:
     explicit kelSpecialItem1(std::int32_t type);  // a subclass passes its own id

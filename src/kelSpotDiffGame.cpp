@@ -9,4 +9,8 @@ kelSpotDiffGame::kelSpotDiffGame() : kelNode<xuiContainer>(kelNodeType::SpotDiff
 
 void kelSpotDiffGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelSpotDiffGame::bindAnimations() {}
+
+void kelSpotDiffGame::clearObjects() {}
+
 }  // namespace kel

@@ -2,24 +2,35 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
 
 namespace kel {
 
 class kelXMLExtension;
 
-class kelSpotDiffGame : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelSpotDiffGame : public kelNode<xuiContainer>, public kelApplicationLink, public kelMiniGameLevel {
 public:
     kelSpotDiffGame();
+
+    // The key the player's progress in this level is kept under.
+    void setLevelKey(const std::u16string& name) { levelKey = name; }
+    std::u16string levelKey;
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Looks up the crosshairs and the feedback animations below the first child.
+    void bindAnimations();
+    // Removes the objects of the current round.
+    void clearObjects();
 };
 
 }  // namespace kel

@@ -9,4 +9,6 @@ kelTileGame::kelTileGame() : kelNode<xuiContainer>(kelNodeType::TileGame) {}
 
 void kelTileGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelTileGame::releaseTiles() {}
+
 }  // namespace kel

@@ -9,4 +9,6 @@ kelTileRotGame::kelTileRotGame() : kelNode<xuiContainer>(kelNodeType::TileRotGam
 
 void kelTileRotGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelTileRotGame::releaseTiles() {}
+
 }  // namespace kel

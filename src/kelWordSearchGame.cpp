@@ -9,4 +9,6 @@ kelWordSearchGame::kelWordSearchGame() : kelNode<xuiContainer>(kelNodeType::Word
 
 void kelWordSearchGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelWordSearchGame::clearLevel() {}
+
 }  // namespace kel

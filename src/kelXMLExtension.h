@@ -62,6 +62,9 @@ bool kelParseBool(std::u16string_view text);
 std::int32_t kelParseHorizontalAlign(std::u16string_view text);
 // "middle" 1, "bottom" 2, anything else 0 (top).
 std::int32_t kelParseVerticalAlign(std::u16string_view text);
+// The node of any kind that the attribute names by id, or null.
+xuiNode* kelGetNodeAttribute(const xmlAttributeList& attributes, std::u16string_view name,
+                             const xuiXMLNodeCache& cache);
 // The node registered under id when it answers isA(type), else null.
 xuiNode* kelFindNodeByIdOfType(std::u16string_view id, const xuiXMLNodeCache& cache, std::int32_t type);
 

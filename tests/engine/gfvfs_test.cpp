@@ -110,6 +110,9 @@ TEST_F(Vfs, ReadsEntriesPackedNearTheLimitOfLzma) {
 
 TEST_F(Vfs, MissingEntryNamesThePathAsWritten) {
     mountArchive({{u"a.txt", text("a"), false}});
+    // Asking first reads nothing and raises nothing.
+    EXPECT_TRUE(gfvfsExists(u"A.TXT"));
+    EXPECT_FALSE(gfvfsExists(u"archive:Sub\\Nope.TXT"));
     try {
         open(u"archive:Sub\\Nope.TXT");
         FAIL();
@@ -300,6 +303,7 @@ TEST_F(Vfs, DirectoryMountStaysInsideItsFolder) {
         auto h = open(c.path);
         ASSERT_TRUE(h) << toUtf8(c.path);  // a disk handle even when nothing opened
         EXPECT_EQ(h->data != nullptr, c.opens) << toUtf8(c.path);
+        EXPECT_EQ(gfvfsExists(c.path.c_str()), c.opens) << toUtf8(c.path);
     }
 
     // A handle without a file reads as empty.

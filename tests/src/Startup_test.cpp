@@ -192,7 +192,8 @@ TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
     const Case cases[] = {
         {"no display library", [](const fs::path& dir) { fs::remove(dir / "libgf.so"); }, "unable to load library"},
         {"no data folder", [](const fs::path& dir) { fs::remove_all(dir / "data"); }, "line 77"},
-        {"no archive", [](const fs::path& dir) { fs::remove(dir / "data" / "Mirelune.z"); }, "'splashscreens.xui'"},
+        {"no archive", [](const fs::path& dir) { fs::remove(dir / "data" / "Mirelune.z"); },
+         "'missing or bad splash screens file!'"},
         {"damaged archive",
          [](const fs::path& dir) {
              kel::test::writeFile(dir / "data" / "Mirelune.z", {0xff, 0xff, 0xff, 0x7f, 1, 2, 3, 4, 5, 6, 7, 8});

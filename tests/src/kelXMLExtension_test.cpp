@@ -11,10 +11,9 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
-#include "engine/xuiXMLParser.h"
-#include "engine/xuicmnXMLExtension.h"
 #include "src/kelHiddenItem.h"
 #include "src/kelPauseButton.h"
+#include "tests/support/GameDocument.h"
 
 using namespace kel;
 
@@ -175,17 +174,11 @@ TEST(kelXMLExtensionValues, FindByIdOfTypeChecksTheKind) {
     EXPECT_EQ(kelFindNodeByIdOfType(u"none", cache, xuiNodeType::Image), nullptr);
 }
 
-std::unique_ptr<xuiDocument> load(const std::string& body) {
-    const std::string xml = "<xui xmlns:mir=\"mir\">" + body + "</xui>";
-    xuiXMLParser parser;
-    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
-    parser.addExtension(std::make_unique<kelXMLExtension>());
-    return parser.loadDocumentFromMemory(xml.data(), xml.size());
-}
+std::unique_ptr<xuiDocument> load(const std::string& body) { return test::loadGameDocument(body); }
 
 template <class T>
 T* byId(xuiDocument& doc, std::int32_t type, std::u16string_view id) {
-    return dynamic_cast<T*>(xuiNodeSearchTraversal::findById(&doc, type, id));
+    return test::findGameNode<T>(&doc, type, id);
 }
 
 TEST(kelXMLExtensionReaders, PauseOverlayBindsOnlyAfterItsPauseButton) {

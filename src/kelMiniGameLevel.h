@@ -1,0 +1,37 @@
+// What a mini-game keeps of the level the application loaded for it: the
+// node taken from the level file (null when the file had none) and what its
+// last set-up was given. Each game's own issue builds its play on these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kel {
+
+class xuiNode;
+
+class kelMiniGameLevel {
+public:
+    void setLevelData(xuiNode* node) { levelData_ = node; }
+    xuiNode* getLevelData() const { return levelData_; }
+
+    // The level name of the last set-up and how many set-ups ran.
+    const std::u16string& setUpLevelName() const { return setUpLevelName_; }
+    std::int32_t setUpCount() const { return setUpCount_; }
+
+protected:
+    kelMiniGameLevel() = default;
+    ~kelMiniGameLevel() = default;
+
+    void recordSetUp(const std::u16string& levelName) {
+        setUpLevelName_ = levelName;
+        ++setUpCount_;
+    }
+
+private:
+    xuiNode* levelData_ = nullptr;
+    std::u16string setUpLevelName_;
+    std::int32_t setUpCount_ = 0;
+};
+
+}  // namespace kel

@@ -1,0 +1,35 @@
+#include "src/kelMatchThreeGame.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Utf.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kel;
+
+namespace {
+
+TEST(kelMatchThreeGame, TuningKeepsWhatTheFileLacks) {
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "match3.xml";
+    test::writeFile(file, "<match3><kDropInVel>2.5</kDropInVel><kBombAnimFrameDuration>x</kBombAnimFrameDuration>"
+                          "<kDropDownVel>7</kDropDownVel></match3>");
+    kelMatchThreeGame game;
+    game.kDropVelIncr = 4.0f;
+    game.kBombAnimFrameDuration = 9.0f;
+    game.loadTuning(fromUtf8(file.string()));
+    EXPECT_FLOAT_EQ(game.kDropInVel, 2.5f);
+    EXPECT_FLOAT_EQ(game.kDropDownVel, 7.0f);
+    EXPECT_FLOAT_EQ(game.kDropVelIncr, 4.0f);
+    EXPECT_FLOAT_EQ(game.kBombAnimFrameDuration, 0.0f);  // present but not a number
+
+    kelMatchThreeGame untouched;
+    untouched.kDropInVel = 1.5f;
+    untouched.loadTuning(u"");
+    untouched.loadTuning(fromUtf8((folder.path() / "missing.xml").string()));
+    test::writeFile(file, "<match3><kDropInVel>3</kDropInVel>");
+    untouched.loadTuning(fromUtf8(file.string()));
+    EXPECT_FLOAT_EQ(untouched.kDropInVel, 1.5f);
+}
+
+}  // namespace

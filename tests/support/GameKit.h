@@ -1,0 +1,77 @@
+// The game under test: a fresh application running headless on a data
+// archive of the test's choosing, with a frame clock the test advances, a
+// fixed seed for the 15-bit generator and a throw-away save folder. The
+// scripted driver finds nodes by id in the live documents, presses them
+// through the application's event path and runs frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/kelMirelune.h"
+#include "tests/support/TestSupport.h"
+#include "tools/packer/mirpack.h"
+
+namespace kel::test {
+
+class GameKit {
+public:
+    struct Setup {
+        bool sampleData = true;                     // start from the built sample archive
+        std::vector<mirpack::Entry> entries;        // added, replacing entries of the same name
+        std::vector<std::u16string> removed;        // sample entries left out
+        std::uint32_t seed = 1;                     // the generator's seed for every set-up
+        std::uint32_t startTicks = 1000;            // the frame clock's first reading
+    };
+
+    explicit GameKit(Setup setup);
+    GameKit() : GameKit(Setup{}) {}
+    GameKit(const GameKit&) = delete;
+    GameKit& operator=(const GameKit&) = delete;
+    ~GameKit();
+
+    // Whether the sample archive is built (tests on it skip otherwise).
+    static bool sampleDataBuilt();
+    // The text of an entry of the built sample archive; empty when absent.
+    static std::string sampleEntry(std::u16string_view name);
+
+    // What the maker's splash screen triggers: strings, main document, scoring.
+    void loadMainDocument() { app.loadTextsAndScoring(); }
+
+    // Runs frames, the clock moving by ms before each.
+    void advance(int frames = 1, std::uint32_t ms = 33);
+    std::uint32_t now() const { return ticks_; }
+
+    // The first node with that id in the live documents (root's tree), or null.
+    xuiNode* find(std::u16string_view id) const;
+    // A left press and release at the centre of the node's screen rectangle
+    // through the application's event path, then one frame; false when no
+    // control has that id.
+    bool press(std::u16string_view id);
+
+    // The save folder the game writes to.
+    std::filesystem::path saveFolder() const;
+
+    kelMirelune app;
+
+private:
+    ScratchDirectory dir_{"mirgame"};
+    std::optional<EnvVar> dataHome_;
+    std::uint32_t ticks_ = 0;
+};
+
+// Tests on the built sample data; they skip when it is not built.
+class SampleDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GameKit::sampleDataBuilt()) GTEST_SKIP() << "the sample archive is not built";
+    }
+};
+
+}  // namespace kel::test
