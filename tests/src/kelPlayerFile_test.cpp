@@ -193,14 +193,20 @@ kelPlayerFileContents loadText(const std::string& text, const std::u16string& na
 }
 
 TEST(kelPlayerFile, MissingAttributesReadAsDocumented) {
+    // The campaign counters index the level lists: absent or below 1 they read as 1.
+    for (const char* element : {"<mir:playerprofile/>",
+                                "<mir:playerprofile level=\"0\" levels=\"-2\" mission=\"0\" missions=\"-3\"/>"}) {
+        SCOPED_TRACE(element);
+        kelPlayerFileContents file = loadText(std::string("<xui>") + element + "</xui>");
+        ASSERT_NE(file.profile, nullptr);
+        const kelMirelunePlayerProfile& p = *file.profile;
+        EXPECT_EQ(p.level, 1);
+        EXPECT_EQ(p.levels, 1);
+        EXPECT_EQ(p.mission, 1);
+        EXPECT_EQ(p.missions, 1);
+    }
     kelPlayerFileContents file = loadText("<xui><mir:playerprofile/></xui>");
-    ASSERT_NE(file.profile, nullptr);
     const kelMirelunePlayerProfile& p = *file.profile;
-    // The campaign counters index the level lists: absent reads as 1, and the bonus maximum as 6.
-    EXPECT_EQ(p.level, 1);
-    EXPECT_EQ(p.levels, 1);
-    EXPECT_EQ(p.mission, 1);
-    EXPECT_EQ(p.missions, 1);
     EXPECT_EQ(p.maxbonusgamelevel, 6);
     EXPECT_EQ(p.bonusgamelevel, 0);
     EXPECT_FALSE(p.isfirsttimemap);  // absent booleans are false, not their creation value
@@ -213,7 +219,7 @@ TEST(kelPlayerFile, MissingAttributesReadAsDocumented) {
 TEST(kelPlayerFile, ValuesReadAsWritten) {
     const std::string text =
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<xui>\r\n"
-        "<mir:playerprofile username=\"@title\" filename=\"../../elsewhere.vke\" level=\"0\" mission=\"-3\" "
+        "<mir:playerprofile username=\"@title\" filename=\"../../elsewhere.vke\" "
         "gemhint=\"7\" gender=\"robot\" finalpuzzle=\"stage3\" unlimitedmode=\"other\" time=\"12.5\" "
         "journalentry=\"4\" isfirsttimemap=\"TRUE\" score=\" 42abc\" scenes=\"desk,,nocontainer\"/>\r\n"
         "<mir:container id=\"desk\">\r\n<label caption=\"a:1\"/>\r\n</mir:container>\r\n"
@@ -228,8 +234,6 @@ TEST(kelPlayerFile, ValuesReadAsWritten) {
     kelMirelunePlayerProfile& p = *file.profile;
     EXPECT_EQ(p.username, u"@title");  // a saved value is never a string-table key
     EXPECT_EQ(p.filename, u"save4.vke");
-    EXPECT_EQ(p.level, 1);
-    EXPECT_EQ(p.mission, 1);
     EXPECT_EQ(p.gemhint, 0);
     EXPECT_EQ(p.gender, 0);
     EXPECT_EQ(p.finalpuzzle, 2);
