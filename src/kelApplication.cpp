@@ -735,7 +735,7 @@ void kelApplication::loadScene(const std::u16string& name) {
         playList = scenePlayList.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyPlaylist));
     }
     // Items the player holds already, and every item in unlimited play, stay hidden.
-    const bool unlimited = profile && profile->unlimitedPlay;
+    const bool unlimited = profile && profile->playingUnlimited;
     xuiImage* pocket = pda ? pda->findSpecialItem2Image() : nullptr;
     const struct {
         std::int32_t type;
@@ -749,9 +749,7 @@ void kelApplication::loadScene(const std::u16string& name) {
             if (!item) continue;
             if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(false);
             if (k.kind == 2) item->collectTarget = xuiRect{71, 484, 58, 34};
-            // Special items 2 and hidden items are kept per scene, not per item.
-            const std::u16string itemId = k.kind == 0 ? item->getId() : std::u16string();
-            if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, itemId)))
+            if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, item)))
                 item->setFlags(kShowFlags, false);
         }
     }
@@ -789,7 +787,7 @@ void kelApplication::onSceneObjectFound(kelEyeSpySet* set) {
     if (!searchArea->allListedSetsFound()) return;
     searchArea->setFlags(xuiNodeFlags::Events, false);
     enablePdaButtons(false, true, true);
-    if (!profile->unlimitedPlay) collectPendingSceneItems();
+    if (!profile->playingUnlimited) collectPendingSceneItems();
 }
 
 // ---- mini-game levels ------------------------------------------------------------------
@@ -1007,7 +1005,7 @@ void kelApplication::enterLocation(const std::u16string& name) {
         if (dialog && dialog->state != 0) dialog->hide();
     }
     currentLocationName = name;
-    if (profile && profile->unlimitedPlay) currentLevel = findLevelByName(name);
+    if (profile && profile->playingUnlimited) currentLevel = findLevelByName(name);
     fadeDelay = 0.0f;
     switch (locationEntryMode) {
     case 0: gotoState(8); break;
