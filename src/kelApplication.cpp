@@ -383,7 +383,7 @@ void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode
 bool kelApplication::loadTextsAndScoring() {
     loadRequiredStrings(texts, u"main", u"strings.xml", site::AppStrings);
     loadMainDocument();
-    // The score keeper reads its constants once it keeps the score.
+    if (score) score->loadScoring(u"scoring.xml");
     return true;
 }
 

@@ -229,7 +229,7 @@ TEST_F(ScoreFixture, PerfectSearchPaysFromTheThresholdOnAndAHintStartsAgain) {
         EXPECT_EQ(score.perfectSearchCounter, s.counter);
     }
     kelMirelunePlayerProfile profile;
-    profile.unlimitedPlay = true;
+    profile.playingUnlimited = true;
     app.profile = &profile;
     score.countPerfectSearch(false);
     EXPECT_EQ(score.perfectSearchCounter, 1) << "unlimited play counts nothing";
