@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <type_traits>
+#include <utility>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
@@ -40,6 +41,7 @@
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
+#include "src/kelEyeSpySet.h"
 #include "src/kelFinalJigSawGame.h"
 #include "src/kelFinalPuzzle.h"
 #include "src/kelFinalSilhouettePuzzle.h"
@@ -54,6 +56,7 @@
 #include "src/kelMahjongGame.h"
 #include "src/kelMainMenu.h"
 #include "src/kelMatchThreeGame.h"
+#include "src/kelMatchThreeGameBoard.h"
 #include "src/kelMatchTwoGame.h"
 #include "src/kelMatchTwoGameBoard.h"
 #include "src/kelMiniGameDoors.h"
@@ -90,6 +93,14 @@ constexpr std::uint32_t kAllFlags = kShowFlags | xuiNodeFlags::Traverse;
 
 bool hasPicture(const xuiImage* image) {
     return image && image->getTexture() && image->getTexture()->getTexture();
+}
+
+// A file named as the archive or data folder holds it that is not there. A
+// disk path (the save folder's files) is read as it is: missing, it gives
+// nothing there without asking.
+bool entryMissing(const std::u16string& path) {
+    const bool onDisk = !path.empty() && (path[0] == u'/' || path.find(u':') != std::u16string::npos);
+    return !onDisk && !gfvfsExists(path.c_str());
 }
 
 // Takes a node out of the root group, when it is there, and deletes it.
@@ -214,7 +225,7 @@ std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& 
 
 std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& path, const xmlStringTable* table) {
     // A missing file gives null; only a damaged one raises its error.
-    if (path.empty() || !gfvfsExists(path.c_str())) return nullptr;
+    if (path.empty() || entryMissing(path)) return nullptr;
     xuiXMLParser parser;
     parser.setStringTable(table);
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
@@ -332,7 +343,7 @@ namespace {
 void loadRequiredStrings(xmlStringTable& table, const std::u16string& section, const std::u16string& path,
                          const ErrorSite& site) {
     xmlStringParser parser(&table);
-    if (!gfvfsExists(path.c_str()) || !parser.load(section, path)) throw Exception(site);
+    if (entryMissing(path) || !parser.load(section, path)) throw Exception(site);
 }
 
 // The node as T when it is one (and answers its type), else null.
@@ -372,7 +383,7 @@ void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode
 bool kelApplication::loadTextsAndScoring() {
     loadRequiredStrings(texts, u"main", u"strings.xml", site::AppStrings);
     loadMainDocument();
-    // The score keeper reads its constants in its own issue.
+    if (score) score->loadScoring(u"scoring.xml");
     return true;
 }
 
@@ -413,12 +424,14 @@ void kelApplication::bindNodes() {
     if (mainMenu) mainMenuLink = mainMenu->link;
     map = linked(nodeAs<kelMireluneMap>(first(kelNodeType::MireluneMap)), this);
     searchArea = linked(nodeAs<kelEyeSpyArea>(first(kelNodeType::EyeSpyArea)), this);
+    if (searchArea) searchArea->bindFeedbackAnimations();
     pauseButton = linked(nodeAs<kelPauseButton>(first(kelNodeType::PauseButton)), this);
     unpauseHotSpot = linked(nodeAs<kelUnpauseHotSpot>(first(kelNodeType::UnpauseHotSpot)), this);
     sceneObjects.bind(first(kelNodeType::EyeSpyObjects));
     scenePlayList.bind(first(kelNodeType::EyeSpyPlaylist));
     spotDiffLevel.bind(first(kelNodeType::SpotDiffObjects));
     spotDiffGame = linked(nodeAs<kelSpotDiffGame>(first(kelNodeType::SpotDiffGame)), this);
+    if (spotDiffGame) spotDiffGame->bindAnimations();
     tileLevel.bind(first(kelNodeType::TileGameObjects));
     tileGame = linked(nodeAs<kelTileGame>(first(kelNodeType::TileGame)), this);
     tileRotLevel.bind(first(kelNodeType::TileRotGameObjects));
@@ -429,6 +442,8 @@ void kelApplication::bindNodes() {
     matchTwoGame = linked(nodeAs<kelMatchTwoGame>(first(kelNodeType::MatchTwoGame)), this);
     matchThreeLevel.bind(first(kelNodeType::MatchThreeGameBoard));
     matchThreeGame = linked(nodeAs<kelMatchThreeGame>(first(kelNodeType::MatchThreeGame)), this);
+    // The tuning file is optional: without it the game keeps its defaults.
+    if (matchThreeGame && !entryMissing(u"match3.xml")) matchThreeGame->loadTuning(u"match3.xml");
     blockPuzzleLevel.bind(first(kelNodeType::BlockPuzzleGameBoard));
     blockPuzzleGame = linked(nodeAs<kelBlockPuzzleGame>(first(kelNodeType::BlockPuzzleGame)), this);
     simonSaysLevel.bind(first(kelNodeType::SimonSaysGameObjects));
@@ -437,6 +452,7 @@ void kelApplication::bindNodes() {
     mahjongGame = linked(nodeAs<kelMahjongGame>(first(kelNodeType::MahjongGame)), this);
     placeLevel.bind(first(kelNodeType::PlaceGameObjects));
     placeGame = linked(nodeAs<kelPlaceGame>(first(kelNodeType::PlaceGame)), this);
+    if (placeGame) placeGame->bindAnimations();
     jigSawLevel.bind(byId(u"jswgamepuzzle", kelNodeType::JigSawGamePuzzle, doc));
     jigSawGame = linked(nodeAs<kelJigSawGame>(first(kelNodeType::JigSawGame)), this);
     jigSawTray = nodeAs<kelJigSawGameScrollBox>(byId(u"jswgamescrollbox", kelNodeType::JigSawGameScrollBox, jigSawGame));
@@ -450,6 +466,7 @@ void kelApplication::bindNodes() {
         finalPuzzle->finalJigSawGame = finalJigSawGame;
         finalPuzzle->finalJigSawTray = finalJigSawTray;
         linked(finalPuzzle, this);
+        finalPuzzle->bindSuccessAnimation();
     }
     hintButton = linked(nodeAs<kelHint>(byId(u"hintbutton", kelNodeType::Hint, doc)), this);
     if (hintButton && searchArea) searchArea->hintButton = hintButton;
@@ -465,8 +482,11 @@ void kelApplication::bindNodes() {
     kelFindAllNodesOfType(kelNodeType::MireluneSceneButton, doc, all);
     for (xuiNode* node : all) linked(nodeAs<kelMireluneSceneButton>(node), this);
     pda = linked(nodeAs<kelMirelunePda>(first(kelNodeType::MirelunePda)), this);
-    // The PDA's score keeper is the one inside it.
-    if (pda) score = linked(nodeAs<kelScore>(kelFindNodeByType(kelNodeType::Score, pda)), this);
+    if (pda) {
+        pda->setRelaxedMode(options.relaxedmode);
+        score = linked(pda->score, this);
+        pda->placePenaltyTexts();
+    }
     miniGameDoors = linked(nodeAs<kelMiniGameDoors>(first(kelNodeType::MiniGameDoors)), this);
     winContainer = nodeAs<kelMireluneWinContainer>(byId(u"wincontainer", kelNodeType::MireluneWinContainer, doc));
     winContainer2 = nodeAs<kelMireluneWinContainer>(byId(u"wincontainer2", kelNodeType::MireluneWinContainer, doc));
@@ -522,8 +542,11 @@ void kelApplication::requestLevelComplete() {
 }
 
 void kelApplication::resetPictureGames() {
-    // The games' own resets come with their issues; nothing is touched without them.
+    // Both games and the player are needed; without one nothing is touched.
     if (!profile || !spotDiffGame || !placeGame) return;
+    profile->isminigame = false;
+    spotDiffGame->clearObjects();
+    placeGame->releaseObjects();
     pictureGamesReset = true;
 }
 
@@ -644,7 +667,7 @@ void kelApplication::stopTimeWarningSound() {
 }
 
 void kelApplication::finishPairsBoard() {
-    // The board hides its tiles once it has them (the pairs game's issue).
+    // The board hides its tiles once it deals them.
     onLevelComplete();
 }
 
@@ -711,27 +734,45 @@ void kelApplication::loadScene(const std::u16string& name) {
         objects = sceneObjects.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyObjects));
         playList = scenePlayList.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyPlaylist));
     }
-    // Every item gets the application; which ones the player already holds is
-    // the player's issue, so none is hidden yet.
+    // Items the player holds already, and every item in unlimited play, stay hidden.
+    const bool unlimited = profile && profile->playingUnlimited;
+    xuiImage* pocket = pda ? pda->findSpecialItem2Image() : nullptr;
+    const struct {
+        std::int32_t type;
+        std::int32_t kind;
+    } kinds[] = {{kelNodeType::SpecialItem1, 0}, {kelNodeType::SpecialItem2, 1}, {kelNodeType::HiddenItem, 2}};
     std::vector<xuiNode*> items;
-    for (std::int32_t type : {kelNodeType::SpecialItem1, kelNodeType::SpecialItem2, kelNodeType::HiddenItem}) {
-        kelFindAllNodesOfType(type, objects, items);
-        for (xuiNode* item : items) linked(nodeAs<kelSpecialItem1>(item), this);
+    for (const auto& k : kinds) {
+        kelFindAllNodesOfType(k.type, objects, items);
+        for (xuiNode* node : items) {
+            auto* item = linked(nodeAs<kelSpecialItem1>(node), this);
+            if (!item) continue;
+            if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(false);
+            if (k.kind == 2) item->collectTarget = xuiRect{71, 484, 58, 34};
+            if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, item)))
+                item->setFlags(kShowFlags, false);
+        }
     }
     setSearchAreaList(nodeAs<kelEyeSpyPlaylist>(playList));
-    searchArea->setSceneKey(name, false);
+    searchArea->buildPieceIndex();
+    searchArea->setSceneKey(name, unlimited);
     root.invalidateAll();
 }
 
 void kelApplication::setSearchAreaList(kelEyeSpyPlaylist* list) {
     searchArea->objectList = list;
-    if (list) list->searchArea = searchArea;
+    if (!list) return;
+    list->searchArea = searchArea;
+    searchArea->bindFeedbackAnimations();
 }
 
 void kelApplication::releaseScene() {
     // Whether or not a player is loaded: the scene's document and nodes go.
     if (!searchArea || !sceneObjects.placeholder() || !scenePlayList.placeholder() || !sceneDocument) return;
     collectPendingSceneItems();
+    for (std::int32_t i = searchArea->childCount() - 1; i >= 0; --i) {
+        if (auto* picture = nodeAs<kelEyeSpyImage>(searchArea->childAt(i))) picture->returnToHomeContainer();
+    }
     sceneDocument.reset();
     sceneObjects.release();
     scenePlayList.release();
@@ -739,8 +780,14 @@ void kelApplication::releaseScene() {
     root.invalidateAll();
 }
 
-void kelApplication::onSceneObjectFound(kelEyeSpySet*) {
-    // The find's bookkeeping needs the player and the search area's sets (their issues).
+void kelApplication::onSceneObjectFound(kelEyeSpySet* set) {
+    if (!profile || !searchArea) return;
+    // The per-location counts of unlimited play come with the player's progress.
+    (void)set;
+    if (!searchArea->allListedSetsFound()) return;
+    searchArea->setFlags(xuiNodeFlags::Events, false);
+    enablePdaButtons(false, true, true);
+    if (!profile->playingUnlimited) collectPendingSceneItems();
 }
 
 // ---- mini-game levels ------------------------------------------------------------------
@@ -825,6 +872,13 @@ void kelApplication::loadMatchTwoLevel(const std::u16string& path) {
     matchTwoDocument = loadDocument(path, nullptr);
     auto* board = nodeAs<kelMatchTwoGameBoard>(kelFindNodeByType(kelNodeType::MatchTwoGameBoard, matchTwoDocument.get()));
     if (board) {
+        matchTwoBoard->pairsCount = board->pairsCount;
+        matchTwoBoard->matchType = board->matchType;
+        // Pictures the level does not name stay the screen's own.
+        for (auto [from, to] : {std::pair{board->tileBack, &matchTwoBoard->tileBack},
+                                std::pair{board->highlight, &matchTwoBoard->highlight},
+                                std::pair{board->select, &matchTwoBoard->select}})
+            if (from) *to = from;
         // The screen's board is filled with the level's tiles; the level keeps its empty board.
         for (auto& child : board->removeAllChildren()) matchTwoBoard->addChild(std::move(child));
     }
@@ -833,16 +887,44 @@ void kelApplication::loadMatchTwoLevel(const std::u16string& path) {
 }
 
 void kelApplication::releaseSpotDifferenceLevel() { releaseLevel(spotDiffGame, spotDiffLevel); }
-void kelApplication::releaseTileSwapLevel() { releaseLevel(tileGame, tileLevel); }
-void kelApplication::releaseTileRotationLevel() { releaseLevel(tileRotGame, tileRotLevel); }
-void kelApplication::releasePlacementLevel() { releaseLevel(placeGame, placeLevel); }
-void kelApplication::releaseJigsawLevel() { releaseLevel(jigSawGame, jigSawLevel); }
-void kelApplication::releaseWordSearchLevel() { releaseLevel(wordSearchGame, wordSearchLevel); }
-void kelApplication::releaseMatchThreeLevel() { releaseLevel(matchThreeGame, matchThreeLevel); }
+void kelApplication::releaseTileSwapLevel() {
+    if (tileGame) tileGame->releaseTiles();
+    releaseLevel(tileGame, tileLevel);
+}
+
+void kelApplication::releaseTileRotationLevel() {
+    if (tileRotGame) tileRotGame->releaseTiles();
+    releaseLevel(tileRotGame, tileRotLevel);
+}
+
+void kelApplication::releasePlacementLevel() {
+    if (placeGame) placeGame->releaseObjects();
+    releaseLevel(placeGame, placeLevel);
+}
+
+void kelApplication::releaseJigsawLevel() { releaseJigsaw(jigSawGame, jigSawTray, jigSawLevel); }
+
+void kelApplication::releaseJigsaw(kelJigSawGame* game, kelJigSawGameScrollBox* tray, kelLevelSlot& slot) {
+    if (!game) return;
+    if (tray) tray->clear();
+    game->releasePieces();
+    releaseLevel(game, slot);
+}
+
+void kelApplication::releaseWordSearchLevel() {
+    if (wordSearchGame) wordSearchGame->clearLevel();
+    releaseLevel(wordSearchGame, wordSearchLevel);
+}
+
+void kelApplication::releaseMatchThreeLevel() {
+    if (!matchThreeGame) return;
+    if (auto* board = nodeAs<kelMatchThreeGameBoard>(matchThreeLevel.level())) board->clear();
+    releaseLevel(matchThreeGame, matchThreeLevel);
+}
 void kelApplication::releaseBlocksLevel() { releaseLevel(blockPuzzleGame, blockPuzzleLevel); }
 void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
 void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
-void kelApplication::releaseFinalJigsawLevel() { releaseLevel(finalJigSawGame, finalJigSawLevel); }
+void kelApplication::releaseFinalJigsawLevel() { releaseJigsaw(finalJigSawGame, finalJigSawTray, finalJigSawLevel); }
 
 void kelApplication::releasePairsLevel() {
     if (!matchTwoGame) return;
@@ -853,6 +935,7 @@ void kelApplication::releasePairsLevel() {
 
 void kelApplication::releaseFinalSilhouetteLevel() {
     if (!finalSilhouettePuzzle) return;
+    finalSilhouettePuzzle->returnObjects();
     auto* level = nodeAs<xuiContainer>(
         kelFindNodeByNameAndType(u"finalsilhouettepuzzlelevel", xuiNodeType::Container, finalSilhouettePuzzle));
     if (level) (void)level->removeAllChildren();
@@ -860,6 +943,8 @@ void kelApplication::releaseFinalSilhouetteLevel() {
 
 void kelApplication::releaseFinalPuzzleLevel() {
     if (!finalPuzzle) return;
+    finalPuzzle->resetStage3();
+    if (finalJigSawTray) finalJigSawTray->clear();
     if (auto* stages = finaleStagesContainer()) (void)stages->removeAllChildren();
     finaleStagesDocument.reset();
 }
@@ -884,6 +969,11 @@ void kelApplication::loadFinalPuzzleScene(const std::u16string& path) {
 
 void kelApplication::startLevelMiniGame() {
     if (!currentLevel) return;
+    if (profile) {
+        if (pda && pda->clock) profile->mglevelstarttime = pda->clock->elapsed;
+        profile->minigamescore = 0;
+        profile->isminigame = true;
+    }
     const std::u16string& file = currentLevel->minigame;
     const std::u16string extension = nblGetExtension(file);
     struct Loader {
@@ -915,6 +1005,7 @@ void kelApplication::enterLocation(const std::u16string& name) {
         if (dialog && dialog->state != 0) dialog->hide();
     }
     currentLocationName = name;
+    if (profile && profile->playingUnlimited) currentLevel = findLevelByName(name);
     fadeDelay = 0.0f;
     switch (locationEntryMode) {
     case 0: gotoState(8); break;

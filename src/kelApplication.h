@@ -262,6 +262,14 @@ public:
     void continueToLevelSummary();
     void stopTimeWarningSound();
     void finishPairsBoard();
+    // These read the player, the PDA or the floating points, which do not
+    // carry what they need yet; until then they change nothing.
+    void showPlayerNameOnMainMenu() {}
+    void enablePdaButtons(bool, bool, bool) {}
+    void updateSolveButton() {}
+    void onLevelSummaryShown() {}
+    void copyMahjongProgressToProfile() {}
+    void suspendFloatingPoints(bool, bool) {}
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
 
@@ -303,10 +311,11 @@ public:
     float fadeDelay = 0.0f;
     float frameTime = 0.0f;
 
-    // Campaign (in the level list's document).
+    // Campaign.
     kelMissions* missions = nullptr;
-    kelMissionLevels* levelList = nullptr;
-    kelLevel* currentLevel = nullptr;
+    kelMissionLevels* levelList = nullptr;  // in levelListDocument
+    kelLevel* currentLevel = nullptr;       // in the level list
+    std::unique_ptr<xuiDocument> levelListDocument;
 
     // Games, their placeholders and loaded levels. The games and placeholders
     // live in the main document; the level documents are owned by the slots.
@@ -432,6 +441,8 @@ protected:
     void fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path, const xmlStringTable* table,
                    std::int32_t type, const std::u16string& id = {});
     void releaseLevel(kelMiniGameLevel* game, kelLevelSlot& slot);
+    // The jigsaw's and the final jigsaw's release: tray emptied, pieces given back.
+    void releaseJigsaw(kelJigSawGame* game, kelJigSawGameScrollBox* tray, kelLevelSlot& slot);
     xuiContainer* finaleStagesContainer() const;
 
 private:

@@ -12,35 +12,15 @@
 #include "engine/nblPath.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
+#include "tests/support/FakePicture.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
 
 namespace {
 
-// A 32-bit ARGB picture in test memory; the display library never sees it.
-struct FakePicture {
-    std::vector<std::uint32_t> pixels;
-    gfTexture record{};
-
-    FakePicture(int w, int h, std::uint32_t argb = 0xff000000u) : pixels(std::size_t(w) * h, argb) {
-        record.bytesPerPixel = 4;
-        record.bitsPerPixel = 32;
-        record.redMask = 0xff0000u;
-        record.greenMask = 0xff00u;
-        record.blueMask = 0xffu;
-        record.alphaMask = 0xff000000u;
-        record.redShift = 16;
-        record.greenShift = 8;
-        record.alphaShift = 24;
-        record.width = w;
-        record.height = h;
-        record.alpha = 255;
-        record.pitch = w * 4;
-        record.pixels = pixels.data();
-    }
-    void set(int x, int y, std::uint32_t argb) { pixels[std::size_t(y) * record.width + x] = argb; }
-};
+using test::FakePicture;
 
 class Counting : public xuiImage {
 public:
@@ -233,25 +213,11 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true));
     }
-    static std::unique_ptr<xuiTexture> solid(int w, int h, std::uint32_t argb) {
-        auto t = std::make_unique<xuiTexture>(gfCreateTexture(w, h));
-        gfTexture* r = t->getTexture();
-        EXPECT_NE(r, nullptr);
-        if (!r) return t;
-        gfLockTexture(r);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) pixel(r, x, y) = argb;
-        gfUnlockTexture(r);
-        return t;
-    }
-    static std::uint32_t& pixel(gfTexture* t, int x, int y) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + std::ptrdiff_t(y) * t->pitch)[x];
-    }
 };
 
 TEST_F(xuiImageDrawing, SharedTextureDrawsWithEachImagesOwnAlpha) {
-    auto target = solid(8, 8, 0xff000000u);
-    auto shared = solid(4, 4, 0xffffffffu);
+    auto target = test::solidTexture(8, 8, 0xff000000u);
+    auto shared = test::solidTexture(4, 4, 0xffffffffu);
     xuiImage shown, hidden;
     shown.setTexture(shared.get());
     hidden.setTexture(shared.get());
@@ -260,18 +226,18 @@ TEST_F(xuiImageDrawing, SharedTextureDrawsWithEachImagesOwnAlpha) {
     xuiRenderContext context(target.get());
     context.setClipRect(xuiRect(0, 0, 8, 8));
     shown.render(context);
-    EXPECT_EQ(pixel(target->getTexture(), 1, 1), 0xffffffffu);
+    EXPECT_EQ(test::texturePixel(target->getTexture(), 1, 1), 0xffffffffu);
     EXPECT_EQ(shared->getTexture()->alpha, 0) << "the texture is left as it was";
     shown.setAlpha(1.0f);  // now the texture's own alpha is 255
-    auto clean = solid(8, 8, 0xff000000u);
+    auto clean = test::solidTexture(8, 8, 0xff000000u);
     xuiRenderContext other(clean.get());
     other.setClipRect(xuiRect(0, 0, 8, 8));
     hidden.render(other);
-    EXPECT_EQ(pixel(clean->getTexture(), 1, 1), 0xff000000u) << "the hidden image draws nothing";
+    EXPECT_EQ(test::texturePixel(clean->getTexture(), 1, 1), 0xff000000u) << "the hidden image draws nothing";
 }
 
 TEST_F(xuiImageDrawing, CopyMakesItsOwnRotatedPicture) {
-    auto picture = solid(6, 2, 0xffffffffu);
+    auto picture = test::solidTexture(6, 2, 0xffffffffu);
     auto original = std::make_unique<xuiImage>();
     original->setTexture(picture.get());
     original->setRotation(90.0f);
