@@ -22,9 +22,9 @@
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 #include "src/kelLeaveDialog.h"
-#include "src/kelMirelune.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/RecordingApplication.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
@@ -32,13 +32,6 @@ extern char** environ;
 using namespace kel;
 
 namespace {
-
-// Records the button ids the box sends.
-class RecordingApplication : public kelMirelune {
-public:
-    void onButtonClicked(const std::u16string& id) override { clicks.push_back(id); }
-    std::vector<std::u16string> clicks;
-};
 
 xuiEvent keyDown(std::int32_t sym, std::uint8_t character = 0, std::int32_t mod = 0) {
     xuiEvent e;
@@ -85,7 +78,7 @@ protected:
     std::unique_ptr<xuiTexture> glyphs, screen;
     xuiFont font;
     kelEditBox box;
-    RecordingApplication app;
+    test::RecordingApplication app;
 };
 
 TEST_F(EditBoxTest, AcceptsPrintableCharactersUpToTwelve) {
