@@ -371,7 +371,7 @@ void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode
 bool kelApplication::loadTextsAndScoring() {
     loadRequiredStrings(texts, u"main", u"strings.xml", site::AppStrings);
     loadMainDocument();
-    // The score keeper reads its constants once it keeps the score.
+    if (score) score->loadScoring(u"scoring.xml");
     return true;
 }
 
@@ -711,7 +711,7 @@ void kelApplication::loadScene(const std::u16string& name) {
         playList = scenePlayList.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyPlaylist));
     }
     // Items the player holds already, and every item in unlimited play, stay hidden.
-    const bool unlimited = profile && profile->unlimitedPlay;
+    const bool unlimited = profile && profile->playingUnlimited;
     xuiImage* pocket = pda ? pda->findSpecialItem2Image() : nullptr;
     const struct {
         std::int32_t type;
@@ -725,9 +725,7 @@ void kelApplication::loadScene(const std::u16string& name) {
             if (!item) continue;
             if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(false);
             if (k.kind == 2) item->collectTarget = xuiRect{71, 484, 58, 34};
-            // Special items 2 and hidden items are kept per scene, not per item.
-            const std::u16string itemId = k.kind == 0 ? item->getId() : std::u16string();
-            if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, itemId)))
+            if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, item)))
                 item->setFlags(kShowFlags, false);
         }
     }
@@ -765,7 +763,7 @@ void kelApplication::onSceneObjectFound(kelEyeSpySet* set) {
     if (!searchArea->allListedSetsFound()) return;
     searchArea->setFlags(xuiNodeFlags::Events, false);
     enablePdaButtons(false, true, true);
-    if (!profile->unlimitedPlay) collectPendingSceneItems();
+    if (!profile->playingUnlimited) collectPendingSceneItems();
 }
 
 // ---- mini-game levels ------------------------------------------------------------------
@@ -983,7 +981,7 @@ void kelApplication::enterLocation(const std::u16string& name) {
         if (dialog && dialog->state != 0) dialog->hide();
     }
     currentLocationName = name;
-    if (profile && profile->unlimitedPlay) currentLevel = findLevelByName(name);
+    if (profile && profile->playingUnlimited) currentLevel = findLevelByName(name);
     fadeDelay = 0.0f;
     switch (locationEntryMode) {
     case 0: gotoState(8); break;
@@ -1025,6 +1023,7 @@ void kelApplication::tick() {
     ++framesRun;
     xuiRenderContext context(screenTexture.get());
     bool drawWalk = !preRenderCallback || preRenderCallback(context, callbackContext, preRenderEvent, frameTime);
+    if (!drawWalk && screenTexture) ++framesRendered;  // a fade drew this frame itself
     if (drawWalk && root.hasDirtyRects()) {
         if (screenTexture) {
             xuiRenderingTraversal(context).traverse(&root);
@@ -1468,7 +1467,7 @@ void kelApplication::setScene(kelSceneId scene) {
     }
     setShown(sceneContainer(old), false);
 
-    const bool unlimited = profile && profile->unlimitedPlay;
+    const bool unlimited = profile && profile->playingUnlimited;
     switch (scene) {
     case 1:
         if (old != 0) saveCurrentPlayer(true);
@@ -1739,7 +1738,7 @@ void kelApplication::setHudActive(bool active) {
     case 14:
         enable(0, active);
         enable(7, active);
-        enable(4, active && profile && profile->unlimitedPlay);
+        enable(4, active && profile && profile->playingUnlimited);
         break;
     case 18: case 19: case 20: enable(0, false); break;
     default: clock = false; break;
@@ -1779,7 +1778,7 @@ void kelApplication::setMatchThreeHudButtons(bool active) {
     if (!pda || !profile) return;
     pda->setButtonEnabled(7, active);
     pda->setButtonEnabled(0, active);
-    pda->setButtonEnabled(4, active && profile->unlimitedPlay);
+    pda->setButtonEnabled(4, active && profile->playingUnlimited);
 }
 
 void kelApplication::beginMatchThreeScreen() {

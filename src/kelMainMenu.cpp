@@ -32,7 +32,9 @@ void kelMainMenu::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeL
     auto fader = [&](std::u16string_view name) {
         return xuiGetReference<kelImageFader>(a, name, cache, kelNodeType::ImageFader);
     };
-    auto image = [&](std::u16string_view name) { return xuiGetReference<xuiImage>(a, name, cache, xuiNodeType::Image); };
+    auto image = [&](std::u16string_view name) {
+        return xuiGetReference<xuiImage>(a, name, cache, xuiNodeType::Image);
+    };
     disabledUnlimitedButton = button(u"disunlimitedbtn");
     unlimitedButton = button(u"unlimitedbtn");
     disabledBonusButton = button(u"disunlimitedbonusbtn");
@@ -80,7 +82,8 @@ void kelMainMenu::stopFade() {
     targetAlpha_ = 0.0f;
     fadeDuration_ = 0.0f;
     fadeDelay_ = 0.0f;
-    auto* background = dynamic_cast<xuiImage*>(xuiNodeSearchTraversal::findById(this, xuiNodeType::Image, u"mmbackground"));
+    auto* background =
+        dynamic_cast<xuiImage*>(xuiNodeSearchTraversal::findById(this, xuiNodeType::Image, u"mmbackground"));
     if (!background) return;
     background->setAlpha(1.0f);
     background->invalidate();

@@ -284,7 +284,7 @@ bool kelScore::registerMissClick(std::int32_t x, std::int32_t y) {
 
 void kelScore::countPerfectSearch(bool hintActive) {
     const kelApplication* app = getApplication();
-    if (app && app->profile && app->profile->unlimitedPlay) return;
+    if (app && app->profile && app->profile->playingUnlimited) return;
     ++perfectSearchCounter;
     if (hintActive) {
         perfectSearchCounter = 0;

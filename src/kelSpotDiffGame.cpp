@@ -17,7 +17,7 @@ void kelSpotDiffGame::clearObjects() {}
 
 void kelSpotDiffGame::setLevelKey(const std::u16string& name) {
     const kelApplication* app = getApplication();
-    const bool unlimited = app && app->profile && app->profile->unlimitedPlay;
+    const bool unlimited = app && app->profile && app->profile->playingUnlimited;
     levelKey = (unlimited ? u"unlimited_" : u"") + name;
 }
 

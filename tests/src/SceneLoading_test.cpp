@@ -102,7 +102,7 @@ TEST_F(SceneLoading, SceneRoundTripsLeaveTheScreensAsTheyWere) {
     kelMirelunePlayerProfile player;
     app.profile = &player;
     for (bool unlimited : {false, true}) {
-        player.unlimitedPlay = unlimited;
+        player.playingUnlimited = unlimited;
         app.loadScene(u"harbor");
         xuiNode* charm = kelFindNodeByNameAndType(u"charm_harbor", kelNodeType::SpecialItem1, app.sceneObjects.level());
         ASSERT_NE(charm, nullptr);
@@ -273,7 +273,7 @@ TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
 
     // In unlimited play the player's progress is kept under its own key.
     kelMirelunePlayerProfile player;
-    player.unlimitedPlay = true;
+    player.playingUnlimited = true;
     app.profile = &player;
     app.enterLocation(u"harbor");
     settle(game);

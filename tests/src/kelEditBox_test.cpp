@@ -1,10 +1,19 @@
 #include "src/kelEditBox.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/gf.h"
@@ -13,21 +22,16 @@
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 #include "src/kelLeaveDialog.h"
-#include "src/kelMirelune.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/RecordingApplication.h"
 #include "tests/support/TestSupport.h"
+
+extern char** environ;
 
 using namespace kel;
 
 namespace {
-
-// Records the button ids the box sends.
-class RecordingApplication : public kelMirelune {
-public:
-    void onButtonClicked(const std::u16string& id) override { clicks.push_back(id); }
-    std::vector<std::u16string> clicks;
-};
 
 xuiEvent keyDown(std::int32_t sym, std::uint8_t character = 0, std::int32_t mod = 0) {
     xuiEvent e;
@@ -74,7 +78,7 @@ protected:
     std::unique_ptr<xuiTexture> glyphs, screen;
     xuiFont font;
     kelEditBox box;
-    RecordingApplication app;
+    test::RecordingApplication app;
 };
 
 TEST_F(EditBoxTest, AcceptsPrintableCharactersUpToTwelve) {
@@ -262,6 +266,153 @@ TEST(EditBoxGame, ANameTypedOnTheKeyboardReachesTheBox) {
     kit.advance();
     EXPECT_EQ(box->getText(), u"Mira7");
     EXPECT_EQ(box->shownText, u"Mira7");
+}
+
+// ---- the real keyboard under Xvfb ----
+//
+// The test starts an X server of its own and runs itself again on it with
+// SDL's X11 driver; that second run opens the game's window and types with
+// the X test extension's fake key presses, which reach the game as a user's
+// keys do: X, SDL, the display library's queue, the main loop's conversion.
+
+// The few X calls the typing needs, taken from the system's libraries at run time.
+class FakeKeyboard {
+public:
+    FakeKeyboard() {
+        x11_ = dlopen("libX11.so.6", RTLD_NOW);
+        xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11_ || !xtst_) return;
+        open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
+        close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
+        keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
+        sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
+        key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
+        motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
+        if (open_ && close_ && keycode_ && sync_ && key_ && motion_) display_ = open_(nullptr);
+    }
+    ~FakeKeyboard() {
+        if (display_) close_(display_);
+        if (xtst_) dlclose(xtst_);
+        if (x11_) dlclose(x11_);
+    }
+    bool ready() const { return display_ != nullptr; }
+    void pointTo(int x, int y) {
+        motion_(display_, 0, x, y, 0);
+        sync_(display_, 0);
+    }
+    // A key by its X key symbol, with the left Shift held when asked.
+    void press(unsigned long keysym, bool shift = false) {
+        const unsigned shiftKey = keycode_(display_, 0xffe1);
+        if (shift) key_(display_, shiftKey, 1, 0);
+        key_(display_, keycode_(display_, keysym), 1, 0);
+        key_(display_, keycode_(display_, keysym), 0, 0);
+        if (shift) key_(display_, shiftKey, 0, 0);
+        sync_(display_, 0);
+    }
+
+private:
+    void* x11_ = nullptr;
+    void* xtst_ = nullptr;
+    void* display_ = nullptr;
+    void* (*open_)(const char*) = nullptr;
+    int (*close_)(void*) = nullptr;
+    unsigned char (*keycode_)(void*, unsigned long) = nullptr;
+    int (*sync_)(void*, int) = nullptr;
+    int (*key_)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
+};
+
+pid_t spawn(const std::vector<std::string>& args, char** env) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), env) == 0 ? pid : -1;
+}
+
+// The run on the X server: the sample game's window, its new-player dialog
+// open, a name typed on the keyboard.
+void typeAName(FakeKeyboard& keyboard) {
+    test::GameKit kit;
+    kit.loadMainDocument();
+    kit.app.screenTexture = std::make_unique<xuiTexture>(gfCreateTexture(1024, 768));
+    kelEditBox* box = kit.app.nameEditBox;
+    kelLeaveDialog* dialog = kit.app.findDialog(u"newPlayerDlg");
+    ASSERT_TRUE(box && dialog);
+    dialog->open();
+    kit.advance();
+
+    keyboard.pointTo(512, 384);  // no window manager: the keys go where the pointer is
+    keyboard.press('m', true);
+    for (unsigned long keysym : {'i', 'r', 'a'}) keyboard.press(keysym);
+    keyboard.press(0xffb7);  // keypad 7
+    keyboard.press('x');
+    keyboard.press(0xff08);  // BackSpace
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (box->getText() != u"Mira7" && std::chrono::steady_clock::now() < deadline) {
+        gfEvent event;
+        while (gfSDLPollEvents(&event, 1, gfPollGet, 0) > 0) {
+            xuiEvent converted(event);
+            if (converted.type != xuiEventType::None) kit.app.dispatchEvent(converted);
+        }
+        kit.advance();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(box->getText(), u"Mira7");
+    EXPECT_EQ(box->shownText, u"Mira7");
+}
+
+void typeANameOnTheServer() {
+    FakeKeyboard keyboard;
+    ASSERT_TRUE(keyboard.ready());
+    gfDisplay* display = test::openDisplay();
+    ASSERT_NE(display, nullptr);
+    gfShowDisplay(display, 1);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    typeAName(keyboard);
+    gfSDLCloseDisplay(display);
+    gfUnloadLibrary();
+}
+
+TEST(EditBoxXvfb, ANameTypedOnTheKeyboardShowsInTheBox) {
+    if (std::getenv("MIR_XVFB_RUN")) return typeANameOnTheServer();
+    if (!test::GameKit::sampleDataBuilt()) GTEST_SKIP() << "sample data not built";
+    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb";
+    int number = 90 + static_cast<int>(getpid() % 500);
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    const std::string name = ":" + std::to_string(number);
+    const pid_t server = spawn({"/usr/bin/Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, environ);
+    ASSERT_GT(server, 0);
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!std::filesystem::exists(socket)) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        FAIL() << "Xvfb did not start on " << name;
+    }
+
+    // The X and D-Bus client libraries under SDL's X11 driver keep a few
+    // blocks to the end; the game's own leaks are checked by the headless run.
+    std::vector<std::string> env{"MIR_XVFB_RUN=1", "DISPLAY=" + name, "SDL_VIDEODRIVER=x11",
+                                 "LSAN_OPTIONS=detect_leaks=0"};
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
+            entry.rfind("LSAN_OPTIONS=", 0) != 0)
+            env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = spawn({std::filesystem::read_symlink("/proc/self/exe").string(),
+                               "--gtest_filter=EditBoxXvfb.ANameTypedOnTheKeyboardShowsInTheBox"},
+                              envp.data());
+    int status = -1;
+    if (child > 0) waitpid(child, &status, 0);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run on the X server failed";
 }
 
 }  // namespace

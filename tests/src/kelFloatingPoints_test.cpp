@@ -65,6 +65,20 @@ TEST_F(Floating, SpawnCopiesTheTemplateIntoItsParentWithAtMostThreeLines) {
     EXPECT_EQ(kelFloatingPoints::liveClones, live + 1);
 }
 
+// Only the text's own place is redrawn, never the whole screen the copy spans.
+TEST_F(Floating, OnlyTheLinesAreInvalidated) {
+    doc.clearDirtyRects();
+    kelFloatingPoints* copy = say(u"+ 100", 50, 60);
+    EXPECT_FALSE(doc.hasDirtyRects());
+    frame(0.033f);
+    ASSERT_EQ(doc.getDirtyRects().size(), 1u);
+    EXPECT_EQ(doc.getDirtyRects()[0], xuiRect(50, 60, 200, 30));
+    doc.clearDirtyRects();
+    frame(5.0f);  // ends
+    EXPECT_EQ(screen->indexOfChild(copy), -1);
+    for (const xuiRect& r : doc.getDirtyRects()) EXPECT_LT(r.w, 1024);
+}
+
 TEST_F(Floating, FirstDrawingKeepsTheTextOnScreenThenItDrifts) {
     struct Case {
         std::int32_t x, y;

@@ -82,7 +82,9 @@ protected:
         d = test::findGameNode<kelLeaveDialog>(doc.get(), kelNodeType::LeaveDialog, u"d");
         ASSERT_NE(d, nullptr);
     }
-    xuiNode* node(std::u16string_view id) { return xuiNodeSearchTraversal::findById(doc.get(), xuiNodeType::Control, id); }
+    xuiNode* node(std::u16string_view id) {
+        return xuiNodeSearchTraversal::findById(doc.get(), xuiNodeType::Control, id);
+    }
     std::int32_t buttonState(std::u16string_view id) { return static_cast<xuiButton*>(node(id))->getState(); }
     // Updates of dt until the dialog closes; -1 when it is still open after 100.
     int updatesToClose(float dt) {

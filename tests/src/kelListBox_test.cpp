@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/xuiButton.h"
+#include "engine/gf.h"
 #include "engine/xuiEvent.h"
+#include "engine/xuiRenderContext.h"
+#include "engine/xuiTexture.h"
 #include "src/kelAllButton.h"
 #include "src/kelLeaveDialog.h"
 #include "tests/support/GameDocument.h"
@@ -231,6 +234,61 @@ TEST(kelListBoxGame, KeysAndClicksInThePlayerDialog) {
     EXPECT_EQ(list->getSelectedText(), u"Cy");
     EXPECT_EQ(ok->getState(), xuiButtonState::Normal);
     kit.advance();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xffff0000u, kBlue = 0xff0000ffu;
+
+std::unique_ptr<xuiTexture> solid(int w, int h, std::uint32_t argb) {
+    auto t = std::make_unique<xuiTexture>(gfCreateTexture(w, h));
+    gfTexture* r = t->getTexture();
+    gfLockTexture(r);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(r->pixels) + std::ptrdiff_t(y) * r->pitch)[x] =
+                argb;
+    gfUnlockTexture(r);
+    return t;
+}
+
+std::uint32_t pixel(xuiTexture& t, int x, int y) {
+    gfTexture* r = t.getTexture();
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(r->pixels) + std::ptrdiff_t(y) * r->pitch)[x];
+}
+
+// Row 0 has no icon; a player row shows its icon at x + 4 and the highlight
+// right of it; both on the row's text line, 6 pixels below its top.
+TEST(kelListBoxDrawing, IconsAndTheHighlightSitOnTheTextLine) {
+    test::startDisplayLibrary();
+    auto icon = solid(20, 10, kRed);
+    auto highlight = solid(8, 8, kBlue);
+    kelListBox list;
+    list.setRect(10, 20, 200, 200, false);
+    list.icons[1] = icon.get();
+    list.highlight = highlight.get();
+    list.addRow(u"new", 0, 1);
+    list.addRow(u"Ann", 1, 1);
+    list.addRow(u"Bo", 2, 0);  // no picture for its icon
+    const struct {
+        std::int32_t selected;
+        int highlightX, highlightY;
+    } cases[] = {{0, 14, 26}, {1, 36, 54}, {2, 14, 82}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        auto screen = solid(240, 240, 0);
+        xuiRenderContext context(screen.get());
+        context.setClipRect(xuiRect(0, 0, 240, 240));
+        list.selectRow(c.selected);
+        list.render(context);
+        EXPECT_EQ(pixel(*screen, 14, 26), c.selected == 0 ? kBlue : 0u);  // never an icon on row 0
+        EXPECT_EQ(pixel(*screen, 14, 54), kRed);
+        EXPECT_EQ(pixel(*screen, 33, 63), kRed);
+        EXPECT_EQ(pixel(*screen, c.highlightX, c.highlightY), kBlue);
+        EXPECT_EQ(pixel(*screen, c.highlightX + 7, c.highlightY + 7), kBlue);
+    }
 }
 
 }  // namespace

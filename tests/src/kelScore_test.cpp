@@ -229,7 +229,7 @@ TEST_F(ScoreFixture, PerfectSearchPaysFromTheThresholdOnAndAHintStartsAgain) {
         EXPECT_EQ(score.perfectSearchCounter, s.counter);
     }
     kelMirelunePlayerProfile profile;
-    profile.unlimitedPlay = true;
+    profile.playingUnlimited = true;
     app.profile = &profile;
     score.countPerfectSearch(false);
     EXPECT_EQ(score.perfectSearchCounter, 1) << "unlimited play counts nothing";
@@ -321,6 +321,7 @@ TEST(kelScoreInGame, SampleScoreKeeperShowsFloatingPointsThatGoAway) {
     ASSERT_NE(score, nullptr);
     ASSERT_NE(score->floatingPoints, nullptr);
     EXPECT_NE(score->totalLabel.getFont(), nullptr);
+    EXPECT_NE(score->floatingPoints->line(0).getFont(), nullptr);
     EXPECT_FALSE(score->speedBonusText.empty());
     EXPECT_NE(score->sounds[kelScore::BonusSound], nullptr);
     score->loadScoring(u"scoring.xml");
