@@ -144,7 +144,7 @@ bool kelApplication::start() {
     loadSplashScreens();
     screenFade.sizeSurfaces();
     dialogFade.sizeSurfaces();
-    gotoState(nextSplashScreen(), true);
+    gotoState(nextSplashLoaded(), true);
     return true;
 }
 
