@@ -20,6 +20,7 @@
 // The vector helpers are always inlined: no vector crosses a call, whatever its ABI.
 #pragma GCC diagnostic ignored "-Wpsabi"
 #define GF_INLINE inline __attribute__((always_inline))
+#define GF_LAMBDA __attribute__((always_inline))
 #endif
 
 namespace gf {
@@ -80,10 +81,13 @@ GF_INLINE u32xN load(const std::uint32_t* p) {
 
 GF_INLINE void store(std::uint32_t* p, const u32xN& v) { std::memcpy(p, &v, sizeof v); }
 
-// Whether any lane is set.
-GF_INLINE bool anyLane(const u32xN& v) {
-    static constexpr u32xN kNone{};
-    return std::memcmp(&v, &kNone, sizeof v) != 0;
+// Whether any lane is set: the vector folded in halves onto its first lane.
+GF_INLINE bool anyLane(const u32xN& lanes) {
+    u32xN v = lanes | __builtin_shuffle(lanes, u32xN{8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7});
+    v |= __builtin_shuffle(v, u32xN{4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3});
+    v |= __builtin_shuffle(v, u32xN{2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1});
+    v |= __builtin_shuffle(v, u32xN{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0});
+    return v[0] != 0;
 }
 
 // Each pixel's alpha in both 16-bit halves of its lane.
@@ -136,11 +140,47 @@ GF_INLINE u32xN needsExact(const u32xN& sourceAlpha, const u32xN& d, bool fullOv
     return ~known;
 }
 
+// Lanes with a transparent target under a source that brings something.
+GF_INLINE u32xN ontoClear(const u32xN& s, const u32xN& d) { return u32xN((d >> 24) == 0) & u32xN((s >> 24) != 0); }
+
 // The exact result on lanes needsExact() leaves out; a is the scaled source alpha in pairs.
 GF_INLINE u32xN overKnown(const u32xN& s, const u32xN& d, const u16x2N& a) {
-    const u32xN onto = u32xN((d >> 24) == 0) & u32xN((s >> 24) != 0);
+    const u32xN onto = ontoClear(s, d);
     const u32xN lifted = (s & 0x00ffffffu) | (u32xN(a) & 0xffu) << 24;
     return (onto & lifted) | (~onto & overN(s, d, a));
+}
+
+// The exact blend of a row's whole runs, leaving the last few pixels to the
+// caller: a first look over the row picks the cheapest arithmetic that gives
+// its exact bits. sourceAt(i) is the source run at pixel i, alphaOf(s) its
+// scaled alpha in pairs and weightOf(s) as floating point.
+template <class Source, class Alpha, class Weight>
+GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sourceAt, Alpha alphaOf, Weight weightOf) {
+    const int runs = n / kLanes * kLanes;
+    u32xN hard{}, onto{};
+    for (int i = 0; i < runs; i += kLanes) {
+        const u32xN s = sourceAt(i), d = load(dst + i);
+        hard |= needsExact(s >> 24, d, fullOverall);
+        onto |= ontoClear(s, d);
+        if (i % (8 * kLanes) == 0 && anyLane(hard)) break;  // now and then: a translucent row shows it early
+    }
+    if (anyLane(hard)) {
+        for (int i = 0; i < runs; i += kLanes) {
+            const u32xN s = sourceAt(i);
+            store(dst + i, overExactN(s, load(dst + i), weightOf(s)));
+        }
+    } else if (anyLane(onto)) {
+        for (int i = 0; i < runs; i += kLanes) {
+            const u32xN s = sourceAt(i);
+            store(dst + i, overKnown(s, load(dst + i), alphaOf(s)));
+        }
+    } else {
+        for (int i = 0; i < runs; i += kLanes) {
+            const u32xN s = sourceAt(i);
+            store(dst + i, overN(s, load(dst + i), alphaOf(s)));
+        }
+    }
+    return runs;
 }
 #endif
 
@@ -178,15 +218,13 @@ GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* _
     const float k = float(whole ? 255 : globalAlpha) * (1.0f / (255.0f * 255.0f));
     int i = 0;
 #if GF_VECTORS
-    for (; i + kLanes <= n; i += kLanes) {
-        const u32xN s = load(src + i), d = load(dst + i);
-        if (anyLane(needsExact(s >> 24, d, whole))) {
-            store(dst + i, overExactN(s, d, __builtin_convertvector(i32xN(s >> 24), f32xN) * k));
-        } else {
+    i = exactRuns(
+        dst, n, whole, [src](int at) GF_LAMBDA { return load(src + at); },
+        [whole, globalAlpha](const u32xN& s) GF_LAMBDA {
             const u16x2N a = alphaPairs(s);
-            store(dst + i, overKnown(s, d, whole ? a : scaledPairs(a, globalAlpha)));
-        }
-    }
+            return whole ? a : scaledPairs(a, globalAlpha);
+        },
+        [k](const u32xN& s) GF_LAMBDA { return __builtin_convertvector(i32xN(s >> 24), f32xN) * k; });
 #endif
     for (; i < n; ++i) {
         const std::uint32_t s = src[i];
@@ -199,12 +237,11 @@ GF_LOOP void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint
     int i = 0;
 #if GF_VECTORS
     const u32xN c = u32xN{} + colour;
-    const u32xN alpha = c >> 24;
     const u16x2N ca = alphaPairs(c);
-    for (; i + kLanes <= n; i += kLanes) {
-        const u32xN d = load(dst + i);
-        store(dst + i, anyLane(needsExact(alpha, d, true)) ? overExactN(c, d, f32xN{} + a) : overKnown(c, d, ca));
-    }
+    const f32xN weight = f32xN{} + a;
+    i = exactRuns(
+        dst, n, true, [&c](int) GF_LAMBDA { return c; }, [&ca](const u32xN&) GF_LAMBDA { return ca; },
+        [&weight](const u32xN&) GF_LAMBDA { return weight; });
 #endif
     for (; i < n; ++i) dst[i] = overExact(colour, dst[i], a);
 }
