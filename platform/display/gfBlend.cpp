@@ -15,7 +15,7 @@
 #define GF_LOOP
 #endif
 
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(__clang__)
 #define GF_VECTORS 1
 // The vector helpers are always inlined: no vector crosses a call, whatever its ABI.
 #pragma GCC diagnostic ignored "-Wpsabi"
