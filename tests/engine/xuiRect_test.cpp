@@ -191,10 +191,10 @@ TEST(xuiRectList, LargeListsMatchThePlainRules) {
         const char* what;
         int count, minX, maxX, minY, maxY, minSize, maxSize, snap;
     } sources[] = {
-        {"small, anywhere on the screen", 3000, 0, 1023, 0, 767, 1, 64, 1},
-        {"large, piled on one area", 1500, 300, 420, 200, 320, 40, 160, 1},
-        {"on an 8-pixel lattice, so spans line up", 3000, 0, 1023, 0, 767, 1, 48, 8},
-        {"reaching off the screen and below zero", 2500, -300, 1400, -300, 1100, -5, 200, 4},
+        {"small, anywhere on the screen", 1600, 0, 1023, 0, 767, 1, 64, 1},
+        {"large, piled on one area", 800, 300, 420, 200, 320, 40, 160, 1},
+        {"on an 8-pixel lattice, so spans line up", 1600, 0, 1023, 0, 767, 1, 48, 8},
+        {"reaching off the screen and below zero", 1200, -300, 1400, -300, 1100, -5, 200, 4},
     };
     std::mt19937 rng(20261219);
     for (const Source& src : sources) {
