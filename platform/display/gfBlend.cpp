@@ -127,23 +127,32 @@ GF_INLINE u32xN overExactN(const u32xN& s, const u32xN& d, const f32xN& a) {
     return out;
 }
 
-// Lanes whose exact result needs the floating-point steps. The others come
-// out of integer arithmetic bit for bit (checked over every alpha and channel
-// pair): a source pixel that brings nothing leaves the target; a transparent
-// target takes the source colour with its scaled alpha; and at full overall
-// alpha, a fully opaque source or target pixel gives what over() gives.
-// Pictures drawn in layers onto a cleared texture are mostly such pixels.
-GF_INLINE u32xN needsExact(const u32xN& sourceAlpha, const u32xN& d, bool fullOverall) {
-    const u32xN targetAlpha = d >> 24;
-    u32xN known = u32xN(sourceAlpha == 0) | u32xN(targetAlpha == 0);
-    if (fullOverall) known |= u32xN(sourceAlpha == 255) | u32xN(targetAlpha == 255);
-    return ~known;
-}
+// Which pixels need the floating-point steps for their exact result. The
+// others come out of integer arithmetic bit for bit (checked over every alpha
+// and channel pair): a source pixel that brings nothing leaves the target; a
+// transparent target takes the source colour with its scaled alpha; and at
+// full overall alpha, a fully opaque source or target pixel gives what over()
+// gives. Pictures drawn in layers onto a cleared texture are mostly such
+// pixels. With alphas less one (0 wrapping round to the top), a pixel needs
+// the exact steps when the larger of the two is below the limit.
+struct RowSurvey {
+    u32xN least = ~u32xN{};  // the smallest larger-of-the-two per lane
+    u32xN onto{};            // top bit: a transparent target under a source that brings something
+
+    GF_INLINE void add(const u32xN& s, const u32xN& d) {
+        const u32xN sa = (s >> 24) - 1, ta = (d >> 24) - 1;
+        const u32xN larger = sa > ta ? sa : ta;
+        least = least < larger ? least : larger;
+        onto |= ta & ~sa;
+    }
+    GF_INLINE bool needsExact(bool fullOverall) const { return anyLane(u32xN(least < (fullOverall ? 254u : 255u))); }
+    GF_INLINE bool anyOnto() const { return anyLane(onto >> 31); }
+};
 
 // Lanes with a transparent target under a source that brings something.
 GF_INLINE u32xN ontoClear(const u32xN& s, const u32xN& d) { return u32xN((d >> 24) == 0) & u32xN((s >> 24) != 0); }
 
-// The exact result on lanes needsExact() leaves out; a is the scaled source alpha in pairs.
+// The exact result on pixels that need no floating point; a is the scaled source alpha in pairs.
 GF_INLINE u32xN overKnown(const u32xN& s, const u32xN& d, const u16x2N& a) {
     const u32xN onto = ontoClear(s, d);
     const u32xN lifted = (s & 0x00ffffffu) | (u32xN(a) & 0xffu) << 24;
@@ -157,19 +166,18 @@ GF_INLINE u32xN overKnown(const u32xN& s, const u32xN& d, const u16x2N& a) {
 template <class Source, class Alpha, class Weight>
 GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sourceAt, Alpha alphaOf, Weight weightOf) {
     const int runs = n / kLanes * kLanes;
-    u32xN hard{}, onto{};
+    RowSurvey survey;
     for (int i = 0; i < runs; i += kLanes) {
-        const u32xN s = sourceAt(i), d = load(dst + i);
-        hard |= needsExact(s >> 24, d, fullOverall);
-        onto |= ontoClear(s, d);
-        if (i % (8 * kLanes) == 0 && anyLane(hard)) break;  // now and then: a translucent row shows it early
+        survey.add(sourceAt(i), load(dst + i));
+        // now and then: a translucent row shows it early
+        if (i % (8 * kLanes) == 0 && survey.needsExact(fullOverall)) break;
     }
-    if (anyLane(hard)) {
+    if (survey.needsExact(fullOverall)) {
         for (int i = 0; i < runs; i += kLanes) {
             const u32xN s = sourceAt(i);
             store(dst + i, overExactN(s, load(dst + i), weightOf(s)));
         }
-    } else if (anyLane(onto)) {
+    } else if (survey.anyOnto()) {
         for (int i = 0; i < runs; i += kLanes) {
             const u32xN s = sourceAt(i);
             store(dst + i, overKnown(s, load(dst + i), alphaOf(s)));
