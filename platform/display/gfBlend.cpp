@@ -109,8 +109,9 @@ GF_INLINE u32xN overN(const u32xN& s, const u32xN& d, const u16x2N& a) {
     u16x2N rb = srb * a + drb * ia + 128;
     u16x2N ag = sag * a + dag * ia + 128;
     rb = (rb + (rb >> 8)) >> 8;
-    ag = (ag + (ag >> 8)) >> 8;
-    return u32xN(rb) | u32xN(ag) << 8;
+    // alpha and green end in the high byte of their halves, where they belong
+    ag = (ag + (ag >> 8)) & 0xff00;
+    return u32xN(rb) | u32xN(ag);
 }
 
 // overExact() on every lane, the same steps in the same order.
