@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -57,8 +58,9 @@ kelOptions::kelOptions() = default;
 kelOptions::~kelOptions() = default;
 
 void kelOptions::setVersionComment(const std::u16string& text) { comment = text; }
-void kelOptions::setMusicVolume(int value) { soundmusic = value; }
-void kelOptions::setSoundVolume(int value) { soundvolume = value; }
+int kelOptions::clampVolume(int value) { return std::clamp(value, 0, 100); }
+void kelOptions::setMusicVolume(int value) { soundmusic = clampVolume(value); }
+void kelOptions::setSoundVolume(int value) { soundvolume = clampVolume(value); }
 
 std::u16string kelOptions::safeFolderName(const std::u16string& name) {
     std::u16string safe = removeInvalidFileNameChars(name);
@@ -95,8 +97,8 @@ std::string kelOptions::serialize() const {
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     out += "<!-- " + escapeComment(comment) + " -->\n";
     out += "<xui>\n";
-    out += "<label id=\"soundmusic\" caption=\"" + std::to_string(soundmusic) + "\"/>\n";
-    out += "<label id=\"soundvolume\" caption=\"" + std::to_string(soundvolume) + "\"/>\n";
+    out += "<label id=\"soundmusic\" caption=\"" + std::to_string(clampVolume(soundmusic)) + "\"/>\n";
+    out += "<label id=\"soundvolume\" caption=\"" + std::to_string(clampVolume(soundvolume)) + "\"/>\n";
     out += "<label id=\"relaxedmode\" caption=\"" + boolText(relaxedmode) + "\"/>\n";
     out += "<label id=\"unlimitedhints\" caption=\"" + boolText(unlimitedhints) + "\"/>\n";
     out += "<label id=\"fullscreen\" caption=\"" + boolText(fullscreen) + "\"/>\n";
@@ -115,14 +117,14 @@ bool kelOptions::load(const std::u16string& filePath) {
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
     std::unique_ptr<xuiDocument> document = parser.loadDocument(path);
     if (!document) return true;
-    auto number = [&](const char16_t* id, int& out) {
-        if (xuiLabel* label = findLabelById(id, document.get())) out = crtWtoi(label->getText());
+    auto volume = [&](const char16_t* id, int& out) {
+        if (xuiLabel* label = findLabelById(id, document.get())) out = clampVolume(crtWtoi(label->getText()));
     };
     auto flag = [&](const char16_t* id, bool& out) {
         if (xuiLabel* label = findLabelById(id, document.get())) out = label->getText() == u"true";
     };
-    number(u"soundmusic", soundmusic);
-    number(u"soundvolume", soundvolume);
+    volume(u"soundmusic", soundmusic);
+    volume(u"soundvolume", soundvolume);
     flag(u"relaxedmode", relaxedmode);
     flag(u"unlimitedhints", unlimitedhints);
     flag(u"fullscreen", fullscreen);

@@ -14,6 +14,8 @@ public:
     ~kelOptions();
 
     void setVersionComment(const std::u16string& text);
+    // Volumes are kept within 0..100 wherever they come from.
+    static int clampVolume(int value);
     void setMusicVolume(int value);
     void setSoundVolume(int value);
 

@@ -80,6 +80,7 @@ TEST_F(OptionsTest, ReadingTakesWhatIsThereAndKeepsTheRest) {
         {R"(<label id="soundmusic" caption="abc"/>)", 0, 75, false, true},
         {R"(<label id="soundmusic" caption="33x"/><label id="soundvolume" caption="7"/>)", 33, 7, false, true},
         {R"(<label id="relaxedmode" caption="True"/>)", 95, 75, false, true},
+        {R"(<label id="soundmusic" caption="250"/><label id="soundvolume" caption="-4"/>)", 100, 0, false, true},
         {R"(<label id="relaxedmode" caption="true"/><label id="fullscreen" caption="no"/>)", 95, 75, true, false},
         {R"(<container><label id="soundvolume" caption="5"/></container>)", 95, 5, false, true},
         {"", 95, 75, false, true},
@@ -206,6 +207,18 @@ TEST_F(OptionsTest, NoDataFolderIsReported) {
         EXPECT_EQ(e.line(), 43);
     }
     EXPECT_TRUE(o.folder.empty());
+}
+
+TEST(OptionsVolumes, VolumesStayWithinZeroToHundred) {
+    kelOptions o;
+    o.setMusicVolume(101);
+    o.setSoundVolume(-1);
+    EXPECT_EQ(o.soundmusic, 100);
+    EXPECT_EQ(o.soundvolume, 0);
+    o.setSoundVolume(42);
+    EXPECT_EQ(o.soundvolume, 42);
+    o.soundmusic = 300;  // written directly, as the configuration is
+    EXPECT_NE(o.serialize().find("<label id=\"soundmusic\" caption=\"100\"/>"), std::string::npos);
 }
 
 }  // namespace
