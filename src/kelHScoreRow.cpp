@@ -22,6 +22,9 @@ namespace {
 constexpr std::size_t kMaxColumnText = 30;
 constexpr std::int32_t kLevels = 25;
 constexpr std::int32_t kAchievements = 10;
+constexpr kelHScoreColumn kDrawnColumns[] = {kelHScoreColumn::Name,         kelHScoreColumn::Score,
+                                             kelHScoreColumn::Time,         kelHScoreColumn::SpecialItem1,
+                                             kelHScoreColumn::Level,        kelHScoreColumn::AchievementsUnlocked};
 
 std::u16string ascii(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
 
@@ -83,6 +86,34 @@ std::u16string kelHScoreRow::timeText(float seconds) {
     return ascii(text);
 }
 
+std::u16string kelHScoreRow::columnText(kelHScoreColumn column, const kelHScoreTable& table) const {
+    std::u16string text;
+    switch (column) {
+        case kelHScoreColumn::Name:
+            text = name;
+            break;
+        case kelHScoreColumn::Score:
+            text = groupedNumber(score);
+            break;
+        case kelHScoreColumn::Time:
+            text = timeText(time);
+            break;
+        case kelHScoreColumn::SpecialItem1:
+            text = kelFormat(table.stringSpecialItem(), {specialitem1, specialItem1Total});
+            break;
+        case kelHScoreColumn::Level:
+            text = kelFormat(table.stringLevel(), {level, kLevels});
+            break;
+        case kelHScoreColumn::AchievementsUnlocked:
+            text = kelFormat(table.stringAchievementsUnlocked(), {achievementsunlocked, kAchievements});
+            break;
+        default:
+            break;  // rank, special items 2, hidden items and days are not shown
+    }
+    if (text.size() > kMaxColumnText) text.resize(kMaxColumnText);
+    return text;
+}
+
 void kelHScoreRow::render(xuiRenderContext& context) {
     const auto* table = dynamic_cast<const kelHScoreTable*>(getParent());
     if (!table) return;
@@ -91,22 +122,15 @@ void kelHScoreRow::render(xuiRenderContext& context) {
     if (picture && table->genderImage())
         context.blit(xuiRect(0, 0, picture->width(), picture->height()), picture, table->genderImage()->getRect(false).x,
                      r.y);
-    auto draw = [&](kelHScoreColumn c, const std::u16string& text) {
+    for (kelHScoreColumn c : kDrawnColumns) {
         xuiLabel* place = table->column(c);
-        if (!place) return;
+        if (!place) continue;
         const xuiRect p = place->getRect(false);
         label.setFont(place->getFont());
         label.setRect(p.x, r.y, p.w, r.h, false);
-        label.setText(text.substr(0, kMaxColumnText));
+        label.setText(columnText(c, *table));
         label.render(context);
-    };
-    draw(kelHScoreColumn::Name, name);
-    draw(kelHScoreColumn::Score, groupedNumber(score));
-    draw(kelHScoreColumn::Time, timeText(time));
-    draw(kelHScoreColumn::SpecialItem1, kelFormat(table->stringSpecialItem(), {specialitem1, specialItem1Total}));
-    draw(kelHScoreColumn::Level, kelFormat(table->stringLevel(), {level, kLevels}));
-    draw(kelHScoreColumn::AchievementsUnlocked,
-         kelFormat(table->stringAchievementsUnlocked(), {achievementsunlocked, kAchievements}));
+    }
 }
 
 }  // namespace kel

@@ -13,8 +13,10 @@
 
 namespace kel {
 
+class kelHScoreTable;
 class kelXMLExtension;
 class xuiFont;
+enum class kelHScoreColumn : std::int32_t;
 
 class kelHScoreRow : public kelNode<xuiControl> {
 public:
@@ -35,6 +37,9 @@ public:
     void setFont(xuiFont* font) { label.setFont(font); }
     xuiFont* getFont() const { return label.getFont(); }
 
+    // What the row shows in that column of the table, at most 30 characters;
+    // empty for the columns not shown.
+    std::u16string columnText(kelHScoreColumn column, const kelHScoreTable& table) const;
     // "hh:mm:ss" of the whole seconds.
     static std::u16string timeText(float seconds);
 

@@ -22,7 +22,8 @@ protected:
         doc = test::loadGameDocument(
             "<button id=\"up\"/><button id=\"down\"/>"
             "<mir:hscoretable id=\"t\" x=\"0\" y=\"0\" w=\"670\" h=\"280\" rowheight=\"28\" "
-            "uparrowbutton=\"up\" downarrowbutton=\"down\"/>");
+            "uparrowbutton=\"up\" downarrowbutton=\"down\" stringspecialitem=\"%d/%d\" "
+            "stringlevel=\"Level %d of %d, a long way to the sea\" stringachievementsunlocked=\"%d/%d %s%n\"/>");
         ASSERT_NE(doc, nullptr);
         table = test::findGameNode<kelHScoreTable>(doc.get(), kelNodeType::HScoreTable, u"t");
         ASSERT_NE(table, nullptr);
@@ -107,6 +108,31 @@ TEST_F(HScoreTable, ANewRowCarriesTheProfilesGame) {
     EXPECT_EQ(r->achievementsunlocked, 2);
     EXPECT_EQ(r->gender, 2);
     EXPECT_EQ(kelHScoreRow::timeText(r->time), u"01:02:05");
+}
+
+TEST_F(HScoreTable, RowsShowTheirColumnsThroughTheScreensFormats) {
+    kelHScoreRow r;
+    r.fill(u"save1.vke", u"A name of more than thirty characters", 1, 1234567, 3, 3725.6f, 7, 1, 2, 50, 3, 4, 5);
+    struct Case {
+        kelHScoreColumn column;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {kelHScoreColumn::Name, u"A name of more than thirty cha"},
+        {kelHScoreColumn::Score, u"1,234,567"},
+        {kelHScoreColumn::Time, u"01:02:05"},
+        {kelHScoreColumn::SpecialItem1, u"7/50"},
+        {kelHScoreColumn::Level, u"Level 4 of 25, a long way to t"},
+        {kelHScoreColumn::AchievementsUnlocked, u"5/10 %s%n"},  // a stray conversion stays text
+        {kelHScoreColumn::Rank, u""},
+        {kelHScoreColumn::Days, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.column));
+        EXPECT_EQ(r.columnText(c.column, *table), c.text);
+    }
+    r.score = -1000;
+    EXPECT_EQ(r.columnText(kelHScoreColumn::Score, *table), u"-1,000");
 }
 
 TEST_F(HScoreTable, RemovingAPlayerTakesOnlyItsRows) {

@@ -128,4 +128,20 @@ TEST_F(HighScoreLoad, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(test::readFile(dir.path() / "save" / "highscore.vke"), before);
 }
 
+TEST(kelHighScoreFile, TheSampleStartingTableHasRowsInScoreOrder) {
+    kelHScoreTable table;
+    const std::u16string sample = fromUtf8(std::string(MIR_TEST_SOURCE_DIR "/data/highscore.vke"));
+    EXPECT_EQ(kelHighScoreFile::load(table, u"", sample, kVersion).source, kelHighScoreFile::Source::Starting);
+    ASSERT_GT(table.rowCount(), 0);
+    for (std::int32_t i = 0; i < table.rowCount(); ++i) {
+        SCOPED_TRACE(i);
+        const kelHScoreRow* r = table.rowAt(i);
+        EXPECT_FALSE(r->name.empty());
+        EXPECT_TRUE(r->id.empty());  // no player's file: deleting a player never takes these
+        if (i > 0) {
+            EXPECT_LE(r->score, table.rowAt(i - 1)->score);
+        }
+    }
+}
+
 }  // namespace
