@@ -31,13 +31,17 @@ protected:
         ASSERT_NE(table->downArrow(), nullptr);
     }
 
+    static std::unique_ptr<kelMirelunePlayerProfile> game(const char16_t* file, const char16_t* name,
+                                                          std::int32_t game, std::int32_t score) {
+        auto p = std::make_unique<kelMirelunePlayerProfile>();
+        p->filename = file;
+        p->username = name;
+        p->gamesplayed = game;
+        p->score = score;
+        return p;
+    }
     void enter(const char16_t* file, std::int32_t game, std::int32_t score) {
-        kelMirelunePlayerProfile p;
-        p.filename = file;
-        p.username = file;
-        p.gamesplayed = game;
-        p.score = score;
-        table->insertPlayer(&p);
+        table->insertPlayer(HScoreTable::game(file, file, game, score).get());
     }
 
     // "file:game:score" of each row, in table order.
@@ -82,11 +86,8 @@ TEST_F(HScoreTable, TheSameGameIsReplacedOnlyByAHigherScore) {
 }
 
 TEST_F(HScoreTable, ANewRowCarriesTheProfilesGame) {
-    kelMirelunePlayerProfile p;
-    p.filename = u"save2.vke";
-    p.username = u"@bo";
-    p.gamesplayed = 2;
-    p.score = 1234;
+    std::unique_ptr<kelMirelunePlayerProfile> profile = game(u"save2.vke", u"@bo", 2, 1234);
+    kelMirelunePlayerProfile& p = *profile;
     p.rank = 5;
     p.time = 3725.6f;
     p.specialitem1 = 7;
@@ -188,21 +189,16 @@ TEST(kelHScoreRow, ReadsBothSavedForms) {
     const auto* g = test::findGameNode<kelHScoreRow>(doc.get(), kelNodeType::HScoreRow, u"g");
     const auto* b = test::findGameNode<kelHScoreRow>(doc.get(), kelNodeType::HScoreRow, u"b");
     ASSERT_TRUE(g && b);
-    EXPECT_EQ(g->name, u"Ada & @bo");
-    EXPECT_EQ(g->score, 900);
-    EXPECT_EQ(g->time, 12.5f);
-    EXPECT_EQ(g->specialitem1, 3);
-    EXPECT_EQ(g->level, 4);
-    EXPECT_EQ(g->achievementsunlocked, 2);
-    EXPECT_EQ(g->gamesplayed, 5);
-    EXPECT_EQ(g->gender, 2);
-    EXPECT_EQ(b->name, u"");
-    EXPECT_EQ(b->rank, 6);
-    EXPECT_EQ(b->daysunlocked, 2);
-    EXPECT_EQ(b->specialitem2, 1);
-    EXPECT_EQ(b->hiddenitem, 8);
-    EXPECT_EQ(b->level, 0);
-    EXPECT_EQ(b->gender, 0);
+    // name, score, rank, time, special items 1 and 2, hidden items, days, games, level, achievements, gender
+    auto fields = [](const kelHScoreRow* r) {
+        std::string out(r->name.begin(), r->name.end());
+        for (std::int32_t v : {r->score, r->rank, r->specialitem1, r->specialitem2, r->hiddenitem, r->daysunlocked,
+                               r->gamesplayed, r->level, r->achievementsunlocked, r->gender})
+            out += " " + std::to_string(v);
+        return out + " " + std::to_string(r->time);
+    };
+    EXPECT_EQ(fields(g), "Ada & @bo 900 0 3 0 0 0 5 4 2 2 12.500000");
+    EXPECT_EQ(fields(b), " 7 6 0 1 8 2 0 0 0 0 0.000000");
 }
 
 }  // namespace
