@@ -1,5 +1,6 @@
 #include "src/kelHighScoreFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "src/kelGender.h"
 #include "src/kelHScoreRow.h"
 #include "src/kelHScoreTable.h"
+#include "src/kelPlayerProfile.h"
 #include "src/kelSavedDocument.h"
 
 namespace kel {
@@ -84,6 +86,16 @@ std::string kelHighScoreFile::format(const kelHScoreTable* table, const std::u16
 bool kelHighScoreFile::save(const kelHScoreTable* table, const std::u16string& path,
                             const std::u16string& versionText) {
     return plat::saveFile(path, format(table, versionText));
+}
+
+bool kelHighScoreFile::record(kelPlayerProfile* profile, kelHScoreTable* table, const std::u16string& path,
+                              const std::u16string& versionText) {
+    if (!profile) return true;
+    profile->rank = std::max(profile->rank, profile->rankForScore(profile->score));
+    profile->besttotalscore = std::max(profile->besttotalscore, profile->score);
+    if (!table) return true;
+    table->insertPlayer(profile);
+    return save(table, path, versionText);
 }
 
 kelHighScoreFile::Loaded kelHighScoreFile::load(kelHScoreTable& table, const std::u16string& savedPath,

@@ -10,6 +10,7 @@ namespace kel {
 
 class kelHScoreRow;
 class kelHScoreTable;
+class kelPlayerProfile;
 class xuiDocument;
 
 // The two sets of row attributes: the game's, and the base application's.
@@ -36,6 +37,12 @@ public:
     // renamed); false when it failed: the old file stays, the failure is on
     // stderr and the game goes on.
     static bool save(const kelHScoreTable* table, const std::u16string& path, const std::u16string& versionText);
+
+    // Records the profile's game: its rank and best total score are raised
+    // to the score's (never lowered), the game is entered in the table and
+    // the table saved at path. False only when that save failed.
+    static bool record(kelPlayerProfile* profile, kelHScoreTable* table, const std::u16string& path,
+                       const std::u16string& versionText);
 
     // Fills the table from savedPath (empty: no save folder), else from
     // startingPath, which is then saved at once to savedPath. A damaged saved

@@ -10,6 +10,7 @@
 #include "engine/Utf.h"
 #include "src/kelHScoreRow.h"
 #include "src/kelHScoreTable.h"
+#include "src/kelMirelunePlayerProfile.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
@@ -116,6 +117,30 @@ TEST_F(HighScoreLoad, WithoutEitherFileTheTableStaysAndNothingIsWritten) {
     EXPECT_EQ(loaded.source, kelHighScoreFile::Source::None);
     EXPECT_EQ(table.rowCount(), 1);
     EXPECT_FALSE(fs::exists(dir.path() / "save" / "highscore.vke"));
+}
+
+TEST_F(HighScoreLoad, RecordingAGameRaisesButNeverLowersTheProfilesBestAndSavesTheTable) {
+    kelMirelunePlayerProfile p;
+    p.filename = u"save4.vke";
+    p.username = u"Bo";
+    p.score = 300;
+    p.besttotalscore = 500;
+    p.rank = 14;
+    EXPECT_TRUE(kelHighScoreFile::record(&p, &table, saved(), kVersion));
+    EXPECT_EQ(p.rank, 14);
+    EXPECT_EQ(p.besttotalscore, 500);
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(test::readFile(dir.path() / "save" / "highscore.vke"), kelHighScoreFile::format(&table, kVersion));
+
+    p.rank = 2;
+    p.score = 900;
+    p.gamesplayed = 1;
+    EXPECT_TRUE(kelHighScoreFile::record(&p, &table, saved(), kVersion));
+    EXPECT_EQ(p.rank, p.rankForScore(900));
+    EXPECT_EQ(p.besttotalscore, 900);
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_TRUE(kelHighScoreFile::record(&p, nullptr, saved(), kVersion));
+    EXPECT_TRUE(kelHighScoreFile::record(nullptr, &table, saved(), kVersion));
 }
 
 TEST_F(HighScoreLoad, AFailedSaveKeepsTheOldFile) {
