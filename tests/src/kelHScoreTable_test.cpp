@@ -9,7 +9,11 @@
 #include "engine/xuiButton.h"
 #include "src/kelHScoreRow.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "engine/Utf.h"
+#include "src/kelHighScoreFile.h"
+#include "src/kelSavedDocument.h"
 #include "tests/support/GameDocument.h"
+#include "tests/support/GameKit.h"
 
 using namespace kel;
 
@@ -199,6 +203,29 @@ TEST(kelHScoreRow, ReadsBothSavedForms) {
     };
     EXPECT_EQ(fields(g), "Ada & @bo 900 0 3 0 0 0 5 4 2 2 12.500000");
     EXPECT_EQ(fields(b), " 7 6 0 1 8 2 0 0 0 0 0.000000");
+}
+
+using SampleHighScores = test::SampleDataTest;
+
+TEST_F(SampleHighScores, TheScreensTableTakesTheStartingTableFromTheArchive) {
+    test::GameKit game;
+    game.loadMainDocument();
+    kelHScoreTable* t = game.app.highScoreTable;
+    ASSERT_NE(t, nullptr);
+    for (std::int32_t c = 0; c < kelHScoreTable::kColumns; ++c)
+        EXPECT_NE(t->column(static_cast<kelHScoreColumn>(c)), nullptr) << c;
+    for (std::int32_t g = 0; g < 3; ++g) EXPECT_NE(t->genderTexture(g), nullptr) << g;
+    EXPECT_TRUE(t->upArrow() && t->downArrow() && t->genderImage() && t->getRowFont());
+    EXPECT_EQ(t->rowHeight(), 28);
+    EXPECT_EQ(t->stringLevel(), u"%d/%d");
+
+    const std::u16string saved = kelSavePath(game.app.options.dataFolder(), kelHighScoreFile::kFileName);
+    const kelHighScoreFile::Loaded loaded = kelHighScoreFile::load(*t, saved, kelHighScoreFile::kFileName, u"V1.0.0.0");
+    EXPECT_EQ(loaded.source, kelHighScoreFile::Source::Starting);
+    ASSERT_GT(t->rowCount(), 0);
+    EXPECT_EQ(t->rowAt(0)->getFont(), t->getRowFont());
+    EXPECT_EQ(t->rowAt(0)->getRect(false), xuiRect(0, 0, 670, 28));
+    EXPECT_EQ(test::readFile(toUtf8(saved)), kelHighScoreFile::format(t, u"V1.0.0.0"));
 }
 
 }  // namespace
