@@ -104,16 +104,19 @@ kelHighScoreFile::Loaded kelHighScoreFile::load(kelHScoreTable& table, const std
     Loaded loaded;
     kelSavedDocument saved;
     if (!savedPath.empty()) saved = kelLoadSavedDocument(savedPath);
-    loaded.movedAside = saved.damaged;
-    if (saved.document) {
+    loaded.movedAside = saved.movedAside;
+    std::unique_ptr<xuiDocument> document = std::move(saved.document);
+    if (document) {
         loaded.source = Source::Saved;
     } else {
-        saved = kelLoadSavedDocument(startingPath);
-        if (!saved.document) return loaded;
+        document = kelLoadDataDocument(startingPath);
+        if (!document) return loaded;
         loaded.source = Source::Starting;
     }
-    takeRows(table, *saved.document);
-    if (loaded.source == Source::Starting && !savedPath.empty()) loaded.saved = save(&table, savedPath, versionText);
+    takeRows(table, *document);
+    // A damaged file that could not be moved aside is not written over at once.
+    if (loaded.source == Source::Starting && !savedPath.empty() && saved.damaged == saved.movedAside)
+        loaded.saved = save(&table, savedPath, versionText);
     return loaded;
 }
 

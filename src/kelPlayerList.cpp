@@ -109,7 +109,7 @@ kelPlayerList::Loaded kelPlayerList::load(const std::u16string& folder, const ke
         // No player may be lost with the list: make it again from their files.
         rebuildFromPlayerFiles(folder);
         loaded.rebuilt = true;
-        save(folder, header);
+        if (saved.movedAside) save(folder, header);  // else the next change writes it
     }
     for (const auto& entry : entries_) {
         std::int32_t number = 0;

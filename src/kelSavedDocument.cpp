@@ -45,12 +45,16 @@ std::u16string kelSavePath(std::u16string_view folder, std::u16string_view name)
 
 kelSavedDocument kelLoadSavedDocument(const std::u16string& path) {
     kelSavedDocument saved;
-    saved.document = parseWith([&](xuiXMLParser& parser) { return parser.loadDocument(path); });
+    saved.document = kelLoadDataDocument(path);
     if (!saved.document && existsOnDisk(path)) {
         saved.damaged = true;
-        kelMoveAside(path);
+        saved.movedAside = kelMoveAside(path);
     }
     return saved;
+}
+
+std::unique_ptr<xuiDocument> kelLoadDataDocument(const std::u16string& path) {
+    return parseWith([&](xuiXMLParser& parser) { return parser.loadDocument(path); });
 }
 
 kelSavedDocument kelReadSavedDocument(const void* data, std::size_t size) {

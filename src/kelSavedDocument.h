@@ -13,7 +13,8 @@ namespace kel {
 
 struct kelSavedDocument {
     std::unique_ptr<xuiDocument> document;  // null when missing or damaged
-    bool damaged = false;                   // it was there but could not be read; now moved aside
+    bool damaged = false;                   // it was there but could not be read
+    bool movedAside = false;                // and is now kept beside itself as ".bad"
 };
 
 // folder + "/" + name; the name alone for an empty folder.
@@ -24,6 +25,8 @@ std::u16string kelSavePath(std::u16string_view folder, std::u16string_view name)
 // A file that is there but cannot be read is moved aside to path + ".bad"
 // so that the next save does not destroy what is left of it.
 kelSavedDocument kelLoadSavedDocument(const std::u16string& path);
+// The same for a file of the game's data; nothing is moved.
+std::unique_ptr<xuiDocument> kelLoadDataDocument(const std::u16string& path);
 // The same over bytes in memory; nothing is moved.
 kelSavedDocument kelReadSavedDocument(const void* data, std::size_t size);
 

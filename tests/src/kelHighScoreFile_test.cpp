@@ -110,13 +110,28 @@ TEST_F(HighScoreLoad, ADamagedFileIsMovedAsideBeforeTheStartingTableReplacesIt) 
     }
 }
 
-TEST_F(HighScoreLoad, WithoutEitherFileTheTableStaysAndNothingIsWritten) {
-    table.addChild(row(u"save1.vke", u"Bo", 60, 1));
-    fs::remove(dir.path() / "data" / "highscore.vke");
+TEST_F(HighScoreLoad, ADamagedFileThatCannotBeMovedAsideIsNotWrittenOver) {
+    test::writeFile(dir.path() / "save" / "highscore.vke", std::string_view("<xui"));
+    test::writeFile(dir.path() / "save" / "highscore.vke.bad" / "inside", std::string_view("x"));
     const kelHighScoreFile::Loaded loaded = kelHighScoreFile::load(table, saved(), starting(), kVersion);
-    EXPECT_EQ(loaded.source, kelHighScoreFile::Source::None);
-    EXPECT_EQ(table.rowCount(), 1);
-    EXPECT_FALSE(fs::exists(dir.path() / "save" / "highscore.vke"));
+    EXPECT_EQ(loaded.source, kelHighScoreFile::Source::Starting);
+    EXPECT_FALSE(loaded.movedAside);
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(test::readFile(dir.path() / "save" / "highscore.vke"), "<xui");
+}
+
+TEST_F(HighScoreLoad, WithoutAStartingTableTheTableStaysAndNothingIsWritten) {
+    table.addChild(row(u"save1.vke", u"Bo", 60, 1));
+    for (const char* starting : {"", "<xui"}) {  // missing, damaged
+        SCOPED_TRACE(starting);
+        fs::remove(dir.path() / "data" / "highscore.vke");
+        if (*starting) test::writeFile(dir.path() / "data" / "highscore.vke", std::string_view(starting));
+        const kelHighScoreFile::Loaded loaded = kelHighScoreFile::load(table, saved(), this->starting(), kVersion);
+        EXPECT_EQ(loaded.source, kelHighScoreFile::Source::None);
+        EXPECT_EQ(table.rowCount(), 1);
+        EXPECT_FALSE(fs::exists(dir.path() / "save" / "highscore.vke"));
+        EXPECT_FALSE(fs::exists(dir.path() / "data" / "highscore.vke.bad"));  // the game's data is left alone
+    }
 }
 
 TEST_F(HighScoreLoad, RecordingAGameRaisesButNeverLowersTheProfilesBestAndSavesTheTable) {

@@ -155,6 +155,15 @@ TEST_F(PlayerList, ADamagedListIsMovedAsideAndRebuiltFromThePlayerFiles) {
     EXPECT_EQ(counter, 11);
 }
 
+TEST_F(PlayerList, ADamagedListThatCannotBeMovedAsideIsNotWrittenOver) {
+    writePlayer("save2.vke", u"Ada", 2);
+    test::writeFile(at("players.vke"), "<xui");
+    test::writeFile(at("players.vke.bad") / "inside", "x");
+    EXPECT_TRUE(list.load(folder(), kHeader, counter).rebuilt);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save2.vke|2"}));
+    EXPECT_EQ(listFile(), "<xui");
+}
+
 TEST_F(PlayerList, ChoosingAPlayerMakesItTheDefaultOnlyWhenItsFileLoads) {
     writePlayer("save1.vke", u"Ada", 2);
     list.add(u"Ada", u"save1.vke", 2);
