@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/Utf.h"
 #include "engine/nblPath.h"
+#include "engine/xuiImage.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
-#include "engine/xuiImage.h"
 #include "engine/xuiXMLExtension.h"
 #include "src/kelApplication.h"
 #include "src/kelFormat.h"
@@ -26,11 +27,9 @@ constexpr kelHScoreColumn kDrawnColumns[] = {kelHScoreColumn::Name,         kelH
                                              kelHScoreColumn::Time,         kelHScoreColumn::SpecialItem1,
                                              kelHScoreColumn::Level,        kelHScoreColumn::AchievementsUnlocked};
 
-std::u16string ascii(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
-
 // The score grouped in thousands with the configured separator.
 std::u16string groupedNumber(std::int32_t value) {
-    const std::u16string digits = ascii(std::to_string(value).c_str());
+    const std::u16string digits = fromAscii(std::to_string(value));
     const std::size_t sign = value < 0 ? 1 : 0;
     std::u16string out = digits.substr(0, sign);
     for (std::size_t i = sign; i < digits.size(); ++i) {
@@ -83,7 +82,7 @@ std::u16string kelHScoreRow::timeText(float seconds) {
     const std::int32_t whole = truncToInt32(seconds);
     char text[40];
     std::snprintf(text, sizeof text, "%.02d:%.02d:%.02d", whole / 3600, whole / 60 % 60, whole % 60);
-    return ascii(text);
+    return fromAscii(text);
 }
 
 std::u16string kelHScoreRow::columnText(kelHScoreColumn column, const kelHScoreTable& table) const {
@@ -119,9 +118,10 @@ void kelHScoreRow::render(xuiRenderContext& context) {
     if (!table) return;
     const xuiRect r = getRect(false);
     xuiTexture* picture = table->genderTexture(gender);
-    if (picture && table->genderImage())
-        context.blit(xuiRect(0, 0, picture->width(), picture->height()), picture, table->genderImage()->getRect(false).x,
-                     r.y);
+    if (picture && table->genderImage()) {
+        const std::int32_t x = table->genderImage()->getRect(false).x;
+        context.blit(xuiRect(0, 0, picture->width(), picture->height()), picture, x, r.y);
+    }
     for (kelHScoreColumn c : kDrawnColumns) {
         xuiLabel* place = table->column(c);
         if (!place) continue;

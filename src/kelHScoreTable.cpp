@@ -21,8 +21,8 @@ namespace {
 
 // The column labels' attributes, in column order.
 constexpr const char16_t* kColumnAttributes[kelHScoreTable::kColumns] = {
-    u"labelname",         u"labelscore",        u"labeltime",       u"labelrank", u"labelspecialitem1",
-    u"labelspecialitem2", u"labelhiddenitem",   u"labeldays",       u"labellevel", u"labelachievementsunlocked",
+    u"labelname",         u"labelscore",      u"labeltime", u"labelrank",  u"labelspecialitem1",
+    u"labelspecialitem2", u"labelhiddenitem", u"labeldays", u"labellevel", u"labelachievementsunlocked",
 };
 
 constexpr std::int32_t kButtonNormal = 0;
@@ -45,7 +45,9 @@ void kelHScoreTable::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribu
     stringLevel_ = xmlGetAttribute(u"", a, u"stringlevel");
     stringAchievementsUnlocked_ = xmlGetAttribute(u"", a, u"stringachievementsunlocked");
     setRowFont(xuiGetReference<xuiFont>(a, u"font", cache, xuiNodeType::Font));
-    auto texture = [&](const char16_t* name) { return xuiGetReference<xuiTexture>(a, name, cache, xuiNodeType::Texture); };
+    auto texture = [&](const char16_t* name) {
+        return xuiGetReference<xuiTexture>(a, name, cache, xuiNodeType::Texture);
+    };
     maleTexture_ = texture(u"maleic");
     femaleTexture_ = texture(u"femaleic");
     genericTexture_ = texture(u"genic");
