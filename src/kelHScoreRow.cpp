@@ -11,6 +11,7 @@
 #include "engine/xuiXMLExtension.h"
 #include "src/kelApplication.h"
 #include "src/kelFormat.h"
+#include "src/kelFormatNumber.h"
 #include "src/kelGender.h"
 #include "src/kelHScoreTable.h"
 #include "src/kelNodeTypes.h"
@@ -26,18 +27,6 @@ constexpr std::int32_t kAchievements = 10;
 constexpr kelHScoreColumn kDrawnColumns[] = {kelHScoreColumn::Name,         kelHScoreColumn::Score,
                                              kelHScoreColumn::Time,         kelHScoreColumn::SpecialItem1,
                                              kelHScoreColumn::Level,        kelHScoreColumn::AchievementsUnlocked};
-
-// The score grouped in thousands with the configured separator.
-std::u16string groupedNumber(std::int32_t value) {
-    const std::u16string digits = fromAscii(std::to_string(value));
-    const std::size_t sign = value < 0 ? 1 : 0;
-    std::u16string out = digits.substr(0, sign);
-    for (std::size_t i = sign; i < digits.size(); ++i) {
-        if (i > sign && (digits.size() - i) % 3 == 0) out += kelNumberSeparator;
-        out += digits[i];
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -92,7 +81,7 @@ std::u16string kelHScoreRow::columnText(kelHScoreColumn column, const kelHScoreT
             text = name;
             break;
         case kelHScoreColumn::Score:
-            text = groupedNumber(score);
+            text = kelFormatNumber(score);
             break;
         case kelHScoreColumn::Time:
             text = timeText(time);
