@@ -324,7 +324,9 @@ TEST_F(ScreenFlow, TheHudFollowsTheActiveScene) {
                 const std::int32_t want = expected[i] == 'e' ? 0 : expected[i] == '0' ? 4 : 2;
                 EXPECT_EQ(app.pda->buttons[i]->state, want) << "button " << i << (active ? " on" : " off");
             }
-            if (c.clock) EXPECT_EQ(app.pda->clock->hasFlags(xuiNodeFlags::Update), active);
+            if (c.clock) {
+                EXPECT_EQ(app.pda->clock->hasFlags(xuiNodeFlags::Update), active);
+            }
             // The scene's screen freezes but stays drawn.
             xuiControl* container = c.scene == 3 ? nullptr : app.sceneContainer(c.scene);
             if (container) {

@@ -1,0 +1,50 @@
+// The cost of one frame of a running screen cross-fade (the map fading in
+// over the main menu), as a ratio to one full-screen blended blit. Runs on
+// the sample data with SDL's dummy video driver; prints the figures, never
+// fails.
+#include <chrono>
+#include <cstdio>
+
+#include "bench/game_on_display.h"
+#include "engine/xuiRenderContext.h"
+
+int main() {
+    mirbench::GameOnDisplay game("screen fade");
+    if (!game.started) return 0;
+    kel::kelMirelune& app = game.app;
+    if (!game.runToMainMenu()) {
+        std::fprintf(stderr, "screen fade: the main menu never came\n");
+        return 0;
+    }
+
+    // The map cross-fades in; slowed down so that it runs through every frame measured.
+    app.gotoState(7);
+    app.screenFade.rate = 1e-4f;
+    const int frames = 300;
+    auto nothing = [] {};
+    game.secondsPerFrame(20, nothing);  // warm up
+    double fade = game.secondsPerFrame(frames, nothing);
+    kel::gfDisplay* display = app.display;
+    app.display = nullptr;
+    double fadeWork = game.secondsPerFrame(frames, nothing);
+    app.display = display;
+    const bool running = app.fadeInProgress;
+
+    // One blit of the whole captured picture at half alpha, alone.
+    kel::xuiTexture& picture = app.screenFade.carried.picture;
+    picture.setAlpha(128, 1);
+    kel::xuiRenderContext context(app.screenTexture.get());
+    context.setClipRect(kel::xuiRect{0, 0, 1024, 768});
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) context.blit(kel::xuiRect{0, 0, 1024, 768}, &picture, 0, 0);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double blit = took.count() / frames;
+
+    std::printf("cross-fade frame:       %9.1f us\n", fade * 1e6);
+    std::printf("full-screen blend blit: %9.1f us\n", blit * 1e6);
+    std::printf("fade / blit:            %9.2f (with presenting)\n", fade / blit);
+    std::printf("without presenting:     fade %.1f us, fade / blit %.2f (target at most 2.5)\n", fadeWork * 1e6,
+                fadeWork / blit);
+    std::printf("fade still running: %s\n", running ? "yes" : "no");
+    return 0;
+}
