@@ -32,7 +32,7 @@ inline void openDisplayRequest(void* caption, kel::gfDisplayRequest* r) {
 class GameOnDisplay {
 public:
     // Opens the display and starts the game; says why on stderr when it cannot.
-    explicit GameOnDisplay(const char* caption) {
+    explicit GameOnDisplay(const char* caption) : caption_(caption) {
         using namespace kel;
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -74,10 +74,14 @@ public:
         ticks_ += 33;
         app.tick();
     }
-    // The splash chain runs to the main menu (at most a minute of frames).
-    bool runToMainMenu() {
+    // Started, the splash chain runs to the main menu (at most a minute of
+    // frames); says so on stderr when it does not get there.
+    bool readyOnMainMenu() {
+        if (!started) return false;
         for (int i = 0; i < 1800 && (app.activeScene != 1 || app.fadeInProgress); ++i) frame();
-        return app.activeScene == 1;
+        if (app.activeScene == 1) return true;
+        std::fprintf(stderr, "%s: the main menu never came\n", caption_);
+        return false;
     }
     // Seconds per frame over that many frames; before each, prepare.
     template <class Prepare>
@@ -95,6 +99,7 @@ public:
     bool started = false;
 
 private:
+    const char* caption_;
     std::uint32_t ticks_ = 1000;
 };
 

@@ -7,12 +7,8 @@
 
 int main() {
     mirbench::GameOnDisplay game("idle frame");
-    if (!game.started) return 0;
+    if (!game.readyOnMainMenu()) return 0;
     kel::kelMirelune& app = game.app;
-    if (!game.runToMainMenu()) {
-        std::fprintf(stderr, "idle frame: the main menu never came\n");
-        return 0;
-    }
 
     const int frames = 300;
     auto nothing = [] {};

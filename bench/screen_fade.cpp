@@ -10,12 +10,8 @@
 
 int main() {
     mirbench::GameOnDisplay game("screen fade");
-    if (!game.started) return 0;
+    if (!game.readyOnMainMenu()) return 0;
     kel::kelMirelune& app = game.app;
-    if (!game.runToMainMenu()) {
-        std::fprintf(stderr, "screen fade: the main menu never came\n");
-        return 0;
-    }
 
     // The map cross-fades in; slowed down so that it runs through every frame measured.
     app.gotoState(7);

@@ -1196,6 +1196,13 @@ std::int32_t alphaByte(float a) { return std::clamp(static_cast<std::int32_t>(a 
 
 constexpr xuiRect kScreen{0, 0, 1024, 768};
 
+// A fade callback's application and event; the event null without either.
+template <class Fade>
+std::pair<kelApplication*, Fade*> fadeOf(void* application, void* event) {
+    auto* self = static_cast<kelApplication*>(application);
+    return {self, self ? static_cast<Fade*>(event) : nullptr};
+}
+
 }  // namespace
 
 xuiControl* kelApplication::sceneContainer(kelSceneId scene) const {
@@ -1544,19 +1551,20 @@ void kelApplication::fadeContainerIn(float from, float to, float milliseconds, x
     fadeInProgress = true;
 }
 
-bool kelApplication::stepFade(float frameTime, float& elapsed, float& a, float from, float to, float rate) {
+bool kelApplication::stepFade(xuiRenderContext& context, float frameTime, kelFadeEvent& fade, float& a) {
     if (fadeDelay > 0.0f) {
         fadeDelay -= frameTime;
         return false;
     }
     fadeDelay = 0.0f;
-    elapsed += frameTime;
-    a = kelFadeAlphaAt(from, to, rate, elapsed);
+    fade.elapsed += frameTime;
+    a = fade.alphaAt(fade.elapsed);
+    context.setClipRect(kScreen);
     return true;
 }
 
 void kelApplication::endScreenFadeAt(float a) {
-    if (!kelFadeReached(a, screenFade.toAlpha)) return;
+    if (!screenFade.reached(a)) return;
     // What the fade's owner starts next may reuse the event.
     const kelFadeCallback completion = screenFade.completion;
     const bool fadedIn = screenFade.mode == 1;
@@ -1569,13 +1577,11 @@ void kelApplication::endScreenFadeAt(float a) {
 }
 
 bool kelApplication::drawScreenFadeCrossfade(xuiRenderContext& context, void* application, void* event, float frameTime) {
-    auto* self = static_cast<kelApplication*>(application);
-    auto* fade = static_cast<kelFadeScreenEvent*>(event);
-    if (!self || !fade) return false;
+    auto [self, fade] = fadeOf<kelFadeScreenEvent>(application, event);
     float a = 0.0f;
-    if (!self->stepFade(frameTime, fade->elapsed, a, fade->fromAlpha, fade->toAlpha, fade->rate)) return true;
+    if (!fade) return false;
+    if (!self->stepFade(context, frameTime, *fade, a)) return true;
     // Only the new picture is drawn: the last frame stays under it.
-    context.setClipRect(kScreen);
     fade->carried.picture.setAlpha(alphaByte(a), 1);
     context.blit(kScreen, &fade->carried.picture, 0, 0);
     self->endScreenFadeAt(a);
@@ -1583,11 +1589,10 @@ bool kelApplication::drawScreenFadeCrossfade(xuiRenderContext& context, void* ap
 }
 
 bool kelApplication::drawScreenFadeOverBlack(xuiRenderContext& context, void* application, void* event, float frameTime) {
-    auto* self = static_cast<kelApplication*>(application);
-    auto* fade = static_cast<kelFadeScreenEvent*>(event);
-    if (!self || !fade) return false;
+    auto [self, fade] = fadeOf<kelFadeScreenEvent>(application, event);
     float a = 0.0f;
-    if (!self->stepFade(frameTime, fade->elapsed, a, fade->fromAlpha, fade->toAlpha, fade->rate)) {
+    if (!fade) return false;
+    if (!self->stepFade(context, frameTime, *fade, a)) {
         if (fade->mode != 2) return true;
         // A fade-out that waits shows the screen unchanged, its carried part
         // included, while the rest of the screen goes on drawing.
@@ -1597,7 +1602,7 @@ bool kelApplication::drawScreenFadeOverBlack(xuiRenderContext& context, void* ap
     }
     // The carried screen keeps animating under the black.
     fade->carried.renderInto(context);
-    context.setClipRect(kScreen);
+    context.setClipRect(kScreen);  // the carried screen's walk left its own
     context.setFillColour(0, 0, 0);
     context.setFillAlpha(static_cast<std::int32_t>((1.0f - a) * 255.0f));
     context.fillRect(kScreen);
@@ -1668,12 +1673,10 @@ void kelApplication::captureBackground() {
 }
 
 bool kelApplication::drawDialogFade(xuiRenderContext& context, void* application, void* event, float frameTime) {
-    auto* self = static_cast<kelApplication*>(application);
-    auto* fade = static_cast<kelFadeDialogEvent*>(event);
-    if (!self || !fade) return false;
+    auto [self, fade] = fadeOf<kelFadeDialogEvent>(application, event);
     float a = 0.0f;
-    if (!self->stepFade(frameTime, fade->elapsed, a, fade->fromAlpha, fade->toAlpha, fade->rate)) return true;
-    context.setClipRect(kScreen);
+    if (!fade) return false;
+    if (!self->stepFade(context, frameTime, *fade, a)) return true;
     context.blit(kScreen, &fade->background, 0, 0);
     const std::int32_t veil = fade->veilAlpha(a);
     if (fade->frame) context.setFillColour(fade->frame->red, fade->frame->green, fade->frame->blue);
@@ -1682,7 +1685,7 @@ bool kelApplication::drawDialogFade(xuiRenderContext& context, void* application
     if (veil > 0) context.fillRect(kScreen);
     fade->carried.picture.setAlpha(alphaByte(a), 1);
     context.blit(kScreen, &fade->carried.picture, 0, 0);
-    if (!kelFadeReached(a, fade->toAlpha)) return false;
+    if (!fade->reached(a)) return false;
 
     const kelFadeCallback completion = fade->completion;
     fade->restoreTarget();

@@ -475,8 +475,9 @@ protected:
     void centreSplashPictures();
     // The game's start once its screen state is entered (its set-up).
     void startMiniGame(kelScreenId state);
-    // A screen fade's step: false while its delay holds it; a is its alpha.
-    bool stepFade(float frameTime, float& elapsed, float& a, float from, float to, float rate);
+    // A fade's step: false while the delay holds it; else a is its alpha and
+    // the clip is the whole screen.
+    bool stepFade(xuiRenderContext& context, float frameTime, kelFadeEvent& fade, float& a);
     // The end of the screen fade at alpha a, when it is reached.
     void endScreenFadeAt(float a);
     // The first screen of the chain; texts, main document and scoring load

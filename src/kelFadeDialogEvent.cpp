@@ -1,11 +1,8 @@
 #include "src/kelFadeDialogEvent.h"
 
 #include "engine/xuiFrame.h"
-#include "src/kelFadeScreenEvent.h"
 
 namespace kel {
-
-float kelFadeDialogEvent::alphaAt(float at) const { return kelFadeAlphaAt(fromAlpha, toAlpha, rate, at); }
 
 void kelFadeDialogEvent::captureTarget(xuiControl* control) {
     carried.capture(control, 1024, 768, 0u, true);

@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "engine/xuiTexture.h"
-#include "src/kelEvent.h"
-#include "src/kelFadeTarget.h"
+#include "src/kelFadeEvent.h"
 
 namespace kel {
 
@@ -18,13 +17,16 @@ class xuiFrame;
 // stands at it; any other kind has no veil.
 using kelDialogFadeKind = std::int32_t;
 
-class kelFadeDialogEvent : public kelEvent {
+class kelFadeDialogEvent : public kelFadeEvent {
 public:
-    kelFadeDialogEvent() : kelEvent(2) {}
+    // From 0 to 1 over 500 ms until a fade sets its own.
+    kelFadeDialogEvent() : kelFadeEvent(2) {
+        toAlpha = 1.0f;
+        rate = 2.0f;
+        mode = 1;
+    }
 
-    float alphaAt(float at) const;
     void captureTarget(xuiControl* control);
-    void restoreTarget() { carried.restore(); }
     // The veil's alpha at fade alpha a (0 to 255; 0 draws none).
     std::int32_t veilAlpha(float a) const;
     // The frame control as the fade's start leaves it.
@@ -35,15 +37,8 @@ public:
     void releaseSurfaces();
     void release() override { releaseSurfaces(); }
 
-    kelFadeCallback completion = nullptr;
-    float fromAlpha = 0.0f;
-    float toAlpha = 1.0f;
-    float rate = 2.0f;
-    float elapsed = 0.0f;
-    std::int32_t mode = 1;  // 1 in, 2 out
     kelDialogFadeKind kind = 2;
     xuiFrame* frame = nullptr;  // the dialog's veil control, not owned
-    kelFadeTarget carried;
     xuiTexture background;  // the screen without the dialog
 };
 
