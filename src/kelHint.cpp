@@ -9,4 +9,6 @@ kelHint::kelHint() : kelNode<xuiButton>(kelNodeType::Hint) {}
 
 void kelHint::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
 
+void kelHint::applyHintMode() {}
+
 }  // namespace kel

@@ -20,6 +20,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Refreshes the button's hint mode (every second find).
+    void applyHintMode();
 };
 
 }  // namespace kel
