@@ -2,7 +2,6 @@
 // against Expat alone parsing the same bytes with empty handlers. The
 // figure to watch is the ratio (target: at most 4).
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/expat_only.h"
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
 
@@ -70,16 +70,7 @@ const std::string& document() {
     return doc;
 }
 
-void XMLCALL noStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL noEnd(void*, const XML_Char*) {}
-
-bool expatOnly(const std::string& bytes) {
-    XML_Parser p = XML_ParserCreate(reinterpret_cast<const XML_Char*>(u"UTF-8"));
-    XML_SetElementHandler(p, noStart, noEnd);
-    const bool ok = XML_Parse(p, bytes.data(), static_cast<int>(bytes.size()), 1) != XML_STATUS_ERROR;
-    XML_ParserFree(p);
-    return ok;
-}
+using mirbench::expatOnly;
 
 // The tree is handed back so that deleting it stays out of the load's time.
 std::unique_ptr<kel::xuiDocument> loadTree(const std::string& bytes) {

@@ -22,6 +22,13 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
+    // Runs the alpha fade, then a click that is ready.
+    void update(float dt) override;
+    // The hand unless disabled.
+    bool updateCursor(xuiCursor* cursor) override;
+    // Hides the underlay, shows the overlays, sends the value.
+    void onClick() override;
+
     // Horizontally centred in the parent; y stays.
     void centerInParent();
 

@@ -10,6 +10,9 @@
 #include "engine/Utf.h"
 #include "engine/nblPath.h"
 #include "engine/xuiButton.h"
+#include "engine/xuiCheckbox.h"
+#include "engine/xuiSFX.h"
+#include "engine/xuiSlider.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiCursor.h"
 #include "engine/xuiEvent.h"
@@ -37,6 +40,7 @@
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
+#include "src/kelEyeSpySet.h"
 #include "src/kelFinalJigSawGame.h"
 #include "src/kelFinalPuzzle.h"
 #include "src/kelFinalSilhouettePuzzle.h"
@@ -51,6 +55,7 @@
 #include "src/kelMahjongGame.h"
 #include "src/kelMainMenu.h"
 #include "src/kelMatchThreeGame.h"
+#include "src/kelMatchThreeGameBoard.h"
 #include "src/kelMatchTwoGame.h"
 #include "src/kelMatchTwoGameBoard.h"
 #include "src/kelMiniGameDoors.h"
@@ -369,7 +374,7 @@ void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode
 bool kelApplication::loadTextsAndScoring() {
     loadRequiredStrings(texts, u"main", u"strings.xml", site::AppStrings);
     loadMainDocument();
-    // The score keeper reads its constants in its own issue.
+    // The score keeper reads its constants once it keeps the score.
     return true;
 }
 
@@ -410,12 +415,14 @@ void kelApplication::bindNodes() {
     if (mainMenu) mainMenuLink = mainMenu->link;
     map = linked(nodeAs<kelMireluneMap>(first(kelNodeType::MireluneMap)), this);
     searchArea = linked(nodeAs<kelEyeSpyArea>(first(kelNodeType::EyeSpyArea)), this);
+    if (searchArea) searchArea->bindFeedbackAnimations();
     pauseButton = linked(nodeAs<kelPauseButton>(first(kelNodeType::PauseButton)), this);
     unpauseHotSpot = linked(nodeAs<kelUnpauseHotSpot>(first(kelNodeType::UnpauseHotSpot)), this);
     sceneObjects.bind(first(kelNodeType::EyeSpyObjects));
     scenePlayList.bind(first(kelNodeType::EyeSpyPlaylist));
     spotDiffLevel.bind(first(kelNodeType::SpotDiffObjects));
     spotDiffGame = linked(nodeAs<kelSpotDiffGame>(first(kelNodeType::SpotDiffGame)), this);
+    if (spotDiffGame) spotDiffGame->bindAnimations();
     tileLevel.bind(first(kelNodeType::TileGameObjects));
     tileGame = linked(nodeAs<kelTileGame>(first(kelNodeType::TileGame)), this);
     tileRotLevel.bind(first(kelNodeType::TileRotGameObjects));
@@ -426,6 +433,8 @@ void kelApplication::bindNodes() {
     matchTwoGame = linked(nodeAs<kelMatchTwoGame>(first(kelNodeType::MatchTwoGame)), this);
     matchThreeLevel.bind(first(kelNodeType::MatchThreeGameBoard));
     matchThreeGame = linked(nodeAs<kelMatchThreeGame>(first(kelNodeType::MatchThreeGame)), this);
+    // The tuning file is optional: without it the game keeps its defaults.
+    if (matchThreeGame && gfvfsExists(u"match3.xml")) matchThreeGame->loadTuning(u"match3.xml");
     blockPuzzleLevel.bind(first(kelNodeType::BlockPuzzleGameBoard));
     blockPuzzleGame = linked(nodeAs<kelBlockPuzzleGame>(first(kelNodeType::BlockPuzzleGame)), this);
     simonSaysLevel.bind(first(kelNodeType::SimonSaysGameObjects));
@@ -434,6 +443,7 @@ void kelApplication::bindNodes() {
     mahjongGame = linked(nodeAs<kelMahjongGame>(first(kelNodeType::MahjongGame)), this);
     placeLevel.bind(first(kelNodeType::PlaceGameObjects));
     placeGame = linked(nodeAs<kelPlaceGame>(first(kelNodeType::PlaceGame)), this);
+    if (placeGame) placeGame->bindAnimations();
     jigSawLevel.bind(byId(u"jswgamepuzzle", kelNodeType::JigSawGamePuzzle, doc));
     jigSawGame = linked(nodeAs<kelJigSawGame>(first(kelNodeType::JigSawGame)), this);
     jigSawTray = nodeAs<kelJigSawGameScrollBox>(byId(u"jswgamescrollbox", kelNodeType::JigSawGameScrollBox, jigSawGame));
@@ -447,6 +457,7 @@ void kelApplication::bindNodes() {
         finalPuzzle->finalJigSawGame = finalJigSawGame;
         finalPuzzle->finalJigSawTray = finalJigSawTray;
         linked(finalPuzzle, this);
+        finalPuzzle->bindSuccessAnimation();
     }
     hintButton = linked(nodeAs<kelHint>(byId(u"hintbutton", kelNodeType::Hint, doc)), this);
     if (hintButton && searchArea) searchArea->hintButton = hintButton;
@@ -462,8 +473,11 @@ void kelApplication::bindNodes() {
     kelFindAllNodesOfType(kelNodeType::MireluneSceneButton, doc, all);
     for (xuiNode* node : all) linked(nodeAs<kelMireluneSceneButton>(node), this);
     pda = linked(nodeAs<kelMirelunePda>(first(kelNodeType::MirelunePda)), this);
-    // The PDA's score keeper is the one inside it.
-    if (pda) score = linked(nodeAs<kelScore>(kelFindNodeByType(kelNodeType::Score, pda)), this);
+    if (pda) {
+        pda->setRelaxedMode(options.relaxedmode);
+        score = linked(pda->score, this);
+        pda->placePenaltyTexts();
+    }
     miniGameDoors = linked(nodeAs<kelMiniGameDoors>(first(kelNodeType::MiniGameDoors)), this);
     winContainer = nodeAs<kelMireluneWinContainer>(byId(u"wincontainer", kelNodeType::MireluneWinContainer, doc));
     winContainer2 = nodeAs<kelMireluneWinContainer>(byId(u"wincontainer2", kelNodeType::MireluneWinContainer, doc));
@@ -519,8 +533,11 @@ void kelApplication::requestLevelComplete() {
 }
 
 void kelApplication::resetPictureGames() {
-    // The games' own resets come with their issues; nothing is touched without them.
+    // Both games and the player are needed; without one nothing is touched.
     if (!profile || !spotDiffGame || !placeGame) return;
+    profile->isminigame = false;
+    spotDiffGame->clearObjects();
+    placeGame->releaseObjects();
     pictureGamesReset = true;
 }
 
@@ -568,6 +585,83 @@ bool kelApplication::isFinalPuzzleDialogShown(std::int32_t index) const {
     return dialog && dialog->state == 1;
 }
 
+namespace {
+
+// The panel of a dialog, or null without either.
+xuiControl* panelOf(kelLeaveDialog* dialog) { return dialog ? dialog->fadeControl() : nullptr; }
+
+void setShown(xuiNode* node, bool shown) {
+    if (node) node->setFlags(kShowFlags, shown);
+}
+
+}  // namespace
+
+void kelApplication::updateSelectPlayerLabels(bool flag) {
+    xuiControl* panel = panelOf(selectPlayerDlg);
+    if (!panel) return;
+    for (const char16_t* id : {u"selectplayerlabel", u"selectplayertocontinuelabel"}) {
+        xuiNode* label = kelFindNodeByNameAndType(id, xuiNodeType::Label, panel);
+        setShown(label, false);
+        if (flag || !players.empty()) setShown(label, true);
+    }
+}
+
+void kelApplication::updateMainMenuPlayerButtons() {
+    setShown(kelFindNodeByNameAndType(u"mmcreateplayer", kelNodeType::AllButton, mainMenu), players.empty());
+    setShown(kelFindNodeByNameAndType(u"mmselectplayer", kelNodeType::AllButton, mainMenu), !players.empty());
+}
+
+void kelApplication::setPlayerListButtonsEnabled(bool enable) {
+    auto* panel = xuiContainer::fromNode(panelOf(selectPlayerDlg));
+    if (!panel) return;
+    for (std::int32_t i = 0; i < panel->childCount(); ++i) {
+        auto* button = dynamic_cast<xuiButton*>(panel->childAt(i));
+        if (!button) continue;
+        button->setState(enable ? 0 : 4);
+        button->setAlpha(enable ? 1.0f : 0.6f);
+        button->invalidate();
+    }
+    // The list box's own row and arrows come with the player list.
+}
+
+void kelApplication::fillOptionsDialog(kelLeaveDialog* dialog) {
+    xuiControl* panel = panelOf(dialog);
+    if (!panel) return;
+    const struct {
+        const char16_t* id;
+        int value;
+    } sliders[] = {{u"slidermusic", options.soundmusic}, {u"slidersound", options.soundvolume}};
+    for (const auto& s : sliders) {
+        if (auto* slider = nodeAs<xuiSlider>(kelFindNodeByNameAndType(s.id, xuiNodeType::Slider, panel)))
+            slider->setValue(s.value);
+    }
+    const struct {
+        const char16_t* id;
+        bool on;
+    } boxes[] = {{u"checkboxrelaxed", options.relaxedmode},
+                 {u"checkboxhints", options.unlimitedhints},
+                 {u"checkboxfullscreen", options.fullscreen},
+                 {u"checkboxacceleration", options.hardwareacceleration}};
+    for (const auto& b : boxes) {
+        if (auto* box = nodeAs<xuiCheckbox>(kelFindNodeByNameAndType(b.id, xuiNodeType::Checkbox, panel)))
+            box->setState(b.on ? xuiCheckboxState::On : xuiCheckboxState::Off);
+    }
+}
+
+void kelApplication::continueToLevelSummary() {
+    if (clueFoundDlg && clueFoundDlg->frame) clueFoundDlg->frame->setFlags(xuiNodeFlags::Render, true);
+    showLevelSummary();
+}
+
+void kelApplication::stopTimeWarningSound() {
+    if (timeWarningDlg && timeWarningDlg->specialSounds[3]) timeWarningDlg->specialSounds[3]->stop();
+}
+
+void kelApplication::finishPairsBoard() {
+    // The board hides its tiles once it deals them.
+    onLevelComplete();
+}
+
 void kelApplication::seedRandom() {
     if (fixedSeed) crtSrand(*fixedSeed);
     else crtSrandFromTime();
@@ -579,6 +673,11 @@ void kelApplication::gotoState(kelScreenId state) {
     requestedScreen = state;
     previousScreen = currentScreen;
     currentScreen = state;
+    if (state == 8) {
+        // Without the map's fade the scene loads at once.
+        loadScene(currentLocationName);
+        if (sceneDocument) activeScene = 4;
+    }
     startMiniGame(state);
 }
 
@@ -626,27 +725,47 @@ void kelApplication::loadScene(const std::u16string& name) {
         objects = sceneObjects.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyObjects));
         playList = scenePlayList.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyPlaylist));
     }
-    // Every item gets the application; which ones the player already holds is
-    // the player's issue, so none is hidden yet.
+    // Items the player holds already, and every item in unlimited play, stay hidden.
+    const bool unlimited = profile && profile->unlimitedPlay;
+    xuiImage* pocket = pda ? pda->findSpecialItem2Image() : nullptr;
+    const struct {
+        std::int32_t type;
+        std::int32_t kind;
+    } kinds[] = {{kelNodeType::SpecialItem1, 0}, {kelNodeType::SpecialItem2, 1}, {kelNodeType::HiddenItem, 2}};
     std::vector<xuiNode*> items;
-    for (std::int32_t type : {kelNodeType::SpecialItem1, kelNodeType::SpecialItem2, kelNodeType::HiddenItem}) {
-        kelFindAllNodesOfType(type, objects, items);
-        for (xuiNode* item : items) linked(nodeAs<kelSpecialItem1>(item), this);
+    for (const auto& k : kinds) {
+        kelFindAllNodesOfType(k.type, objects, items);
+        for (xuiNode* node : items) {
+            auto* item = linked(nodeAs<kelSpecialItem1>(node), this);
+            if (!item) continue;
+            if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(false);
+            if (k.kind == 2) item->collectTarget = xuiRect{71, 484, 58, 34};
+            // Special items 2 and hidden items are kept per scene, not per item.
+            const std::u16string itemId = k.kind == 0 ? item->getId() : std::u16string();
+            if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, itemId)))
+                item->setFlags(kShowFlags, false);
+        }
     }
     setSearchAreaList(nodeAs<kelEyeSpyPlaylist>(playList));
-    searchArea->setSceneKey(name, false);
+    searchArea->buildPieceIndex();
+    searchArea->setSceneKey(name, unlimited);
     root.invalidateAll();
 }
 
 void kelApplication::setSearchAreaList(kelEyeSpyPlaylist* list) {
     searchArea->objectList = list;
-    if (list) list->searchArea = searchArea;
+    if (!list) return;
+    list->searchArea = searchArea;
+    searchArea->bindFeedbackAnimations();
 }
 
 void kelApplication::releaseScene() {
     // Whether or not a player is loaded: the scene's document and nodes go.
     if (!searchArea || !sceneObjects.placeholder() || !scenePlayList.placeholder() || !sceneDocument) return;
     collectPendingSceneItems();
+    for (std::int32_t i = searchArea->childCount() - 1; i >= 0; --i) {
+        if (auto* picture = nodeAs<kelEyeSpyImage>(searchArea->childAt(i))) picture->returnToHomeContainer();
+    }
     sceneDocument.reset();
     sceneObjects.release();
     scenePlayList.release();
@@ -654,8 +773,14 @@ void kelApplication::releaseScene() {
     root.invalidateAll();
 }
 
-void kelApplication::onSceneObjectFound(kelEyeSpySet*) {
-    // The find's bookkeeping needs the player and the search area's sets (their issues).
+void kelApplication::onSceneObjectFound(kelEyeSpySet* set) {
+    if (!profile || !searchArea) return;
+    // The per-location counts of unlimited play come with the player's progress.
+    (void)set;
+    if (!searchArea->allListedSetsFound()) return;
+    searchArea->setFlags(xuiNodeFlags::Events, false);
+    enablePdaButtons(false, true, true);
+    if (!profile->unlimitedPlay) collectPendingSceneItems();
 }
 
 // ---- mini-game levels ------------------------------------------------------------------
@@ -664,6 +789,11 @@ void kelApplication::loadMiniGameLevel(kelMiniGameLevel* game, kelLevelSlot& slo
                                        const xmlStringTable* table, std::int32_t type, const std::u16string& id) {
     if (!game) return;
     releaseLevel(game, slot);
+    fillLevel(game, slot, path, table, type, id);
+}
+
+void kelApplication::fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
+                               const xmlStringTable* table, std::int32_t type, const std::u16string& id) {
     slot.setDocument(loadDocument(path, table));
     xuiNode* taken = nullptr;
     if (slot.document()) {
@@ -708,12 +838,7 @@ void kelApplication::loadMahjongLevel(const std::u16string& path) {
 
 void kelApplication::loadPlaceLevel(const std::u16string& path) {
     // A placement level is released when its scene is left, not here.
-    if (!placeGame) return;
-    placeLevel.setDocument(loadDocument(path, nullptr));
-    xuiNode* taken = nullptr;
-    if (placeLevel.document()) taken = placeLevel.put(takeNodeByType(placeLevel.document(), kelNodeType::PlaceGameObjects));
-    placeGame->setLevelData(taken);
-    root.invalidateAll();
+    if (placeGame) fillLevel(placeGame, placeLevel, path, nullptr, kelNodeType::PlaceGameObjects);
 }
 
 void kelApplication::loadBlockPuzzleLevel(const std::u16string& path) {
@@ -748,16 +873,47 @@ void kelApplication::loadMatchTwoLevel(const std::u16string& path) {
 }
 
 void kelApplication::releaseSpotDifferenceLevel() { releaseLevel(spotDiffGame, spotDiffLevel); }
-void kelApplication::releaseTileSwapLevel() { releaseLevel(tileGame, tileLevel); }
-void kelApplication::releaseTileRotationLevel() { releaseLevel(tileRotGame, tileRotLevel); }
-void kelApplication::releasePlacementLevel() { releaseLevel(placeGame, placeLevel); }
-void kelApplication::releaseJigsawLevel() { releaseLevel(jigSawGame, jigSawLevel); }
-void kelApplication::releaseWordSearchLevel() { releaseLevel(wordSearchGame, wordSearchLevel); }
-void kelApplication::releaseMatchThreeLevel() { releaseLevel(matchThreeGame, matchThreeLevel); }
+void kelApplication::releaseTileSwapLevel() {
+    if (tileGame) tileGame->releaseTiles();
+    releaseLevel(tileGame, tileLevel);
+}
+
+void kelApplication::releaseTileRotationLevel() {
+    if (tileRotGame) tileRotGame->releaseTiles();
+    releaseLevel(tileRotGame, tileRotLevel);
+}
+
+void kelApplication::releasePlacementLevel() {
+    if (placeGame) placeGame->releaseObjects();
+    releaseLevel(placeGame, placeLevel);
+}
+
+void kelApplication::releaseJigsawLevel() {
+    if (!jigSawGame) return;
+    if (jigSawTray) jigSawTray->clear();
+    jigSawGame->releasePieces();
+    releaseLevel(jigSawGame, jigSawLevel);
+}
+
+void kelApplication::releaseWordSearchLevel() {
+    if (wordSearchGame) wordSearchGame->clearLevel();
+    releaseLevel(wordSearchGame, wordSearchLevel);
+}
+
+void kelApplication::releaseMatchThreeLevel() {
+    if (!matchThreeGame) return;
+    if (auto* board = nodeAs<kelMatchThreeGameBoard>(matchThreeLevel.level())) board->clear();
+    releaseLevel(matchThreeGame, matchThreeLevel);
+}
 void kelApplication::releaseBlocksLevel() { releaseLevel(blockPuzzleGame, blockPuzzleLevel); }
 void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
 void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
-void kelApplication::releaseFinalJigsawLevel() { releaseLevel(finalJigSawGame, finalJigSawLevel); }
+void kelApplication::releaseFinalJigsawLevel() {
+    if (!finalJigSawGame) return;
+    if (finalJigSawTray) finalJigSawTray->clear();
+    finalJigSawGame->releasePieces();
+    releaseLevel(finalJigSawGame, finalJigSawLevel);
+}
 
 void kelApplication::releasePairsLevel() {
     if (!matchTwoGame) return;
@@ -768,6 +924,7 @@ void kelApplication::releasePairsLevel() {
 
 void kelApplication::releaseFinalSilhouetteLevel() {
     if (!finalSilhouettePuzzle) return;
+    finalSilhouettePuzzle->returnObjects();
     auto* level = nodeAs<xuiContainer>(
         kelFindNodeByNameAndType(u"finalsilhouettepuzzlelevel", xuiNodeType::Container, finalSilhouettePuzzle));
     if (level) (void)level->removeAllChildren();
@@ -775,6 +932,8 @@ void kelApplication::releaseFinalSilhouetteLevel() {
 
 void kelApplication::releaseFinalPuzzleLevel() {
     if (!finalPuzzle) return;
+    finalPuzzle->resetStage3();
+    if (finalJigSawTray) finalJigSawTray->clear();
     if (auto* stages = finaleStagesContainer()) (void)stages->removeAllChildren();
     finaleStagesDocument.reset();
 }
@@ -799,6 +958,11 @@ void kelApplication::loadFinalPuzzleScene(const std::u16string& path) {
 
 void kelApplication::startLevelMiniGame() {
     if (!currentLevel) return;
+    if (profile) {
+        if (pda && pda->clock) profile->mglevelstarttime = pda->clock->elapsed;
+        profile->minigamescore = 0;
+        profile->isminigame = true;
+    }
     const std::u16string& file = currentLevel->minigame;
     const std::u16string extension = nblGetExtension(file);
     struct Loader {
@@ -830,6 +994,7 @@ void kelApplication::enterLocation(const std::u16string& name) {
         if (dialog && dialog->state != 0) dialog->hide();
     }
     currentLocationName = name;
+    if (profile && profile->unlimitedPlay) currentLevel = findLevelByName(name);
     fadeDelay = 0.0f;
     switch (locationEntryMode) {
     case 0: gotoState(8); break;

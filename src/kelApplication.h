@@ -255,6 +255,21 @@ public:
     bool isPlayerNameFree(const std::u16string& name) const;
     bool areMiniGameDoorsOpen() const;
     bool isFinalPuzzleDialogShown(std::int32_t index) const;
+    void updateSelectPlayerLabels(bool flag);
+    void updateMainMenuPlayerButtons();
+    void setPlayerListButtonsEnabled(bool enable);
+    void fillOptionsDialog(kelLeaveDialog* dialog);
+    void continueToLevelSummary();
+    void stopTimeWarningSound();
+    void finishPairsBoard();
+    // These read the player, the PDA or the floating points, which do not
+    // carry what they need yet; until then they change nothing.
+    void showPlayerNameOnMainMenu() {}
+    void enablePdaButtons(bool, bool, bool) {}
+    void updateSolveButton() {}
+    void onLevelSummaryShown() {}
+    void copyMahjongProgressToProfile() {}
+    void suspendFloatingPoints(bool, bool) {}
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
 
@@ -296,10 +311,11 @@ public:
     float fadeDelay = 0.0f;
     float frameTime = 0.0f;
 
-    // Campaign (in the level list's document).
+    // Campaign.
     kelMissions* missions = nullptr;
-    kelMissionLevels* levelList = nullptr;
-    kelLevel* currentLevel = nullptr;
+    kelMissionLevels* levelList = nullptr;  // in levelListDocument
+    kelLevel* currentLevel = nullptr;       // in the level list
+    std::unique_ptr<xuiDocument> levelListDocument;
 
     // Games, their placeholders and loaded levels. The games and placeholders
     // live in the main document; the level documents are owned by the slots.
@@ -421,6 +437,9 @@ protected:
     // it in the placeholder's place, give it to the game.
     void loadMiniGameLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path,
                            const xmlStringTable* table, std::int32_t type, const std::u16string& id = {});
+    // The same without the release (a placement level is released by its scene).
+    void fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path, const xmlStringTable* table,
+                   std::int32_t type, const std::u16string& id = {});
     void releaseLevel(kelMiniGameLevel* game, kelLevelSlot& slot);
     xuiContainer* finaleStagesContainer() const;
 

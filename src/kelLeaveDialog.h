@@ -28,13 +28,13 @@ public:
     xuiControl* overlay = nullptr;   // the panel
     xuiSFX* openSound = nullptr;
     xuiSFX* closeSound = nullptr;
-    xuiSFX* specialSounds[4] = {};  // for the application
     float timer = 0.0f;             // seconds since it was shown timed
     bool running = false;
     std::int32_t width = 1024;
     std::int32_t height = 768;
     bool centered = true;
     float time = 0.0f;
+    xuiSFX* specialSounds[4] = {};  // "specialsfx1" to "specialsfx4"
     std::int32_t state = 0;  // 1 while open
 
     // Its own attributes, handed over by the factory in the reader's pass.

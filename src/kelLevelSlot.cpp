@@ -26,6 +26,8 @@ std::unique_ptr<xuiNode> kelDetachNode(xuiNode* node) {
 kelLevelSlot::~kelLevelSlot() = default;
 
 xuiNode* kelLevelSlot::put(std::unique_ptr<xuiNode> level) {
+    // A level still standing in goes first, so its placeholder is never lost.
+    if (level_) releaseLevel();
     if (!level) return nullptr;
     level_ = level.get();
     xuiContainer* container = containerOf(placeholder_);
@@ -40,6 +42,11 @@ xuiNode* kelLevelSlot::put(std::unique_ptr<xuiNode> level) {
 }
 
 void kelLevelSlot::release() {
+    releaseLevel();
+    document_.reset();
+}
+
+void kelLevelSlot::releaseLevel() {
     if (level_) {
         xuiContainer* container = containerOf(level_);
         if (container && parked_ && parked_.get() == placeholder_) {
@@ -54,7 +61,6 @@ void kelLevelSlot::release() {
         }
         level_ = nullptr;
     }
-    document_.reset();
 }
 
 void kelLevelSlot::unbind() {

@@ -40,6 +40,9 @@ public:
     void unbind();
 
 private:
+    // The placeholder back in its place and the level's node deleted.
+    void releaseLevel();
+
     xuiNode* placeholder_ = nullptr;
     xuiNode* level_ = nullptr;
     std::unique_ptr<xuiNode> parked_;  // the placeholder while the level stands in, or the level when it could not

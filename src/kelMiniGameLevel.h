@@ -1,6 +1,6 @@
 // What a mini-game keeps of the level the application loaded for it: the
 // node taken from the level file (null when the file had none) and what its
-// last set-up was given. Each game's own issue builds its play on these.
+// last set-up was given. Each game builds its play on these.
 #pragma once
 
 #include <cstdint>

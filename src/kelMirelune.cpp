@@ -57,8 +57,11 @@ kelLevel* kelMirelune::findLevelByName(const std::u16string& location) {
 }
 
 void kelMirelune::releaseLevelList() {
-    // The list's document goes; the reference stays until the next list replaces it.
-    if (levelList) (void)kelDetachNode(levelList);
+    if (!levelList) return;
+    // The list goes with its document, and so do the references into it.
+    levelListDocument.reset();
+    levelList = nullptr;
+    currentLevel = nullptr;
 }
 
 void kelMirelune::bindDialogs() {

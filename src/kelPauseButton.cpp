@@ -1,6 +1,9 @@
 #include "src/kelPauseButton.h"
 
+#include "engine/xuiCursor.h"
+#include "src/kelApplication.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelNodeVisibility.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
@@ -12,6 +15,19 @@ void kelPauseButton::readAttributes(kelXMLExtension& factory, xuiNode*, const xm
     underlay = kelGetNodeAttribute(attributes, u"underlay", cache);
     overlay = kelGetNodeAttribute(attributes, u"overlay", cache);
     factory.setLastPauseButton(this);
+}
+
+bool kelPauseButton::updateCursor(xuiCursor* cursor) {
+    if (state == xuiButtonState::Disabled) return false;
+    if (cursor) cursor->setSystemCursor(u"hand");
+    return true;
+}
+
+void kelPauseButton::onClick() {
+    kelFreezeNode(underlay);
+    kelShowNode(overlay);
+    setState(xuiButtonState::Normal);
+    if (getApplication()) getApplication()->pauseGame();
 }
 
 }  // namespace kel

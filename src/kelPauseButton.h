@@ -21,6 +21,11 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
+    // The hand unless disabled.
+    bool updateCursor(xuiCursor* cursor) override;
+    // Freezes the underlay, shows the overlay and pauses the game.
+    void onClick() override;
+
     // Frozen while paused, and shown over it (not owned, any kind).
     xuiNode* underlay = nullptr;
     xuiNode* overlay = nullptr;

@@ -12,6 +12,11 @@ namespace kel {
 class kelQuitButton : public kelNode<xuiButton>, public kelApplicationLink {
 public:
     kelQuitButton();
+
+    // Always the hand.
+    bool updateCursor(xuiCursor* cursor) override;
+    // Ends the program through the application's quit flag.
+    void onClick() override;
 };
 
 }  // namespace kel

@@ -1,6 +1,9 @@
 #include "src/kelUnpauseHotSpot.h"
 
+#include "engine/xuiEvent.h"
+#include "src/kelApplication.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelNodeVisibility.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
@@ -11,6 +14,15 @@ void kelUnpauseHotSpot::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttr
                                        xuiXMLNodeCache& cache) {
     underlay = kelGetNodeAttribute(attributes, u"underlay", cache);
     overlay = kelGetNodeAttribute(attributes, u"overlay", cache);
+}
+
+bool kelUnpauseHotSpot::handleEvent(const xuiEvent& event) {
+    if (event.type != xuiEventType::MouseButtonDown || event.button.button != 1) return false;
+    if (!getRect(false).contains(event.button.x, event.button.y)) return false;
+    kelThawNode(underlay);
+    kelHideNode(overlay);
+    if (getApplication()) getApplication()->resumeGame();
+    return true;
 }
 
 }  // namespace kel

@@ -21,6 +21,9 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
+    // A left press inside resumes the game; consumed.
+    bool handleEvent(const xuiEvent& event) override;
+
     // Given back its flags on resume, and hidden (not owned, any kind).
     xuiNode* underlay = nullptr;
     xuiNode* overlay = nullptr;

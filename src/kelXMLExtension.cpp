@@ -138,8 +138,8 @@ void kelXMLExtension::readAttributes(xuiNode* parent, xuiNode* node, const xmlAt
     // A game node's stored id is the one game id it answers, so the switch
     // finds the reader that asking isA id by id would.
     switch (node->getType()) {
-#define KEL_DISPATCH(element, name, cls, id, kinds, reader, pass)        \
-    case id:                                                             \
+#define KEL_DISPATCH(element, name, cls, id, kinds, reader, pass)                    \
+    case id:                                                                         \
         if (phase == (pass) && node->isA(id)) reader(parent, node, attributes, cache); \
         return;
 #define KEL_NO_DISPATCH(element, name, cls, id, kinds) \
@@ -179,10 +179,10 @@ kelPauseButton* kelXMLExtension::lastPauseButton() const { return static_cast<ke
 void kelXMLExtension::setLastPauseButton(kelPauseButton* button) { lastPauseButton_.watch(button); }
 
 // The class readers: the node goes to its class's own readAttributes.
-#define KEL_FORWARD_READER(element, name, cls, id, kinds, reader, pass)                                        \
-    void kelXMLExtension::reader(xuiNode* parent, xuiNode* node, const xmlAttributeList& attributes,          \
-                                 xuiXMLNodeCache& cache) {                                                     \
-        if (auto* n = dynamic_cast<cls*>(node)) n->readAttributes(*this, parent, attributes, cache);          \
+#define KEL_FORWARD_READER(element, name, cls, id, kinds, reader, pass)                               \
+    void kelXMLExtension::reader(xuiNode* parent, xuiNode* node, const xmlAttributeList& attributes, \
+                                 xuiXMLNodeCache& cache) {                                            \
+        if (auto* n = dynamic_cast<cls*>(node)) n->readAttributes(*this, parent, attributes, cache); \
     }
 #define KEL_NOT_FORWARDED(...)
 KEL_NODE_TYPES(KEL_FORWARD_READER, KEL_NOT_FORWARDED, KEL_NOT_FORWARDED)

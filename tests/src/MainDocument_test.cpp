@@ -91,12 +91,7 @@ std::vector<std::string> nullBindings(const kelApplication& app) {
     return nulls;
 }
 
-class MainDocument : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!GameKit::sampleDataBuilt()) GTEST_SKIP() << "the sample archive is not built";
-    }
-};
+using MainDocument = kel::test::SampleDataTest;
 
 TEST_F(MainDocument, SampleBindsEveryRowAndDialog) {
     GameKit game;

@@ -9,10 +9,13 @@
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/gfvfs.h"
+#include "engine/xuiCheckbox.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
+#include "src/kelPlayerOnList.h"
+#include "tests/support/GameKit.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
@@ -283,6 +286,110 @@ TEST(Application, ShutdownWithNothingLoadedDoesNothingHarmful) {
     app.shutdown();
     EXPECT_EQ(app.root.childCount(), 0);
     EXPECT_TRUE(app.mainDocumentName.empty());
+}
+
+
+// A small main document: two dialogs, one centred and one not, and their panels.
+const char kDialogDocument[] = R"(<xui xmlns:mir="urn:mirelune">
+  <container id="screen" x="0" y="0" w="1024" h="768">
+    <container id="narrowPanel" x="5" y="6" w="401" h="101"/>
+    <container id="keptPanel" x="7" y="8" w="300" h="200"/>
+    <container id="wholePanel" x="0" y="0" w="400" h="300"/>
+  </container>
+  <container id="options" x="100" y="100" w="200" h="200">
+    <checkbox id="checkboxrelaxed" x="20" y="30" hw="16" hh="16"/>
+  </container>
+  <mir:leavedialog id="rankUpDlg" overlay="narrowPanel" width="800" height="600"/>
+  <mir:leavedialog id="clueFoundDlg" overlay="keptPanel" centered="false"/>
+  <mir:leavedialog id="menuDialog" overlay="wholePanel"/>
+  <mir:leavedialog id="mainOptionsDlg" overlay="options"/>
+</xui>)";
+
+test::GameKit::Setup dialogDocument() {
+    test::GameKit::Setup setup;
+    setup.sampleData = false;
+    const std::string strings = "<strings><section name=\"main\"/></strings>";
+    setup.entries = {{u"envs.vke", std::vector<unsigned char>(std::begin(kDialogDocument), std::end(kDialogDocument) - 1), false},
+                     {u"strings.xml", std::vector<unsigned char>(strings.begin(), strings.end()), false}};
+    return setup;
+}
+
+TEST(Application, DialogsAreBoundByIdAndTheirPanelsPlaced) {
+    test::GameKit game(dialogDocument());
+    game.loadMainDocument();
+    kelMirelune& app = game.app;
+    ASSERT_NE(app.mainDocument, nullptr);
+    ASSERT_NE(app.rankUpDlg, nullptr);
+    ASSERT_NE(app.clueFoundDlg, nullptr);
+    ASSERT_NE(app.menuDialog, nullptr);
+    EXPECT_EQ(app.helpDlg1, nullptr);
+    EXPECT_FALSE(app.isFinalPuzzleDialogShown(0));  // not in this document
+    const struct {
+        const char16_t* panel;
+        xuiRect rect;
+    } cases[] = {
+        {u"narrowPanel", {424, 250, 401, 101}},  // 400 - 200 - 800 + 1024, 300 - 50
+        {u"keptPanel", {7, 8, 300, 200}},        // not centred: where the document put it
+        {u"wholePanel", {312, 234, 400, 300}},   // the 1024 x 768 defaults centre it on the screen
+    };
+    for (const auto& c : cases) {
+        auto* panel = static_cast<xuiControl*>(game.find(c.panel));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getRect(false), c.rect) << toUtf8(c.panel);
+    }
+}
+
+TEST(Application, OptionsDialogShowsTheOptionsAndTakesClicks) {
+    test::GameKit game(dialogDocument());
+    game.loadMainDocument();
+    auto* box = dynamic_cast<xuiCheckbox*>(game.find(u"checkboxrelaxed"));
+    ASSERT_NE(box, nullptr);
+    game.app.options.relaxedmode = true;
+    game.app.fillOptionsDialog(game.app.mainOptionsDlg);
+    EXPECT_TRUE(box->isChecked());
+    // A press at its centre through the application's event path toggles it.
+    const std::uint32_t before = game.now();
+    ASSERT_TRUE(game.press(u"checkboxrelaxed"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(game.now(), before + 33);
+    EXPECT_FALSE(game.press(u"nothing"));
+}
+
+TEST(Application, SmallOperationsAnswerWithoutAnythingLoaded) {
+    kelMirelune app;
+    for (kelSceneId scene : {6, 7, 9, 10, 12, 13, 14, 16}) EXPECT_TRUE(app.isMiniGameScene(scene)) << scene;
+    for (kelSceneId scene : {0, 4, 5, 8, 11, 15, 17, 20}) EXPECT_FALSE(app.isMiniGameScene(scene)) << scene;
+    app.activeScene = 8;
+    EXPECT_TRUE(app.isMiniGameScene(5));
+
+    EXPECT_TRUE(kelApplication::isBlankName(u""));
+    EXPECT_TRUE(kelApplication::isBlankName(u"   "));
+    EXPECT_FALSE(kelApplication::isBlankName(u" a "));
+    app.players.push_back(std::make_unique<kelPlayerOnList>());
+    app.players.back()->name = u"Ann";
+    EXPECT_FALSE(app.isPlayerNameFree(u"  Ann  "));
+    EXPECT_TRUE(app.isPlayerNameFree(u"ann"));
+
+    EXPECT_EQ(app.miniGameSceneName(), u"");
+    EXPECT_FALSE(app.areMiniGameDoorsOpen());
+    EXPECT_FALSE(app.isFinalPuzzleDialogShown(0));
+    EXPECT_FALSE(app.isFinalPuzzleDialogShown(3));
+
+    // Spot the difference and placement finish through their own notices.
+    struct CountingApp : kelMirelune {
+        void onLevelComplete() override { ++completed; }
+        int completed = 0;
+    } counting;
+    for (kelSceneId scene : {5, 8, 6}) {
+        counting.activeScene = scene;
+        counting.fadeDelay = 0.0f;
+        counting.requestLevelComplete();
+        EXPECT_EQ(counting.fadeDelay, 1.0f);
+    }
+    EXPECT_EQ(counting.completed, 1);
+    counting.shutdown();
+    app.shutdown();
+    EXPECT_TRUE(app.players.empty());
 }
 
 }  // namespace

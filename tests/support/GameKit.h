@@ -5,6 +5,8 @@
 // through the application's event path and runs frames.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -62,6 +64,14 @@ private:
     ScratchDirectory dir_{"mirgame"};
     std::optional<EnvVar> dataHome_;
     std::uint32_t ticks_ = 0;
+};
+
+// Tests on the built sample data; they skip when it is not built.
+class SampleDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GameKit::sampleDataBuilt()) GTEST_SKIP() << "the sample archive is not built";
+    }
 };
 
 }  // namespace kel::test

@@ -88,12 +88,15 @@ protected:
 TEST_F(Docgen, MainDocumentGetsOneDialogPerTableEntryAndTheirTexts) {
     put("envs.xui",
         "<xui>\n  <image id=\"before\"/>\n  <!-- @dialogs -->\n  <!-- @use shared -->\n"
-        "  <!-- @each 2..4: <image id=\"line{n}\" x=\"{n}0\"/> -->\n</xui>\n");
+        "  <!-- @each 2..4: <image id=\"line{n}\" x=\"{n}0\"/> -->\n"
+        "  <!-- @use named one 12 -->\n</xui>\n");
     put("strings.txt", "[main]\nbtn_ok OK\nbtn_no No & never\n[wordsearch]\nws1 ONE,TWO\n");
     put("dialogs.txt",
         "# two dialogs and a fragment\n"
         "fragment shared\n"
         "extra <label id=\"sharedlabel\"/>\n"
+        "fragment named\n"
+        "extra <image id=\"{1}\" x=\"{2}\" y=\"{2}\"/>\n"
         "dialog askDlg small time=2.5\n"
         "title Really <leave>?\n"
         "text One line\\nand another\n"
@@ -132,7 +135,8 @@ TEST_F(Docgen, MainDocumentGetsOneDialogPerTableEntryAndTheirTexts) {
     EXPECT_EQ(doc.named(u"label").size(), 2u + 1u + 3u);  // two captions, one body, the fragment in both and the template
     ASSERT_NE(doc.byId(u"before"), nullptr);
     EXPECT_EQ(doc.byId(u"line3")->attributes.at(u"x"), u"30");
-    EXPECT_EQ(doc.named(u"image").size(), 1u + 2u + 3u);  // the template's, the two panels', the repeated
+    EXPECT_EQ(doc.named(u"image").size(), 1u + 2u + 3u + 1u);  // the template's, the panels', the repeated, the named
+    EXPECT_EQ(doc.byId(u"one")->attributes.at(u"y"), u"12");
 
     const auto main = section(dir_ / "out" / "strings.xml", u"main");
     EXPECT_EQ(*main.find(u"btn_no"), u"No & never");
@@ -162,6 +166,7 @@ TEST_F(Docgen, BadTablesFailAndWriteNothing) {
         {"fragment with a button", "envs.xui", "dialog aDlg small\ntitle A\nfragment f\nbutton aBtn btn_ok\n"},
         {"fragment used before it stands", "envs.xui", "dialog aDlg small\ntitle A\nuse later\nfragment later\n"},
         {"template uses an unknown fragment", "usesmissing.xui", "dialog aDlg small\ntitle A\n"},
+        {"fragment without its argument", "envs.xui", "fragment f\nextra <image id=\"{2}\"/>\ndialog aDlg small\ntitle A\nuse f x\n"},
         {"repetition without its range", "badeach.xui", "dialog aDlg small\ntitle A\n"},
         {"template without the marker", "nomarker.xui", "dialog aDlg small\ntitle A\n"},
     };
@@ -265,6 +270,34 @@ TEST_F(SampleData, DocumentsParseAndTheirTextsExist) {
         if (d.strings != std::u16string(u"strings.xml") || d.document == std::u16string(u"envs.vke")) {
             EXPECT_GT(references, 0);
         }
+    }
+}
+
+// Attributes that name another node of the same document by id.
+const char16_t* const kReferenceAttributes[] = {
+    u"tex", u"font", u"texnormal", u"texhover", u"texpushed", u"texdisabled", u"texoff", u"texoffover", u"texonover",
+    u"texon", u"texback", u"texnob", u"texnobtrack", u"texnobover", u"highlight", u"caretcursor", u"sfx", u"sfxrollover",
+    u"frame", u"overlay", u"underlay", u"audiostream", u"control", u"points", u"score", u"clock", u"scorekeeper",
+    u"clockeyespy", u"font1", u"font2", u"area", u"specialsfx1", u"specialsfx4", u"uparrowbutton", u"hintbutton",
+    u"mmlink", u"doorleft", u"rank15"};
+
+TEST_F(SampleData, ReferencesNameNodesOfTheirDocument) {
+    for (const char16_t* document : {u"envs.vke", u"splashscreens.xui", u"scene_harbor.vkl", u"scene_library.vkl"}) {
+        SCOPED_TRACE(kel::toUtf8(document));
+        ElementCollector collector;
+        ASSERT_TRUE(kel::xmlParseFile(document, &collector, 0));
+        std::set<std::u16string> ids;
+        for (const Element& e : collector.doc.elements)
+            if (auto it = e.attributes.find(u"id"); it != e.attributes.end()) ids.insert(it->second);
+        int references = 0;
+        for (const Element& e : collector.doc.elements)
+            for (const char16_t* name : kReferenceAttributes)
+                if (auto it = e.attributes.find(name); it != e.attributes.end()) {
+                    ++references;
+                    EXPECT_TRUE(ids.count(it->second)) << kel::toUtf8(name) << "=\"" << kel::toUtf8(it->second)
+                                                       << "\" in " << kel::toUtf8(e.name);
+                }
+        EXPECT_GT(references, 0);
     }
 }
 

@@ -3,7 +3,7 @@
 //   docgen main <template.xui> <dialogs table> <strings table> <out folder>
 //       writes <out>/envs.vke: the template with the line "<!-- @dialogs -->"
 //       replaced by one panel, veil and dialog element per dialog of the table,
-//       each line "<!-- @use NAME -->" by the table's fragment NAME, and each
+//       each line "<!-- @use NAME ARGS... -->" by the table's fragment NAME, and each
 //       line "<!-- @each A..B: TEXT -->" by TEXT once per number from A to B,
 //       "{n}" in it standing for the number; and <out>/strings.xml: the
 //       strings table's sections, the "main" section followed by every
@@ -31,9 +31,10 @@
 //                              go onto the button element (id=..., x=..., ...) and
 //                              replace its defaults; caption key "-" gives none
 //   extra <xml...>             raw XML placed inside the panel, as written
-//   use <fragment>             the lines of an earlier fragment, as extra lines
+//   use <fragment> [args...]   the lines of an earlier fragment, as extra lines
 //   fragment <name>            starts a fragment: the "extra" lines after it,
-//                              for dialogs and the template to use
+//                              for dialogs and the template to use; "{1}" to
+//                              "{9}" in them stand for the use's arguments
 //
 // Scene table:
 //   scene <name>
@@ -266,6 +267,27 @@ struct Dialog {
 
 using Fragments = std::map<std::string, std::vector<std::string>>;
 
+// "NAME ARGS..." of a use: the fragment's lines with "{1}".."{9}" filled in;
+// a placeholder without its argument is an error.
+std::vector<std::string> useFragment(const Fragments& fragments, const std::string& use, const std::string& where) {
+    const std::vector<std::string> w = words(use);
+    auto it = w.empty() ? fragments.end() : fragments.find(w[0]);
+    if (it == fragments.end()) throw Failure(where + ": no fragment " + (w.empty() ? std::string() : w[0]));
+    std::vector<std::string> lines = it->second;
+    for (std::string& line : lines)
+        for (std::size_t at = 0; (at = line.find('{', at)) != std::string::npos;) {
+            if (at + 2 >= line.size() || line[at + 2] != '}' || line[at + 1] < '1' || line[at + 1] > '9') {
+                ++at;
+                continue;
+            }
+            const std::size_t arg = static_cast<std::size_t>(line[at + 1] - '0');
+            if (arg >= w.size()) throw Failure(where + ": fragment " + w[0] + " needs argument " + std::to_string(arg));
+            line.replace(at, 3, w[arg]);
+            at += w[arg].size();
+        }
+    return lines;
+}
+
 struct DialogTable {
     std::vector<Dialog> dialogs;
     Fragments fragments;
@@ -312,9 +334,9 @@ DialogTable readDialogs(const std::string& path) {
             if (w.size() < 2) failAt(path, l.number, "button needs a value and a caption key");
             d.buttons.push_back({w[0], w[1], attributePairs(w, 2, path, l.number)});
         } else if (l.word == "use") {
-            auto it = table.fragments.find(l.rest);
-            if (it == table.fragments.end()) failAt(path, l.number, "no fragment " + l.rest + " before this line");
-            d.extras.insert(d.extras.end(), it->second.begin(), it->second.end());
+            const std::vector<std::string> lines =
+                useFragment(table.fragments, l.rest, path + ":" + std::to_string(l.number));
+            d.extras.insert(d.extras.end(), lines.begin(), lines.end());
         } else {
             failAt(path, l.number, "unknown line \"" + l.word + "\"");
         }
@@ -427,9 +449,8 @@ int runMain(const std::vector<std::string>& args) {
             document += dialogsXml;
             placed = true;
         } else if (templateDirective(line, "use", rest)) {
-            auto it = table.fragments.find(rest);
-            if (it == table.fragments.end()) throw Failure(where + ": no fragment " + rest);
-            for (const std::string& extra : it->second) document += indentOf(line) + extra + "\n";
+            for (const std::string& extra : useFragment(table.fragments, rest, where))
+                document += indentOf(line) + extra + "\n";
         } else if (templateDirective(line, "each", rest)) {
             document += expandEach(rest, indentOf(line), where);
         } else {
