@@ -18,8 +18,8 @@ constexpr std::uint32_t kelKind(std::int32_t k) { return 1u << k; }
 //     reads its own attributes; the factory's reader hands the node over.
 //   F(... the same): a reader of the factory itself.
 //   N(element, name, class, type id, also answers): no reader.
-// Element names are compared exactly. The plain container comes last: every
-// game container answers 5 too, so the container reader is the fallback.
+// Element names are compared exactly. The plain container comes last, as in
+// the reading rule: a game container answers 5 too but takes its own reader.
 // clang-format off
 #define KEL_NODE_TYPES(R, F, N) \
     R(u"allbutton", AllButton, kelAllButton, 101, kelKind(2) | kelKind(3), readAllButtonAttributes, xuiReadPass::Second) \

@@ -13,7 +13,6 @@ class kelSpecialItem1 : public kelSpecialItem, public kelApplicationLink {
 public:
     kelSpecialItem1();
 
-
     // Where a collected item flies to, in its parent's coordinates.
     xuiRect collectTarget;
     // Set once a press has started its collect animation.
