@@ -179,12 +179,16 @@ void kelEyeSpyArea::update(float dt) {
 }
 
 void kelEyeSpyArea::reapAnimations() {
-    auto finished = [](kelEyeSpyAnimation* copy) { return copy->finished; };
+    std::vector<kelEyeSpyAnimation*> playing;
     for (kelEyeSpyAnimation* copy : running_) {
-        if (!copy->finished) continue;
-        if (auto* parent = xuiContainer::fromNode(copy->getParent())) std::unique_ptr<xuiControl> gone = parent->removeChild(copy);
+        if (!copy->finished) playing.push_back(copy);
+        else dropCopy(copy);
     }
-    running_.erase(std::remove_if(running_.begin(), running_.end(), finished), running_.end());
+    running_ = std::move(playing);
+}
+
+void kelEyeSpyArea::dropCopy(kelEyeSpyAnimation* copy) {
+    if (auto* parent = xuiContainer::fromNode(copy->getParent())) std::unique_ptr<xuiControl> gone = parent->removeChild(copy);
 }
 
 // ---- feedback --------------------------------------------------------------------
@@ -248,7 +252,7 @@ void kelEyeSpyArea::resetFeedback() {
     sceneCompletePending = false;
     for (kelEyeSpyAnimation* copy : running_) {
         copy->setFlags(xuiNodeFlags::Visible, false);
-        if (auto* parent = xuiContainer::fromNode(copy->getParent())) std::unique_ptr<xuiControl> gone = parent->removeChild(copy);
+        dropCopy(copy);
     }
     running_.clear();
     if (kelEyeSpyAnimation* hint = templates_[kelFeedback::Hint]) {
@@ -290,8 +294,7 @@ kelEyeSpySet* kelEyeSpyArea::findSetOfPiece(const std::u16string& id) const {
 void kelEyeSpyArea::releaseSceneNodes() {
     for (std::int32_t i = childCount() - 1; i >= 0; --i)
         if (auto* piece = dynamic_cast<kelEyeSpyImage*>(childAt(i))) piece->returnToHomeContainer();
-    for (kelEyeSpyAnimation* copy : running_)
-        if (auto* parent = xuiContainer::fromNode(copy->getParent())) std::unique_ptr<xuiControl> gone = parent->removeChild(copy);
+    for (kelEyeSpyAnimation* copy : running_) dropCopy(copy);
     running_.clear();
     pieceIndex_.clear();
     if (objectList) objectList->resetSlots();

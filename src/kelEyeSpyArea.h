@@ -146,6 +146,7 @@ private:
     void playAtPoint(std::int32_t which, std::int32_t x, std::int32_t y, std::int32_t shift);
     void play(std::int32_t which, std::int32_t left, std::int32_t top);
     void reapAnimations();
+    static void dropCopy(kelEyeSpyAnimation* copy);
     bool offerToCollectibles(const xuiEvent& event);
     void reportFind(kelEyeSpySet* set, std::int32_t x, std::int32_t y);
     // The scene's object holder, or null when the scene's structure lacks it.
