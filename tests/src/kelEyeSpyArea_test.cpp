@@ -5,6 +5,7 @@
 
 #include "engine/Exception.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "tests/support/GameDocument.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/SearchSceneTree.h"
 
@@ -158,6 +159,31 @@ TEST_F(SearchArea, ThePickedListNamesEachOpenSetByItsCurrentPiece) {
     EXPECT_EQ(entries[0], u"obj_second:0");
     EXPECT_EQ(entries[1], longId + u":1");  // never cut
     EXPECT_EQ(entries[2], u"obj1:3");
+}
+
+TEST(SearchAreaReading, ElementsReadTheirListsPiecesAndLinks) {
+    auto doc = test::loadGameDocument(
+        "<font id=\"f1\"/><sfx id=\"found\"/>"
+        "<mir:eyespyarea id=\"area\" px=\"1\" py=\"2\" pw=\"3\" ph=\"4\" font1=\"f1\" font2=\"found\" foundsfx=\"found\"/>"
+        "<mir:eyespyimage id=\"obj_a\" isclue=\"true\"/><mir:eyespyimage id=\"obj_b\" isclue=\"TRUE\"/>"
+        "<mir:eyespyplaylist id=\"list\" px=\"5\" ph=\"9\">"
+        "<mir:eyespyset id=\"set\" objects=\"obj_a,area,obj_b,nothing\" itemnamelist=\"One,,Three\"/>"
+        "</mir:eyespyplaylist>");
+    ASSERT_NE(doc, nullptr);
+    auto* area = test::findGameNode<kelEyeSpyArea>(doc.get(), kelNodeType::EyeSpyArea, u"area");
+    auto* set = test::findGameNode<kelEyeSpySet>(doc.get(), kelNodeType::EyeSpySet, u"set");
+    auto* list = test::findGameNode<kelEyeSpyPlaylist>(doc.get(), kelNodeType::EyeSpyPlaylist, u"list");
+    ASSERT_TRUE(area && set && list);
+    EXPECT_EQ(xuiRect(area->px, area->py, area->pw, area->ph), xuiRect(1, 2, 3, 4));
+    EXPECT_NE(area->font1, nullptr);
+    EXPECT_EQ(area->font2, nullptr);  // a sound is not a font
+    EXPECT_NE(area->sounds[kelSceneSound::Found], nullptr);
+    EXPECT_EQ(xuiRect(list->px, list->py, list->pw, list->ph), xuiRect(5, 0, 0, 9));
+    ASSERT_EQ(set->pieces.size(), 2u);
+    EXPECT_EQ(set->pieces[0]->set, set);
+    EXPECT_TRUE(set->pieces[0]->isClue);
+    EXPECT_FALSE(set->pieces[1]->isClue);
+    EXPECT_EQ(set->names, (std::vector<std::u16string>{u"One", u"", u"Three"}));
 }
 
 }  // namespace
