@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dummy_display.h"
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/gf.h"
@@ -24,8 +25,8 @@
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
 #include "src/kelMirelune.h"
-#include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "tests/support/SearchSceneEntry.h"
 
 using namespace kel;
 
@@ -33,14 +34,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-void openDisplayRequest(void*, gfDisplayRequest* r) {
-    r->width = 1024;
-    r->height = 768;
-    r->bitsPerPixel = 32;
-    r->flags = 2;
-    r->caption = "search scene";
-}
 
 // The picture paths the scene document names.
 std::vector<std::u16string> scenePictures(const char16_t* document) {
@@ -67,14 +60,7 @@ double decodeAlone(const std::vector<std::u16string>& uris) {
 double enterOnce(kelMirelune& app, kelMirelunePlayerProfile& profile) {
     const auto t0 = Clock::now();
     app.loadScene(u"harbor");
-    kelEyeSpyArea* area = app.searchArea;
-    area->buildPieceIndex();
-    area->bindFeedbackAnimations();
-    area->profile = &profile;
-    area->resetFeedback();
-    area->sceneState = kelSceneState::Entered;
-    area->pda = app.pda;
-    area->enterScene(false, false);
+    if (!test::enterLoadedScene(app, u"harbor", profile, false)) std::abort();
     return msSince(t0);
 }
 
@@ -98,27 +84,12 @@ double msPerFrame(kelApplication& app, int frames, bool redrawAll) {
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const char* binEnv = std::getenv("MIR_BIN_DIR");
-    std::u16string bin = binEnv ? fromUtf8(std::string(binEnv) + "/") : nblGetDirectory(plat::executablePath());
     kelMirelune app;
+    if (!mirbench::openDummyDisplay(app, "search_scene")) return 0;
     try {
-        gfLoadLibraryFrom(toUtf8(nblJoinPath(bin, u"libgf.so")));
-        app.exeFolder = bin;
-        nblChangeDirectory(nblJoinPath(bin, u"data"));
-        gfvfsMountDirectory(u"std");
-        gfvfsMountArchive(u"archive", u"Mirelune.z");
-        gfvfsSelect(u"archive");
-        if (!gfInitialize()) throw Exception(site::MainDisplayDriver);
-        gfSetOpenDisplayCallback(openDisplayRequest, nullptr);
-        app.display = gfOpenDisplay();
-        if (!app.display) throw Exception(site::AppDisplay);
-        app.screenTexture = std::make_unique<xuiTexture>();
-        app.screenTexture->setTexture(gfGetRenderTarget());
         app.loadTextsAndScoring();
     } catch (const Exception& e) {
-        std::fprintf(stderr, "search_scene: cannot start: %s\n", toUtf8(e.toString()).c_str());
+        std::fprintf(stderr, "search_scene: cannot load the main document: %s\n", toUtf8(e.toString()).c_str());
         return 0;
     }
     const std::vector<std::u16string> pictures = scenePictures(u"scene_harbor.vkl");
@@ -166,9 +137,6 @@ int main() {
     app.display = display;
 
     leave(app, profile);
-    app.shutdown();
-    gfvfsUnmount(u"std");
-    gfvfsUnmount(u"archive");
-    gfUnloadLibrary();
+    mirbench::closeDummyDisplay(app);
     return 0;
 }

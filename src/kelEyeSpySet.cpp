@@ -109,8 +109,11 @@ void kelEyeSpySet::showLine(float lineAlpha) {
 void kelEyeSpySet::update(float dt) {
     if (!area || !objectList) return;
     elapsed += dt;
+    const float before = alpha;
+    const std::int32_t state = listState;
     stepListState();
-    invalidate();
+    // Only a changed name is drawn again: a set at rest costs its frame nothing.
+    if (alpha != before || listState != state) invalidate();
 }
 
 void kelEyeSpySet::stepListState() {

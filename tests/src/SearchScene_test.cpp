@@ -16,10 +16,10 @@
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
-#include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/SearchSceneEntry.h"
 
 using namespace kel;
 using kel::test::GameKit;
@@ -75,25 +75,16 @@ protected:
     // The pictures decode only with the display library running.
     void SetUp() override {
         SampleDataTest::SetUp();
-        if (!IsSkipped()) ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true));
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true));
     }
 
     // What the application's search-scene entry does before the area takes over.
     void enter(GameKit& game, const char16_t* scene, kelMirelunePlayerProfile& profile, bool unlimited = false) {
-        kelMirelune& app = game.app;
-        app.enterLocation(scene);
-        area = app.searchArea;
-        area->setSceneKey(scene, unlimited);
+        game.app.enterLocation(scene);
+        area = test::enterLoadedScene(game.app, scene, profile, unlimited);
         ASSERT_NE(area, nullptr);
-        ASSERT_NE(area->objectList, nullptr);
-        area->buildPieceIndex();
-        area->bindFeedbackAnimations();
-        area->profile = &profile;
-        area->resetFeedback();
-        area->sceneState = kelSceneState::Entered;
-        area->pda = app.pda;
         if (xuiNode* screen = game.find(u"eyespyscreen")) screen->setFlags(xuiNodeFlags::Visible, true);
-        area->enterScene(unlimited, false);
     }
 
     // What the application does when the player leaves the scene.
