@@ -225,6 +225,24 @@ TEST_F(SearchScene, LeavingAndEnteringAgainReplaysThePlayThroughAndRestoresTheLi
     }
 }
 
+TEST_F(SearchScene, LeavingWhileAPiecePulsesLeavesNothingOfTheSceneInTheArea) {
+    GameKit game;
+    game.loadMainDocument();
+    ASSERT_NO_FATAL_FAILURE(enter(game, u"harbor", player));
+    const std::int32_t children = area->childCount();
+    ASSERT_NO_FATAL_FAILURE(find(game, area->objectList->slots[2]));
+    game.advance(3);
+    EXPECT_EQ(area->childCount(), children + 1);  // the piece, drawn above the scene
+    EXPECT_EQ(area->runningAnimations(), 1u);
+    ASSERT_NO_FATAL_FAILURE(leave(game, player));
+    EXPECT_EQ(area->childCount(), children);
+    EXPECT_EQ(area->runningAnimations(), 0u);
+    EXPECT_EQ(area->findSetOfPiece(u"obj_anchor"), nullptr);
+    game.advance(40);  // frames after the release touch nothing of the old scene
+    ASSERT_NO_FATAL_FAILURE(enter(game, u"harbor", player));
+    EXPECT_EQ(area->findLog(false).size(), 1u);
+}
+
 TEST_F(SearchScene, OldFindsLeaveTheSceneWhenMoreThanNineSetsRemain) {
     struct Case {
         int oldSets;
