@@ -76,7 +76,7 @@ void kelEyeSpyArea::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribut
     ph = xuiGetIntAttribute(a, u"ph", u"0");
 }
 
-bool kelEyeSpyArea::unlimitedPlay() const { return profile && profile->unlimitedPlay; }
+bool kelEyeSpyArea::unlimitedPlay() const { return profile && profile->playingUnlimited; }
 
 void kelEyeSpyArea::seedRandom() {
     if (kelApplication* app = getApplication()) app->seedRandom();
@@ -324,7 +324,7 @@ void kelEyeSpyArea::enterScene(bool unlimited, bool miniGameScene) {
         if (!stored.empty() && objectList) objectList->restoreFromPickedList(stored, unlimited);
         return;
     }
-    if (objectList && profile) objectList->fill(profile->unlimitedPlay, miniGameScene);
+    if (objectList && profile) objectList->fill(profile->playingUnlimited, miniGameScene);
     resetPieces();
     if (profile) profile->storePickedList(sceneKey, buildPickedList(), unlimited);
 }

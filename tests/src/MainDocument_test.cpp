@@ -18,6 +18,7 @@
 #include "src/kelMirelunePda.h"
 #include "src/kelMireluneWinContainer.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelPlayerOnList.h"
 #include "src/kelQuitButton.h"
 #include "tests/support/GameKit.h"
 
@@ -102,6 +103,10 @@ TEST_F(MainDocument, SampleBindsEveryRowAndDialog) {
     EXPECT_EQ(kelDialogSlots().size(), 91u);
     EXPECT_EQ(nullBindings(app), std::vector<std::string>{});
 
+    // Texts come from the "main" string table; dialogs start closed.
+    EXPECT_EQ(game.caption(u"rankUpDlg_caption"), u"A new rank!");
+    EXPECT_EQ(GameKit::dialogState(app.rankUpDlg), 0);
+
     // Drawn first, under every later screen; the cursor is the application's own.
     EXPECT_EQ(app.root.childAt(0), app.mainDocument);
     EXPECT_EQ(app.cursor->getParent(), nullptr);
@@ -145,12 +150,16 @@ TEST_F(MainDocument, WithoutOneNodeExactlyThatReferenceIsNull) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        // The element stays, under an id the binder does not look for.
+        // An empty element goes; one with children stays, under an id the
+        // binder does not look for, so that nothing else goes with it.
         std::string copy = sample;
         const std::string attribute = std::string("id=\"") + c.id + "\"";
-        std::size_t at = copy.find(attribute);
+        const std::size_t at = copy.find(attribute);
         ASSERT_NE(at, std::string::npos);
-        copy.replace(at, attribute.size(), std::string("id=\"") + c.id + "_gone\"");
+        const std::size_t open = copy.rfind('<', at), close = copy.find('>', at);
+        if (copy[close - 1] == '/') copy.erase(open, close + 1 - open);
+        else copy.replace(at, attribute.size(), std::string("id=\"") + c.id + "_gone\"");
+        ASSERT_EQ(copy.find(attribute), std::string::npos);
         GameKit::Setup setup;
         setup.entries.push_back({u"envs.vke", std::vector<unsigned char>(copy.begin(), copy.end()), false});
         GameKit game(std::move(setup));
@@ -175,6 +184,29 @@ TEST_F(MainDocument, MissingOrBadMainDocumentBindsNothingAndGoesOn) {
     setup.removed.push_back(u"strings.xml");
     GameKit game(std::move(setup));
     EXPECT_THROW(game.loadMainDocument(), Exception);
+}
+
+TEST_F(MainDocument, PlayerButtonsAndPromptsFollowTheSavedPlayers) {
+    GameKit game;
+    game.loadMainDocument();
+    kelMirelune& app = game.app;
+    auto shown = [&](const char16_t* id) {
+        xuiNode* node = game.find(id);
+        return node && node->hasFlags(xuiNodeFlags::Update | xuiNodeFlags::Render);
+    };
+    for (bool havePlayer : {false, true}) {
+        SCOPED_TRACE(havePlayer);
+        if (havePlayer) app.players.push_back(std::make_unique<kelPlayerOnList>());
+        app.updateMainMenuPlayerButtons();
+        EXPECT_EQ(shown(u"mmcreateplayer"), !havePlayer);
+        EXPECT_EQ(shown(u"mmselectplayer"), havePlayer);
+        app.updateSelectPlayerLabels(false);
+        EXPECT_EQ(shown(u"selectplayerlabel"), havePlayer);
+        EXPECT_EQ(shown(u"selectplayertocontinuelabel"), havePlayer);
+    }
+    app.players.clear();
+    app.updateSelectPlayerLabels(true);
+    EXPECT_TRUE(shown(u"selectplayerlabel"));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ protected:
 
     // What the application does when the player leaves the scene.
     void leave(GameKit& game, kelMirelunePlayerProfile& profile) {
-        profile.storePickedList(area->sceneKey, area->buildPickedList(), profile.unlimitedPlay);
+        profile.storePickedList(area->sceneKey, area->buildPickedList(), profile.playingUnlimited);
         area->releaseSceneNodes();
         game.app.releaseScene();
     }
@@ -278,7 +278,7 @@ TEST_F(SearchScene, UnlimitedPlayReplaysEveryLineOfItsKeyAndRefillsCrossedOffCel
     GameKit game(std::move(setup));
     game.loadMainDocument();
     kelMirelunePlayerProfile profile;
-    profile.unlimitedPlay = true;
+    profile.playingUnlimited = true;
     profile.objects = 13;
     // Lines of earlier play-throughs count in unlimited play; the campaign's do not.
     game.app.searchArea->findLog(true) = {u"(unlimited_test:4,2,9):3['obj_key']",

@@ -118,7 +118,7 @@ TEST_F(SearchArea, AHintWithEveryListedSetCompleteShowsNothing) {
     const xuiRect shown = tree.root->childAt(tree.root->childCount() - 1)->getRect(false);
     EXPECT_EQ(xuiPoint(shown.x, shown.y), xuiPoint(piece.x + 5 - 2, piece.y + 5 - 2));
 
-    profile.unlimitedPlay = true;
+    profile.playingUnlimited = true;
     tree.area.showHint();
     EXPECT_FALSE(tree.area.hintActive);  // unlimited play spoils nothing
 }

@@ -1,12 +1,17 @@
 #include "tests/support/GameKit.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine/Utf.h"
 #include "engine/gfvfs.h"
+#include "engine/xuiButton.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiGroup.h"
+#include "engine/xuiLabel.h"
+#include "src/kelLeaveDialog.h"
 #include "tests/support/PointerEvents.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +110,20 @@ bool GameKit::press(std::u16string_view id) {
     app.dispatchEvent(up(x, y));
     advance();
     return true;
+}
+
+std::u16string GameKit::caption(std::u16string_view id) const {
+    xuiNode* node = find(id);
+    if (auto* label = dynamic_cast<xuiLabel*>(node)) return label->getText();
+    if (auto* button = dynamic_cast<xuiButton*>(node)) return button->getCaption();
+    return {};
+}
+
+std::int32_t GameKit::dialogState(const kelLeaveDialog* dialog) { return dialog ? dialog->state : -1; }
+
+std::string GameKit::savedFile(const std::string& name) const {
+    std::ifstream in(saveFolder() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 fs::path GameKit::saveFolder() const {

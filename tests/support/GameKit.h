@@ -18,6 +18,10 @@
 #include "tests/support/TestSupport.h"
 #include "tools/packer/mirpack.h"
 
+namespace kel {
+class kelLeaveDialog;
+}
+
 namespace kel::test {
 
 class GameKit {
@@ -55,8 +59,16 @@ public:
     // control has that id.
     bool press(std::u16string_view id);
 
-    // The save folder the game writes to.
+    // The text a label or button of that id shows; empty when there is none.
+    std::u16string caption(std::u16string_view id) const;
+    // The state of a dialog reference of the application: 0 closed, 1 open;
+    // -1 when the reference is null.
+    static std::int32_t dialogState(const kelLeaveDialog* dialog);
+
+    // The save folder the game writes to, and a file's bytes there (empty
+    // when it does not exist).
     std::filesystem::path saveFolder() const;
+    std::string savedFile(const std::string& name) const;
 
     kelMirelune app;
 
