@@ -85,13 +85,7 @@ double msPerFrame(kelApplication& app, int frames, bool redrawAll) {
 
 int main() {
     kelMirelune app;
-    if (!mirbench::openDummyDisplay(app, "search_scene")) return 0;
-    try {
-        app.loadTextsAndScoring();
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "search_scene: cannot load the main document: %s\n", toUtf8(e.toString()).c_str());
-        return 0;
-    }
+    if (!mirbench::openDummyDisplay(app, "search_scene", [](kelApplication& a) { a.loadTextsAndScoring(); })) return 0;
     const std::vector<std::u16string> pictures = scenePictures(u"scene_harbor.vkl");
     if (pictures.empty() || !app.searchArea) {
         std::fprintf(stderr, "search_scene: the sample archive has no harbor scene\n");
