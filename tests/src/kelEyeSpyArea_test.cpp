@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Exception.h"
+#include "src/kelMirelune.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "tests/support/GameDocument.h"
 #include "tests/support/PointerEvents.h"
@@ -159,6 +160,59 @@ TEST_F(SearchArea, ThePickedListNamesEachOpenSetByItsCurrentPiece) {
     EXPECT_EQ(entries[0], u"obj_second:0");
     EXPECT_EQ(entries[1], longId + u":1");  // never cut
     EXPECT_EQ(entries[2], u"obj1:3");
+}
+
+// The application's answers the area relies on, recorded.
+class RecordingGame : public kelMirelune {
+public:
+    void onAllObjectsPicked() override { ++completions; }
+    void unlockAchievement(std::int32_t index) override { achievements.push_back(index); }
+    void onSearchSetDone(kelEyeSpySet* set) override { doneSets.push_back(set); }
+    int completions = 0;
+    std::vector<std::int32_t> achievements;
+    std::vector<kelEyeSpySet*> doneSets;
+};
+
+TEST_F(SearchArea, CompletionWaitsForTheLastCopyAndForNoDialog) {
+    RecordingGame game;
+    tree.area.setApplication(&game);
+    tree.area.sceneState = kelSceneState::Playing;
+    tree.area.playWrongAnimation(5, 5);
+    tree.area.sceneCompletePending = true;
+    tree.area.update(0.0f);
+    EXPECT_EQ(game.completions, 0);  // a copy still plays
+    for (std::int32_t i = 0; i < tree.root->childCount(); ++i)
+        if (auto* copy = dynamic_cast<kelEyeSpyAnimation*>(tree.root->childAt(i)); copy && copy->getId().empty())
+            copy->onAnimationEnd();
+    game.dialogState = 1;
+    tree.area.update(0.0f);
+    EXPECT_EQ(game.completions, 0);  // a dialog is open
+    EXPECT_EQ(tree.area.runningAnimations(), 0u);
+    game.dialogState = 0;
+    tree.area.update(0.0f);
+    EXPECT_EQ(game.completions, 1);
+    tree.area.update(0.0f);
+    EXPECT_EQ(game.completions, 1);  // reported once
+    EXPECT_FALSE(tree.area.sceneCompletePending);
+}
+
+TEST_F(SearchArea, CrossedOffSetsCountTowardsTheAchievements) {
+    RecordingGame game;
+    tree.area.setApplication(&game);
+    tree.addSets(1);
+    kelEyeSpySet* set = tree.list->setAt(0);
+    struct Case {
+        std::int32_t before;
+        std::vector<std::int32_t> unlocked;
+    };
+    for (const Case& c : {Case{498, {}}, Case{499, {6}}, Case{998, {6}}, Case{999, {7}}, Case{1500, {7}}}) {
+        profile.totalpickeditems = c.before;
+        game.achievements.clear();
+        tree.area.countPickAndAwardAchievements(set);
+        EXPECT_EQ(profile.totalpickeditems, c.before + 1);
+        EXPECT_EQ(game.achievements, c.unlocked) << c.before;
+    }
+    EXPECT_EQ(game.doneSets, std::vector<kelEyeSpySet*>(5, set));
 }
 
 TEST(SearchAreaReading, ElementsReadTheirListsPiecesAndLinks) {
