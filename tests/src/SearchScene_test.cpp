@@ -179,6 +179,10 @@ TEST_F(SearchScene, EveryListedSetIsFoundByItsOpaquePixelsAndTheSceneCompletesAf
             EXPECT_FALSE(piece->hasFlags(xuiNodeFlags::Render));
         }
 
+    // Released by the application alone, the scene's sets are no longer handed out.
+    game.app.releaseScene();
+    EXPECT_EQ(area->findSetOfPiece(first->getId()), nullptr);
+
     // The same seed lists the same order.
     GameKit again;
     again.loadMainDocument();
