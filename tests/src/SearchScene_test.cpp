@@ -180,8 +180,9 @@ TEST_F(SearchScene, EveryListedSetIsFoundByItsOpaquePixelsAndTheSceneCompletesAf
         }
 
     // Released by the application alone, the scene's sets are no longer handed out.
+    const std::u16string firstId = first->getId();
     game.app.releaseScene();
-    EXPECT_EQ(area->findSetOfPiece(first->getId()), nullptr);
+    EXPECT_EQ(area->findSetOfPiece(firstId), nullptr);
 
     // The same seed lists the same order.
     GameKit again;
