@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/Exception.h"
-#include "src/kelMirelune.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "tests/support/GameDocument.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/RecordingApplication.h"
 #include "tests/support/SearchSceneTree.h"
 
 using namespace kel;
@@ -162,42 +162,31 @@ TEST_F(SearchArea, ThePickedListNamesEachOpenSetByItsCurrentPiece) {
     EXPECT_EQ(entries[2], u"obj1:3");
 }
 
-// The application's answers the area relies on, recorded.
-class RecordingGame : public kelMirelune {
-public:
-    void onAllObjectsPicked() override { ++completions; }
-    void unlockAchievement(std::int32_t index) override { achievements.push_back(index); }
-    void onSearchSetDone(kelEyeSpySet* set) override { doneSets.push_back(set); }
-    int completions = 0;
-    std::vector<std::int32_t> achievements;
-    std::vector<kelEyeSpySet*> doneSets;
-};
-
 TEST_F(SearchArea, CompletionWaitsForTheLastCopyAndForNoDialog) {
-    RecordingGame game;
+    test::RecordingApplication game;
     tree.area.setApplication(&game);
     tree.area.sceneState = kelSceneState::Playing;
     tree.area.playWrongAnimation(5, 5);
     tree.area.sceneCompletePending = true;
     tree.area.update(0.0f);
-    EXPECT_EQ(game.completions, 0);  // a copy still plays
+    EXPECT_EQ(game.scenesCompleted, 0);  // a copy still plays
     for (std::int32_t i = 0; i < tree.root->childCount(); ++i)
         if (auto* copy = dynamic_cast<kelEyeSpyAnimation*>(tree.root->childAt(i)); copy && copy->getId().empty())
             copy->onAnimationEnd();
     game.dialogState = 1;
     tree.area.update(0.0f);
-    EXPECT_EQ(game.completions, 0);  // a dialog is open
+    EXPECT_EQ(game.scenesCompleted, 0);  // a dialog is open
     EXPECT_EQ(tree.area.runningAnimations(), 0u);
     game.dialogState = 0;
     tree.area.update(0.0f);
-    EXPECT_EQ(game.completions, 1);
+    EXPECT_EQ(game.scenesCompleted, 1);
     tree.area.update(0.0f);
-    EXPECT_EQ(game.completions, 1);  // reported once
+    EXPECT_EQ(game.scenesCompleted, 1);  // reported once
     EXPECT_FALSE(tree.area.sceneCompletePending);
 }
 
 TEST_F(SearchArea, CrossedOffSetsCountTowardsTheAchievements) {
-    RecordingGame game;
+    test::RecordingApplication game;
     tree.area.setApplication(&game);
     tree.addSets(1);
     kelEyeSpySet* set = tree.list->setAt(0);
