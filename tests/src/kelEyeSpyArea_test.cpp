@@ -5,6 +5,7 @@
 
 #include "engine/Exception.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "src/kelSpecialItem1.h"
 #include "tests/support/GameDocument.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/RecordingApplication.h"
@@ -202,6 +203,28 @@ TEST_F(SearchArea, CrossedOffSetsCountTowardsTheAchievements) {
         EXPECT_EQ(game.achievements, c.unlocked) << c.before;
     }
     EXPECT_EQ(game.doneSets, std::vector<kelEyeSpySet*>(5, set));
+}
+
+TEST_F(SearchArea, SuspendingHidesTheListAndFreezesTheSpecialItems) {
+    tree.addSets(10);
+    tree.listInOrder();
+    auto charm = std::make_unique<kelSpecialItem1>();
+    kelSpecialItem1* item = charm.get();
+    tree.holder->addChild(std::move(charm));
+    kelImage* line = tree.list->slots[2]->lineImage;
+    line->setFlags(xuiNodeFlags::Visible, true);  // a struck-through cell
+
+    tree.area.setSceneSuspended(true);
+    EXPECT_FALSE(tree.list->slots[0]->hasFlags(xuiNodeFlags::Render));
+    EXPECT_FALSE(line->hasFlags(xuiNodeFlags::Render));
+    EXPECT_FALSE(item->hasFlags(xuiNodeFlags::Update));
+    EXPECT_FALSE(item->hasFlags(xuiNodeFlags::Events));
+    EXPECT_TRUE(item->hasFlags(xuiNodeFlags::Render));  // frozen, still drawn
+
+    tree.area.setSceneSuspended(false);
+    EXPECT_TRUE(tree.list->slots[0]->hasFlags(xuiNodeFlags::Render));
+    EXPECT_TRUE(line->hasFlags(xuiNodeFlags::Render));
+    EXPECT_TRUE(item->hasFlags(xuiNodeFlags::Visible));
 }
 
 TEST(SearchAreaReading, ElementsReadTheirListsPiecesAndLinks) {
