@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -206,6 +207,126 @@ TEST(Display, BlitsCopyOrBlendByTextureAlphaAndOverallAlpha) {
     blit(screen, red.get(), 3, 3, 0, 0, 2, 2);
     expectNear(pixel(screen, 3, 3), 0xff800000u, "screen");
     EXPECT_EQ(gfBindTexture(nullptr), nullptr);
+}
+
+// The blend arithmetic one pixel at a time, as the drawing code's plain
+// loops write it: its vector paths must give exactly these bits.
+namespace onePixel {
+
+std::uint32_t div255Pair(std::uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// onto an opaque target (the screen)
+std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+    const std::uint32_t rb = div255Pair((s & 0x00ff00ffu) * a + (d & 0x00ff00ffu) * (255 - a));
+    const std::uint32_t ag = div255Pair((((s >> 8) & 0xffu) | 0x00ff0000u) * a + ((d >> 8) & 0x00ff00ffu) * (255 - a));
+    return rb | ag << 8;
+}
+
+std::uint32_t scaledAlpha(std::uint32_t a, std::uint32_t overall) {
+    a = a * overall + 128;
+    return (a + (a >> 8)) >> 8;
+}
+
+// onto a texture that may be transparent itself
+std::uint32_t overExact(std::uint32_t s, std::uint32_t d, float a) {
+    const float da = float(int(d >> 24)) * (1.0f / 255.0f);
+    const float oa = a + da * (1.0f - a);
+    const float w = a / (oa + 1e-20f);
+    auto channel = [&](int shift) {
+        const float sc = float(int((s >> shift) & 0xff)), dc = float(int((d >> shift) & 0xff));
+        return std::uint32_t(int(dc + (sc - dc) * w + 0.5f)) << shift;
+    };
+    return std::uint32_t(int(oa * 255.0f + 0.5f)) << 24 | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace onePixel
+
+// Rows of source and target pixels covering the alpha cases that have their
+// own paths (nothing, everything, transparent or opaque target, in whole runs
+// and mixed, and their neighbours), then random rows, enough to meet the
+// rare pixels whose rounding a changed step would move; the rows end in a
+// part run.
+TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
+    constexpr int W = 1021, H = 64;  // narrower than the screen
+    std::mt19937 rng(11);
+    auto random = [&] { return std::uint32_t(rng()); };
+    auto withAlpha = [&](std::uint32_t a) { return a << 24 | (random() & 0xffffffu); };
+    const std::uint32_t alphas[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+    auto tableAlpha = [&](int x) { return alphas[std::size_t(x) % std::size(alphas)]; };
+    // per run of sixteen: two neighbouring alphas at each end, then both ends
+    auto edgeAlpha = [](int x) { return x < 16 ? std::uint32_t(x % 2) : x < 32 ? 254u + x % 2 : 255u * (x % 2); };
+    std::vector<std::uint32_t> src(W * H), dst(W * H);
+    for (int x = 0; x < W; ++x) {
+        const struct {
+            std::uint32_t s, d;
+        } row[] = {
+            {withAlpha(tableAlpha(x)), random()},     // every alpha case over random pixels
+            {random(), withAlpha(255)},                // onto an opaque target
+            {random(), withAlpha(0)},                  // onto a cleared target
+            {withAlpha(x % 3 == 0 ? 0 : 255), random()},  // nothing or everything
+            {random(), withAlpha(tableAlpha(x + 4))},  // every target alpha
+            {withAlpha(edgeAlpha(x)), random()},
+            {random(), withAlpha(edgeAlpha(x))},
+            {withAlpha(tableAlpha(x / 2)), withAlpha(tableAlpha(x / 3))},
+        };
+        for (int y = 0; y < H; ++y) {
+            const bool listed = y < int(std::size(row));
+            src[y * W + x] = listed ? row[y].s : random();
+            dst[y * W + x] = listed ? row[y].d : random();
+        }
+    }
+    auto load = [&](gfTexture* t, const std::vector<std::uint32_t>& pixels) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) pixel(t, x, y) = pixels[y * W + x];
+    };
+    auto expectRows = [&](gfTexture* t, auto want, const std::string& what) {
+        int wrong = 0;
+        for (int y = 0; y < H && wrong < 5; ++y)
+            for (int x = 0; x < W && wrong < 5; ++x) {
+                const std::uint32_t w = want(src[y * W + x], dst[y * W + x]);
+                if (pixel(t, x, y) != w) {
+                    ++wrong;
+                    ADD_FAILURE() << what << " at " << x << "," << y << std::hex << ": got 0x" << pixel(t, x, y)
+                                  << ", want 0x" << w << " (source 0x" << src[y * W + x] << ", target 0x"
+                                  << dst[y * W + x] << ")";
+                }
+            }
+    };
+    gfTexture* screen = gfGetRenderTarget();
+    Texture picture = filled(W, H, 0);
+    load(picture.get(), src);
+    for (std::uint32_t overall : {255u, 254u, 128u, 1u}) {
+        const std::string with = " with overall alpha " + std::to_string(overall);
+        picture->alpha = std::uint8_t(overall);
+        Texture target = filled(W, H, 0);
+        load(target.get(), dst);
+        blit(target.get(), picture.get(), 0, 0, 0, 0, W, H);
+        const float k = float(overall) * (1.0f / (255.0f * 255.0f));
+        expectRows(target.get(), [&](std::uint32_t s, std::uint32_t d) { return onePixel::overExact(s, d, float(s >> 24) * k); },
+                   "blit onto a texture" + with);
+        load(screen, dst);
+        blit(screen, picture.get(), 0, 0, 0, 0, W, H);
+        expectRows(screen, [&](std::uint32_t s, std::uint32_t d) {
+            return onePixel::over(s, d, overall == 255 ? s >> 24 : onePixel::scaledAlpha(s >> 24, overall));
+        }, "blit onto the screen" + with);
+    }
+    for (std::uint32_t argb : {0x01ff8040u, 0x80123456u, 0xfe00ff7fu}) {
+        const std::string with = " with colour " + std::to_string(argb);
+        const std::uint32_t word = argb << 8 | argb >> 24;
+        Texture target = filled(W, H, 0);
+        load(target.get(), dst);
+        fill(target.get(), 0, 0, W, H, word);
+        expectRows(target.get(), [&](std::uint32_t, std::uint32_t d) {
+            return onePixel::overExact(argb, d, float(argb >> 24) * (1.0f / 255.0f));
+        }, "fill of a texture" + with);
+        load(screen, dst);
+        fill(screen, 0, 0, W, H, word);
+        expectRows(screen, [&](std::uint32_t, std::uint32_t d) { return onePixel::over(argb, d, argb >> 24); },
+                   "fill of the screen" + with);
+    }
 }
 
 TEST(Display, PartsOfTexturesAndOtherChannelOrders) {
