@@ -6,68 +6,22 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
 
-#include "engine/Exception.h"
-#include "engine/Utf.h"
-#include "engine/gf.h"
-#include "engine/gfvfs.h"
-#include "engine/nblPath.h"
-#include "engine/xuiTexture.h"
-#include "platform/system/System.h"
+#include "bench/dummy_display.h"
 #include "src/kelMirelune.h"
 
 namespace mirbench {
-
-inline void openDisplayRequest(void* caption, kel::gfDisplayRequest* r) {
-    r->width = 1024;
-    r->height = 768;
-    r->bitsPerPixel = 32;
-    r->flags = 2;
-    r->caption = static_cast<const char*>(caption);
-}
 
 class GameOnDisplay {
 public:
     // Opens the display and starts the game; says why on stderr when it cannot.
     explicit GameOnDisplay(const char* caption) : caption_(caption) {
-        using namespace kel;
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const char* binEnv = std::getenv("MIR_BIN_DIR");
-        // A folder ends in "/"; the path joiner would otherwise add a backslash.
-        std::u16string bin = binEnv ? fromUtf8(std::string(binEnv) + "/") : nblGetDirectory(plat::executablePath());
         app.tickSource = [this] { return ticks_; };
-        try {
-            gfLoadLibraryFrom(toUtf8(nblJoinPath(bin, u"libgf.so")));
-            app.exeFolder = bin;
-            nblChangeDirectory(nblJoinPath(bin, u"data"));
-            gfvfsMountDirectory(u"std");
-            gfvfsMountArchive(u"archive", u"Mirelune.z");
-            gfvfsSelect(u"archive");
-            if (!gfInitialize()) throw Exception(site::MainDisplayDriver);
-            gfSetOpenDisplayCallback(openDisplayRequest, const_cast<char*>(caption));
-            app.display = gfOpenDisplay();
-            if (!app.display) throw Exception(site::AppDisplay);
-            // The texture object takes its own reference on the display's surface.
-            app.screenTexture = std::make_unique<xuiTexture>();
-            app.screenTexture->setTexture(gfGetRenderTarget());
-            app.start();
-            started = true;
-        } catch (const Exception& e) {
-            std::fprintf(stderr, "%s: cannot start: %s\n", caption, toUtf8(e.toString()).c_str());
-        }
+        started = openDummyDisplay(app, caption, [](kel::kelApplication& a) { a.start(); });
     }
     GameOnDisplay(const GameOnDisplay&) = delete;
     GameOnDisplay& operator=(const GameOnDisplay&) = delete;
-    ~GameOnDisplay() {
-        app.shutdown();
-        kel::gfvfsUnmount(u"std");
-        kel::gfvfsUnmount(u"archive");
-        kel::gfUnloadLibrary();
-    }
+    ~GameOnDisplay() { closeDummyDisplay(app); }
 
     // One frame, the clock moving by a frame's length.
     void frame() {

@@ -746,9 +746,9 @@ void kelApplication::releaseScene() {
     // Whether or not a player is loaded: the scene's document and nodes go.
     if (!searchArea || !sceneObjects.placeholder() || !scenePlayList.placeholder() || !sceneDocument) return;
     collectPendingSceneItems();
-    for (std::int32_t i = searchArea->childCount() - 1; i >= 0; --i) {
-        if (auto* picture = nodeAs<kelEyeSpyImage>(searchArea->childAt(i))) picture->returnToHomeContainer();
-    }
+    // Found pieces go home and the feedback copies and piece index go, before
+    // the scene's nodes are freed.
+    searchArea->releaseSceneNodes();
     sceneDocument.reset();
     sceneObjects.release();
     scenePlayList.release();

@@ -15,7 +15,8 @@ public:
 
     // Where a collected item flies to, in its parent's coordinates.
     xuiRect collectTarget;
-
+    // Set once a press has started its collect animation.
+    bool collecting = false;
 protected:
     explicit kelSpecialItem1(std::int32_t type);  // a subclass passes its own id
 };

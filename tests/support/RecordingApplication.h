@@ -17,10 +17,14 @@ public:
     }
     void onButtonClicked(const std::u16string& value) override { clicks.push_back(value); }
     void unlockAchievement(std::int32_t index) override { achievements.push_back(index); }
+    void onAllObjectsPicked() override { ++scenesCompleted; }
+    void onSearchSetDone(kelEyeSpySet* set) override { doneSets.push_back(set); }
 
     std::uint32_t ticks = 1000;
     std::vector<std::u16string> clicks;
     std::vector<std::int32_t> achievements;
+    int scenesCompleted = 0;
+    std::vector<kelEyeSpySet*> doneSets;
 };
 
 }  // namespace kel::test
