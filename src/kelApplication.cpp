@@ -1133,6 +1133,8 @@ void kelApplication::updatePerFrameCursor() {
             auto* button = static_cast<xuiButton*>(picked);
             if (!throughUse && !button->hasFlags(kAllFlags)) shape = u"arrow";
             else if (button->updateCursor(cursor.get())) return;
+        } else if (auto* edit = picked->isA(kelNodeType::EditBox) ? dynamic_cast<kelEditBox*>(picked) : nullptr) {
+            if (edit->onMouseOver(cursor.get())) return;
         } else if (picked == minimizeImage) {
             shape = u"hand";
         }
@@ -1368,9 +1370,14 @@ void kelApplication::onFadeFinished(bool fadedIn) {
         if (fadedIn) releaseSplashScreens();
         fadeDelay = 0.0f;
         setScene(1);
+        if (fadedIn && profile && profile->isfirsttimerestartgame) {
+            setHudActive(false);
+            showDialog(firstTimeRestartGameDlg, 1, 0.2f);
+        }
         break;
     case 7:
-        if (!fadedIn) enterLocationScreen();
+        if (fadedIn) showMapNotices();
+        else enterLocationScreen();
         break;
     case 8:
         if (fadedIn) {
@@ -1390,6 +1397,25 @@ void kelApplication::onFadeFinished(bool fadedIn) {
         if (!fadedIn) leaveMissionSummary();
         break;
     default: break;
+    }
+}
+
+void kelApplication::showMapNotices() {
+    // The day's picture on the map comes with the map itself; these are the notices.
+    if (!profile || profile->playingUnlimited) return;
+    if (profile->isfirsttimemap && profile->level == 1) {
+        if (auto* name = nodeAs<xuiLabel>(kelFindNodeByNameAndType(u"missionplayername", xuiNodeType::Label, mainDocument)))
+            name->setText(profile->username);
+        setHudActive(false);
+        fadeDelay = 0.0f;
+        showDialog(startMissionDlg, 1, 0.5f);
+    } else if (profile->bonuslevelunlocked > 0) {
+        onBonusLevelUnlocked();
+    } else if (profile->hasQueuedAchievement()) {
+        showAchievementPanel(true);
+    } else if (profile->isnewmissionlevel && profile->level > 1) {
+        profile->isnewmissionlevel = false;
+        showBeginLevel();
     }
 }
 
@@ -1426,9 +1452,21 @@ void kelApplication::leaveTitle() {
 void kelApplication::leaveMissionSummary() {
     if (missionSummary) (void)kelDetachNode(kelFindNodeByType(kelNodeType::MirelunePlayerProfile, missionSummary)).release();
     setShown(dialogFade.frame, false);
-    setScene(2);
+    // The finale's stages follow the summary; otherwise the map does.
+    kelSceneId scene = 2;
+    kelScreenId state = 7;
+    if (profile && profile->isfinaljigsaw) {
+        loadFinalJigSawLevel(u"jigsaw.fjs");
+        scene = 18;
+        state = 22;
+    } else if (profile && profile->isfinalpuzzle) {
+        loadFinalPuzzleScene(u"finalpuzzle.vkl");
+        scene = 20;
+        state = 25;
+    }
+    setScene(scene);
     xuiUpdateTraversal(frameTime).traverse(&root);
-    fadeScreenIn(7, 0.5f, false);
+    fadeScreenIn(state, 0.5f, false);
 }
 
 void kelApplication::releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep) {
@@ -1488,6 +1526,7 @@ void kelApplication::setScene(kelSceneId scene) {
             stopMusic();
             playMusicTheme(1);
         }
+        if (old == 4 && searchArea && profile && !skipPickedListStore) storeSceneProgress();
         skipPickedListStore = false;
         enterMap();
         break;
@@ -1512,6 +1551,17 @@ void kelApplication::setScene(kelSceneId scene) {
     setShown(sceneContainer(scene), true);
     root.invalidateAll();
     activeScene = scene;
+}
+
+void kelApplication::storeSceneProgress() {
+    const std::int32_t found = searchArea->countFoundSetsNotCrossedOff();
+    if (profile->playingUnlimited) {
+        profile->pickedobjectsunlimited -= found;
+    } else {
+        profile->pickedobjectslevels += found;
+        if (score) profile->perfectsearch = score->perfectSearchCounter;
+    }
+    profile->storePickedList(searchArea->sceneKey, searchArea->buildPickedList(), profile->playingUnlimited);
 }
 
 // ---- fades ---------------------------------------------------------------------------
@@ -1785,7 +1835,9 @@ void kelApplication::setMatchThreeHudButtons(bool active) {
 }
 
 void kelApplication::beginMatchThreeScreen() {
-    enablePdaButtons(true, true, true);
+    // The first game waits for its instructions before the hint can be used.
+    enablePdaButtons(!(profile && profile->isfirsttimematchthreegame), true, true);
+    if (profile) profile->isfirsttimematchthreegame = false;
     setHudActive(true);
 }
 
@@ -1850,6 +1902,14 @@ void kelApplication::resetAdventureProgress() {
         score->total = 0;
         score->invalidate();
     }
+    if (!profile) return;
+    profile->resetAchievements();
+    profile->resetSpecialItems();
+    profile->leveltime = 0.0f;
+    profile->time = 0.0f;
+    profile->pickedobjectslevels = 0;
+    profile->clues = 0;
+    profile->isfirsttimemap = true;
 }
 
 // ---- music ------------------------------------------------------------------------------

@@ -493,6 +493,10 @@ protected:
     void passSplashScreen(kelScreenId screen, bool fadedIn);
     void enterScreen(kelScreenId state, kelSceneId scene, bool crossfade);
     void buildTitle();
+    // What the map presents when it has faded in: the first of its notices that is due.
+    void showMapNotices();
+    // The search scene's finds kept in the player's progress when it is left for the map.
+    void storeSceneProgress();
     void leaveTitle();
     // Forgets every reference into the main document.
     void unbindMainDocument();

@@ -12,6 +12,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiFrame.h"
+#include "engine/xuiLabel.h"
 #include "engine/xuiMusicPlayer.h"
 #include "engine/xuiMusicTrack.h"
 #include "engine/Utf.h"
@@ -23,6 +24,7 @@
 #include "src/kelMatchThreeGame.h"
 #include "src/kelMireluneMap.h"
 #include "src/kelMirelunePda.h"
+#include "src/kelMirelunePlayerProfile.h"
 #include "src/kelMusicTheme.h"
 #include "src/kelNodeTypes.h"
 #include "tests/engine/NodeProbe.h"
@@ -214,6 +216,27 @@ TEST_F(ScreenFlow, AFadeWaitsForItsDelayThenRunsToItsEnd) {
     }
     EXPECT_EQ(moving, 31);  // the first frame after 0.998 s of movement
     EXPECT_EQ(app.map->getParent(), game.find(u"mapscreen"));
+}
+
+TEST_F(ScreenFlow, TheMapPresentsTheFirstMissionToANewPlayer) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    game.loadMainDocument();
+    kelMirelunePlayerProfile player;
+    player.username = u"Ada";
+    app.profile = &player;
+    app.setScene(1);
+    app.gotoState(7);
+    EXPECT_EQ(app.dialogState, 0);
+    game.advance(60);
+    // Once the map has faded in (1 s), the start-mission dialog fades in (0.5 s) with the player's name.
+    EXPECT_EQ(app.dialogState, 2);
+    EXPECT_EQ(GameKit::dialogState(app.startMissionDlg), kelDialogOpenState::Open);
+    EXPECT_EQ(game.caption(u"missionplayername"), u"Ada");
+    // The HUD is off meanwhile: the map takes no input.
+    EXPECT_FALSE(app.map->hasFlags(xuiNodeFlags::Events));
+    EXPECT_TRUE(app.map->hasFlags(xuiNodeFlags::Render));
+    app.profile = nullptr;
 }
 
 // The veil's alpha half-way, and the frame as a fade-in and a fade-out leave it.
