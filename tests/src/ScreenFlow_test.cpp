@@ -41,6 +41,10 @@ namespace {
 class ScreenFlow : public kel::test::SampleDataTest {
 protected:
     static void SetUpTestSuite() { display_ = kel::test::openDisplay(); }
+    static void TearDownTestSuite() {
+        if (display_) gfSDLCloseDisplay(display_);
+        display_ = nullptr;
+    }
 
     // The game's frame draws into the display's own surface.
     static void attachDisplay(kelApplication& app) {
