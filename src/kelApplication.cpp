@@ -1259,9 +1259,15 @@ void kelApplication::loadPlayerFile(const std::u16string& fileName) {
     takePlayerFile(kelPlayerFile::load(kelSavePath(options.dataFolder(), fileName)));
 }
 
+void kelApplication::raiseSaveNumberPastFiles(const std::u16string& folder) {
+    std::int32_t pastFiles = 0;
+    scanSavedPlayerFiles(folder, pastFiles);
+    nextSaveNumber = std::max(nextSaveNumber, pastFiles);
+}
+
 void kelApplication::loadPlayerList() {
     const std::u16string& folder = options.dataFolder();
-    scanSavedPlayerFiles(folder, nextSaveNumber);
+    raiseSaveNumberPastFiles(folder);
     const kelPlayerList::Loaded loaded = players.load(folder, playerFileHeader(), nextSaveNumber);
     if (loaded.rebuilt) tellPlayer(u"The list of players was damaged; it was made again from the players' files.");
     if (listBox) {
@@ -1350,8 +1356,7 @@ void kelApplication::makePlayer(std::optional<std::int32_t> bonusLevels) {
     profileDocument->addChild(std::move(created));
     profile->username = name;
     // A file that appeared since the start is never written over.
-    const std::u16string& folder = options.dataFolder();
-    scanSavedPlayerFiles(folder, nextSaveNumber);
+    raiseSaveNumberPastFiles(options.dataFolder());
     profile->filename = nextSavedPlayerFileName(nextSaveNumber);
     attachPlayerProfile();
     if (bonusLevels) profile->maxbonusgamelevel = *bonusLevels;

@@ -458,6 +458,9 @@ protected:
     void makePlayer(std::optional<std::int32_t> bonusLevels);
     // What the running game hands to a save of the current player.
     kelRunningGame runningGame(bool update) const;
+    // The next player file's number past every player file in the folder;
+    // never lowered, so a number is not used twice while the game runs.
+    void raiseSaveNumberPastFiles(const std::u16string& folder);
     // A read player file becomes the current profile (nothing without one).
     void takePlayerFile(kelPlayerFileContents contents);
     // Forgets every reference into the main document.
