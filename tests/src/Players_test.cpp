@@ -112,10 +112,13 @@ TEST_F(Players, CreateChooseAndDeleteRewriteTheSavedFiles) {
     EXPECT_EQ(game.savedFile("players.vke"), kHead + entryLine("save8.vke", "Bo", "male", false) +
                                                  entryLine("save9.vke", "Cy &amp; Di", "generic", true) + "</xui>\n");
     // Only one profile node stands in the map.
-    std::int32_t profilesInMap = 0;
-    for (std::int32_t i = 0; i < app.map->childCount(); ++i)
-        profilesInMap += app.map->childAt(i)->isA(kelNodeType::MirelunePlayerProfile);
-    EXPECT_EQ(profilesInMap, 1);
+    auto profilesInMap = [&] {
+        std::int32_t n = 0;
+        for (std::int32_t i = 0; i < app.map->childCount(); ++i)
+            n += app.map->childAt(i)->isA(kelNodeType::MirelunePlayerProfile);
+        return n;
+    };
+    EXPECT_EQ(profilesInMap(), 1);
 
     app.profile->score = 200000;
     app.recordHighScore();
@@ -153,6 +156,7 @@ TEST_F(Players, CreateChooseAndDeleteRewriteTheSavedFiles) {
     app.listBox->selectRow(1);
     app.deleteSelectedPlayer();
     EXPECT_EQ(app.profile, nullptr);
+    EXPECT_EQ(profilesInMap(), 0);
     EXPECT_FALSE(fs::exists(game.saveFolder() / "save8.vke"));
     EXPECT_EQ(game.savedFile("players.vke"), kHead + "</xui>\n");
     app.listBox->selectRow(0);
