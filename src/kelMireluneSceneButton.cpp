@@ -22,15 +22,15 @@ void show(xuiControl* part, bool on) {
     part->invalidate();
 }
 
-// The text's width as the label draws it: offsets and kerning summed and
-// truncated, then each advance scaled by the font's spacing.
+// The text's width as the label draws it: each glyph's pen adjustment and
+// the pair's kerning, truncated, then its advance scaled by the font's spacing.
 std::int32_t drawnWidth(const xuiLabel& label) {
     const xuiFont* font = label.getFont();
     if (!font) return 0;
     const std::u16string& text = label.getText();
     float x = 0.0f;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        float pen = x + static_cast<float>(font->charWidth(text[i]));
+        float pen = x + static_cast<float>(font->charXAdjust(text[i]));
         if (i > 0) pen += font->kerning(text[i - 1], text[i]);
         x = static_cast<float>(static_cast<std::int32_t>(pen));
         x += static_cast<float>(font->charAdvance(text[i], false)) * font->getSpacing();
