@@ -14,6 +14,7 @@
 #include "src/kelMireluneSceneButton.h"
 #include "tests/support/FakePicture.h"
 #include "tests/support/GameDocument.h"
+#include "tests/support/GameKit.h"
 
 using namespace kel;
 
@@ -268,6 +269,34 @@ TEST_F(MapTest, DimmingWaitsForTheUnlockedNotice) {
     notice->setFlags(xuiNodeFlags::Render, false);
     map->fadeSceneButtons(true, false);
     EXPECT_EQ(button(0)->getAlpha(), 0.5f);
+}
+
+class SampleMapTest : public test::SampleDataTest {};
+
+TEST_F(SampleMapTest, TheSampleMapLaysOutBothScenesOnItsTwoIconSlots) {
+    test::GameKit kit;
+    kit.loadMainDocument();
+    kelMireluneMap* map = kit.app.map;
+    ASSERT_NE(map, nullptr);
+    map->resetSceneButtons();
+    map->markSceneDone(u"harbor");
+    map->markSceneDone(u"library");
+    EXPECT_EQ(map->collectEnabledButtons(false), 2);
+    kelSceneButton* harbor = map->findSceneButton(u"harbor");
+    kelSceneButton* library = map->findSceneButton(u"library");
+    ASSERT_NE(harbor, nullptr);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(harbor->getRect(false).x, 282);
+    EXPECT_EQ(library->getRect(false).x, 582);
+    EXPECT_EQ(harbor->getRect(false).y, 290);
+    ASSERT_NE(harbor->titleLabels[0], nullptr);
+    EXPECT_EQ(harbor->titleLabels[0]->getText(), harbor->getCaption());
+    EXPECT_FALSE(harbor->getCaption().empty());
+    // The title and its number sit centred under the picture.
+    const xuiRect title = harbor->titleLabels[0]->getRect(false);
+    EXPECT_GT(title.x, 242);
+    EXPECT_LT(title.x, 402);
+    EXPECT_EQ(map->pageEnd - map->pageBegin, 2u);
 }
 
 }  // namespace
