@@ -273,7 +273,7 @@ TEST_F(MapTest, DimmingWaitsForTheUnlockedNotice) {
 
 class SampleMapTest : public test::SampleDataTest {};
 
-TEST_F(SampleMapTest, TheSampleMapLaysOutBothScenesOnItsTwoIconSlots) {
+TEST_F(SampleMapTest, TheSampleMapLaysOutBothScenesOnItsTwoIconSlotsAndShowsEachDay) {
     test::GameKit kit;
     kit.loadMainDocument();
     kelMireluneMap* map = kit.app.map;
@@ -297,6 +297,11 @@ TEST_F(SampleMapTest, TheSampleMapLaysOutBothScenesOnItsTwoIconSlots) {
     EXPECT_GT(title.x, 242);
     EXPECT_LT(title.x, 402);
     EXPECT_EQ(map->pageEnd - map->pageBegin, 2u);
+
+    // The second mission's days have their own pictures.
+    map->showDayBackground(2, true);
+    EXPECT_TRUE(kit.find(u"mapbgstart02")->hasFlags(xuiNodeFlags::Render));
+    EXPECT_FALSE(kit.find(u"mapbgstart01")->hasFlags(xuiNodeFlags::Render));
 }
 
 }  // namespace
