@@ -61,18 +61,13 @@ void kelMireluneWinContainer::showSummary(bool relaxed) {
         profile->levelscore = 0;
         profile->leveltime = 0.0f;
 
-        if (xuiLabel* collected = findLabel(u"levelsummarycollected")) {
-            collected->setText(profile->clues >= kLastClue ? texts[kelSummaryText::LastClueCollected]
-                                                           : kelFormat(texts[kelSummaryText::CluesCollected],
-                                                                       {profile->clues}));
-        }
-        auto put = [this](std::u16string_view id, const std::u16string& text) {
-            if (xuiLabel* label = findLabel(id)) label->setText(text);
-        };
-        put(u"levelscore", kelFormatNumber(level));
-        put(u"timebonus", kelFormatNumber(timeBonus));
-        put(u"totallevelscore", kelFormatNumber(total));
-        put(u"perfectwin", perfect >= 1 ? kelFormatNumber(perfect) : texts[kelSummaryText::Maybe]);
+        setLabelText(u"levelsummarycollected", profile->clues >= kLastClue
+                                                   ? texts[kelSummaryText::LastClueCollected]
+                                                   : kelFormat(texts[kelSummaryText::CluesCollected], {profile->clues}));
+        setLabelText(u"levelscore", kelFormatNumber(level));
+        setLabelText(u"timebonus", kelFormatNumber(timeBonus));
+        setLabelText(u"totallevelscore", kelFormatNumber(total));
+        setLabelText(u"perfectwin", perfect >= 1 ? kelFormatNumber(perfect) : texts[kelSummaryText::Maybe]);
 
         std::int32_t stars = profile->levelStars();
         if (perfect == 0) stars = std::max(stars - 1, 0);
@@ -84,18 +79,14 @@ void kelMireluneWinContainer::showSummary(bool relaxed) {
         profile->setTotalStars(profile->totalStars() + stars);
         fillTexts(relaxed, levelTime, dayTime);
     }
-    for (const char16_t* id : kValueLabels) {
+    auto hide = [this](std::u16string_view id) {
         if (xuiLabel* label = findLabel(id)) {
             label->setAlpha(0.0f);
             label->setFlags(xuiNodeFlags::Update, false);
         }
-    }
-    for (const char16_t* id : kCaptionLabels) {
-        if (xuiLabel* label = findLabel(id)) {
-            label->setAlpha(0.0f);
-            label->setFlags(xuiNodeFlags::Update, false);
-        }
-    }
+    };
+    for (const char16_t* id : kValueLabels) hide(id);
+    for (const char16_t* id : kCaptionLabels) hide(id);
     state = kelSummaryState::Idle;
 }
 
@@ -120,13 +111,10 @@ void kelMireluneWinContainer::placeStars(std::int32_t count) {
 }
 
 void kelMireluneWinContainer::fillTexts(bool relaxed, std::int32_t levelTime, std::int32_t dayTime) {
-    auto put = [this](std::u16string_view id, const std::u16string& text) {
-        if (xuiLabel* label = findLabel(id)) label->setText(text);
-    };
-    put(u"totalscore", kelFormatNumber(profile->score));
-    put(u"leveltime", formatTime(levelTime));
-    put(u"levelspecialitem1found", kelFormat(u"%d", {profile->levelspecialitem1}));
-    put(u"specialitem1found", kelFormat(texts[kelSummaryText::SpecialItem1FoundData],
+    setLabelText(u"totalscore", kelFormatNumber(profile->score));
+    setLabelText(u"leveltime", formatTime(levelTime));
+    setLabelText(u"levelspecialitem1found", kelFormat(u"%d", {profile->levelspecialitem1}));
+    setLabelText(u"specialitem1found", kelFormat(texts[kelSummaryText::SpecialItem1FoundData],
                                         {profile->specialitem1, profile->specialItem1Total}));
     if (auto* meter = dynamic_cast<kelImage*>(xuiNodeSearchTraversal::findById(this, kelNodeType::Image, u"meter"))) {
         const std::int32_t all = profile->specialItem1Total;
@@ -135,12 +123,12 @@ void kelMireluneWinContainer::fillTexts(bool relaxed, std::int32_t levelTime, st
     if (kelClock* clock = pda->clock) {
         if (relaxed) {
             const xuiLabel* shown = pda->valueLabels[kelPdaValueLabel::Relaxed];
-            put(u"timeremaining", kelFormat(u"%s", {shown ? shown->getText() : std::u16string()}));
+            setLabelText(u"timeremaining", kelFormat(u"%s", {shown ? shown->getText() : std::u16string()}));
         } else {
-            put(u"timeremaining", formatTime(static_cast<std::int32_t>(clock->limit - static_cast<float>(dayTime))));
+            setLabelText(u"timeremaining", formatTime(static_cast<std::int32_t>(clock->limit - static_cast<float>(dayTime))));
         }
     }
-    put(u"itemsfound", kelFormat(texts[kelSummaryText::ItemsFound], {profile->clues}));
+    setLabelText(u"itemsfound", kelFormat(texts[kelSummaryText::ItemsFound], {profile->clues}));
     const bool queued = profile->hasQueuedAchievement();
     if (xuiLabel* trophy = findLabel(u"levelsummarytrophylabel")) trophy->setFlags(xuiNodeFlags::Render, queued);
     if (xuiLabel* plain = findLabel(u"levelsummarylabel")) plain->setFlags(xuiNodeFlags::Render, !queued);

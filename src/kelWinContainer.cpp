@@ -34,4 +34,8 @@ xuiLabel* kelWinContainer::findLabel(std::u16string_view id) {
     return dynamic_cast<xuiLabel*>(xuiNodeSearchTraversal::findById(this, xuiNodeType::Label, id));
 }
 
+void kelWinContainer::setLabelText(std::u16string_view id, const std::u16string& text) {
+    if (xuiLabel* label = findLabel(id)) label->setText(text);
+}
+
 }  // namespace kel

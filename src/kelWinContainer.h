@@ -63,6 +63,8 @@ public:
     void playSound(std::int32_t index);
     // The label of that id below the panel, or null.
     xuiLabel* findLabel(std::u16string_view id);
+    // The text into the label of that id, when there is one.
+    void setLabelText(std::u16string_view id, const std::u16string& text);
 
     kelMirelunePlayerProfile* profile = nullptr;  // not owned
     xuiDialog* opener = nullptr;                  // not owned
