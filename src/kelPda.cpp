@@ -7,7 +7,7 @@
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
 #include "engine/xuiUse.h"
-#include "src/kelAllButton.h"
+#include "src/kelButtonFade.h"
 #include "src/kelApplication.h"
 #include "src/kelClock.h"
 #include "src/kelFormatNumber.h"
@@ -235,14 +235,7 @@ void kelPda::setValueLabelVisible(std::int32_t index, bool visible) {
 }
 
 void kelPda::fadeButton3(float alpha) {
-    auto* button = dynamic_cast<kelAllButton*>(buttons[3]);
-    if (!button) return;
-    button->setAlpha(1.0f - alpha);
-    button->startAlpha = button->getAlpha();
-    button->targetAlpha = alpha;
-    button->fadeDuration = kButton3FadeSeconds;
-    button->fadeElapsed = 0.0f;
-    button->fadeDelay = 0.0f;
+    kelStartButtonFade(dynamic_cast<kelAllButton*>(buttons[3]), 1.0f - alpha, alpha, kButton3FadeSeconds);
 }
 
 void kelPda::placePenaltyTexts() {
