@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/dummy_display.h"
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/gf.h"
@@ -20,14 +21,6 @@
 using namespace kel;
 
 namespace {
-
-void openDisplayRequest(void*, gfDisplayRequest* r) {
-    r->width = 1024;
-    r->height = 768;
-    r->bitsPerPixel = 32;
-    r->flags = 2;
-    r->caption = "idle frame";
-}
 
 double secondsPerFrame(kelApplication& app, int frames, bool redrawAll) {
     auto start = std::chrono::steady_clock::now();
@@ -42,26 +35,9 @@ double secondsPerFrame(kelApplication& app, int frames, bool redrawAll) {
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const char* binEnv = std::getenv("MIR_BIN_DIR");
-    // A folder ends in "/"; the path joiner would otherwise add a backslash.
-    std::u16string bin = binEnv ? fromUtf8(std::string(binEnv) + "/") : nblGetDirectory(plat::executablePath());
     kelMirelune app;
+    if (!mirbench::openDummyDisplay(app, "idle_frame")) return 0;
     try {
-        gfLoadLibraryFrom(toUtf8(nblJoinPath(bin, u"libgf.so")));
-        app.exeFolder = bin;
-        nblChangeDirectory(nblJoinPath(bin, u"data"));
-        gfvfsMountDirectory(u"std");
-        gfvfsMountArchive(u"archive", u"Mirelune.z");
-        gfvfsSelect(u"archive");
-        if (!gfInitialize()) throw Exception(site::MainDisplayDriver);
-        gfSetOpenDisplayCallback(openDisplayRequest, nullptr);
-        app.display = gfOpenDisplay();
-        if (!app.display) throw Exception(site::AppDisplay);
-        // The texture object takes its own reference on the display's surface.
-        app.screenTexture = std::make_unique<xuiTexture>();
-        app.screenTexture->setTexture(gfGetRenderTarget());
         app.start();
     } catch (const Exception& e) {
         std::fprintf(stderr, "idle_frame: cannot start: %s\n", toUtf8(e.toString()).c_str());
@@ -87,9 +63,6 @@ int main() {
     std::printf("frames drawn: %llu of %llu\n", static_cast<unsigned long long>(app.framesRendered),
                 static_cast<unsigned long long>(app.framesRun));
 
-    app.shutdown();
-    gfvfsUnmount(u"std");
-    gfvfsUnmount(u"archive");
-    gfUnloadLibrary();
+    mirbench::closeDummyDisplay(app);
     return 0;
 }

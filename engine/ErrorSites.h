@@ -33,6 +33,8 @@ struct ErrorSite {
     X(OptionsMkdir54, u"src/kelOptions.cpp", 54, nullptr)                                       \
     X(OptionsWrite, u"src/kelOptions.cpp", 181, nullptr)                                        \
     X(EyeSpyDuplicateId, u"src/kelEyeSpyArea.cpp", 336, u"non unique object id found")         \
+    X(EyeSpySetWithoutPieces, u"src/kelEyeSpyArea.cpp", 338, u"set without pieces")             \
+    X(EyeSpyMissingLine, u"src/kelEyeSpyArea.cpp", 344, u"missing strike-through line")        \
     X(MireluneNoPlayer, u"src/kelMirelune.cpp", 140, u"player is NULL")                         \
     X(MireluneSplash, u"src/kelMirelune.cpp", 269, u"missing or bad splash screens file!")      \
     X(AppDesktopRect, u"src/kelApplication.cpp", 411, nullptr)                                  \

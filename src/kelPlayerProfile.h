@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiControl.h"
@@ -9,6 +12,8 @@
 #include "src/kelNode.h"
 
 namespace kel {
+
+using kelTextList = std::vector<std::u16string>;
 
 class kelXMLExtension;
 
@@ -25,6 +30,23 @@ public:
     std::int32_t minigamescore = 0;
     float mglevelstarttime = 0.0f;
     bool isminigame = false;
+
+    // What the search scene reads and keeps.
+    std::int32_t gamesplayed = 0;
+    std::int32_t levels = 1;
+    std::int32_t level = 1;
+    std::int32_t objects = 0;
+    std::int32_t totalpickeditems = 0;
+    // Picked lists, per side (unlimited true: unlimited play).
+    bool isSceneCompleted(const std::u16string& scene, bool unlimited) const;
+    // The scene's own list, created empty when it has none.
+    kelTextList& pickedList(const std::u16string& scene, bool unlimited);
+    // Empty scene keys are ignored; else the list replaces the scene's and
+    // the scene counts as completed.
+    void storePickedList(const std::u16string& scene, const kelTextList& list, bool unlimited);
+
+private:
+    std::map<std::u16string, kelTextList> picked_[2];
 };
 
 }  // namespace kel

@@ -20,6 +20,12 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The search scene's score events.
+    void addObjectPicked(std::int32_t x, std::int32_t y);
+    void addHintPenalty();
+    bool registerMissClick(std::int32_t x, std::int32_t y);
+    void countPerfectSearch(bool hintActive);
 };
 
 }  // namespace kel

@@ -6,6 +6,7 @@
 #include "engine/xuiEvent.h"
 #include "engine/xuiTexture.h"
 #include "src/kelApplication.h"
+#include "src/kelEyeSpyArea.h"
 #include "src/kelHomePlace.h"
 #include "src/kelNodeTypes.h"
 
@@ -75,8 +76,7 @@ void kelSpecialItem1::startCollect() {
     }
     const xuiRect r = getRect(false);
     home = xuiPoint(r.x, r.y);
-    // The success animation over the item comes from the search area, which
-    // plays it for every find.
+    if (auto* searchArea = dynamic_cast<kelEyeSpyArea*>(area)) searchArea->playSuccessAnimation(r);
 }
 
 std::int32_t kelSpecialItem1::pictureWidth() const {

@@ -12,35 +12,14 @@
 #include "engine/nblPath.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
+#include "tests/support/FakePicture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
 
 namespace {
 
-// A 32-bit ARGB picture in test memory; the display library never sees it.
-struct FakePicture {
-    std::vector<std::uint32_t> pixels;
-    gfTexture record{};
-
-    FakePicture(int w, int h, std::uint32_t argb = 0xff000000u) : pixels(std::size_t(w) * h, argb) {
-        record.bytesPerPixel = 4;
-        record.bitsPerPixel = 32;
-        record.redMask = 0xff0000u;
-        record.greenMask = 0xff00u;
-        record.blueMask = 0xffu;
-        record.alphaMask = 0xff000000u;
-        record.redShift = 16;
-        record.greenShift = 8;
-        record.alphaShift = 24;
-        record.width = w;
-        record.height = h;
-        record.alpha = 255;
-        record.pitch = w * 4;
-        record.pixels = pixels.data();
-    }
-    void set(int x, int y, std::uint32_t argb) { pixels[std::size_t(y) * record.width + x] = argb; }
-};
+using test::FakePicture;
 
 class Counting : public xuiImage {
 public:
