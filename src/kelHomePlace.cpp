@@ -13,7 +13,9 @@ kelHomePlace::~kelHomePlace() {
     xuiControl* item = awayItem();
     if (!item) return;
     item_.watch(nullptr);
-    if (xuiContainer* there = xuiContainer::fromNode(item->getParent())) there->removeChild(item).reset();
+    // An item already back in this container goes with it.
+    xuiContainer* there = xuiContainer::fromNode(item->getParent());
+    if (there && there != getParent()) there->removeChild(item).reset();
 }
 
 kelHomePlace* kelHomePlace::sendAway(xuiControl* item, xuiContainer* away) {

@@ -181,4 +181,15 @@ TEST(kelHomePlace, BringsTheItemBackToItsIndex) {
     EXPECT_EQ(away.childCount(), 0);
 }
 
+TEST(kelHomePlace, AnItemBackHomeAnotherWayGoesWithItsHome) {
+    xuiContainer away;
+    auto home = std::make_unique<xuiContainer>();
+    home->addChild(std::make_unique<xuiControl>());
+    xuiControl* item = home->childAt(0);
+    ASSERT_NE(kelHomePlace::sendAway(item, &away), nullptr);
+    home->addChild(away.removeChild(item));  // as a piece's own way home does
+    home.reset();                            // the place and the item go together
+    EXPECT_EQ(away.childCount(), 0);
+}
+
 }  // namespace
