@@ -37,12 +37,7 @@ void kelMirelunePda::onSpecialItem1Found(const std::u16string& sceneKey, std::in
 }
 
 void kelMirelunePda::showItemCounters(bool totals, bool visible, bool unlimited) {
-    setValueLabelVisible(kelPdaValueLabel::SceneItems, visible && unlimited && !totals);
-    setValueLabelVisible(kelPdaValueLabel::ItemsLeft, visible && !unlimited);
-    setValueLabelVisible(kelPdaValueLabel::ItemsData, (visible && !unlimited) || (unlimited && !totals));
-    setValueLabelVisible(kelPdaValueLabel::RoundsLeft, false);
-    setValueLabelVisible(kelPdaValueLabel::MatchesLeft, false);
-    invalidate();
+    applyItemCounters(visible && unlimited && !totals, totals, visible, unlimited);
 }
 
 void kelMirelunePda::showTotalCounters(bool show) {

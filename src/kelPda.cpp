@@ -193,7 +193,11 @@ void kelPda::setCounterMode(bool totals, bool visible, bool unlimited) {
 }
 
 void kelPda::showItemCounters(bool totals, bool visible, bool unlimited) {
-    setValueLabelVisible(kelPdaValueLabel::SceneItems, visible && unlimited);
+    applyItemCounters(visible && unlimited, totals, visible, unlimited);
+}
+
+void kelPda::applyItemCounters(bool sceneItems, bool totals, bool visible, bool unlimited) {
+    setValueLabelVisible(kelPdaValueLabel::SceneItems, sceneItems);
     setValueLabelVisible(kelPdaValueLabel::ItemsLeft, visible && !unlimited);
     setValueLabelVisible(kelPdaValueLabel::ItemsData, (visible && !unlimited) || (unlimited && !totals));
     setValueLabelVisible(kelPdaValueLabel::RoundsLeft, false);
