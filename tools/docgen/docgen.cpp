@@ -44,6 +44,10 @@
 //   item <kind> <id> <picture> <x> <y>
 //                              a collectible under the objects: specialitem1,
 //                              specialitem2 or hiddenitem
+//   carry <id> <picture> <x> <y> <target id> <target picture> <tx> <ty> <name...>
+//                              an interactive set: the item <id> (beginning with
+//                              "obj") is carried to its target, which shows once
+//                              the item is dropped on it
 //   list <px> <py> <pw> <ph>   first cell and cell size of the object list
 #include <cstdio>
 #include <filesystem>
@@ -474,6 +478,11 @@ struct SceneObject {
     int x = 0, y = 0;
 };
 
+// An interactive set: the item to carry and the target it is dropped on.
+struct CarriedObject {
+    SceneObject item, target;  // the item's name is the set's
+};
+
 bool isItemKind(const std::string& kind) {
     return kind == "specialitem1" || kind == "specialitem2" || kind == "hiddenitem";
 }
@@ -490,6 +499,7 @@ int runScene(const std::vector<std::string>& args) {
     std::string name, background;
     int list[4] = {0, 0, 0, 0};
     std::vector<SceneObject> objects, items;
+    std::vector<CarriedObject> carried;
     std::set<std::string> ids;
     for (const Line& l : readTable(path)) {
         const std::vector<std::string> w = words(l.rest);
@@ -505,6 +515,13 @@ int runScene(const std::vector<std::string>& args) {
             if (o.id.rfind("obj", 0) != 0) failAt(path, l.number, "object ids begin with \"obj\"");
             if (!ids.insert(o.id).second) failAt(path, l.number, "object " + o.id + " given twice");
             objects.push_back(o);
+        } else if (l.word == "carry" && w.size() >= 9) {
+            CarriedObject c{{w[0], w[1], afterWords(l.rest, 8), std::stoi(w[2]), std::stoi(w[3])},
+                            {w[4], w[5], "", std::stoi(w[6]), std::stoi(w[7])}};
+            if (c.item.id.rfind("obj", 0) != 0) failAt(path, l.number, "object ids begin with \"obj\"");
+            if (!ids.insert(c.item.id).second || !ids.insert(c.target.id).second)
+                failAt(path, l.number, "carry " + c.item.id + " names an id given before");
+            carried.push_back(c);
         } else if (l.word == "item" && w.size() == 5 && isItemKind(w[0])) {
             if (!ids.insert(w[1]).second) failAt(path, l.number, w[1] + " given twice");
             items.push_back({w[1], w[2], w[0], std::stoi(w[3]), std::stoi(w[4])});
@@ -528,6 +545,10 @@ int runScene(const std::vector<std::string>& args) {
     texture(background);
     for (const SceneObject& o : objects) texture(o.picture);
     for (const SceneObject& i : items) texture(i.picture);
+    for (const CarriedObject& c : carried) {
+        texture(c.item.picture);
+        texture(c.target.picture);
+    }
     // Objects first: a set reads its pieces while the document is parsed.
     doc << "  <mir:eyespyobjects id=\"" << section << "_objects\" x=\"0\" y=\"0\" w=\"1024\" h=\"620\">\n";
     doc << "    <image id=\"" << section << "_back\" tex=\"" << textureId(background) << "\" x=\"0\" y=\"0\"/>\n";
@@ -537,16 +558,27 @@ int runScene(const std::vector<std::string>& args) {
     for (const SceneObject& i : items)
         doc << "    <mir:" << i.name << " id=\"" << i.id << "\" tex=\"" << textureId(i.picture) << "\" x=\"" << i.x << "\" y=\""
             << i.y << "\"/>\n";
+    // A target stays hidden until its item is dropped on it; the item refers to it, so it comes first.
+    for (const CarriedObject& c : carried) {
+        doc << "    <mir:interactiveend id=\"" << c.target.id << "\" tex=\"" << textureId(c.target.picture) << "\" x=\""
+            << c.target.x << "\" y=\"" << c.target.y << "\" flags=\"traverse\"/>\n";
+        doc << "    <mir:interactivestart id=\"" << c.item.id << "\" tex=\"" << textureId(c.item.picture) << "\" x=\""
+            << c.item.x << "\" y=\"" << c.item.y << "\" refers=\"" << c.target.id << "\"/>\n";
+    }
     doc << "  </mir:eyespyobjects>\n";
     doc << "  <mir:eyespyplaylist id=\"" << section << "_list\" x=\"0\" y=\"0\" w=\"1024\" h=\"768\" px=\"" << list[0]
         << "\" py=\"" << list[1] << "\" pw=\"" << list[2] << "\" ph=\"" << list[3] << "\">\n";
     for (const SceneObject& o : objects)
         doc << "    <mir:eyespyset id=\"set_" << o.id << "\" objects=\"" << o.id << "\" itemnamelist=\"@" << o.id
             << "\"/>\n";
+    for (const CarriedObject& c : carried)
+        doc << "    <mir:interactiveset id=\"set_" << c.item.id << "\" objects=\"" << c.item.id << "\" itemnamelist=\"@"
+            << c.item.id << "\"/>\n";
     doc << "  </mir:eyespyplaylist>\n</xui>\n";
 
     Strings strings;
     for (const SceneObject& o : objects) addText(strings, section, o.id, o.name, path, 0);
+    for (const CarriedObject& c : carried) addText(strings, section, c.item.id, c.item.name, path, 0);
     const fs::path out = args[1];
     fs::create_directories(out);
     writeAtomically(out / (section + ".vkl"), doc.str());
