@@ -91,8 +91,15 @@ void kelPda::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& 
 
 // ---- the player's values -----------------------------------------------------------
 
-// The profile's counters join here as the profile comes to carry them.
-kelPdaProfileValues kelPda::profileValues() const { return {}; }
+// What the profile carries so far; the other counters join here as it comes
+// to carry them.
+kelPdaProfileValues kelPda::profileValues() const {
+    kelPdaProfileValues v;
+    if (!profile) return v;
+    v.level = profile->level;
+    v.objects = profile->objects;
+    return v;
+}
 
 std::int32_t kelPda::specialItem1Pickups(const std::u16string&) const { return 0; }
 

@@ -83,6 +83,11 @@ TEST_F(PdaPlay, ThePanelShowsScoreClockCountersAndTheHintGauge) {
         EXPECT_TRUE(pda->valueLabels[shown]->hasFlags(xuiNodeFlags::Render)) << shown;
     EXPECT_FALSE(pda->valueLabels[kelPdaValueLabel::TotalItems]->hasFlags(xuiNodeFlags::Render));
     EXPECT_EQ(pda->valueLabels[kelPdaValueLabel::ItemsData]->getText(), u"0");
+    player.level = 3;
+    player.objects = 7;
+    pda->updateValueLabel(kelPdaValueLabel::All);
+    EXPECT_EQ(pda->valueLabels[kelPdaValueLabel::Level]->getText(), u"Level 3");
+    EXPECT_EQ(pda->valueLabels[kelPdaValueLabel::ItemsData]->getText(), u"7");
 
     game.advance(35);  // a little over a second
     EXPECT_GT(pda->clock->elapsed, 1.0f);
