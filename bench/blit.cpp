@@ -26,6 +26,7 @@ gfTexture* opaque = nullptr;      // full-screen picture, alpha 255
 gfTexture* translucent = nullptr; // full-screen picture, alpha varying per pixel
 gfTexture* sprite = nullptr;      // 64 x 64, alpha varying per pixel
 gfTexture* offscreen = nullptr;   // a transparent render target
+gfTexture* layered = nullptr;     // a render target holding an opaque picture, as a capture after its first layer
 SDL_Surface* sdlScreen = nullptr;
 SDL_Surface* sdlOpaque = nullptr;
 SDL_Surface* sdlTranslucent = nullptr;
@@ -79,11 +80,13 @@ bool setUp() {
     translucent = gfCreateTexture(kW, kH);
     sprite = gfCreateTexture(kSprite, kSprite);
     offscreen = gfCreateTexture(kW, kH);
-    if (!screen || !opaque || !translucent || !sprite || !offscreen) return false;
+    layered = gfCreateTexture(kW, kH);
+    if (!screen || !opaque || !translucent || !sprite || !offscreen || !layered) return false;
     paint(screen, false);
     paint(opaque, false);
     paint(translucent, true);
     paint(sprite, true);
+    paint(layered, false);
     sdlScreen = wrap(screen, SDL_BLENDMODE_NONE);
     sdlOpaque = wrap(opaque, SDL_BLENDMODE_NONE);
     sdlTranslucent = wrap(translucent, SDL_BLENDMODE_BLEND);
@@ -113,6 +116,9 @@ void GfBlended(benchmark::State& st) {
 }
 void GfBlendedOffscreen(benchmark::State& st) {
     for (auto _ : st) draw(offscreen, translucent, 0, 0, true);
+}
+void GfBlendedOntoOpaqueOffscreen(benchmark::State& st) {
+    for (auto _ : st) draw(layered, translucent, 0, 0, true);
 }
 void GfSprite(benchmark::State& st) {
     for (auto _ : st) draw(screen, sprite, 300, 200, true);
@@ -157,6 +163,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("gf opaque 1024x768", GfOpaque);
     benchmark::RegisterBenchmark("gf blended 1024x768", GfBlended);
     benchmark::RegisterBenchmark("gf blended 1024x768 off-screen", GfBlendedOffscreen);
+    benchmark::RegisterBenchmark("gf blended 1024x768 off-screen, opaque below", GfBlendedOntoOpaqueOffscreen);
     benchmark::RegisterBenchmark("gf blended 64x64", GfSprite);
     benchmark::RegisterBenchmark("SDL opaque 1024x768", SdlOpaque);
     benchmark::RegisterBenchmark("SDL blended 1024x768", SdlBlended);
@@ -169,17 +176,18 @@ int main(int argc, char** argv) {
     auto ratio = [&](const char* a, const char* b) {
         return s.count(a) && s.count(b) && s[b] > 0 ? s[a] / s[b] : 0.0;
     };
-    std::printf("\n%-32s %12s %10s %12s %s\n", "blit", "time (us)", "x memcpy", "x SDL blit", "target");
+    std::printf("\n%-46s %12s %10s %12s %s\n", "blit", "time (us)", "x memcpy", "x SDL blit", "target");
     struct Line {
         const char *name, *memcpy, *sdl, *target;
     } lines[] = {
         {"gf opaque 1024x768", "memcpy 1024x768", "SDL opaque 1024x768", "<= 2 x memcpy"},
-        {"gf blended 1024x768", "memcpy 1024x768", "SDL blended 1024x768", "<= 6 x memcpy"},
-        {"gf blended 1024x768 off-screen", "memcpy 1024x768", "SDL blended 1024x768", ""},
-        {"gf blended 64x64", "memcpy 64x64", "SDL blended 64x64", ""},
+        {"gf blended 1024x768", "memcpy 1024x768", "SDL blended 1024x768", "<= 4 x memcpy"},
+        {"gf blended 1024x768 off-screen", "memcpy 1024x768", "SDL blended 1024x768", "<= 4 x memcpy"},
+        {"gf blended 1024x768 off-screen, opaque below", "memcpy 1024x768", "SDL blended 1024x768", "<= 4 x memcpy"},
+        {"gf blended 64x64", "memcpy 64x64", "SDL blended 64x64", "<= 4 x memcpy"},
     };
     for (const Line& l : lines)
-        std::printf("%-32s %12.1f %10.2f %12.2f %s\n", l.name, s[l.name] * 1e6, ratio(l.name, l.memcpy),
+        std::printf("%-46s %12.1f %10.2f %12.2f %s\n", l.name, s[l.name] * 1e6, ratio(l.name, l.memcpy),
                     ratio(l.name, l.sdl), l.target);
     SDL_FreeSurface(sdlScreen);
     SDL_FreeSurface(sdlOpaque);

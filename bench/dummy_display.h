@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,10 @@ inline void dummyDisplayRequest(void* caption, kel::gfDisplayRequest* r) {
     r->caption = static_cast<const char*>(caption);
 }
 
-// False (with the reason on stderr) when the game cannot be brought up.
-inline bool openDummyDisplay(kel::kelApplication& app, const char* caption) {
+// Opens the display, then runs start (the application's start or its main
+// document); false, with the reason on stderr, when either fails.
+inline bool openDummyDisplay(kel::kelApplication& app, const char* caption,
+                             const std::function<void(kel::kelApplication&)>& start) {
     using namespace kel;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -49,6 +52,7 @@ inline bool openDummyDisplay(kel::kelApplication& app, const char* caption) {
         // The texture object takes its own reference on the display's surface.
         app.screenTexture = std::make_unique<xuiTexture>();
         app.screenTexture->setTexture(gfGetRenderTarget());
+        start(app);
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s: cannot start: %s\n", caption, toUtf8(e.toString()).c_str());
         return false;

@@ -36,13 +36,7 @@ double secondsPerFrame(kelApplication& app, int frames, bool redrawAll) {
 
 int main() {
     kelMirelune app;
-    if (!mirbench::openDummyDisplay(app, "idle_frame")) return 0;
-    try {
-        app.start();
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "idle_frame: cannot start: %s\n", toUtf8(e.toString()).c_str());
-        return 0;
-    }
+    if (!mirbench::openDummyDisplay(app, "idle_frame", [](kelApplication& a) { a.start(); })) return 0;
 
     const int frames = 300;
     secondsPerFrame(app, 20, true);  // warm up

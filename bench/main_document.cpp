@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/expat_only.h"
 #include "engine/Utf.h"
@@ -45,6 +46,18 @@ std::string& mainBytes() {
     return bytes;
 }
 
+// The font documents the main document's fonts read while it loads.
+std::vector<std::string>& fontBytes() {
+    static std::vector<std::string> fonts;
+    return fonts;
+}
+
+bool expatOnMainAndFonts() {
+    bool ok = expatOnly(mainBytes());
+    for (const std::string& font : fontBytes()) ok = expatOnly(font) && ok;
+    return ok;
+}
+
 void BM_ExpatAlone(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(expatOnly(mainBytes()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(mainBytes().size()));
@@ -73,6 +86,10 @@ int main(int argc, char** argv) {
     gfvfsMountArchive(u"archive", u"Mirelune.z");
     gfvfsSelect(u"archive");
     mainBytes() = readEntry(u"envs.vke");
+    for (const auto& [name, entry] : gfvfsMountTable.mounts.at(u"archive")->entryIndex) {
+        if (name.rfind(u"fonts/", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, u".xml") == 0)
+            fontBytes().push_back(readEntry(name.c_str()));
+    }
     if (mainBytes().empty()) {
         std::fprintf(stderr, "main_document: the sample archive has no envs.vke\n");
         return 0;
@@ -81,12 +98,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    double expat = 1e300, loaded = 1e300, bound = 1e300;
+    double expat = 1e300, expatWithFonts = 1e300, loaded = 1e300, bound = 1e300;
     kelMirelune app;
     for (int i = 0; i < 15; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         if (!expatOnly(mainBytes())) std::abort();
         expat = std::min(expat, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        t0 = std::chrono::steady_clock::now();
+        if (!expatOnMainAndFonts()) std::abort();
+        expatWithFonts =
+            std::min(expatWithFonts, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         t0 = std::chrono::steady_clock::now();
         std::unique_ptr<xuiDocument> document = app.loadDocument(u"envs.vke");
         loaded = std::min(loaded, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -97,6 +118,9 @@ int main(int argc, char** argv) {
     // The document's own load (its fonts and sounds included) and the binder's share of the whole.
     std::printf("main document, %zu bytes: expat %.3f ms, load %.3f ms, load and bind %.3f ms, ratio %.2f (target <= 4)\n",
                 mainBytes().size(), expat, loaded, bound, bound / expat);
+    // Its fonts read documents of their own: Expat over those too, for comparison.
+    std::printf("with the %zu font documents it reads: expat %.3f ms, ratio %.2f\n", fontBytes().size(), expatWithFonts,
+                bound / expatWithFonts);
     app.shutdown();
     return 0;
 }

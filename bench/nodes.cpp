@@ -2,7 +2,10 @@
 // walks over a large tree where nothing changed.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -99,6 +102,35 @@ void BM_UpdateAndInvalidateIdleTree(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateAndInvalidateIdleTree)->Unit(benchmark::kMicrosecond);
 
+// Keeps each dirty-list run's cost per insertion for the summary.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perAdd;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const auto it = r.counters.find("per_add");
+            if (it != r.counters.end()) perAdd[r.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    std::printf("\n%-26s %12s %12s %12s %16s\n", "dirty list, per add (us)", "100", "1000", "10000",
+                "10000 / 100");
+    for (const char* kind : {"BM_DirtyAddRandom", "BM_DirtyAddOverlapping"}) {
+        auto at = [&](int n) {
+            const auto it = recorder.perAdd.find(std::string(kind) + "/" + std::to_string(n));
+            return it == recorder.perAdd.end() ? 0.0 : it->second * 1e6;
+        };
+        std::printf("%-26s %12.3f %12.3f %12.3f %16.2f\n", kind + 3, at(100), at(1000), at(10000),
+                    at(100) > 0 ? at(10000) / at(100) : 0.0);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

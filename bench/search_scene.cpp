@@ -85,13 +85,7 @@ double msPerFrame(kelApplication& app, int frames, bool redrawAll) {
 
 int main() {
     kelMirelune app;
-    if (!mirbench::openDummyDisplay(app, "search_scene")) return 0;
-    try {
-        app.loadTextsAndScoring();
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "search_scene: cannot load the main document: %s\n", toUtf8(e.toString()).c_str());
-        return 0;
-    }
+    if (!mirbench::openDummyDisplay(app, "search_scene", [](kelApplication& a) { a.loadTextsAndScoring(); })) return 0;
     const std::vector<std::u16string> pictures = scenePictures(u"scene_harbor.vkl");
     if (pictures.empty() || !app.searchArea) {
         std::fprintf(stderr, "search_scene: the sample archive has no harbor scene\n");
@@ -129,11 +123,13 @@ int main() {
     }
     const double listFrame = msSince(t0) / std::max(listFrames, 1);
     const double full = msPerFrame(app, 100, true);
+    const std::uint64_t drawnBefore = app.framesRendered;
     const double idle = msPerFrame(app, 100, false);
+    const std::uint64_t idleDrawn = app.framesRendered - drawnBefore;
     std::printf("list fade-in frame %.3f ms over %d frames, full redraw %.3f ms, share %.1f %% (target <= 10 %%)\n",
                 listFrame, listFrames, full, 100.0 * listFrame / full);
-    std::printf("a frame with nothing to draw %.3f ms; the list's part of its frame %.1f %% of a full redraw\n", idle,
-                100.0 * (listFrame - idle) / full);
+    std::printf("a frame after the fade %.3f ms (%llu of 100 drew something); the list's part of its frame %.1f %% of a full redraw\n",
+                idle, static_cast<unsigned long long>(idleDrawn), 100.0 * (listFrame - idle) / full);
     app.display = display;
 
     leave(app, profile);

@@ -1,6 +1,7 @@
 #include "engine/Exception.h"
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 #include "engine/Utf.h"
@@ -76,6 +77,36 @@ std::u16string compactPath(const std::u16string& path, std::size_t maxVisible) {
     // Keep the front of the path and the whole name, dots for the folders between.
     std::size_t front = maxVisible - dots.size() - 1 - name.size();
     return path.substr(0, front) + dots + path[sep] + name;
+}
+
+namespace {
+
+struct ThreadException {
+    std::mutex lock;
+    std::exception_ptr error;
+};
+
+ThreadException& threadException() {
+    static ThreadException kept;
+    return kept;
+}
+
+}  // namespace
+
+void keepThreadException(std::exception_ptr error) {
+    ThreadException& kept = threadException();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (!kept.error) kept.error = std::move(error);
+}
+
+void rethrowThreadException() {
+    ThreadException& kept = threadException();
+    std::exception_ptr error;
+    {
+        std::lock_guard<std::mutex> guard(kept.lock);
+        error.swap(kept.error);
+    }
+    if (error) std::rethrow_exception(error);
 }
 
 }  // namespace kel

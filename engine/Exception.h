@@ -2,6 +2,7 @@
 // top of start-up, shown in a message box by toString().
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "engine/ErrorSites.h"
@@ -79,5 +80,13 @@ std::u16string formatWin32Error(int code);
 std::u16string formatCrtError(int errnum);
 // Shortens a path to at most maxVisible characters, marking the cut with "...".
 std::u16string compactPath(const std::u16string& path, std::size_t maxVisible = 29);
+
+// An exception that leaves the game's code on another thread (an audio or
+// timer callback) is kept here; the main loop raises it again on the game's
+// thread, so it ends the game with its message like any other. The first
+// one is kept, later ones are dropped.
+void keepThreadException(std::exception_ptr error);
+// Raises the kept exception, if there is one, and forgets it.
+void rethrowThreadException();
 
 }  // namespace kel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Exception.h"
 #include "engine/gf.h"
 #include "engine/xuiAudioStream.h"
 
@@ -38,7 +39,12 @@ void audioSyncCallback(HSYNC sync, DWORD, DWORD, void* data) {
     audioLockGuard guard;
     xuiAudioEndCallback callback = nullptr;
     void* owner = nullptr;
-    if (stream->takePendingCallback(sync, callback, owner) && callback) callback(owner, stream);
+    // On the audio thread: an error here is reported by the game's own thread.
+    try {
+        if (stream->takePendingCallback(sync, callback, owner) && callback) callback(owner, stream);
+    } catch (...) {
+        keepThreadException(std::current_exception());
+    }
 }
 
 std::int32_t audioVolume(float volume) {

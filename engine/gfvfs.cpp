@@ -12,6 +12,7 @@
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
+#include "platform/system/DiskFile.h"
 
 namespace kel {
 
@@ -120,13 +121,14 @@ bool decodeLzma(const unsigned char* props, const unsigned char* in, std::size_t
     return ok;
 }
 
-gfvfsHandle* openInArchive(gfvfsMount& mount, std::u16string_view rest) {
+gfvfsHandle* openInArchive(gfvfsMount& mount, std::u16string_view rest, std::int64_t maxSize) {
     auto it = mount.entryIndex.find(lowerAscii(rest));
     if (it == mount.entryIndex.end()) throw IOException(site::VfsNoEntry, std::u16string(rest));
     const gfvfsArchiveEntry& entry = it->second;
     const std::int64_t position = std::int64_t(mount.dataBase) + entry.offset;
     const std::size_t size = static_cast<std::size_t>(entry.size);
     auto damaged = [&] { return IOException(site::VfsBadEntry, std::u16string(rest)); };
+    if (entry.size > maxSize) throw damaged();
 
     Buffer data;
     if (entry.size == entry.storedSize) {
@@ -159,13 +161,9 @@ gfvfsHandle* openOnDisk(std::u16string_view rest, const char16_t* mode) {
     auto handle = std::make_unique<gfvfsHandle>();
     handle->kind = kGfvfsDiskFile;
     const std::string path = diskPath(rest);
-    if (mode && staysInside(path)) handle->data = std::fopen(path.c_str(), toUtf8(mode).c_str());
-    // Folders open here, unlike on Windows, and then never reach their end.
-    struct stat info {};
-    if (handle->data && fstat(fileno(diskFile(handle.get())), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(diskFile(handle.get()));
-        handle->data = nullptr;
-    }
+    // Only regular files: a folder never reaches its end, and a FIFO would
+    // hold the game until someone writes to it.
+    if (mode && staysInside(path)) handle->data = plat::openRegularFile(path, toUtf8(mode).c_str());
     return handle.release();
 }
 
@@ -186,15 +184,17 @@ std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const s
     mount->name = name;
     mount->dataBase = 4;
 
-    gfvfsFilePtr file(std::fopen(diskPath(path).c_str(), "rb"));
+    gfvfsFilePtr file(plat::openRegularFile(diskPath(path), "rb"));
     struct stat info {};
-    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return mount;
+    if (!file || fstat(fileno(file.get()), &info) != 0) return mount;
     const std::int64_t length = info.st_size;
     auto damaged = [&](const std::u16string& what) { return IOException(site::VfsBadArchive, what); };
 
     unsigned char head[kDirectoryHead];
     if (!readAt(file.get(), 0, head, 4)) throw damaged(path);
     const std::int32_t count = readInt32(head);
+    // No archive of ours is written with a negative count.
+    if (count < 0) throw damaged(path);
 
     struct Raw {
         std::u16string name;
@@ -230,7 +230,7 @@ std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const s
 
     for (Raw& r : raw) {
         const gfvfsArchiveEntry& e = r.entry;
-        bool ok = e.offset >= 0 && e.size >= 0 && e.storedSize >= 0 &&
+        bool ok = e.offset >= 0 && e.size >= 0 && e.storedSize >= 0 && e.size <= kGfvfsMaxEntrySize &&
                   dataBase + e.offset + e.storedSize <= length;
         if (ok && e.size != e.storedSize)
             ok = e.storedSize >= kPackedHeader && e.size <= (e.storedSize - kPackedHeader + 1) * kMaxPackedRatio;
@@ -286,11 +286,11 @@ gfvfsMount* resolveMount(const char16_t* path, std::u16string_view& rest) {
 
 }  // namespace
 
-gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode) {
+gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode, std::int64_t maxSize) {
     std::u16string_view rest;
     gfvfsMount* mount = resolveMount(path, rest);
     if (!mount) return nullptr;
-    if (mount->kind == kGfvfsMountArchive) return openInArchive(*mount, rest);
+    if (mount->kind == kGfvfsMountArchive) return openInArchive(*mount, rest, maxSize);
     return openOnDisk(rest, mode);
 }
 
@@ -301,7 +301,8 @@ bool gfvfsExists(const char16_t* path) {
     if (mount->kind == kGfvfsMountArchive) return mount->entryIndex.count(lowerAscii(rest)) != 0;
     const std::string disk = diskPath(rest);
     struct stat info {};
-    return staysInside(disk) && stat(disk.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    // The same name lookup the opener uses, so both agree on what exists.
+    return staysInside(disk) && stat(plat::findDiskPath(disk).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::size_t gfvfsRead(void* buffer, std::size_t itemSize, std::size_t itemCount, gfvfsHandle* handle) {

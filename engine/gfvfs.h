@@ -23,6 +23,11 @@ inline constexpr std::int32_t kGfvfsMemory = 2;
 inline constexpr std::int32_t kGfvfsMemoryView = 3;
 inline constexpr std::int32_t kGfvfsMemoryView2 = 4;
 
+// The largest archive entry, far above any picture, sound or document of the
+// game (the display library refuses pictures over 256 MB as well). An entry
+// claiming more marks its archive as damaged before anything is allocated.
+inline constexpr std::int64_t kGfvfsMaxEntrySize = std::int64_t(256) << 20;
+
 struct gfvfsFileCloser {
     void operator()(std::FILE* f) const;
 };
@@ -59,10 +64,14 @@ struct gfvfsHandle {
     std::int32_t position = 0;  // memory: read position, 0 .. size
 };
 
-// Mounts. A directory mount opens files relative to the working directory.
+// Mounts. A directory mount opens files relative to the working directory;
+// "\" and "/" both separate folders there, a name whose letter case differs
+// from the file on disk still finds it, and only regular files open.
 void gfvfsMountDirectory(const std::u16string& name);
-// Throws IOException when the archive's directory is damaged (the table is
-// then unchanged); an archive that cannot be opened mounts with no entries.
+// Throws IOException when the archive's directory is damaged (a negative
+// count, an entry outside the file or over kGfvfsMaxEntrySize, ...; the table
+// is then unchanged); an archive that cannot be opened, or is no regular
+// file, mounts with no entries.
 void gfvfsMountArchive(const std::u16string& name, const std::u16string& path);
 void gfvfsSelect(const std::u16string& name);
 void gfvfsUnmount(const std::u16string& name);
@@ -73,8 +82,9 @@ std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const s
 // for an empty rest or when no mount applies. Archive entries are read and
 // decoded whole here: a missing entry throws IOException with the rest as its
 // message; a damaged one throws IOException too; allocation failures throw
-// OutOfMemoryException.
-gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode);
+// OutOfMemoryException. An entry larger than maxSize is damaged as well and
+// is neither read nor decoded.
+gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode, std::int64_t maxSize = kGfvfsMaxEntrySize);
 // Whether gfvfsOpen of the path would find something to read: the entry is
 // in the archive, or a regular file is on disk. Reads nothing.
 bool gfvfsExists(const char16_t* path);

@@ -10,6 +10,7 @@
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
+#include "platform/system/DiskFile.h"
 #include "platform/system/System.h"
 
 namespace kel {
@@ -50,7 +51,7 @@ std::u16string nblJoinPath(std::u16string_view folder, std::u16string_view name)
 }
 
 void nblChangeDirectory(const std::u16string& folder) {
-    if (::chdir(toUtf8(folder).c_str()) != 0) throw IOException(site::PathChdir, errno);
+    if (::chdir(plat::findDiskPath(toUtf8(folder)).c_str()) != 0) throw IOException(site::PathChdir, errno);
 }
 
 void splitOnComma(std::u16string_view text, std::vector<std::u16string>& list) {

@@ -14,7 +14,8 @@ std::u16string nblGetExtension(std::u16string_view path);
 std::u16string nblGetDirectory(std::u16string_view path);
 // folder + name, with "\" between unless the folder already ends in "\" or "/".
 std::u16string nblJoinPath(std::u16string_view folder, std::u16string_view name);
-// Makes folder the working directory; throws IOException on failure.
+// Makes folder the working directory ("\" or "/" between folders, letter
+// case as on disk or not); throws IOException on failure.
 void nblChangeDirectory(const std::u16string& folder);
 
 // Appends every piece between commas (untrimmed, empty pieces kept); an empty text adds nothing.

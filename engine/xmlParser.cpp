@@ -3,7 +3,6 @@
 #include <expat.h>
 #include <sys/stat.h>
 
-#include <climits>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "engine/Utf.h"
 #include "engine/gfvfs.h"
 #include "engine/nblPath.h"
+#include "platform/system/DiskFile.h"
 
 static_assert(sizeof(XML_Char) == sizeof(char16_t), "Expat must be the UTF-16 build");
 
@@ -39,28 +39,23 @@ using Bytes = std::vector<unsigned char>;
 // Whole-file reads: an empty result means the file could not be read whole.
 Bytes readDiskFile(const std::u16string& path) {
     Bytes data;
-    std::FILE* f = std::fopen(toUtf8(path).c_str(), "rb");
-    if (!f) return data;
-    // A folder opens too, and its end lies wherever the file system says.
+    gfvfsFilePtr f(plat::openRegularFile(toUtf8(path), "rb"));
     struct stat info {};
-    long size = -1;
-    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && std::fseek(f, 0, SEEK_END) == 0)
-        size = std::ftell(f);
-    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-        data.resize(static_cast<std::size_t>(size));
-        if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
+    if (!f || fstat(fileno(f.get()), &info) != 0) return data;
+    if (info.st_size > 0 && static_cast<std::uint64_t>(info.st_size) <= xmlMaxDocumentSize) {
+        data.resize(static_cast<std::size_t>(info.st_size));
+        if (std::fread(data.data(), 1, data.size(), f.get()) != data.size()) data.clear();
     }
-    std::fclose(f);
     return data;
 }
 
 Bytes readArchiveFile(const std::u16string& path) {
     Bytes data;
-    gfvfsHandlePtr h(gfvfsOpen(path.c_str(), u"rb"));
+    gfvfsHandlePtr h(gfvfsOpen(path.c_str(), u"rb", xmlMaxDocumentSize));
     if (!h) return data;
     std::int32_t size = -1;
     if (gfvfsSeek(h.get(), 0, 2) == 0) size = gfvfsTell(h.get());
-    if (size > 0 && gfvfsSeek(h.get(), 0, 0) == 0) {
+    if (size > 0 && static_cast<std::size_t>(size) <= xmlMaxDocumentSize && gfvfsSeek(h.get(), 0, 0) == 0) {
         data.resize(static_cast<std::size_t>(size));
         if (gfvfsRead(data.data(), 1, data.size(), h.get()) != data.size()) data.clear();
     }
@@ -76,15 +71,25 @@ struct xmlParseContext {
     XML_Parser parser = nullptr;
     xmlParser* handler = nullptr;
     std::exception_ptr error;
+    int depth = 0;
+    bool stopped = false;
+
+    void stop() {
+        stopped = true;
+        XML_StopParser(parser, XML_FALSE);
+    }
 
     void fail() {
         if (!error) error = std::current_exception();
-        XML_StopParser(parser, XML_FALSE);
+        stop();
     }
 
     static void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char** atts) {
         auto* self = static_cast<xmlParseContext*>(user);
-        if (!self->handler || self->error) return;
+        if (self->stopped) return;
+        // Counted for every element, whoever handles it.
+        if (++self->depth > xmlMaxDepth) return self->stop();
+        if (!self->handler) return;
         try {
             xmlAttributeList list(self->handler->stringTable());
             for (std::size_t i = 0; atts[i] && atts[i + 1]; i += 2) list.add(fromXml(atts[i]), fromXml(atts[i + 1]));
@@ -97,7 +102,9 @@ struct xmlParseContext {
 
     static void XMLCALL onEnd(void* user, const XML_Char* name) {
         auto* self = static_cast<xmlParseContext*>(user);
-        if (!self->handler || self->error) return;
+        if (self->stopped) return;
+        --self->depth;
+        if (!self->handler) return;
         try {
             std::u16string element = fromXml(name);
             self->handler->endElement(element);
@@ -108,7 +115,7 @@ struct xmlParseContext {
 
     static void XMLCALL onText(void* user, const XML_Char* s, int len) {
         auto* self = static_cast<xmlParseContext*>(user);
-        if (!self->handler || self->error || len < 1) return;
+        if (!self->handler || self->stopped || len < 1) return;
         try {
             self->handler->text_ = fromXml(s, static_cast<std::size_t>(len));
             self->handler->characterData(self->handler->text_);
@@ -117,15 +124,17 @@ struct xmlParseContext {
         }
     }
 
-    // Documents may not pull in other files: every external entity fails the parse.
+    // Documents may not pull in other files: an external entity is never
+    // read and stands for nothing, and the rest of the document loads.
     static int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
                                         const XML_Char*) {
-        return XML_STATUS_ERROR;
+        return XML_STATUS_OK;
     }
 
     static int XMLCALL onUnknownEncoding(void* user, const XML_Char*, XML_Encoding*) {
         auto* self = static_cast<xmlParseContext*>(user);
         if (!self->error) self->error = std::make_exception_ptr(Exception(site::XmlUnknownEncoding));
+        self->stopped = true;
         return XML_STATUS_ERROR;
     }
 };
@@ -166,7 +175,7 @@ std::u16string xmlGetAttribute(std::u16string_view defaultText, const xmlAttribu
 }
 
 bool xmlParseBuffer(const void* data, std::size_t size, xmlParser* handler, int flags) {
-    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    if (!data || size == 0 || size > xmlMaxDocumentSize) return false;
     // Every document is read as UTF-8, whatever it declares.
     static const XML_Char utf8[] = {'U', 'T', 'F', '-', '8', 0};
     XML_Parser parser = XML_ParserCreate(utf8);

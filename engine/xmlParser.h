@@ -92,10 +92,19 @@ private:
 // Flag bit 0 of xmlParseFile: deliver character data.
 inline constexpr int xmlParseCharacterData = 1;
 
+// Limits no real document comes near. A document nested deeper than
+// xmlMaxDepth elements, or larger than xmlMaxDocumentSize bytes, is refused
+// like malformed XML, so no reader and no walk of a loaded tree ever goes
+// deeper than this.
+inline constexpr int xmlMaxDepth = 1000;
+inline constexpr std::size_t xmlMaxDocumentSize = std::size_t(32) << 20;
+
 // Reads the whole file and parses it in one go. A path holding ":" or
-// beginning with "/" is read straight from disk; any other through the
-// archive file system. False for an empty path, a missing or empty file, or
-// malformed XML. A handler's exception leaves the parse and reaches the caller.
+// beginning with "/" is read straight from disk (regular files only, both
+// separators, letter case as on disk or not); any other through the archive
+// file system. False for an empty path, a missing, empty, oversized or
+// unreadable file, or malformed XML. External entities read as empty. A
+// handler's exception leaves the parse and reaches the caller.
 bool xmlParseFile(const std::u16string& path, xmlParser* handler, int flags);
 // The same over bytes already in memory (an empty buffer gives false).
 bool xmlParseBuffer(const void* data, std::size_t size, xmlParser* handler, int flags);

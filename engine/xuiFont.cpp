@@ -1,6 +1,8 @@
 #include "engine/xuiFont.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/nblPath.h"
@@ -99,6 +101,8 @@ public:
         float spacing = 1.0f;
         std::unique_ptr<xuiFont> tables;  // glyph and kerning records
         bool reachable = false;
+        bool chained = false;  // it names another font document by "uri"
+        std::u16string uri;
     };
 
     std::vector<FontData> fonts;
@@ -137,6 +141,8 @@ public:
             data.spacing = static_cast<float>(crtWtof(xmlGetAttribute(u"1", attributes, u"spacing")));
             data.spaceWidth = crtWtoi(xmlGetAttribute(u"0", attributes, u"spacewidth"));
             data.tables = std::make_unique<xuiFont>();
+            data.chained = attributes.hasAttribute(u"uri");
+            data.uri = xmlGetAttribute(u"", attributes, u"uri");
             fonts.push_back(std::move(data));
         } else if (reachable && (name == u"charinfo" || name == u"kerninfo")) {
             records_.push_back({name == u"kerninfo", attributes});
@@ -226,19 +232,54 @@ private:
     std::map<std::u16string, std::int32_t> ids_;  // later ids replace earlier; -1: not a font
 };
 
+// Font documents may name further ones; a chain longer than this, or one
+// that comes back to a document it has read, ends there.
+constexpr std::size_t kMaxFontChain = 16;
+
+// Documents named in different letter case or with either separator are the same.
+std::u16string chainKey(std::u16string_view path) {
+    std::u16string key(path);
+    for (char16_t& c : key) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+        else if (c == u'\\') c = u'/';
+    }
+    return key;
+}
+
 }  // namespace
 
 bool xuiFont::loadFromDocument(const std::u16string& path) {
     if (path.empty()) return false;
-    FontDocumentReader reader;
-    if (!xmlParseFile(path, &reader, 0)) return false;
-    FontDocumentReader::FontData* loaded = reader.firstFont();
-    if (!loaded) return false;
-    spaceWidth_ = loaded->spaceWidth;
-    baseline_ = loaded->baseline;
-    spacing_ = loaded->spacing;
-    glyphs_ = loaded->tables->glyphs_;
-    kerns_ = loaded->tables->kerns_;
+    // The first font of each document in the chain, read in turn while it
+    // names the next document by "uri".
+    std::vector<FontDocumentReader::FontData> chain;
+    std::vector<std::u16string> visited;
+    for (std::u16string next = path; chain.size() < kMaxFontChain;) {
+        const std::u16string key = chainKey(next);
+        if (std::find(visited.begin(), visited.end(), key) != visited.end()) break;
+        visited.push_back(key);
+        FontDocumentReader reader;
+        if (!xmlParseFile(next, &reader, 0)) break;
+        FontDocumentReader::FontData* loaded = reader.firstFont();
+        if (!loaded) break;
+        chain.push_back(std::move(*loaded));
+        if (!chain.back().chained) break;
+        next = chain.back().uri;
+    }
+    if (chain.empty()) return false;
+    // As a font element that names a document: the named font's metrics
+    // and tables replace its own, then its own records join where that left
+    // a character or pair free. The deepest font that loaded gives the metrics.
+    const FontDocumentReader::FontData& deepest = chain.back();
+    spaceWidth_ = deepest.spaceWidth;
+    baseline_ = deepest.baseline;
+    spacing_ = deepest.spacing;
+    glyphs_ = deepest.tables->glyphs_;
+    kerns_ = deepest.tables->kerns_;
+    for (std::size_t i = chain.size() - 1; i-- > 0;) {
+        glyphs_.insert(chain[i].tables->glyphs_.begin(), chain[i].tables->glyphs_.end());
+        kerns_.insert(chain[i].tables->kerns_.begin(), chain[i].tables->kerns_.end());
+    }
     return true;
 }
 

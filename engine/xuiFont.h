@@ -82,6 +82,8 @@ public:
     // Takes space width, baseline, spacing and the glyph and kerning tables
     // from the first font of a font document; the texture stays. False (and
     // nothing changed) when the document does not load or holds no font.
+    // When that font names a document of its own by "uri", it is read the
+    // same way first (a chain ends after 16 documents or at one already read).
     bool loadFromDocument(const std::u16string& path);
 
     const std::map<std::uint16_t, xuiCharInfo>& glyphs() const { return glyphs_; }

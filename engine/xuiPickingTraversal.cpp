@@ -61,6 +61,7 @@ xuiControl* xuiPickingTraversal::visitUse(xuiUse* use, std::int32_t x, std::int3
     if (control == nullptr) return nullptr;
     // A use met again below itself shows its own ancestor: stop there.
     if (std::find(usePath_.begin(), usePath_.end(), use) != usePath_.end()) return nullptr;
+    if (usePath_.size() >= static_cast<std::size_t>(xuiMaxNestedUses)) return nullptr;
     usePath_.push_back(use);
     xuiControl* found = visitNode(control, x, y, depth);
     usePath_.pop_back();

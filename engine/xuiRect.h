@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kel {
@@ -60,20 +61,32 @@ struct xuiPoint {
     friend constexpr bool operator!=(const xuiPoint& a, const xuiPoint& b) { return !(a == b); }
 };
 
+// Large lists keep a grid of where their rectangles lie, so an insertion
+// looks only at its neighbours; rectangles leave by being marked gone and the
+// list closes up the gaps the next time it is read in order. That makes the
+// read accessors settle the list: a list is not for concurrent readers.
 class xuiRectList {
 public:
-    xuiRectList() = default;
+    xuiRectList();
+    xuiRectList(const xuiRectList& other);
+    xuiRectList(xuiRectList&& other) noexcept;
+    xuiRectList& operator=(const xuiRectList& other);
+    xuiRectList& operator=(xuiRectList&& other) noexcept;
+    ~xuiRectList();
 
     // Exactly that rectangle, even an empty one.
     static xuiRectList fromRect(const xuiRect& r);
 
-    bool isEmpty() const { return rects_.empty(); }
-    void clear() { rects_.clear(); }
-    std::size_t size() const { return rects_.size(); }
-    const xuiRect& operator[](std::size_t i) const { return rects_[i]; }
-    const std::vector<xuiRect>& rects() const { return rects_; }
-    std::vector<xuiRect>::const_iterator begin() const { return rects_.begin(); }
-    std::vector<xuiRect>::const_iterator end() const { return rects_.end(); }
+    bool isEmpty() const { return live_ == 0; }
+    void clear();
+    std::size_t size() const { return live_; }
+    const xuiRect& operator[](std::size_t i) const { return rects()[i]; }
+    const std::vector<xuiRect>& rects() const {
+        if (live_ != rects_.size()) settle();
+        return rects_;
+    }
+    std::vector<xuiRect>::const_iterator begin() const { return rects().begin(); }
+    std::vector<xuiRect>::const_iterator end() const { return rects().end(); }
 
     // Inserts r keeping the list disjoint: merged into a rectangle it lines up
     // with, or appended after cutting it out of the rectangles it overlaps.
@@ -92,13 +105,34 @@ public:
     // Every non-empty overlap of other's rectangles (outer) with this list's (inner).
     void intersectWithList(const xuiRectList& other);
 
-    friend bool operator==(const xuiRectList& a, const xuiRectList& b) { return a.rects_ == b.rects_; }
+    friend bool operator==(const xuiRectList& a, const xuiRectList& b) { return a.rects() == b.rects(); }
 
 private:
+    struct Grid;
     enum class Fit { None, Inside, Merged };
-    Fit findFit(const xuiRect& r, xuiRect& merged, std::size_t& index) const;
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
-    std::vector<xuiRect> rects_;
+    // The first rectangle in order that covers r or merges with it (slot and
+    // merged result); the slots of those overlapping r go to overlapping.
+    Fit findFit(const xuiRect& r, xuiRect& merged, std::uint32_t& slot,
+                std::vector<std::uint32_t>* overlapping) const;
+    // Replaces the rectangles in hits (all overlapping r) by their parts outside r.
+    void cutOut(const xuiRect& r, std::vector<std::uint32_t> hits);
+    void append(const xuiRect& r);
+    void remove(std::uint32_t slot);
+    void settle() const;
+    void ensureGrid();
+    void replaceAll(std::vector<xuiRect> rects);
+    template <class Visit>
+    void forEachNear(const xuiRect& r, Visit&& visit) const;
+
+    // In order, with gaps where gone_ is set until the list is settled.
+    mutable std::vector<xuiRect> rects_;
+    mutable std::vector<std::uint8_t> gone_;
+    std::size_t live_ = 0;
+    // Every rectangle is non-empty and on the screen: clipping to it changes nothing.
+    bool onScreen_ = true;
+    mutable std::unique_ptr<Grid> grid_;  // built once the list grows large
 };
 
 }  // namespace kel

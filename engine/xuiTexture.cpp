@@ -1,8 +1,10 @@
 #include "engine/xuiTexture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/Utf.h"
 #include "engine/xuiRenderContext.h"
 
 namespace kel {
@@ -29,6 +31,16 @@ void xuiTexture::setTexture(gfTexture* texture) {
     release();
     texture_ = texture;
     if (texture_) ++texture_->refCount;
+}
+
+void xuiTexture::load(const std::u16string& uri) {
+    setTexture(gfLoadTexture(uri));
+    if (texture_ || uri.empty()) return;
+    std::string name = toUtf8(uri);
+    // the name comes from a data file: no control codes reach the terminal
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    std::fprintf(stderr, "warning: picture \"%s\" could not be decoded; it draws nothing\n", name.c_str());
 }
 
 std::int32_t xuiTexture::width() const { return texture_ ? texture_->width : 0; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/gf.h"
 #include "engine/xuiResource.h"
@@ -20,8 +21,12 @@ public:
 
     gfTexture* getTexture() const { return texture_; }
     // Releases the held texture (as the destructor does) and takes a
-    // reference on the new one; the texture reader stores gfLoadTexture's here.
+    // reference on the new one.
     void setTexture(gfTexture* texture);
+    // The texture reader's load: holds gfLoadTexture's picture of uri. A
+    // picture that does not decode leaves the texture empty and says so once
+    // on stderr, naming the file, so the data's author finds it.
+    void load(const std::u16string& uri);
 
     std::int32_t width() const;   // 0 without a texture
     std::int32_t height() const;  // 0 without a texture

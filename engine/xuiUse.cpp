@@ -9,14 +9,23 @@ namespace kel {
 
 namespace {
 
+// How many use walks are running inside one another on this thread.
+thread_local int nestedUses = 0;
+
+bool nestingFull() { return nestedUses >= xuiMaxNestedUses; }
+
 // Marks the use busy for the length of one of its walks. The use may be
 // deleted by what it runs, so the flag is only cleared when it still exists.
 class BusyScope {
 public:
-    BusyScope(xuiNode* node, bool& flag) : guard_(node), flag_(flag) { flag_ = true; }
+    BusyScope(xuiNode* node, bool& flag) : guard_(node), flag_(flag) {
+        flag_ = true;
+        ++nestedUses;
+    }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
     ~BusyScope() {
+        --nestedUses;
         if (guard_.alive()) flag_ = false;
     }
 
@@ -36,14 +45,14 @@ void xuiUse::setControl(xuiControl* control) { control_.watch(control); }
 xuiRect xuiUse::getRect(bool absolute) {
     xuiControl* control = getControl();
     // A chain of uses that leads back here has no rectangle.
-    if (control == nullptr || measuring_) return xuiRect();
+    if (control == nullptr || measuring_ || nestingFull()) return xuiRect();
     BusyScope busy(this, measuring_);
     return control->getRect(absolute);
 }
 
 void xuiUse::update(float dt) {
     xuiControl* control = getControl();
-    if (control == nullptr || walking_) return;
+    if (control == nullptr || walking_ || nestingFull()) return;
     BusyScope busy(this, walking_);
     if (xuiContainer* container = xuiContainer::fromNode(control))
         xuiUpdateTraversal(dt).traverse(container);
@@ -53,7 +62,7 @@ void xuiUse::update(float dt) {
 
 bool xuiUse::handleEvent(const xuiEvent& event) {
     xuiControl* control = getControl();
-    if (control == nullptr || walking_) return false;
+    if (control == nullptr || walking_ || nestingFull()) return false;
     BusyScope busy(this, walking_);
     if (xuiContainer* container = xuiContainer::fromNode(control)) {
         // Never consumed, so the walk that reached the use goes on.
@@ -65,7 +74,7 @@ bool xuiUse::handleEvent(const xuiEvent& event) {
 
 void xuiUse::render(xuiRenderContext& context) {
     xuiControl* control = getControl();
-    if (control == nullptr || walking_) return;
+    if (control == nullptr || walking_ || nestingFull()) return;
     const xuiRectList area = xuiRectList::fromRect(getRect(false));
     BusyScope busy(this, walking_);
     xuiContainer* container = xuiContainer::fromNode(control);

@@ -5,6 +5,12 @@
 
 namespace kel {
 
+// Walks of uses run inside one another's when a use shows a use, or a
+// container holding one. Past this many at once the innermost shows,
+// updates, feeds and measures nothing, so no chain of uses in a document
+// can exhaust the stack.
+inline constexpr int xuiMaxNestedUses = 4;
+
 class xuiUse : public xuiControl {
 public:
     xuiUse();  // type 11

@@ -307,7 +307,7 @@ void xuicmnXMLExtension::readTexture(xuiNode*, xuiNode* node, const xmlAttribute
     auto* texture = dynamic_cast<xuiTexture*>(node);
     if (!texture) return;
     texture->setFlags(xuiNodeFlags::Events, false);
-    if (gfIsLoaded()) texture->setTexture(gfLoadTexture(xmlGetAttribute(u"", a, u"uri")));
+    if (gfIsLoaded()) texture->load(xmlGetAttribute(u"", a, u"uri"));
 }
 
 void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
@@ -317,8 +317,8 @@ void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeLis
     font->setBaseline(xuiGetIntAttribute(a, u"baseline"));
     font->setSpacing(xuiGetFloatAttribute(a, u"spacing", u"1"));
     font->setSpaceWidth(xuiGetIntAttribute(a, u"spacewidth", u"0"));
-    // The font's own reader takes only the tables of the named document and
-    // follows no further "uri", so a document naming itself ends there.
+    // The named document may name further ones; its reader follows them and
+    // ends a chain that comes back on itself.
     if (has(a, u"uri")) font->loadFromDocument(xmlGetAttribute(u"", a, u"uri"));
 }
 

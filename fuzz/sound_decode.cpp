@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-// The system's Vorbis decoder loses a little memory on some damaged headers;
-// that is theirs, not a fault of ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libvorbis.so\nleak:libvorbisfile.so\nleak:libogg.so\nleak:libsndfile.so\nleak:libFLAC.so\n";
-}
+// The system's sound file library gives up on some damaged Ogg Vorbis headers
+// without clearing the Vorbis stream information it set up: the only leak
+// these runs have shown, allocated in that one Vorbis function (the system
+// libraries' frames end the stack there). Anything else that leaks is
+// reported, ours above all.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <type_traits>
+#include <utility>
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
@@ -92,6 +93,14 @@ constexpr std::uint32_t kAllFlags = kShowFlags | xuiNodeFlags::Traverse;
 
 bool hasPicture(const xuiImage* image) {
     return image && image->getTexture() && image->getTexture()->getTexture();
+}
+
+// A file named as the archive or data folder holds it that is not there. A
+// disk path (the save folder's files) is read as it is: missing, it gives
+// nothing there without asking.
+bool entryMissing(const std::u16string& path) {
+    const bool onDisk = !path.empty() && (path[0] == u'/' || path.find(u':') != std::u16string::npos);
+    return !onDisk && !gfvfsExists(path.c_str());
 }
 
 // Takes a node out of the root group, when it is there, and deletes it.
@@ -216,7 +225,7 @@ std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& 
 
 std::unique_ptr<xuiDocument> kelApplication::loadDocument(const std::u16string& path, const xmlStringTable* table) {
     // A missing file gives null; only a damaged one raises its error.
-    if (path.empty() || !gfvfsExists(path.c_str())) return nullptr;
+    if (path.empty() || entryMissing(path)) return nullptr;
     xuiXMLParser parser;
     parser.setStringTable(table);
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
@@ -334,7 +343,7 @@ namespace {
 void loadRequiredStrings(xmlStringTable& table, const std::u16string& section, const std::u16string& path,
                          const ErrorSite& site) {
     xmlStringParser parser(&table);
-    if (!gfvfsExists(path.c_str()) || !parser.load(section, path)) throw Exception(site);
+    if (entryMissing(path) || !parser.load(section, path)) throw Exception(site);
 }
 
 // The node as T when it is one (and answers its type), else null.
@@ -374,7 +383,7 @@ void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode
 bool kelApplication::loadTextsAndScoring() {
     loadRequiredStrings(texts, u"main", u"strings.xml", site::AppStrings);
     loadMainDocument();
-    // The score keeper reads its constants once it keeps the score.
+    if (score) score->loadScoring(u"scoring.xml");
     return true;
 }
 
@@ -434,7 +443,7 @@ void kelApplication::bindNodes() {
     matchThreeLevel.bind(first(kelNodeType::MatchThreeGameBoard));
     matchThreeGame = linked(nodeAs<kelMatchThreeGame>(first(kelNodeType::MatchThreeGame)), this);
     // The tuning file is optional: without it the game keeps its defaults.
-    if (matchThreeGame && gfvfsExists(u"match3.xml")) matchThreeGame->loadTuning(u"match3.xml");
+    if (matchThreeGame && !entryMissing(u"match3.xml")) matchThreeGame->loadTuning(u"match3.xml");
     blockPuzzleLevel.bind(first(kelNodeType::BlockPuzzleGameBoard));
     blockPuzzleGame = linked(nodeAs<kelBlockPuzzleGame>(first(kelNodeType::BlockPuzzleGame)), this);
     simonSaysLevel.bind(first(kelNodeType::SimonSaysGameObjects));
@@ -726,7 +735,7 @@ void kelApplication::loadScene(const std::u16string& name) {
         playList = scenePlayList.put(takeNodeByType(sceneDocument.get(), kelNodeType::EyeSpyPlaylist));
     }
     // Items the player holds already, and every item in unlimited play, stay hidden.
-    const bool unlimited = profile && profile->unlimitedPlay;
+    const bool unlimited = profile && profile->playingUnlimited;
     xuiImage* pocket = pda ? pda->findSpecialItem2Image() : nullptr;
     const struct {
         std::int32_t type;
@@ -740,9 +749,7 @@ void kelApplication::loadScene(const std::u16string& name) {
             if (!item) continue;
             if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(false);
             if (k.kind == 2) item->collectTarget = xuiRect{71, 484, 58, 34};
-            // Special items 2 and hidden items are kept per scene, not per item.
-            const std::u16string itemId = k.kind == 0 ? item->getId() : std::u16string();
-            if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, itemId)))
+            if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, item)))
                 item->setFlags(kShowFlags, false);
         }
     }
@@ -780,7 +787,7 @@ void kelApplication::onSceneObjectFound(kelEyeSpySet* set) {
     if (!searchArea->allListedSetsFound()) return;
     searchArea->setFlags(xuiNodeFlags::Events, false);
     enablePdaButtons(false, true, true);
-    if (!profile->unlimitedPlay) collectPendingSceneItems();
+    if (!profile->playingUnlimited) collectPendingSceneItems();
 }
 
 // ---- mini-game levels ------------------------------------------------------------------
@@ -865,6 +872,13 @@ void kelApplication::loadMatchTwoLevel(const std::u16string& path) {
     matchTwoDocument = loadDocument(path, nullptr);
     auto* board = nodeAs<kelMatchTwoGameBoard>(kelFindNodeByType(kelNodeType::MatchTwoGameBoard, matchTwoDocument.get()));
     if (board) {
+        matchTwoBoard->pairsCount = board->pairsCount;
+        matchTwoBoard->matchType = board->matchType;
+        // Pictures the level does not name stay the screen's own.
+        for (auto [from, to] : {std::pair{board->tileBack, &matchTwoBoard->tileBack},
+                                std::pair{board->highlight, &matchTwoBoard->highlight},
+                                std::pair{board->select, &matchTwoBoard->select}})
+            if (from) *to = from;
         // The screen's board is filled with the level's tiles; the level keeps its empty board.
         for (auto& child : board->removeAllChildren()) matchTwoBoard->addChild(std::move(child));
     }
@@ -888,11 +902,13 @@ void kelApplication::releasePlacementLevel() {
     releaseLevel(placeGame, placeLevel);
 }
 
-void kelApplication::releaseJigsawLevel() {
-    if (!jigSawGame) return;
-    if (jigSawTray) jigSawTray->clear();
-    jigSawGame->releasePieces();
-    releaseLevel(jigSawGame, jigSawLevel);
+void kelApplication::releaseJigsawLevel() { releaseJigsaw(jigSawGame, jigSawTray, jigSawLevel); }
+
+void kelApplication::releaseJigsaw(kelJigSawGame* game, kelJigSawGameScrollBox* tray, kelLevelSlot& slot) {
+    if (!game) return;
+    if (tray) tray->clear();
+    game->releasePieces();
+    releaseLevel(game, slot);
 }
 
 void kelApplication::releaseWordSearchLevel() {
@@ -908,12 +924,7 @@ void kelApplication::releaseMatchThreeLevel() {
 void kelApplication::releaseBlocksLevel() { releaseLevel(blockPuzzleGame, blockPuzzleLevel); }
 void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
 void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
-void kelApplication::releaseFinalJigsawLevel() {
-    if (!finalJigSawGame) return;
-    if (finalJigSawTray) finalJigSawTray->clear();
-    finalJigSawGame->releasePieces();
-    releaseLevel(finalJigSawGame, finalJigSawLevel);
-}
+void kelApplication::releaseFinalJigsawLevel() { releaseJigsaw(finalJigSawGame, finalJigSawTray, finalJigSawLevel); }
 
 void kelApplication::releasePairsLevel() {
     if (!matchTwoGame) return;
@@ -994,7 +1005,7 @@ void kelApplication::enterLocation(const std::u16string& name) {
         if (dialog && dialog->state != 0) dialog->hide();
     }
     currentLocationName = name;
-    if (profile && profile->unlimitedPlay) currentLevel = findLevelByName(name);
+    if (profile && profile->playingUnlimited) currentLevel = findLevelByName(name);
     fadeDelay = 0.0f;
     switch (locationEntryMode) {
     case 0: gotoState(8); break;

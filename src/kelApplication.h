@@ -441,6 +441,8 @@ protected:
     void fillLevel(kelMiniGameLevel* game, kelLevelSlot& slot, const std::u16string& path, const xmlStringTable* table,
                    std::int32_t type, const std::u16string& id = {});
     void releaseLevel(kelMiniGameLevel* game, kelLevelSlot& slot);
+    // The jigsaw's and the final jigsaw's release: tray emptied, pieces given back.
+    void releaseJigsaw(kelJigSawGame* game, kelJigSawGameScrollBox* tray, kelLevelSlot& slot);
     xuiContainer* finaleStagesContainer() const;
 
 private:

@@ -76,7 +76,7 @@ void kelEyeSpyArea::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribut
     ph = xuiGetIntAttribute(a, u"ph", u"0");
 }
 
-bool kelEyeSpyArea::unlimitedPlay() const { return profile && profile->unlimitedPlay; }
+bool kelEyeSpyArea::unlimitedPlay() const { return profile && profile->playingUnlimited; }
 
 void kelEyeSpyArea::seedRandom() {
     if (kelApplication* app = getApplication()) app->seedRandom();
@@ -286,9 +286,12 @@ void kelEyeSpyArea::buildPieceIndex() {
             if (!lineImage(k)) throw ArgumentException(site::EyeSpyMissingLine, u"missing scroll_line" + number(k));
 }
 
+// Only a set of the list now linked is handed out: after a scene is released
+// without the area being told, its index names sets that are gone.
 kelEyeSpySet* kelEyeSpyArea::findSetOfPiece(const std::u16string& id) const {
     const auto found = pieceIndex_.find(id);
-    return found == pieceIndex_.end() ? nullptr : found->second;
+    if (found == pieceIndex_.end() || !objectList || objectList->indexOfChild(found->second) < 0) return nullptr;
+    return found->second;
 }
 
 void kelEyeSpyArea::releaseSceneNodes() {
@@ -324,7 +327,7 @@ void kelEyeSpyArea::enterScene(bool unlimited, bool miniGameScene) {
         if (!stored.empty() && objectList) objectList->restoreFromPickedList(stored, unlimited);
         return;
     }
-    if (objectList && profile) objectList->fill(profile->unlimitedPlay, miniGameScene);
+    if (objectList && profile) objectList->fill(profile->playingUnlimited, miniGameScene);
     resetPieces();
     if (profile) profile->storePickedList(sceneKey, buildPickedList(), unlimited);
 }

@@ -31,6 +31,8 @@ kelFloatingPoints::kelFloatingPoints(const kelFloatingPoints& other)
       offsetX(other.offsetX),
       offsetY(other.offsetY) {
     for (std::int32_t i = 0; i < kMaxLines; ++i) lines[i] = other.lines[i];
+    // Detached first, so that setting it up dirties nothing on the screen.
+    setParent(nullptr);
     setFlagWord(xuiNodeFlags::Default);
 }
 

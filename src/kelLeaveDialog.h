@@ -1,4 +1,6 @@
-// A dialog of the main document: its veil, panel and the control shown while it is open.
+// A dialog of the main document: a veil, a panel shown while it is open and
+// a control shown while it is closed, with sounds, and a timed showing that
+// closes the dialog by itself.
 #pragma once
 
 #include <cstdint>
@@ -14,32 +16,47 @@ class kelXMLExtension;
 class xuiFrame;
 class xuiSFX;
 
+struct kelDialogOpenState {
+    enum : std::int32_t { NeverShown = 0, Open = 1, Closed = 2 };
+};
+
 class kelLeaveDialog : public kelNode<xuiDialog> {
 public:
     kelLeaveDialog();
 
-    void show() override { state = 1; }
-    void hide() override { state = 0; }
-    xuiControl* fadeControl() override { return overlay; }
-    xuiControl* closedControl() override { return underlay; }
-
-    xuiFrame* frame = nullptr;       // the veil
-    xuiControl* underlay = nullptr;  // shown beneath the dialog while it is open
-    xuiControl* overlay = nullptr;   // the panel
-    xuiSFX* openSound = nullptr;
-    xuiSFX* closeSound = nullptr;
-    float timer = 0.0f;             // seconds since it was shown timed
-    bool running = false;
-    std::int32_t width = 1024;
-    std::int32_t height = 768;
-    bool centered = true;
-    float time = 0.0f;
-    xuiSFX* specialSounds[4] = {};  // "specialsfx1" to "specialsfx4"
-    std::int32_t state = 0;  // 1 while open
-
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // The application's show and hide hooks.
+    void show() override { open(); }
+    void hide() override { close(); }
+    // The panel that fades with the dialog, and the control shown while it is closed.
+    xuiControl* fadeControl() override;
+    xuiControl* closedControl() override;
+    // While a timed showing runs, closes the dialog once its time has passed.
+    void update(float dt) override;
+
+    // Veil and panel shown, the underlay still drawn but inert; the open sound.
+    void open();
+    // The underlay back, veil and panel hidden; the close sound.
+    void close();
+    // Opens the dialog for its time, restarting the count when it is open already.
+    void showTimed();
+
+    xuiFrame* frame = nullptr;  // the veil
+    xuiNode* underlay = nullptr;  // any node; shown while the dialog is closed
+    xuiNode* overlay = nullptr;   // any node; the panel, shown while it is open
+    xuiSFX* openSound = nullptr;
+    xuiSFX* closeSound = nullptr;
+    xuiSFX* specialSounds[4] = {};  // for the application
+    float time = 0.0f;              // seconds it stays open when shown timed
+    float timer = 0.0f;             // seconds since it was shown timed
+    std::int32_t width = 1024;
+    std::int32_t height = 768;
+    bool running = false;
+    bool centered = true;
+    std::int32_t state = kelDialogOpenState::NeverShown;
 };
 
 }  // namespace kel

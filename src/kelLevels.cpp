@@ -5,12 +5,19 @@
 
 namespace kel {
 
+std::int32_t kelParseLevelListMode(std::u16string_view text) {
+    return text == u"unlimited" ? kelLevels::Unlimited : kelLevels::Campaign;
+}
+
 kelLevels::kelLevels() : kelMissionLevels(kelNodeType::Levels) {}
+kelLevels::~kelLevels() = default;
 
-std::int32_t kelParseLevelListMode(std::u16string_view text) { return text == u"unlimited" ? 1 : 0; }
+const kelLevels* kelLevels::fromNode(const xuiNode* node) {
+    return node && node->isA(kelNodeType::Levels) ? dynamic_cast<const kelLevels*>(node) : nullptr;
+}
 
-void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
-    mode = kelParseLevelListMode(xmlGetAttribute(u"", a, u"mode"));
+void kelLevels::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes, xuiXMLNodeCache&) {
+    mode = kelParseLevelListMode(xuiGetTextAttribute(attributes, u"mode"));
 }
 
 }  // namespace kel

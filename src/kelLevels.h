@@ -1,4 +1,4 @@
-// A level list: the campaign's or unlimited play's.
+// A level list: the campaign's ("levels%d.xui") or unlimited play's ("unlimited.xui").
 #pragma once
 
 #include <cstdint>
@@ -12,19 +12,25 @@ namespace kel {
 
 class kelXMLExtension;
 
-// A level list's "mode": exactly "unlimited" 1, anything else 0 (campaign).
+// A levels or missions list's "mode": exactly "unlimited" gives 1, anything
+// else the campaign's 0.
 std::int32_t kelParseLevelListMode(std::u16string_view text);
 
 class kelLevels : public kelMissionLevels {
 public:
+    enum : std::int32_t { Campaign = 0, Unlimited = 1 };
+
     kelLevels();
+    ~kelLevels() override;
+
+    // The node as a level list, or null.
+    static const kelLevels* fromNode(const xuiNode* node);
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // 0 campaign ("seekfind", the default), 1 unlimited ("unlimited").
-    std::int32_t mode = 0;
+    std::int32_t mode = Campaign;
 };
 
 }  // namespace kel

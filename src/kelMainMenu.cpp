@@ -1,17 +1,142 @@
 #include "src/kelMainMenu.h"
 
 #include "engine/xuiImage.h"
+#include "engine/xuiLabel.h"
+#include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiXMLExtension.h"
+#include "src/kelAllButton.h"
+#include "src/kelFormat.h"
+#include "src/kelImageFader.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
 
+namespace {
+
+constexpr std::size_t kWelcomeLength = 255;
+
+// Its frame animation has ended, or it never had one to run.
+bool animationStopped(const xuiImage& image) {
+    return image.getPlayType() == xuiPlayType::Stop || image.getFrameCount() < 2;
+}
+
+}  // namespace
+
 kelMainMenu::kelMainMenu() : kelNode<xuiContainer>(kelNodeType::MainMenu) {}
 
-void kelMainMenu::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes,
-                                 xuiXMLNodeCache& cache) {
-    link = xuiGetReference<xuiImage>(attributes, u"mmlink", cache, xuiNodeType::Image);
+void kelMainMenu::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
+    auto button = [&](std::u16string_view name) {
+        return xuiGetReference<kelAllButton>(a, name, cache, kelNodeType::AllButton);
+    };
+    auto fader = [&](std::u16string_view name) {
+        return xuiGetReference<kelImageFader>(a, name, cache, kelNodeType::ImageFader);
+    };
+    auto image = [&](std::u16string_view name) {
+        return xuiGetReference<xuiImage>(a, name, cache, xuiNodeType::Image);
+    };
+    disabledUnlimitedButton = button(u"disunlimitedbtn");
+    unlimitedButton = button(u"unlimitedbtn");
+    disabledBonusButton = button(u"disunlimitedbonusbtn");
+    bonusButton = button(u"unlimitedbonusbtn");
+    levelsStart = fader(u"levelsstart");
+    levelsPlayed = fader(u"levelsplayed");
+    unlimitedLocked = fader(u"unlimitedlocked");
+    unlimitedStart = fader(u"unlimitedstart");
+    bonusLocked = fader(u"unlimitedbonuslocked");
+    bonusStart = fader(u"unlimitedbonusstart");
+    genderPictures[0] = image(u"generic");
+    genderPictures[1] = image(u"male");
+    genderPictures[2] = image(u"female");
+    certified = image(u"certified");
+    lockUnlimited = image(u"imagelockunlimited");
+    lockBonus = image(u"imagelockbonusgame");
+    anim = image(u"anim");
+    link = image(u"mmlink");
+    playerName = xuiGetReference<xuiLabel>(a, u"playername", cache, xuiNodeType::Label);
+    welcomeText = xmlGetAttribute(u"", a, u"welcomestring");
+    mainStartText = xmlGetAttribute(u"", a, u"mainstartstring");
+    mainText = xmlGetAttribute(u"", a, u"mainstring");
+}
+
+float kelMainMenu::sweepAlpha(float x) {
+    if (x < 500.0f) return 1.0f - (500.0f - x) / 100.0f;
+    if (x <= 574.0f) return 1.0f;
+    return (kSweepEnd - x) / 96.0f;
+}
+
+void kelMainMenu::fadeIn() {
+    setAlpha(0.0f);
+    fadeTo(1.0f, kFadeInSeconds, 0.0f);
+    state = kelMenuState::FadingIn;
+}
+
+void kelMainMenu::hideAnimation() {
+    if (!anim) return;
+    anim->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, false);
+    anim->invalidate();
+}
+
+void kelMainMenu::stopFade() {
+    setAlpha(0.0f);
+    targetAlpha_ = 0.0f;
+    fadeDuration_ = 0.0f;
+    fadeDelay_ = 0.0f;
+    auto* background =
+        dynamic_cast<xuiImage*>(xuiNodeSearchTraversal::findById(this, xuiNodeType::Image, u"mmbackground"));
+    if (!background) return;
+    background->setAlpha(1.0f);
+    background->invalidate();
+}
+
+void kelMainMenu::setWelcomeText(const std::u16string& name) {
+    if (!playerName) return;
+    std::u16string text = kelFormat(welcomeText, {name});
+    if (text.size() > kWelcomeLength) text.resize(kWelcomeLength);
+    playerName->setText(text);
+    playerName->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, true);
+}
+
+void kelMainMenu::sweepStep() {
+    sweepX += kSweepStep;
+    if (anim) {
+        anim->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, true);
+        anim->setAlpha(sweepAlpha(sweepX));
+        anim->setPosition(static_cast<std::int32_t>(sweepX), anim->getRect(false).y);
+    }
+    if (sweepX >= kSweepEnd) {
+        state = kelMenuState::WaitingToSweep;
+        sweepTimer = 0.0f;
+    }
+}
+
+void kelMainMenu::update(float dt) {
+    xuiContainer::update(dt);
+    switch (state) {
+        case kelMenuState::FadingIn:
+            if (getAlpha() < 1.0f) break;
+            state = kelMenuState::Idle;
+            break;
+        case kelMenuState::WaitingForAnimation:
+            if (!anim || !animationStopped(*anim)) break;
+            anim->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, false);
+            sweepWait = kSweepInterval;
+            sweepTimer = 0.0f;
+            state = kelMenuState::WaitingToSweep;
+            break;
+        case kelMenuState::WaitingToSweep:
+            sweepTimer += dt;
+            if (sweepTimer < sweepWait) break;
+            state = kelMenuState::Sweeping;
+            sweepWait = kSweepInterval;
+            sweepX = kSweepStart;
+            break;
+        case kelMenuState::Sweeping:
+            sweepStep();
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace kel

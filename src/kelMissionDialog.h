@@ -1,4 +1,5 @@
-// A click-to-close panel of the mission start and end.
+// A click-to-close panel of the mission start and end: a left press inside
+// swaps its two looks and tells the application.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    bool handleEvent(const xuiEvent& event) override;
 
     // "underlay", "overlay": any nodes of the document (not owned).
     xuiNode* underlay = nullptr;

@@ -1,4 +1,4 @@
-// The campaign's missions.
+// The campaign's missions: a list of kelMission children.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,16 @@ class kelXMLExtension;
 class kelMissions : public kelNode<xuiContainer> {
 public:
     kelMissions();
+    ~kelMissions() override;
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
-    // As a level list's mode.
-    std::int32_t mode = 0;
+    // The child at a zero-based index; null for a missing list or an index outside it.
+    static xuiNode* missionAt(const kelMissions* missions, std::int32_t index);
+
+    std::int32_t mode = 0;  // 0 campaign, 1 unlimited
 };
 
 }  // namespace kel

@@ -1,11 +1,9 @@
 #include "src/kelOptions.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +16,7 @@
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
+#include "platform/system/SaveFile.h"
 #include "platform/system/System.h"
 
 namespace kel {
@@ -59,8 +58,9 @@ kelOptions::kelOptions() = default;
 kelOptions::~kelOptions() = default;
 
 void kelOptions::setVersionComment(const std::u16string& text) { comment = text; }
-void kelOptions::setMusicVolume(int value) { soundmusic = value; }
-void kelOptions::setSoundVolume(int value) { soundvolume = value; }
+int kelOptions::clampVolume(int value) { return std::clamp(value, 0, 100); }
+void kelOptions::setMusicVolume(int value) { soundmusic = clampVolume(value); }
+void kelOptions::setSoundVolume(int value) { soundvolume = clampVolume(value); }
 
 std::u16string kelOptions::safeFolderName(const std::u16string& name) {
     std::u16string safe = removeInvalidFileNameChars(name);
@@ -72,7 +72,10 @@ std::u16string kelOptions::safeFolderName(const std::u16string& name) {
 }
 
 const std::u16string& kelOptions::dataFolder() {
-    if (folder.empty()) folder = createDataFolder();
+    if (folder.empty()) {
+        folder = createDataFolder();
+        plat::removeStaleSaveFiles(folder);
+    }
     return folder;
 }
 
@@ -94,8 +97,8 @@ std::string kelOptions::serialize() const {
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     out += "<!-- " + escapeComment(comment) + " -->\n";
     out += "<xui>\n";
-    out += "<label id=\"soundmusic\" caption=\"" + std::to_string(soundmusic) + "\"/>\n";
-    out += "<label id=\"soundvolume\" caption=\"" + std::to_string(soundvolume) + "\"/>\n";
+    out += "<label id=\"soundmusic\" caption=\"" + std::to_string(clampVolume(soundmusic)) + "\"/>\n";
+    out += "<label id=\"soundvolume\" caption=\"" + std::to_string(clampVolume(soundvolume)) + "\"/>\n";
     out += "<label id=\"relaxedmode\" caption=\"" + boolText(relaxedmode) + "\"/>\n";
     out += "<label id=\"unlimitedhints\" caption=\"" + boolText(unlimitedhints) + "\"/>\n";
     out += "<label id=\"fullscreen\" caption=\"" + boolText(fullscreen) + "\"/>\n";
@@ -104,36 +107,7 @@ std::string kelOptions::serialize() const {
     return out;
 }
 
-void kelOptions::save() const {
-    const std::string target = toUtf8(path);
-    if (target.empty()) throw Win32Exception(site::OptionsWrite, ENOENT);
-    // Written beside the old file and renamed over it, so a crash or a full
-    // disk never leaves a cut-off options file behind.
-    const std::string temp = target + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw Win32Exception(site::OptionsWrite, errno);
-    const std::string text = serialize();
-    const char* p = text.data();
-    std::size_t left = text.size();
-    int error = 0;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        throw Win32Exception(site::OptionsWrite, error);
-    }
-}
+bool kelOptions::save() const { return plat::saveFile(path, serialize()); }
 
 bool kelOptions::load(const std::u16string& filePath) {
     path = filePath;
@@ -143,14 +117,14 @@ bool kelOptions::load(const std::u16string& filePath) {
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
     std::unique_ptr<xuiDocument> document = parser.loadDocument(path);
     if (!document) return true;
-    auto number = [&](const char16_t* id, int& out) {
-        if (xuiLabel* label = findLabelById(id, document.get())) out = crtWtoi(label->getText());
+    auto volume = [&](const char16_t* id, int& out) {
+        if (xuiLabel* label = findLabelById(id, document.get())) out = clampVolume(crtWtoi(label->getText()));
     };
     auto flag = [&](const char16_t* id, bool& out) {
         if (xuiLabel* label = findLabelById(id, document.get())) out = label->getText() == u"true";
     };
-    number(u"soundmusic", soundmusic);
-    number(u"soundvolume", soundvolume);
+    volume(u"soundmusic", soundmusic);
+    volume(u"soundvolume", soundvolume);
     flag(u"relaxedmode", relaxedmode);
     flag(u"unlimitedhints", unlimitedhints);
     flag(u"fullscreen", fullscreen);

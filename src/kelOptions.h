@@ -14,19 +14,22 @@ public:
     ~kelOptions();
 
     void setVersionComment(const std::u16string& text);
+    // Volumes are kept within 0..100 wherever they come from.
+    static int clampVolume(int value);
     void setMusicVolume(int value);
     void setSoundVolume(int value);
 
-    // The save folder, created on first use and kept; ends in "/".
+    // The save folder, created on first use and kept; ends in "/". The
+    // first use also clears what saves cut short left in it.
     // Throws when it cannot be made; the next call then tries again.
     const std::u16string& dataFolder();
     // Creates <app data>/<company>/<game folder>/ and answers it.
     std::u16string createDataFolder() const;
 
-    // Writes the options file at `path` through a temporary file in the same
-    // folder renamed over the old one; on failure the old file stays and
-    // Win32Exception is thrown.
-    void save() const;
+    // Writes the options file at `path` as every saved file is written
+    // (plat::saveFile). False when it failed: the old file stays, the failure
+    // is on stderr and the game goes on.
+    bool save() const;
     // Stores the path and reads the file when it exists; missing values keep
     // what they were. Always true.
     bool load(const std::u16string& path);

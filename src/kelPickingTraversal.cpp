@@ -16,6 +16,15 @@ T* as(xuiControl* node) {
     return dynamic_cast<T*>(node);
 }
 
+// The rectangle test, then the node's own test of the pixel under the point.
+template <class T, class Opaque>
+xuiControl* hitInside(xuiControl* node, std::int32_t x, std::int32_t y, Opaque opaque) {
+    T* typed = as<T>(node);
+    const xuiRect r = node->getRect(false);
+    if (!typed || !r.contains(x, y)) return nullptr;
+    return opaque(*typed, r) ? node : nullptr;
+}
+
 }  // namespace
 
 bool kelPickingTraversal::opaqueAt(const xuiTexture* texture, const xuiRect& r, std::int32_t x, std::int32_t y) {
@@ -59,28 +68,22 @@ xuiControl* kelPickingTraversal::hitButton(xuiControl* node, std::int32_t x, std
 
 // The whole texture from its corner, whatever frame is shown.
 xuiControl* kelPickingTraversal::hitImage(xuiControl* node, std::int32_t x, std::int32_t y) {
-    auto* image = as<xuiImage>(node);
-    const xuiRect r = node->getRect(false);
-    if (!image || !r.contains(x, y)) return nullptr;
-    return opaqueAt(image->getTexture(), r, x, y) ? node : nullptr;
+    return hitInside<xuiImage>(node, x, y,
+                               [&](xuiImage& image, const xuiRect& r) { return opaqueAt(image.getTexture(), r, x, y); });
 }
 
 xuiControl* kelPickingTraversal::hitCheckbox(xuiControl* node, std::int32_t x, std::int32_t y) {
-    auto* box = as<xuiCheckbox>(node);
-    const xuiRect r = node->getRect(false);
-    if (!box || !r.contains(x, y)) return nullptr;
-    const std::int32_t state = box->getState();
-    if (state < 0 || state >= xuiCheckboxState::Count) return nullptr;
-    return opaqueAt(box->textures[state], r, x, y) ? node : nullptr;
+    return hitInside<xuiCheckbox>(node, x, y, [&](xuiCheckbox& box, const xuiRect& r) {
+        const std::int32_t state = box.getState();
+        return state >= 0 && state < xuiCheckboxState::Count && opaqueAt(box.textures[state], r, x, y);
+    });
 }
 
 // The bar, else the resting knob, both from the slider's own corner.
 xuiControl* kelPickingTraversal::hitSlider(xuiControl* node, std::int32_t x, std::int32_t y) {
-    auto* slider = as<xuiSlider>(node);
-    const xuiRect r = node->getRect(false);
-    if (!slider || !r.contains(x, y)) return nullptr;
-    if (opaqueAt(slider->getBarTexture(), r, x, y)) return node;
-    return opaqueAt(slider->getKnobTexture(0), r, x, y) ? node : nullptr;
+    return hitInside<xuiSlider>(node, x, y, [&](xuiSlider& slider, const xuiRect& r) {
+        return opaqueAt(slider.getBarTexture(), r, x, y) || opaqueAt(slider.getKnobTexture(0), r, x, y);
+    });
 }
 
 // The pieces and finale objects have no pickable states of their own yet:
@@ -96,11 +99,9 @@ xuiControl* kelPickingTraversal::hitSimonSaysObject(xuiControl* node, std::int32
 
 // Without a picture the rectangle alone decides.
 xuiControl* kelPickingTraversal::hitFinalPuzzleObject(xuiControl* node, std::int32_t x, std::int32_t y) {
-    auto* image = as<xuiImage>(node);
-    const xuiRect r = node->getRect(false);
-    if (!image || !r.contains(x, y)) return nullptr;
-    xuiTexture* picture = image->getTexture();
-    return !picture || opaqueAt(picture, r, x, y) ? node : nullptr;
+    return hitInside<xuiImage>(node, x, y, [&](xuiImage& image, const xuiRect& r) {
+        return !image.getTexture() || opaqueAt(image.getTexture(), r, x, y);
+    });
 }
 
 }  // namespace kel

@@ -1,5 +1,6 @@
 #include "src/kelPlayerOnList.h"
 
+#include "src/kelGender.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -10,8 +11,7 @@ kelPlayerOnList::kelPlayerOnList() : kelNode<xuiControl>(kelNodeType::PlayerOnLi
 void kelPlayerOnList::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
     name = xmlGetAttribute(u"", a, u"name");
     file = xmlGetAttribute(u"", a, u"file");
-    const std::u16string g = xmlGetAttribute(u"generic", a, u"gender");
-    gender = g == u"male" ? 1 : (g == u"female" ? 2 : 0);
+    gender = kelGenderFromWord(xmlGetAttribute(u"generic", a, u"gender"));
     isDefault = kelParseBool(xmlGetAttribute(u"", a, u"default"));
 }
 

@@ -13,8 +13,12 @@ bool kelQuitButton::updateCursor(xuiCursor* cursor) {
     return true;
 }
 
+// The player is saved first, as when the window is closed.
 void kelQuitButton::onClick() {
-    if (getApplication()) getApplication()->quit = true;
+    kelApplication* app = getApplication();
+    if (!app) return;
+    app->saveCurrentPlayer(true);
+    app->quit = true;
 }
 
 }  // namespace kel

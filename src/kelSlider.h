@@ -1,4 +1,5 @@
-// A volume slider of the options dialog.
+// A volume slider of the options dialog: the toolkit's slider with the kind
+// of volume it stands for.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@ namespace kel {
 
 class kelXMLExtension;
 
+struct kelVolumeType {
+    enum : std::int32_t { Music = 1, Sound = 2 };
+};
+
 class kelSlider : public kelNode<xuiSlider> {
 public:
     kelSlider();
@@ -19,6 +24,12 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // With live volume on, a drag applies the value to the global volume at once.
+    void onValueChanged() override;
+
+    bool liveVolume = false;  // nothing turns it on: the options dialog applies the values
+    std::int32_t volumeType = 0;  // "typevalue": 1 music, anything else sound effects
 };
 
 }  // namespace kel

@@ -1,5 +1,7 @@
 #include "src/kelSpotDiffGame.h"
 
+#include "src/kelApplication.h"
+#include "src/kelMirelunePlayerProfile.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -12,5 +14,11 @@ void kelSpotDiffGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttrib
 void kelSpotDiffGame::bindAnimations() {}
 
 void kelSpotDiffGame::clearObjects() {}
+
+void kelSpotDiffGame::setLevelKey(const std::u16string& name) {
+    const kelApplication* app = getApplication();
+    const bool unlimited = app && app->profile && app->profile->playingUnlimited;
+    levelKey = (unlimited ? u"unlimited_" : u"") + name;
+}
 
 }  // namespace kel

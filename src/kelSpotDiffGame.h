@@ -20,7 +20,8 @@ public:
     kelSpotDiffGame();
 
     // The key the player's progress in this level is kept under.
-    void setLevelKey(const std::u16string& name) { levelKey = name; }
+    // "unlimited_" before the name while the player is in unlimited play.
+    void setLevelKey(const std::u16string& name);
     std::u16string levelKey;
 
     // Its own attributes, handed over by the factory in the reader's pass.

@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -375,7 +376,36 @@ void clockLoop() {
     }
 }
 
+// ALSA writes every failed step of its device search to stderr, four lines
+// and more at each start on a machine without sound. While SDL looks for a
+// device, ALSA's messages go nowhere; without a device we play silently,
+// which is all there is to say. SDL loads the same library at run time, so
+// the handler set here is the one it uses.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&ignore);
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);  // ALSA's own messages again
+        // The library stays loaded: SDL may hold it, and reloading would forget the handler's reset.
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+    using SetHandler = int (*)(Handler handler);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+
+    void* library_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
 bool openDevice(Library& L) {
+    QuietAlsa quiet;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         L.ownsSdlAudio = true;

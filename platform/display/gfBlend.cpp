@@ -1,12 +1,26 @@
-// The inner loops of drawing. Plain integer arithmetic on whole pixels, two
-// channels per 32-bit lane, no branches: the compiler turns them into SIMD.
+// The inner loops of drawing. Each works on runs of pixels as SIMD vectors
+// (the compiler's vector types: SSE2 on any x86-64, AVX2 or AVX-512 where the
+// processor has them) and on the last few pixels one by one; both give the
+// same bits, as the vector code does the one-by-one arithmetic lane by lane,
+// in its order.
+#include <cstring>
+
 #include "platform/display/gfInternal.h"
 
-// Each loop is also built for AVX2 and SSE4.1, picked at load time where the processor has it.
+// Each loop is also built for AVX-512, AVX2 and SSE4.1, picked at load time where the processor has it.
+// Floating-point steps stay separate (no fused multiply-add): the results must not depend on the build.
 #if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-#define GF_LOOP __attribute__((target_clones("avx2", "sse4.1", "default")))
+#define GF_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "sse4.1", "default")))
 #else
 #define GF_LOOP
+#endif
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define GF_VECTORS 1
+// The vector helpers are always inlined: no vector crosses a call, whatever its ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define GF_INLINE inline __attribute__((always_inline))
+#define GF_LAMBDA __attribute__((always_inline))
 #endif
 
 namespace gf {
@@ -29,30 +43,11 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
     return rb | ag << 8;
 }
 
-}  // namespace
-
-GF_LOOP void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n, std::uint32_t globalAlpha) {
-    if (globalAlpha >= 255) {
-        for (int i = 0; i < n; ++i) {
-            const std::uint32_t s = src[i];
-            dst[i] = over(s, dst[i], s >> 24);
-        }
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t s = src[i];
-        std::uint32_t a = (s >> 24) * globalAlpha + 128;
-        a = (a + (a >> 8)) >> 8;
-        dst[i] = over(s, dst[i], a);
-    }
+// A pixel's alpha scaled by the overall alpha: a x globalAlpha / 255 rounded.
+inline std::uint32_t scaledAlpha(std::uint32_t a, std::uint32_t globalAlpha) {
+    a = a * globalAlpha + 128;
+    return (a + (a >> 8)) >> 8;
 }
-
-GF_LOOP void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
-    const std::uint32_t a = colour >> 24;
-    for (int i = 0; i < n; ++i) dst[i] = over(colour, dst[i], a);
-}
-
-namespace {
 
 // Straight (not premultiplied) "over" onto a target that may itself be
 // transparent: the colour is weighted by how much of the result's alpha the
@@ -71,12 +66,176 @@ inline std::uint32_t overExact(std::uint32_t s, std::uint32_t d, float a) {
     return std::uint32_t(oA) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
 }
 
+#if GF_VECTORS
+constexpr int kLanes = 16;  // pixels per step
+using u32xN = std::uint32_t __attribute__((vector_size(64)));
+using i32xN = std::int32_t __attribute__((vector_size(64)));
+using f32xN = float __attribute__((vector_size(64)));
+using u16x2N = std::uint16_t __attribute__((vector_size(64)));
+
+GF_INLINE u32xN load(const std::uint32_t* p) {
+    u32xN v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+GF_INLINE void store(std::uint32_t* p, const u32xN& v) { std::memcpy(p, &v, sizeof v); }
+
+// Whether any lane is set: the vector folded in halves onto its first lane.
+GF_INLINE bool anyLane(const u32xN& lanes) {
+    u32xN v = lanes | __builtin_shuffle(lanes, u32xN{8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7});
+    v |= __builtin_shuffle(v, u32xN{4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3});
+    v |= __builtin_shuffle(v, u32xN{2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1});
+    v |= __builtin_shuffle(v, u32xN{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0});
+    return v[0] != 0;
+}
+
+// Each pixel's alpha in both 16-bit halves of its lane.
+GF_INLINE u16x2N alphaPairs(const u32xN& s) { return u16x2N((s >> 24) | ((s >> 8) & 0x00ff0000u)); }
+
+GF_INLINE u16x2N scaledPairs(const u16x2N& a, std::uint32_t globalAlpha) {
+    const u16x2N x = a * std::uint16_t(globalAlpha) + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// over() on every lane: the same two channels per 32-bit lane, each 16-bit
+// half on its own (every product and sum fits in 16 bits). a holds each
+// pixel's alpha in both halves.
+GF_INLINE u32xN overN(const u32xN& s, const u32xN& d, const u16x2N& a) {
+    const u16x2N ia = 255 - a;
+    const u16x2N srb = u16x2N(s & 0x00ff00ffu), drb = u16x2N(d & 0x00ff00ffu);
+    // alpha and green; the source's alpha counts as 255
+    const u16x2N sag = u16x2N(u32xN(u16x2N(s) >> 8) | 0x00ff0000u), dag = u16x2N(d) >> 8;
+    u16x2N rb = srb * a + drb * ia + 128;
+    u16x2N ag = sag * a + dag * ia + 128;
+    rb = (rb + (rb >> 8)) >> 8;
+    // alpha and green end in the high byte of their halves, where they belong
+    ag = (ag + (ag >> 8)) & 0xff00;
+    return u32xN(rb) | u32xN(ag);
+}
+
+// overExact() on every lane, the same steps in the same order.
+GF_INLINE u32xN overExactN(const u32xN& s, const u32xN& d, const f32xN& a) {
+    const f32xN da = __builtin_convertvector(i32xN(d >> 24), f32xN) * (1.0f / 255.0f);
+    const f32xN oa = a + da * (1.0f - a);
+    const f32xN w = a / (oa + 1e-20f);
+    u32xN out = u32xN(__builtin_convertvector(oa * 255.0f + 0.5f, i32xN)) << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const f32xN sc = __builtin_convertvector(i32xN((s >> shift) & 0xff), f32xN);
+        const f32xN dc = __builtin_convertvector(i32xN((d >> shift) & 0xff), f32xN);
+        out |= u32xN(__builtin_convertvector(dc + (sc - dc) * w + 0.5f, i32xN)) << shift;
+    }
+    return out;
+}
+
+// Which pixels need the floating-point steps for their exact result. The
+// others come out of integer arithmetic bit for bit (checked over every alpha
+// and channel pair): a source pixel that brings nothing leaves the target; a
+// transparent target takes the source colour with its scaled alpha; and at
+// full overall alpha, a fully opaque source or target pixel gives what over()
+// gives. Pictures drawn in layers onto a cleared texture are mostly such
+// pixels. With alphas less one (0 wrapping round to the top), a pixel needs
+// the exact steps when the larger of the two is below the limit.
+struct RowSurvey {
+    u32xN least = ~u32xN{};  // the smallest larger-of-the-two per lane
+    u32xN onto{};            // top bit: a transparent target under a source that brings something
+
+    GF_INLINE void add(const u32xN& s, const u32xN& d) {
+        const u32xN sa = (s >> 24) - 1, ta = (d >> 24) - 1;
+        const u32xN larger = sa > ta ? sa : ta;
+        least = least < larger ? least : larger;
+        onto |= ta & ~sa;
+    }
+    GF_INLINE bool needsExact(bool fullOverall) const { return anyLane(u32xN(least < (fullOverall ? 254u : 255u))); }
+    GF_INLINE bool anyOnto() const { return anyLane(onto >> 31); }
+};
+
+// Lanes with a transparent target under a source that brings something.
+GF_INLINE u32xN ontoClear(const u32xN& s, const u32xN& d) { return u32xN((d >> 24) == 0) & u32xN((s >> 24) != 0); }
+
+// The exact result on pixels that need no floating point; a is the scaled source alpha in pairs.
+GF_INLINE u32xN overKnown(const u32xN& s, const u32xN& d, const u16x2N& a) {
+    const u32xN onto = ontoClear(s, d);
+    const u32xN lifted = (s & 0x00ffffffu) | (u32xN(a) & 0xffu) << 24;
+    return (onto & lifted) | (~onto & overN(s, d, a));
+}
+
+// The exact blend of a row's whole runs, leaving the last few pixels to the
+// caller: a first look over the row picks the cheapest arithmetic that gives
+// its exact bits. sourceAt(i) is the source run at pixel i, alphaOf(s) its
+// scaled alpha in pairs and weightOf(s) as floating point.
+template <class Source, class Alpha, class Weight>
+GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sourceAt, Alpha alphaOf, Weight weightOf) {
+    const int runs = n / kLanes * kLanes;
+    RowSurvey survey;
+    for (int i = 0; i < runs; i += kLanes) {
+        survey.add(sourceAt(i), load(dst + i));
+        // now and then: a translucent row shows it early
+        if (i % (8 * kLanes) == 0 && survey.needsExact(fullOverall)) break;
+    }
+    if (survey.needsExact(fullOverall)) {
+        for (int i = 0; i < runs; i += kLanes) {
+            const u32xN s = sourceAt(i);
+            store(dst + i, overExactN(s, load(dst + i), weightOf(s)));
+        }
+    } else if (survey.anyOnto()) {
+        for (int i = 0; i < runs; i += kLanes) {
+            const u32xN s = sourceAt(i);
+            store(dst + i, overKnown(s, load(dst + i), alphaOf(s)));
+        }
+    } else {
+        for (int i = 0; i < runs; i += kLanes) {
+            const u32xN s = sourceAt(i);
+            store(dst + i, overN(s, load(dst + i), alphaOf(s)));
+        }
+    }
+    return runs;
+}
+#endif
+
 }  // namespace
 
+GF_LOOP void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n, std::uint32_t globalAlpha) {
+    const bool whole = globalAlpha >= 255;
+    int i = 0;
+#if GF_VECTORS
+    for (; i + kLanes <= n; i += kLanes) {
+        const u32xN s = load(src + i);
+        const u16x2N a = alphaPairs(s);
+        store(dst + i, overN(s, load(dst + i), whole ? a : scaledPairs(a, globalAlpha)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t s = src[i];
+        dst[i] = over(s, dst[i], whole ? s >> 24 : scaledAlpha(s >> 24, globalAlpha));
+    }
+}
+
+GF_LOOP void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
+    int i = 0;
+#if GF_VECTORS
+    const u32xN c = u32xN{} + colour;
+    const u16x2N ca = alphaPairs(c);
+    for (; i + kLanes <= n; i += kLanes) store(dst + i, overN(c, load(dst + i), ca));
+#endif
+    for (; i < n; ++i) dst[i] = over(colour, dst[i], colour >> 24);
+}
+
 GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
-                   std::uint32_t globalAlpha) {
-    const float k = float(globalAlpha > 255 ? 255 : globalAlpha) * (1.0f / (255.0f * 255.0f));
-    for (int i = 0; i < n; ++i) {
+                           std::uint32_t globalAlpha) {
+    const bool whole = globalAlpha >= 255;
+    const float k = float(whole ? 255 : globalAlpha) * (1.0f / (255.0f * 255.0f));
+    int i = 0;
+#if GF_VECTORS
+    i = exactRuns(
+        dst, n, whole, [src](int at) GF_LAMBDA { return load(src + at); },
+        [whole, globalAlpha](const u32xN& s) GF_LAMBDA {
+            const u16x2N a = alphaPairs(s);
+            return whole ? a : scaledPairs(a, globalAlpha);
+        },
+        [k](const u32xN& s) GF_LAMBDA { return __builtin_convertvector(i32xN(s >> 24), f32xN) * k; });
+#endif
+    for (; i < n; ++i) {
         const std::uint32_t s = src[i];
         dst[i] = overExact(s, dst[i], float(s >> 24) * k);
     }
@@ -84,7 +243,16 @@ GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* _
 
 GF_LOOP void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
     const float a = float(colour >> 24) * (1.0f / 255.0f);
-    for (int i = 0; i < n; ++i) dst[i] = overExact(colour, dst[i], a);
+    int i = 0;
+#if GF_VECTORS
+    const u32xN c = u32xN{} + colour;
+    const u16x2N ca = alphaPairs(c);
+    const f32xN weight = f32xN{} + a;
+    i = exactRuns(
+        dst, n, true, [&c](int) GF_LAMBDA { return c; }, [&ca](const u32xN&) GF_LAMBDA { return ca; },
+        [&weight](const u32xN&) GF_LAMBDA { return weight; });
+#endif
+    for (; i < n; ++i) dst[i] = overExact(colour, dst[i], a);
 }
 
 }  // namespace gf

@@ -1,7 +1,5 @@
 // Start and shutdown, the window and its surface, the pointer, the clock and
 // the timers.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -111,10 +109,8 @@ int SDLInitialize(const char* /*mode*/) {
         s.windowClassCallback(s.windowClassUser, &info);
     }
     if (SDL_InitSubSystem(kSubsystems) != 0) return 0;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     s.wakeEvent = SDL_RegisterEvents(1);
     if (s.wakeEvent == std::uint32_t(-1)) {
-        IMG_Quit();
         SDL_QuitSubSystem(kSubsystems);
         return 0;
     }
@@ -134,10 +130,7 @@ void SDLTerminate() {
         if (c->cursor) SDL_FreeCursor(c->cursor);
     s.cursors.clear();
     s.cursor = nullptr;
-    if (s.initialised) {
-        IMG_Quit();
-        SDL_QuitSubSystem(kSubsystems);
-    }
+    if (s.initialised) SDL_QuitSubSystem(kSubsystems);
     s.initialised = false;
     {
         std::lock_guard<std::mutex> lock(s.timerLock);

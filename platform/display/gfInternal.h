@@ -39,6 +39,9 @@ struct gfCursor {
 namespace gf {
 
 inline constexpr int kMaxTextureSide = 16384;
+// The most pixels a picture file may declare (64 MB as ARGB), far above any
+// picture of the game's data.
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t(4096) * 4096;
 inline constexpr std::size_t kMaxQueuedEvents = 4096;
 inline constexpr int kClassicKeyCount = 323;
 
@@ -134,6 +137,18 @@ gfTexture* newTexture(int width, int height, std::uint32_t r, std::uint32_t g, s
 gfTexture* newArgbTexture(int width, int height);
 void destroyTexture(gfTexture* t);
 bool isTexture(gfTexture* t);
+
+// ---- pictures ------------------------------------------------------------------
+
+// The size a PNG declares in its header; false for anything that is not a PNG
+// or declares a size over the caps.
+bool pictureSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
+// A new ARGB texture of the PNG in data; null for any other format, a damaged
+// picture, or one over the caps (refused before its pixels are allocated).
+// Never writes to stderr.
+gfTexture* decodePicture(const std::uint8_t* data, std::size_t size);
+// Writes the texture as PNG through the program's write callback to handle.
+bool encodePng(const gfTexture& t, void* handle);
 
 // ---- row loops (written so the compiler vectorises them) ----------------------------
 

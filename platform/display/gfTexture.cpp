@@ -1,7 +1,5 @@
 // Textures: creation, loading, saving, reference counts and the smoothed
 // rotated and scaled copies.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -72,56 +70,6 @@ bool readWholeFile(const char16_t* path, std::vector<std::uint8_t>& data) {
         if (got == 0) break;
     }
     return !data.empty();
-}
-
-// Any decoded picture as a 32-bit ARGB texture. Palette pictures are looked
-// up by hand so that their colour key and palette alpha both survive.
-gfTexture* textureFromSurface(SDL_Surface* surface) {
-    gfTexture* t = newArgbTexture(surface->w, surface->h);
-    if (!t) return nullptr;
-    SDL_PixelFormat* f = surface->format;
-    if (f->palette && f->BitsPerPixel == 8) {
-        std::uint32_t lut[256];
-        for (int i = 0; i < 256; ++i) {
-            SDL_Color c = i < f->palette->ncolors ? f->palette->colors[i] : SDL_Color{0, 0, 0, 255};
-            lut[i] = std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-        }
-        Uint32 key = 0;
-        if (SDL_GetColorKey(surface, &key) == 0 && key < 256) lut[key] &= 0x00ffffffu;
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        for (int y = 0; y < surface->h; ++y) {
-            const std::uint8_t* in = static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
-            std::uint32_t* out = row(*t, y);
-            for (int x = 0; x < surface->w; ++x) out[x] = lut[in[x]];
-        }
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        return t;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) {
-        destroyTexture(t);
-        return nullptr;
-    }
-    if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y)
-        std::memcpy(row(*t, y), static_cast<const std::uint8_t*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch,
-                    std::size_t(argb->w) * 4);
-    if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return t;
-}
-
-// ---- writing through the program's callbacks ----
-
-size_t SDLCALL rwWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    return state().fileWrite(data, size, count, rw->hidden.unknown.data1);
-}
-Sint64 SDLCALL rwSeek(SDL_RWops*, Sint64, int) { return -1; }
-Sint64 SDLCALL rwSize(SDL_RWops*) { return -1; }
-size_t SDLCALL rwRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-int SDLCALL rwClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
 }
 
 // ---- transforms ----
@@ -289,39 +237,17 @@ gfTexture* gfSDLLoadTexture(const char16_t* path) {
     if (!path || !*path) return nullptr;
     std::vector<std::uint8_t> data;
     if (!readWholeFile(path, data)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* surface = IMG_Load_RW(rw, 1);
-    if (!surface) return nullptr;
-    gfTexture* t = textureFromSurface(surface);
-    SDL_FreeSurface(surface);
-    return t;
+    return decodePicture(data.data(), data.size());
 }
 
 int gfSDLSaveTexture(gfTexture* texture, const char16_t* path) {
     State& s = state();
     if (!isTexture(texture) || !path || !s.fileOpen || !s.fileWrite || !s.fileClose) return 0;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceFrom(texture->pixels, texture->width, texture->height, 32, texture->pitch,
-                                 texture->redMask, texture->greenMask, texture->blueMask, texture->alphaMask);
-    if (!surface) return 0;
     void* handle = s.fileOpen(path, u"wb");
-    int ok = 0;
-    if (handle) {
-        if (SDL_RWops* rw = SDL_AllocRW()) {
-            rw->type = SDL_RWOPS_UNKNOWN;
-            rw->size = rwSize;
-            rw->seek = rwSeek;
-            rw->read = rwRead;
-            rw->write = rwWrite;
-            rw->close = rwClose;
-            rw->hidden.unknown.data1 = handle;
-            ok = IMG_SavePNG_RW(surface, rw, 1) == 0;
-        }
-        s.fileClose(handle);
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    if (!handle) return 0;
+    const bool written = encodePng(*texture, handle);
+    const bool closed = s.fileClose(handle) == 0;
+    return written && closed;
 }
 
 void gfSDLFreeTexture(gfTexture* texture) {

@@ -2,17 +2,39 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+extern char** environ;
 
 namespace plat {
 
 namespace {
 
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
+constexpr int kSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
+
+// The actions before ours, handed the signal once it is reported.
+struct sigaction previousActions[kSignalCount];
+bool installed = false;
+
+// The report command, made ready before any fault: the handler only puts the
+// name into its slot. The strings live in a fixed buffer, not on the heap.
+constexpr int kMaxReportArgs = 16;
+char reportStrings[4096];
+char* reportArgv[kMaxReportArgs + 3];
+int reportNameSlot = -1;  // -1: no report command
+char reportCaption[] = "Exception";
+
+// The thread reporting the first fault; 0 before any.
+std::atomic<long> reportingThread{0};
 
 // Bounds of the main thread's stack, to tell an overflow from a stray pointer.
 std::uintptr_t stackLow = 0;
@@ -51,20 +73,65 @@ void writeAll(const char* text) {
     }
 }
 
+int signalIndex(int sig) {
+    for (int i = 0; i < kSignalCount; ++i)
+        if (kFaultSignals[i] == sig) return i;
+    return -1;
+}
+
+pid_t forkInHandler() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    return _Fork();  // no fork handlers: safe in a signal handler
+#else
+    return fork();
+#endif
+}
+
+// Runs the report command with the name and waits for it.
+void runReport(const char* name) {
+    if (reportNameSlot < 0) return;
+    reportArgv[reportNameSlot] = const_cast<char*>(name);
+    pid_t child = forkInHandler();
+    if (child == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(reportArgv[0], reportArgv, environ);
+        _exit(127);
+    }
+    if (child < 0) return;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// A fault the processor raised happens again when the handler returns; a
+// sent signal and a trap (reported past the instruction) have to be raised.
+bool recursOnReturn(int sig, const siginfo_t* info) {
+    if (!info || info->si_code <= 0) return false;
+    return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+}
+
 void onFault(int sig, siginfo_t* info, void*) {
-    std::uint32_t code = faultCodeForSignal(sig, info ? info->si_code : 0);
-    if (sig == SIGSEGV && info && isStackOverflow(info->si_addr)) code = 0xC00000FDu;
     // Only async-signal-safe calls from here on: the heap may be what broke.
-    writeAll("Exception: ");
-    writeAll(sehCodeNameAscii(code));
-    writeAll("\n");
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    // Delivered with the default action once the handler returns.
-    raise(sig);
+    const long self = syscall(SYS_gettid);
+    long none = 0;
+    if (reportingThread.compare_exchange_strong(none, self)) {
+        std::uint32_t code = faultCodeForSignal(sig, info ? info->si_code : 0);
+        if (sig == SIGSEGV && info && isStackOverflow(info->si_addr)) code = 0xC00000FDu;
+        const char* name = sehCodeNameAscii(code);
+        writeAll("Exception: ");
+        writeAll(name);
+        writeAll("\n");
+        runReport(name);
+    } else if (none != self) {
+        // Another thread is reporting; the process ends with its report.
+        for (;;) pause();
+    }
+    const int index = signalIndex(sig);
+    if (index >= 0) sigaction(sig, &previousActions[index], nullptr);
+    // Delivered to the action from before once the handler returns.
+    if (!recursOnReturn(sig, info)) raise(sig);
 }
 
 }  // namespace
@@ -119,8 +186,25 @@ std::uint32_t faultCodeForSignal(int sig, int signalCode) {
     }
 }
 
-void installFaultHandlers() {
+void installFaultHandlers(const std::vector<std::string>& reportCommand) {
     noteStackBounds();
+    reportNameSlot = -1;
+    std::size_t used = 0;
+    int argc = 0;
+    for (const std::string& arg : reportCommand) {
+        if (argc == kMaxReportArgs || used + arg.size() + 1 > sizeof reportStrings) {
+            argc = 0;  // too long to keep: no report program
+            break;
+        }
+        std::memcpy(reportStrings + used, arg.c_str(), arg.size() + 1);
+        reportArgv[argc++] = reportStrings + used;
+        used += arg.size() + 1;
+    }
+    if (argc > 0) {
+        reportArgv[argc] = reportCaption;
+        reportNameSlot = argc + 1;
+        reportArgv[argc + 2] = nullptr;
+    }
     stack_t ss;
     std::memset(&ss, 0, sizeof ss);
     ss.ss_sp = altStack;
@@ -131,15 +215,14 @@ void installFaultHandlers() {
     sa.sa_sigaction = onFault;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
-    for (int sig : kFaultSignals) sigaction(sig, &sa, nullptr);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kFaultSignals[i], &sa, installed ? nullptr : &previousActions[i]);
+    installed = true;
 }
 
 void removeFaultHandlers() {
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    for (int sig : kFaultSignals) sigaction(sig, &dfl, nullptr);
+    if (!installed) return;
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kFaultSignals[i], &previousActions[i], nullptr);
+    installed = false;
 }
 
 }  // namespace plat

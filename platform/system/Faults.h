@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace plat {
 
@@ -39,12 +41,17 @@ const char* sehCodeNameAscii(std::uint32_t code);
 // The exception code for a signal and its si_code (0 when the signal is not a fault).
 std::uint32_t faultCodeForSignal(int signal, int signalCode);
 
-// Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGTRAP (on an
-// alternate stack, so a stack overflow is reported too). A fault writes
-// "Exception: <name>" to stderr, then the signal's default action ends the
-// process (a core dump, where the system keeps them), so the status is never 0.
-void installFaultHandlers();
-// Puts the default actions back.
+// Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP and SIGABRT
+// (abort and std::terminate; its name is "Unknown"), on an alternate stack
+// so a stack overflow is reported too. A fault writes "Exception: <name>" to
+// stderr. A handler cannot show a message box safely: with a report command,
+// it runs that program in a new process with two more arguments, the caption
+// "Exception" and the name, and waits for it. Then the handler that was
+// installed before takes the signal: the default action ends the process (a
+// core dump, where the system keeps them), so the status is never 0; a
+// sanitizer's handler prints its stack. Only the first fault is reported.
+void installFaultHandlers(const std::vector<std::string>& reportCommand = {});
+// Puts the handlers from before back.
 void removeFaultHandlers();
 
 }  // namespace plat

@@ -25,20 +25,10 @@ std::u16string versionText() {
     return fromUtf8(text);
 }
 
-bool hasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return !(driver && std::strcmp(driver, "dummy") == 0);
-}
-
 void defaultMessageBox(const std::u16string& text, const std::u16string& caption) {
-    std::string t = toUtf8(text);
-    std::string c = toUtf8(caption);
-    std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+    std::fprintf(stderr, "%s: %s\n", toUtf8(caption).c_str(), toUtf8(text).c_str());
     std::fflush(stderr);
-    if (hasDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr);
+    showMessageBoxWindow(text, caption);
 }
 
 std::atomic<MessageBoxHook> messageBoxHook{nullptr};
@@ -87,6 +77,19 @@ void messageBox(const std::u16string& text, const std::u16string& caption) {
 }
 
 MessageBoxHook setMessageBoxHook(MessageBoxHook hook) { return messageBoxHook.exchange(hook); }
+
+bool canShowMessageBox() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return !(driver && std::strcmp(driver, "dummy") == 0);
+}
+
+void showMessageBoxWindow(const std::u16string& text, const std::u16string& caption) {
+    if (!canShowMessageBox()) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, toUtf8(caption).c_str(), toUtf8(text).c_str(), nullptr);
+}
 
 std::u16string systemErrorText(int code) {
     char buf[256];

@@ -27,9 +27,13 @@ private:
     std::recursive_mutex mutex_;
 };
 
-// Always writes "caption: text" to stderr; also shows a real box when a
-// display exists (DISPLAY or WAYLAND_DISPLAY set, SDL_VIDEODRIVER not "dummy").
+// Always writes "caption: text" to stderr; also shows a real box, with the
+// error icon, when a display exists.
 void messageBox(const std::u16string& text, const std::u16string& caption);
+// Whether a box can be shown: DISPLAY or WAYLAND_DISPLAY set, SDL_VIDEODRIVER not "dummy".
+bool canShowMessageBox();
+// The box alone (nothing on stderr), with the error icon; nothing without a display.
+void showMessageBoxWindow(const std::u16string& text, const std::u16string& caption);
 using MessageBoxHook = void (*)(const std::u16string& text, const std::u16string& caption);
 // Null restores the default; returns the previous hook (null when it was the default).
 MessageBoxHook setMessageBoxHook(MessageBoxHook hook);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -124,22 +125,28 @@ TEST_F(Vfs, MissingEntryNamesThePathAsWritten) {
 }
 
 TEST_F(Vfs, EmptyOrMissingArchivesHaveNoEntries) {
-    for (std::int32_t count : {0, -1}) {
-        Bytes b(4);
-        putInt32(b, 0, count);
-        test::writeFile("zero.z", b);
-        gfvfsMountArchive(u"archive", u"zero.z");
-        gfvfsSelect(u"archive");
-        EXPECT_THROW(open(u"anything"), IOException);
-    }
-    gfvfsMountArchive(u"gone", u"no-such-file.z");
-    ASSERT_EQ(gfvfsMountTable.mounts.count(u"gone"), 1u);
-    try {
-        open(u"gone:x.png");
-        FAIL();
-    } catch (const IOException& e) {
-        EXPECT_EQ(e.line(), 225);
-        EXPECT_EQ(e.message(), u"x.png");
+    Bytes b(4);
+    putInt32(b, 0, 0);
+    test::writeFile("zero.z", b);
+    gfvfsMountArchive(u"archive", u"zero.z");
+    gfvfsSelect(u"archive");
+    EXPECT_THROW(open(u"anything"), IOException);
+
+    // Neither a missing archive nor something that is no regular file (which
+    // would hold the game waiting for a writer) gives entries.
+    test::makeFifo("fifo.z");
+    fs::create_directory("folder.z");
+    for (const char16_t* path : {u"no-such-file.z", u"fifo.z", u"folder.z"}) {
+        SCOPED_TRACE(toUtf8(path));
+        EXPECT_TRUE(test::returnsPromptly("fifo.z", [&] { gfvfsMountArchive(u"gone", path); }));
+        ASSERT_EQ(gfvfsMountTable.mounts.count(u"gone"), 1u);
+        try {
+            open(u"gone:x.png");
+            FAIL();
+        } catch (const IOException& e) {
+            EXPECT_EQ(e.line(), 225);
+            EXPECT_EQ(e.message(), u"x.png");
+        }
     }
 }
 
@@ -184,6 +191,8 @@ TEST_F(Vfs, DamagedArchivesAreRejected) {
         {"directory cut inside a head", AtMount, u"bad.z", [&](Bytes& b) { b.resize(p[1].head + 10); }},
         {"directory cut inside a name", AtMount, u"bad.z", [&](Bytes& b) { b.resize(p[1].head + 30); }},
         {"huge count", AtMount, u"bad.z", [](Bytes& b) { putInt32(b, 0, 0x7fffffff); }},
+        {"negative count", AtMount, u"bad.z", [](Bytes& b) { putInt32(b, 0, -1); }},
+        {"lowest count", AtMount, u"bad.z", [](Bytes& b) { putInt32(b, 0, static_cast<std::int32_t>(0x80000000u)); }},
         {"count one too many", AtMount, u"bad.z", [](Bytes& b) { putInt32(b, 0, 3); }},
         {"negative name length", AtMount, u"bad.z", [&](Bytes& b) { putInt32(b, p[0].head + 24, -2); }},
         {"huge name length", AtMount, u"bad.z", [&](Bytes& b) { putInt32(b, p[0].head + 24, 0x40000000); }},
@@ -228,6 +237,28 @@ TEST_F(Vfs, DamagedArchivesAreRejected) {
                 EXPECT_EQ(e.line(), 240);
                 EXPECT_EQ(e.message(), c.message);
             }
+        }
+    }
+}
+
+// A claimed size over the limit is refused from the directory alone, before
+// any buffer is allocated for it.
+TEST_F(Vfs, EntriesOverTheSizeLimitDamageTheArchive) {
+    const std::int32_t over = static_cast<std::int32_t>(kGfvfsMaxEntrySize + 1);
+    for (bool packed : {true, false}) {
+        SCOPED_TRACE(packed ? "packed" : "stored");
+        std::vector<mirpack::Placed> p;
+        Bytes b = mirpack::build({{u"Noise.bin", noise(40000, 7), false}}, {}, &p);
+        putInt32(b, p[0].head + 8, over);
+        if (!packed) putInt32(b, p[0].head + 12, over);
+        test::writeFile("big.z", b);
+        if (!packed) fs::resize_file("big.z", p[0].data + kGfvfsMaxEntrySize + 1);  // sparse: the claim fits the file
+        try {
+            gfvfsMountArchive(u"archive", u"big.z");
+            ADD_FAILURE() << "mounted";
+        } catch (const IOException& e) {
+            EXPECT_EQ(e.line(), 150);
+            EXPECT_EQ(e.message(), u"Noise.bin");
         }
     }
 }
@@ -306,6 +337,19 @@ TEST_F(Vfs, DirectoryMountStaysInsideItsFolder) {
         EXPECT_EQ(gfvfsExists(c.path.c_str()), c.opens) << toUtf8(c.path);
     }
 
+    // Only regular files open: a FIFO must not hold the game, a device not feed it forever.
+    test::makeFifo("sub/fifo");
+    fs::create_symlink("/dev/zero", "sub/zero");
+    const std::pair<const char16_t*, const char16_t*> others[] = {
+        {u"std:sub/fifo", u"rb"}, {u"std:sub/fifo", u"wb"}, {u"std:sub/zero", u"rb"}, {u"std:sub/zero", u"wb"}};
+    for (auto [path, mode] : others) {
+        SCOPED_TRACE(toUtf8(path) + " " + toUtf8(mode));
+        gfvfsHandlePtr h;
+        EXPECT_TRUE(test::returnsPromptly("sub/fifo", [&] { h = open(path, mode); }));
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->data, nullptr);
+    }
+
     // A handle without a file reads as empty.
     auto none = open(u"std:../x.txt");
     char buf[4];
@@ -317,6 +361,29 @@ TEST_F(Vfs, DirectoryMountStaysInsideItsFolder) {
     EXPECT_EQ(gfvfsGetData(none.get()), nullptr);
     EXPECT_EQ(gfvfsGetSize(none.get()), 0);
     EXPECT_EQ(gfvfsClose(none.release()), 0);
+}
+
+// The data's names were written for a platform that ignores letter case.
+TEST_F(Vfs, DirectoryMountFindsNamesWhateverTheirCase) {
+    test::writeFile("Sub/Mixed.TXT", text("mixed"));
+    gfvfsMountDirectory(u"std");
+    for (const char16_t* path : {u"std:Sub/Mixed.TXT", u"std:sub\\mixed.txt", u"std:SUB/mixed.Txt"}) {
+        auto h = open(path);
+        ASSERT_TRUE(h && h->data) << toUtf8(path);
+        char buf[8] = {};
+        EXPECT_EQ(gfvfsRead(buf, 1, sizeof buf, h.get()), 5u) << toUtf8(path);
+    }
+    // Writing finds the existing file and folder instead of making new ones.
+    for (const char16_t* path : {u"std:sub/MIXED.txt", u"std:SUB\\new.txt"}) {
+        auto w = open(path, u"wb");
+        ASSERT_TRUE(w && w->data) << toUtf8(path);
+        EXPECT_EQ(gfvfsWrite("new", 1, 3, w.get()), 3u);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) names.push_back(entry.path().generic_string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"./Sub", "./Sub/Mixed.TXT", "./Sub/new.txt"}));
+    EXPECT_EQ(fs::file_size("Sub/Mixed.TXT"), 3u);
 }
 
 TEST_F(Vfs, DiskHandlesReadWriteAndSeek) {

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,14 @@ TEST(nblPath, ChangeDirectory) {
     char now[4096];
     ASSERT_NE(getcwd(now, sizeof now), nullptr);
     EXPECT_STREQ(now, "/");
+    nblChangeDirectory(fromUtf8(before));
+
+    // Either separator, and a folder written in other letter case.
+    const test::TempFolder temp("nblPath_test");
+    std::filesystem::create_directories(temp.path() / "Game" / "Data");
+    std::u16string written = fromUtf8(temp.string()) + u"\\game\\DATA";
+    nblChangeDirectory(written);
+    EXPECT_EQ(std::filesystem::current_path(), temp.path() / "Game" / "Data");
     nblChangeDirectory(fromUtf8(before));
 
     try {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,17 +74,48 @@ TEST(xmlParser, ReadsUtf8WhateverTheDeclaration) {
     }
 }
 
-TEST(xmlParser, RefusesExternalEntities) {
+TEST(xmlParser, ExternalEntitiesReadAsEmpty) {
     const test::ScratchDirectory dir("mirxml");
     test::writeFile(dir.path() / "secret.txt", "secret");
     Recorder r;
-    std::string xml = "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + dir.string() + "/secret.txt\">]><a>&e;</a>";
-    EXPECT_FALSE(parse(xml, &r));
-    EXPECT_EQ(joined(r.events).find("secret"), std::string::npos);
+    std::string xml = "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + dir.string() + "/secret.txt\">]><a>&e;<b/>after</a>";
+    ASSERT_TRUE(parse(xml, &r));
+    EXPECT_EQ(joined(r.events), "<a><b></b>'after'</a>");
 
     Recorder inner;  // internal entities still work
     ASSERT_TRUE(parse("<!DOCTYPE a [<!ENTITY e \"hi\">]><a>&e;</a>", &inner));
     EXPECT_EQ(joined(inner.events), "<a>'hi'</a>");
+}
+
+// Counts elements and the deepest nesting it was handed.
+class DepthProbe : public xmlParser {
+public:
+    int depth = 0, deepest = 0, starts = 0;
+    void startElement(std::u16string_view, const xmlAttributeList&) override {
+        ++starts;
+        deepest = std::max(deepest, ++depth);
+    }
+    void endElement(std::u16string_view) override { --depth; }
+};
+
+TEST(xmlParser, NestingDeeperThanTheLimitIsRefused) {
+    {
+        DepthProbe p;
+        EXPECT_TRUE(parse(test::nested(xmlMaxDepth, "<a>", "</a>"), &p));
+        EXPECT_EQ(p.deepest, xmlMaxDepth);
+    }
+    for (int depth : {xmlMaxDepth + 1, 200000}) {
+        DepthProbe p;
+        EXPECT_FALSE(parse(test::nested(depth, "<a>", "</a>"), &p)) << depth;
+        EXPECT_EQ(p.deepest, xmlMaxDepth) << depth;
+        EXPECT_FALSE(parse(test::nested(depth, "<a>", "</a>"), nullptr)) << depth;  // counted without a handler too
+    }
+    // Depth, not the number of elements, is bounded.
+    DepthProbe wide;
+    EXPECT_TRUE(parse("<a>" + test::nested(1, "<b>", "</b>") + std::string(20000, ' ') +
+                          test::nested(xmlMaxDepth - 1, "<c>", "</c>") + "</a>",
+                      &wide));
+    EXPECT_EQ(wide.starts, 1 + 1 + xmlMaxDepth - 1);
 }
 
 TEST(xmlParser, RefusesEntityExpansionBomb) {
@@ -352,6 +384,72 @@ TEST(xmlParseFile, DiskAndArchivePaths) {
     xmlStringTable table;
     xmlStringParser strings(&table);
     EXPECT_FALSE(strings.load(u"main", u"plain.xml"));  // nothing mounted: no data
+}
+
+TEST(xmlParseFile, DiskPathsTakeEitherSeparatorAndAnyLetterCase) {
+    const test::ScratchDirectory dir("mirxml");
+    test::writeFile(dir.path() / "Data" / "Screens" / "Menu.xml", "<xui><where>menu</where></xui>");
+    test::writeFile(dir.path() / "Data" / "exact.xml", "<xui><where>lower</where></xui>");
+    test::writeFile(dir.path() / "Data" / "EXACT.xml", "<xui><where>upper</where></xui>");
+    const std::u16string root = fromUtf8(dir.string());
+    const struct {
+        std::u16string path;
+        std::u16string where;
+    } cases[] = {
+        {root + u"/Data/Screens/Menu.xml", u"menu"},
+        {root + u"\\Data\\Screens\\Menu.xml", u"menu"},
+        {root + u"/data\\screens/MENU.XML", u"menu"},
+        {root + u"/Data/exact.xml", u"lower"},  // an exact name wins over another case
+        {root + u"/Data/EXACT.xml", u"upper"},
+        {root + u"/data/Exact.XML", u"upper"},  // else the first in byte order
+        {root + u"/data/screens/absent.xml", u""},
+    };
+    for (const auto& c : cases) {
+        xmlConfigParser config;
+        EXPECT_EQ(config.load(c.path), !c.where.empty()) << u8(c.path);
+        std::u16string where;
+        config.getString(u"where", where);
+        EXPECT_EQ(where, c.where) << u8(c.path);
+    }
+}
+
+TEST(xmlParseFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+    const test::ScratchDirectory dir("mirxml");
+    const std::filesystem::path fifo = dir.path() / "fifo.xml";
+    test::makeFifo(fifo);
+    bool loaded = true;
+    EXPECT_TRUE(test::returnsPromptly(fifo, [&] { loaded = xmlConfigParser().load(fromUtf8(fifo.string())); }));
+    EXPECT_FALSE(loaded);
+
+    // A well-formed document one byte over the limit.
+    std::string big = "<xui><v>1</v>";
+    big.resize(xmlMaxDocumentSize - 6 + 1, ' ');
+    big += "</xui>";
+    ASSERT_EQ(big.size(), xmlMaxDocumentSize + 1);
+    test::writeFile(dir.path() / "big.xml", big);
+    EXPECT_FALSE(xmlConfigParser().load(fromUtf8((dir.path() / "big.xml").string())));
+    EXPECT_FALSE(xmlParseBuffer(big.data(), big.size(), nullptr, 0));
+    big.erase(big.size() - 7, 1);
+    EXPECT_TRUE(xmlParseBuffer(big.data(), big.size(), nullptr, 0));
+
+    // In the archive the entry's size is checked before anything is read:
+    // a stored entry claiming more than the limit is damaged.
+    std::vector<mirpack::Placed> placed;
+    std::vector<unsigned char> archive = mirpack::build({{u"big.xml", {}, false}}, {}, &placed);
+    const std::int32_t claimed = static_cast<std::int32_t>(xmlMaxDocumentSize + 1);
+    for (std::size_t at : {placed[0].head + 8, placed[0].head + 12})  // size and stored size
+        for (int i = 0; i < 4; ++i) archive[at + i] = static_cast<unsigned char>(claimed >> (8 * i));
+    test::writeFile("claims.z", archive);
+    std::filesystem::resize_file("claims.z", archive.size() + xmlMaxDocumentSize + 1);  // sparse
+    gfvfsMountArchive(u"xmltest", u"claims.z");
+    gfvfsSelect(u"xmltest");
+    try {
+        xmlConfigParser().load(u"big.xml");
+        ADD_FAILURE() << "read";
+    } catch (const IOException& e) {
+        EXPECT_EQ(e.line(), 240);
+    }
+    gfvfsUnmount(u"xmltest");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/Exception.h"
 #include "engine/audio.h"
 #include "engine/gfvfs.h"
 #include "tests/support/TestSupport.h"
@@ -97,6 +99,21 @@ TEST_F(AudioStream, TheSameOwnersNewSlideReplacesItsPendingCallback) {
     test::mixInBlocks(44100 * 2);
     ASSERT_EQ(calls_.log.size(), 1u);
     EXPECT_EQ(calls_.log[0].first, nullptr);  // second ran, first did not
+}
+
+void throwing(void*, xuiAudioStream*) { throw Exception(u"track", 3, u"end of slide failed"); }
+
+TEST_F(AudioStream, ACallbackThatThrowsOnTheAudioThreadIsRaisedOnTheGamesThread) {
+    stream.fadeOutThen(throwing, &ownerA, 0.5f, 0.01f);
+    std::thread audio([] { test::mixInBlocks(2000); });
+    audio.join();
+    try {
+        rethrowThreadException();
+        FAIL() << "nothing kept";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), u"end of slide failed");
+    }
+    EXPECT_NO_THROW(rethrowThreadException());  // raised once
 }
 
 TEST_F(AudioStream, StopFadesOutStopsAndClearsPaused) {

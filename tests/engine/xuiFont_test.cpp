@@ -207,6 +207,40 @@ TEST(xuiFont, LoadsItsDocument) {
     EXPECT_FALSE(f.font.loadFromDocument(u""));
 }
 
+TEST(xuiFont, FollowsChainedDocumentsUntilALoopOrTheChainLimit) {
+    const test::TempFolder folder("xuiFont_test");
+    const std::string dir = folder.string() + "/";
+    // base.xml names chain.xml, which names base.xml again in other letters.
+    writeFile(dir + "base.xml",
+              "<xui><font id='f' spacewidth='2' uri='" + dir + "chain.xml'/>"
+              "<charinfo font='f' char='A' width='1'/><charinfo font='f' char='B' width='1'/></xui>");
+    writeFile(dir + "chain.xml",
+              "<xui><font id='g' spacewidth='7' baseline='4' uri='" + dir + "BASE.xml'/>"
+              "<charinfo font='g' char='B' width='5'/><kerninfo font='g' char1='A' char2='B' spacing='2'/></xui>");
+    FontFixture f;
+    ASSERT_TRUE(f.font.loadFromDocument(fromUtf8(dir + "base.xml")));
+    EXPECT_EQ(f.font.getSpaceWidth(), 7);  // from the document named last
+    EXPECT_EQ(f.font.getBaseline(), 4);
+    EXPECT_EQ(f.font.charAdvance(u'A', false), 1);  // its own glyph where the chain has none
+    EXPECT_EQ(f.font.charAdvance(u'B', false), 5);  // the named document's first
+    EXPECT_FLOAT_EQ(f.font.kerning(u'A', u'B'), 2.0f);
+
+    // A font naming its own document, or a missing one, keeps its own data.
+    writeFile(dir + "self.xml", "<xui><font id='f' spacewidth='3' uri='" + dir + "self.xml'/></xui>");
+    writeFile(dir + "lost.xml", "<xui><font id='f' spacewidth='4' uri='" + dir + "missing.xml'/></xui>");
+    ASSERT_TRUE(f.font.loadFromDocument(fromUtf8(dir + "self.xml")));
+    EXPECT_EQ(f.font.getSpaceWidth(), 3);
+    ASSERT_TRUE(f.font.loadFromDocument(fromUtf8(dir + "lost.xml")));
+    EXPECT_EQ(f.font.getSpaceWidth(), 4);
+
+    // An endless chain of new documents ends after 16 of them.
+    for (int i = 0; i < 40; ++i)
+        writeFile(dir + "c" + std::to_string(i) + ".xml", "<xui><font id='f' spacewidth='" + std::to_string(i) +
+                                                              "' uri='" + dir + "c" + std::to_string(i + 1) + ".xml'/></xui>");
+    ASSERT_TRUE(f.font.loadFromDocument(fromUtf8(dir + "c0.xml")));
+    EXPECT_EQ(f.font.getSpaceWidth(), 15);
+}
+
 namespace {
 
 using test::binDir;

@@ -13,6 +13,7 @@
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 #include "tests/support/FakePicture.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
@@ -212,25 +213,11 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true));
     }
-    static std::unique_ptr<xuiTexture> solid(int w, int h, std::uint32_t argb) {
-        auto t = std::make_unique<xuiTexture>(gfCreateTexture(w, h));
-        gfTexture* r = t->getTexture();
-        EXPECT_NE(r, nullptr);
-        if (!r) return t;
-        gfLockTexture(r);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) pixel(r, x, y) = argb;
-        gfUnlockTexture(r);
-        return t;
-    }
-    static std::uint32_t& pixel(gfTexture* t, int x, int y) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + std::ptrdiff_t(y) * t->pitch)[x];
-    }
 };
 
 TEST_F(xuiImageDrawing, SharedTextureDrawsWithEachImagesOwnAlpha) {
-    auto target = solid(8, 8, 0xff000000u);
-    auto shared = solid(4, 4, 0xffffffffu);
+    auto target = test::solidTexture(8, 8, 0xff000000u);
+    auto shared = test::solidTexture(4, 4, 0xffffffffu);
     xuiImage shown, hidden;
     shown.setTexture(shared.get());
     hidden.setTexture(shared.get());
@@ -239,18 +226,18 @@ TEST_F(xuiImageDrawing, SharedTextureDrawsWithEachImagesOwnAlpha) {
     xuiRenderContext context(target.get());
     context.setClipRect(xuiRect(0, 0, 8, 8));
     shown.render(context);
-    EXPECT_EQ(pixel(target->getTexture(), 1, 1), 0xffffffffu);
+    EXPECT_EQ(test::texturePixel(target->getTexture(), 1, 1), 0xffffffffu);
     EXPECT_EQ(shared->getTexture()->alpha, 0) << "the texture is left as it was";
     shown.setAlpha(1.0f);  // now the texture's own alpha is 255
-    auto clean = solid(8, 8, 0xff000000u);
+    auto clean = test::solidTexture(8, 8, 0xff000000u);
     xuiRenderContext other(clean.get());
     other.setClipRect(xuiRect(0, 0, 8, 8));
     hidden.render(other);
-    EXPECT_EQ(pixel(clean->getTexture(), 1, 1), 0xff000000u) << "the hidden image draws nothing";
+    EXPECT_EQ(test::texturePixel(clean->getTexture(), 1, 1), 0xff000000u) << "the hidden image draws nothing";
 }
 
 TEST_F(xuiImageDrawing, CopyMakesItsOwnRotatedPicture) {
-    auto picture = solid(6, 2, 0xffffffffu);
+    auto picture = test::solidTexture(6, 2, 0xffffffffu);
     auto original = std::make_unique<xuiImage>();
     original->setTexture(picture.get());
     original->setRotation(90.0f);

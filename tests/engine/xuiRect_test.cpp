@@ -108,6 +108,126 @@ TEST(xuiRectList, RandomAddsStayDisjointAndCoverTheUnion) {
     }
 }
 
+// The insertion rules written out plainly, one linear pass per step, to hold
+// the indexed list to the same results.
+struct PlainList {
+    std::vector<xuiRect> rects;
+
+    static bool mergeSpan(int ePos, int eLen, int rPos, int rLen, std::int32_t& pos, std::int32_t& len) {
+        const int top = rPos, bottom = rPos + rLen - 1;
+        pos = ePos;
+        len = eLen;
+        if (ePos - 1 <= top && top <= ePos + eLen) {
+            if (top == ePos - 1) --pos, ++len;
+            if (top == ePos + eLen) ++len;
+            if (pos + len < rPos + rLen) len = rPos + rLen - pos;
+            return true;
+        }
+        if (ePos - 1 <= bottom && bottom <= ePos + eLen) {
+            if (bottom == ePos - 1) --pos, ++len;
+            if (bottom == ePos + eLen) ++len;
+            if (rPos < pos) len += pos - rPos, pos = rPos;
+            return true;
+        }
+        return false;
+    }
+
+    void add(xuiRect r) {
+        for (;;) {
+            if (r.isEmpty()) return;
+            bool merged = false;
+            for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+                const xuiRect e = rects[i];
+                if (!e.isEmpty() && r.x >= e.x && r.x + r.w <= e.x + e.w && r.y >= e.y && r.y + r.h <= e.y + e.h)
+                    return;
+                xuiRect m = e;
+                if (e.x == r.x && e.w == r.w) merged = mergeSpan(e.y, e.h, r.y, r.h, m.y, m.h);
+                else if (e.y == r.y && e.h == r.h) merged = mergeSpan(e.x, e.w, r.x, r.w, m.x, m.w);
+                if (merged) {
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                    r = m;
+                }
+            }
+            if (!merged) break;
+        }
+        subtract(r);
+        rects.push_back(r);
+    }
+
+    static void bands(int ePos, int eLen, int rPos, int rLen, std::vector<int>& out) {
+        out = {ePos};
+        if (ePos < rPos && rPos < ePos + eLen) out.insert(out.end(), {rPos - 1, rPos});
+        if (ePos <= rPos + rLen - 1 && rPos + rLen < ePos + eLen) out.insert(out.end(), {rPos + rLen - 1, rPos + rLen});
+        out.push_back(ePos + eLen - 1);
+    }
+
+    void subtract(const xuiRect& r) {
+        std::vector<xuiRect> kept, pieces;
+        for (const xuiRect& e : rects) {
+            if (xuiRect::intersection(e, r).isEmpty()) {
+                kept.push_back(e);
+                continue;
+            }
+            std::vector<int> cols, rows;
+            bands(e.x, e.w, r.x, r.w, cols);
+            bands(e.y, e.h, r.y, r.h, rows);
+            for (std::size_t c = 0; c < cols.size(); c += 2)
+                for (std::size_t w = 0; w < rows.size(); w += 2) {
+                    const xuiRect p(cols[c], rows[w], cols[c + 1] - cols[c] + 1, rows[w + 1] - rows[w] + 1);
+                    if (!(p.x >= r.x && p.x + p.w <= r.x + r.w && p.y >= r.y && p.y + p.h <= r.y + r.h))
+                        pieces.push_back(p);
+                }
+        }
+        rects = kept;
+        for (const xuiRect& p : pieces) add(p);
+    }
+};
+
+// Long runs of insertions, of the kinds that grow real dirty lists and of
+// awkward ones (lined-up spans that merge in cascades, rectangles off the
+// screen, empty ones), give exactly the plain rules' lists, also read part way.
+TEST(xuiRectList, LargeListsMatchThePlainRules) {
+    struct Source {
+        const char* what;
+        int count, minX, maxX, minY, maxY, minSize, maxSize, snap;
+    } sources[] = {
+        {"small, anywhere on the screen", 1600, 0, 1023, 0, 767, 1, 64, 1},
+        {"large, piled on one area", 800, 300, 420, 200, 320, 40, 160, 1},
+        {"on an 8-pixel lattice, so spans line up", 1600, 0, 1023, 0, 767, 1, 48, 8},
+        {"reaching off the screen and below zero", 1200, -300, 1400, -300, 1100, -5, 200, 4},
+    };
+    std::mt19937 rng(20261219);
+    for (const Source& src : sources) {
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        xuiRectList list = xuiRectList::fromRect({src.minX, src.minY, src.snap, 0});  // an empty one stays in
+        PlainList plain{{{src.minX, src.minY, src.snap, 0}}};
+        for (int i = 0; i < src.count; ++i) {
+            const int x = pick(src.minX, src.maxX), y = pick(src.minY, src.maxY);
+            const int w = pick(src.minSize, src.maxSize), h = pick(src.minSize, src.maxSize);
+            const xuiRect r(x / src.snap * src.snap, y / src.snap * src.snap, w / src.snap * src.snap,
+                            h / src.snap * src.snap);
+            list.add(r);
+            plain.add(r);
+            if (i % 487 == 0) {
+                ASSERT_EQ(list.rects(), plain.rects) << src.what << ", after " << i + 1;
+            }
+        }
+        EXPECT_EQ(list.rects(), plain.rects) << src.what;
+        EXPECT_EQ(list.size(), plain.rects.size()) << src.what;
+        const xuiRect cut(200, 150, 300, 200);
+        PlainList cutPlain = plain;
+        cutPlain.subtract(cut);
+        EXPECT_EQ(xuiRectList::subtract(list, cut).rects(), cutPlain.rects) << src.what;
+        std::vector<xuiRect> onScreen;
+        for (const xuiRect& r : plain.rects) {
+            const xuiRect c = xuiRect::intersection(r, {0, 0, xuiScreenWidth, xuiScreenHeight});
+            if (!c.isEmpty()) onScreen.push_back(c);
+        }
+        list.clipToScreen();
+        EXPECT_EQ(list.rects(), onScreen) << src.what;
+    }
+}
+
 TEST(xuiRectList, SubtractCutsOutAndKeepsTheRest) {
     xuiRectList list;
     list.add({0, 0, 10, 10});

@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "engine/gfvfs.h"
+#include "engine/xuiNodeSearchTraversal.h"
+#include "engine/xuiXMLParser.h"
+#include "engine/xuicmnXMLExtension.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -126,4 +135,27 @@ TEST(xuiTexture, ResizeWithoutWorkToDo) {
     xuiTexture t(&f.record);
     t.resize(8, 6);
     EXPECT_EQ(t.getTexture(), &f.record);
+}
+
+TEST(xuiTextureLoading, APictureThatDoesNotDecodeIsNamedOnceOnStderr) {
+    ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(false));
+    test::ScratchDirectory scratch("texload");
+    const test::Bytes good = test::plainPng(4, 3);
+    const test::Bytes cut(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2));
+    const std::string doc = R"(<xui><texture id="good" uri="pictures/good.png"/>)"
+                            R"(<texture id="cut" uri="pictures/cut.png"/><image id="img" tex="cut"/></xui>)";
+    test::mountTestArchive({{u"screen.xui", test::Bytes(doc.begin(), doc.end()), false},
+                            {u"pictures/good.png", good, false},
+                            {u"pictures/cut.png", cut, false}});
+    xuiXMLParser parser;
+    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+    testing::internal::CaptureStderr();
+    auto loaded = parser.loadDocument(u"screen.xui");
+    const std::string said = testing::internal::GetCapturedStderr();
+    gfvfsUnmount(u"archive");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(said, "warning: picture \"pictures/cut.png\" could not be decoded; it draws nothing\n");
+    auto* t = dynamic_cast<xuiTexture*>(xuiNodeSearchTraversal::findById(loaded.get(), 24, u"good"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 4);
 }

@@ -7,6 +7,7 @@
 #include "NodeProbe.h"
 #include "engine/xuiDocument.h"
 #include "engine/xuiEventTraversal.h"
+#include "engine/xuiPickingTraversal.h"
 #include "engine/xuiRenderingTraversal.h"
 #include "engine/xuiUpdateTraversal.h"
 
@@ -116,6 +117,35 @@ TEST_F(Use, DeletedByTheWalkItStarted) {
     xuiUpdateTraversal(0.1f).traverse(&doc);
     EXPECT_EQ(log, (CallLog{"k.update"}));  // k then moved into the use's index
     EXPECT_EQ(doc.childCount(), 1);
+}
+
+// Each use of a chain walks the next one inside its own walk: a chain as long
+// as a document could hold must end before the stack does.
+TEST_F(Use, ChainsOfUsesEndAtTheNestingLimit) {
+    for (int length : {xuiMaxNestedUses, xuiMaxNestedUses + 1, 100000}) {
+        SCOPED_TRACE(length);
+        xuiDocument chainDoc;
+        log.clear();
+        auto* c = test::addTo<ProbeControl>(chainDoc, "c", &log, xuiRect(0, 0, 10, 10));
+        xuiControl* next = c;
+        for (int i = 0; i < length; ++i) {
+            auto* use = test::addTo<xuiUse>(chainDoc);
+            use->setControl(next);
+            next = use;
+        }
+        auto* first = static_cast<xuiUse*>(next);
+        const bool reaches = length <= xuiMaxNestedUses;
+        first->update(0.1f);
+        first->handleEvent(test::keyDown(1));
+        first->render(ctx);
+        EXPECT_EQ(first->getRect(false), reaches ? xuiRect(0, 0, 10, 10) : xuiRect());
+        EXPECT_EQ(log.size(), reaches ? 3u : 0u);
+        // Picking through the chain alone, without the tree's own way to c.
+        auto holder = std::make_unique<xuiDocument>();
+        auto* picked = test::addTo<xuiUse>(*holder);
+        picked->setControl(first);
+        EXPECT_EQ(xuiPickingTraversal().pick(-1, holder.get(), 5, 5), length < xuiMaxNestedUses ? c : nullptr);
+    }
 }
 
 }  // namespace

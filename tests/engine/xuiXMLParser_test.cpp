@@ -8,11 +8,18 @@
 
 #include "engine/Utf.h"
 #include "engine/xuiContainer.h"
+#include "engine/xuiEventTraversal.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiNodeSearchTraversal.h"
+#include "engine/xuiPickingTraversal.h"
+#include "engine/xuiRenderContext.h"
+#include "engine/xuiRenderingTraversal.h"
 #include "engine/xuiTexture.h"
+#include "engine/xuiUpdateTraversal.h"
 #include "engine/xuicmnXMLExtension.h"
+#include "tests/support/PointerEvents.h"
+#include "tests/support/TestSupport.h"
 
 using namespace kel;
 
@@ -249,6 +256,36 @@ TEST(xuiXMLParser, BaseChainThatComesBackEnds) {
     auto doc = load("<xui><a:x/></xui>", parser);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(calls, 4);  // each reader once per pass
+}
+
+// The loader bounds nesting, so every walk of a loaded tree (and its
+// destruction) stays within that depth.
+TEST(xuiXMLParser, NestingBeyondTheLimitIsRefusedAndTheDeepestTreeIsWalked) {
+    for (const char* level : {"container", "group"}) {
+        SCOPED_TRACE(level);
+        const std::string open = std::string("<") + level + " w=\"50\" h=\"50\">", close = std::string("</") + level + ">";
+        // The document element and the label count as levels too.
+        auto document = [&](int levels) {
+            return "<xui>" + test::nested(levels, open, close, "<label id=\"deep\" w=\"5\" h=\"5\"/>") + "</xui>";
+        };
+        EXPECT_EQ(load(document(xmlMaxDepth - 1)), nullptr);
+        EXPECT_EQ(load(document(200000)), nullptr);
+
+        auto doc = load(document(xmlMaxDepth - 2));
+        ASSERT_NE(doc, nullptr);
+        xuiControl* deep = byId<xuiLabel>(doc.get(), xuiNodeType::Label, u"deep");
+        ASSERT_NE(deep, nullptr);
+        xuiUpdateTraversal(0.01f).traverse(doc.get());
+        doc->addDirtyRect({0, 0, 50, 50});
+        xuiRenderContext context(nullptr);
+        context.setClipRect({0, 0, 640, 480});
+        xuiRenderingTraversal(context).traverse(doc.get());
+        xuiEventTraversal(test::down(2, 2)).traverse(doc.get());
+        xuiPickingTraversal().pick(-1, doc.get(), 2, 2);
+        std::vector<xuiNode*> all;
+        xuiNodeSearchTraversal::findAllOfType(all, doc.get(), xuiNodeType::Label);
+        EXPECT_EQ(all.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "engine/xuiTexture.h"
 #include "engine/xuiUse.h"
 #include "engine/xuiXMLParser.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 #include "tools/packer/mirpack.h"
 
@@ -214,28 +215,6 @@ public:
     }
 };
 
-// A 24-bit BMP of w by h pixels.
-Bytes bmp(int w, int h) {
-    const int rowBytes = (w * 3 + 3) & ~3;
-    const int size = 54 + rowBytes * h;
-    Bytes b(size, 0);
-    auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, rowBytes * h);
-    for (int i = 54; i < size; ++i) b[i] = 0xc0;
-    return b;
-}
-
 // A short 16-bit mono PCM WAV.
 Bytes wav() {
     const int samples = 800;
@@ -310,15 +289,16 @@ protected:
     void SetUp() override {
         folder_ = std::make_unique<test::TempFolder>("widgets");
         const std::string doc = kScreen;
+        // the pictures are PNGs under the names the document gives
         std::vector<mirpack::Entry> entries = {
             {u"screen.xui", Bytes(doc.begin(), doc.end()), true},
-            {u"btn_n.bmp", bmp(60, 20), true},
-            {u"btn_h.bmp", bmp(64, 18), false},
-            {u"bar.bmp", bmp(120, 10), false},
-            {u"knob.bmp", bmp(20, 12), false},
-            {u"box.bmp", bmp(24, 24), false},
-            {u"font.bmp", bmp(8, 12), false},
-            {u"logo.bmp", bmp(32, 8), true},
+            {u"btn_n.bmp", test::plainPng(60, 20), true},
+            {u"btn_h.bmp", test::plainPng(64, 18), false},
+            {u"bar.bmp", test::plainPng(120, 10), false},
+            {u"knob.bmp", test::plainPng(20, 12), false},
+            {u"box.bmp", test::plainPng(24, 24), false},
+            {u"font.bmp", test::plainPng(8, 12), false},
+            {u"logo.bmp", test::plainPng(32, 8), true},
             {u"click.wav", wav(), false},
             {u"on.wav", wav(), false},
             {u"theme.wav", wav(), false},

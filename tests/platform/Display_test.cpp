@@ -3,18 +3,24 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/Exception.h"
+#include "engine/Utf.h"
 #include "engine/gf.h"
 #include "engine/gfvfs.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
 #include "tools/packer/mirpack.h"
 
@@ -201,6 +207,126 @@ TEST(Display, BlitsCopyOrBlendByTextureAlphaAndOverallAlpha) {
     blit(screen, red.get(), 3, 3, 0, 0, 2, 2);
     expectNear(pixel(screen, 3, 3), 0xff800000u, "screen");
     EXPECT_EQ(gfBindTexture(nullptr), nullptr);
+}
+
+// The blend arithmetic one pixel at a time, as the drawing code's plain
+// loops write it: its vector paths must give exactly these bits.
+namespace onePixel {
+
+std::uint32_t div255Pair(std::uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// onto an opaque target (the screen)
+std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+    const std::uint32_t rb = div255Pair((s & 0x00ff00ffu) * a + (d & 0x00ff00ffu) * (255 - a));
+    const std::uint32_t ag = div255Pair((((s >> 8) & 0xffu) | 0x00ff0000u) * a + ((d >> 8) & 0x00ff00ffu) * (255 - a));
+    return rb | ag << 8;
+}
+
+std::uint32_t scaledAlpha(std::uint32_t a, std::uint32_t overall) {
+    a = a * overall + 128;
+    return (a + (a >> 8)) >> 8;
+}
+
+// onto a texture that may be transparent itself
+std::uint32_t overExact(std::uint32_t s, std::uint32_t d, float a) {
+    const float da = float(int(d >> 24)) * (1.0f / 255.0f);
+    const float oa = a + da * (1.0f - a);
+    const float w = a / (oa + 1e-20f);
+    auto channel = [&](int shift) {
+        const float sc = float(int((s >> shift) & 0xff)), dc = float(int((d >> shift) & 0xff));
+        return std::uint32_t(int(dc + (sc - dc) * w + 0.5f)) << shift;
+    };
+    return std::uint32_t(int(oa * 255.0f + 0.5f)) << 24 | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace onePixel
+
+// Rows of source and target pixels covering the alpha cases that have their
+// own paths (nothing, everything, transparent or opaque target, in whole runs
+// and mixed, and their neighbours), then random rows, enough to meet the
+// rare pixels whose rounding a changed step would move; the rows end in a
+// part run.
+TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
+    constexpr int W = 1021, H = 64;  // narrower than the screen
+    std::mt19937 rng(11);
+    auto random = [&] { return std::uint32_t(rng()); };
+    auto withAlpha = [&](std::uint32_t a) { return a << 24 | (random() & 0xffffffu); };
+    const std::uint32_t alphas[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+    auto tableAlpha = [&](int x) { return alphas[std::size_t(x) % std::size(alphas)]; };
+    // per run of sixteen: two neighbouring alphas at each end, then both ends
+    auto edgeAlpha = [](int x) { return x < 16 ? std::uint32_t(x % 2) : x < 32 ? 254u + x % 2 : 255u * (x % 2); };
+    std::vector<std::uint32_t> src(W * H), dst(W * H);
+    for (int x = 0; x < W; ++x) {
+        const struct {
+            std::uint32_t s, d;
+        } row[] = {
+            {withAlpha(tableAlpha(x)), random()},     // every alpha case over random pixels
+            {random(), withAlpha(255)},                // onto an opaque target
+            {random(), withAlpha(0)},                  // onto a cleared target
+            {withAlpha(x % 3 == 0 ? 0 : 255), random()},  // nothing or everything
+            {random(), withAlpha(tableAlpha(x + 4))},  // every target alpha
+            {withAlpha(edgeAlpha(x)), random()},
+            {random(), withAlpha(edgeAlpha(x))},
+            {withAlpha(tableAlpha(x / 2)), withAlpha(tableAlpha(x / 3))},
+        };
+        for (int y = 0; y < H; ++y) {
+            const bool listed = y < int(std::size(row));
+            src[y * W + x] = listed ? row[y].s : random();
+            dst[y * W + x] = listed ? row[y].d : random();
+        }
+    }
+    auto load = [&](gfTexture* t, const std::vector<std::uint32_t>& pixels) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) pixel(t, x, y) = pixels[y * W + x];
+    };
+    auto expectRows = [&](gfTexture* t, auto want, const std::string& what) {
+        int wrong = 0;
+        for (int y = 0; y < H && wrong < 5; ++y)
+            for (int x = 0; x < W && wrong < 5; ++x) {
+                const std::uint32_t w = want(src[y * W + x], dst[y * W + x]);
+                if (pixel(t, x, y) != w) {
+                    ++wrong;
+                    ADD_FAILURE() << what << " at " << x << "," << y << std::hex << ": got 0x" << pixel(t, x, y)
+                                  << ", want 0x" << w << " (source 0x" << src[y * W + x] << ", target 0x"
+                                  << dst[y * W + x] << ")";
+                }
+            }
+    };
+    gfTexture* screen = gfGetRenderTarget();
+    Texture picture = filled(W, H, 0);
+    load(picture.get(), src);
+    for (std::uint32_t overall : {255u, 254u, 128u, 1u}) {
+        const std::string with = " with overall alpha " + std::to_string(overall);
+        picture->alpha = std::uint8_t(overall);
+        Texture target = filled(W, H, 0);
+        load(target.get(), dst);
+        blit(target.get(), picture.get(), 0, 0, 0, 0, W, H);
+        const float k = float(overall) * (1.0f / (255.0f * 255.0f));
+        expectRows(target.get(), [&](std::uint32_t s, std::uint32_t d) { return onePixel::overExact(s, d, float(s >> 24) * k); },
+                   "blit onto a texture" + with);
+        load(screen, dst);
+        blit(screen, picture.get(), 0, 0, 0, 0, W, H);
+        expectRows(screen, [&](std::uint32_t s, std::uint32_t d) {
+            return onePixel::over(s, d, overall == 255 ? s >> 24 : onePixel::scaledAlpha(s >> 24, overall));
+        }, "blit onto the screen" + with);
+    }
+    for (std::uint32_t argb : {0x01ff8040u, 0x80123456u, 0xfe00ff7fu}) {
+        const std::string with = " with colour " + std::to_string(argb);
+        const std::uint32_t word = argb << 8 | argb >> 24;
+        Texture target = filled(W, H, 0);
+        load(target.get(), dst);
+        fill(target.get(), 0, 0, W, H, word);
+        expectRows(target.get(), [&](std::uint32_t, std::uint32_t d) {
+            return onePixel::overExact(argb, d, float(argb >> 24) * (1.0f / 255.0f));
+        }, "fill of a texture" + with);
+        load(screen, dst);
+        fill(screen, 0, 0, W, H, word);
+        expectRows(screen, [&](std::uint32_t, std::uint32_t d) { return onePixel::over(argb, d, argb >> 24); },
+                   "fill of the screen" + with);
+    }
 }
 
 TEST(Display, PartsOfTexturesAndOtherChannelOrders) {
@@ -393,51 +519,6 @@ TEST(Display, FreeKeepsATextureWhileReferencesRemain) {
 
 // ---- images ----
 
-std::uint32_t crc32(const std::vector<std::uint8_t>& b, std::size_t from) {
-    std::uint32_t c = 0xffffffffu;
-    for (std::size_t i = from; i < b.size(); ++i) {
-        c ^= b[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int i = 3; i >= 0; --i) b.push_back(std::uint8_t(v >> (8 * i)));
-}
-
-void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
-    put32(png, std::uint32_t(data.size()));
-    std::size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    put32(png, crc32(png, start));
-}
-
-// A small PNG: colour type 3 (palette, with per-entry alpha) or 6 (RGBA).
-// The image data is one stored deflate block.
-std::vector<std::uint8_t> makePng(int w, int h, int colourType, const std::vector<std::uint8_t>& rows,
-                                  const std::vector<std::uint8_t>& palette = {},
-                                  const std::vector<std::uint8_t>& alphas = {}) {
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, std::uint32_t(w));
-    put32(ihdr, std::uint32_t(h));
-    ihdr.insert(ihdr.end(), {8, std::uint8_t(colourType), 0, 0, 0});
-    chunk(png, "IHDR", ihdr);
-    if (!palette.empty()) chunk(png, "PLTE", palette);
-    if (!alphas.empty()) chunk(png, "tRNS", alphas);
-    std::vector<std::uint8_t> z = {0x78, 0x01, 0x01, std::uint8_t(rows.size()), std::uint8_t(rows.size() >> 8),
-                                   std::uint8_t(~rows.size()), std::uint8_t(~rows.size() >> 8)};
-    z.insert(z.end(), rows.begin(), rows.end());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t c : rows) a = (a + c) % 65521, b = (b + a) % 65521;
-    put32(z, b << 16 | a);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    return png;
-}
-
 class Images : public ::testing::Test {
 protected:
     void TearDown() override { gfvfsUnmount(u"archive"); }
@@ -446,10 +527,10 @@ protected:
 
 TEST_F(Images, PngsLoadThroughTheArchiveAsArgbWithTheirAlpha) {
     // palette: 0 opaque red, 1 half green, 2 transparent blue
-    auto palette = makePng(3, 1, 3, {0, 0, 1, 2}, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {255, 128, 0});
+    auto palette = test::makePng(3, 1, 3, {0, 0, 1, 2}, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {255, 128, 0});
     // one transparent entry only: the loader may use a colour key for it
-    auto keyed = makePng(2, 1, 3, {0, 0, 1}, {10, 20, 30, 40, 50, 60}, {255, 0});
-    auto rgba = makePng(2, 1, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    auto keyed = test::makePng(2, 1, 3, {0, 0, 1}, {10, 20, 30, 40, 50, 60}, {255, 0});
+    auto rgba = test::makePng(2, 1, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     std::vector<mirpack::Entry> entries = {{u"images\\palette.png", palette, false},
                                            {u"images\\keyed.png", keyed, true},
                                            {u"rgba.png", rgba, false},
@@ -482,6 +563,159 @@ TEST_F(Images, PngsLoadThroughTheArchiveAsArgbWithTheirAlpha) {
     // the archive's own error for a missing entry reaches the caller
     EXPECT_THROW(gfLoadTexture(u"missing.png"), IOException);
     EXPECT_EQ(gfLoadTexture(u""), nullptr);
+}
+
+TEST_F(Images, EveryPngFormLoadsAsArgb) {
+    test::Bytes rgb16(26, 0);  // two rows of a filter byte and two 6-byte pixels
+    const test::Bytes first = {1, 2, 3, 4, 5, 6}, last = {7, 8, 9, 10, 11, 12};
+    std::copy(first.begin(), first.end(), rgb16.begin() + 1);
+    std::copy(last.begin(), last.end(), rgb16.begin() + 20);
+    struct Case {
+        const char* what;
+        test::Bytes png;
+        std::uint32_t first, last;  // pixels (0, 0) and (1, 1)
+    };
+    const Case cases[] = {
+        {"1-bit grey", test::makePng(2, 2, 0, {0, 0x80, 0, 0x40}, {}, {}, 1), 0xffffffffu, 0xffffffffu},
+        {"grey with a transparent level", test::makePng(2, 2, 0, {0, 7, 9, 0, 9, 7}, {}, {0, 7}), 0x00070707u,
+         0x00070707u},
+        {"grey and alpha", test::makePng(2, 2, 4, {0, 10, 20, 30, 40, 0, 50, 60, 70, 80}), 0x140a0a0au, 0x50464646u},
+        {"16-bit RGB", test::makePng(2, 2, 2, rgb16, {}, {}, 16), 0xff010305u, 0xff07090bu},
+        // passes 1, 6 and 7 of a 2 by 2 picture: (0, 0), then (1, 0), then row 1
+        {"interlaced", test::makePng(2, 2, 0, {0, 10, 0, 20, 0, 30, 40}, {}, {}, 8, true), 0xff0a0a0au, 0xff282828u},
+    };
+    std::vector<mirpack::Entry> entries;
+    for (const Case& c : cases) entries.push_back({fromUtf8(c.what), c.png, false});
+    test::mountTestArchive(entries);
+    for (const Case& c : cases) {
+        Texture t(gfLoadTexture(fromUtf8(c.what)));
+        ASSERT_NE(t, nullptr) << c.what;
+        EXPECT_EQ(pixel(t.get(), 0, 0), c.first) << c.what;
+        EXPECT_EQ(pixel(t.get(), 1, 1), c.last) << c.what;
+    }
+}
+
+// Every variant of a picture written to disk and loaded back: a load ends,
+// gives nothing or a picture of the original size, and prints nothing.
+void expectDamagedCopiesLoadQuietly(const test::Bytes& png, int width, int height) {
+    auto load = [&](const test::Bytes& bytes, const std::string& what) {
+        test::writeFile("damaged.png", bytes);
+        Texture t(gfLoadTexture(u"disk:damaged.png"));
+        if (t) {
+            EXPECT_TRUE(t->width == width && t->height == height) << what;
+        }
+    };
+    testing::internal::CaptureStderr();
+    for (std::size_t cut = 0; cut < png.size(); ++cut)
+        load(test::Bytes(png.begin(), png.begin() + std::ptrdiff_t(cut)), "cut at " + std::to_string(cut));
+    for (std::size_t at = 0; at < png.size(); ++at) {
+        test::Bytes flipped = png;
+        flipped[at] ^= std::uint8_t(1u << (at * 5 % 8));
+        load(flipped, "bit flipped at " + std::to_string(at));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+class DiskImages : public Images {
+protected:
+    void SetUp() override { gfvfsMountDirectory(u"disk"); }
+    void TearDown() override {
+        gfvfsUnmount(u"disk");
+        Images::TearDown();
+    }
+};
+
+TEST_F(DiskImages, OnlyPngIsDecoded) {
+    // A 24-bit BMP of 2 by 2 pixels.
+    test::Bytes bmp(54 + 16, 0);
+    const std::pair<int, std::uint32_t> fields[] = {{2, 70}, {10, 54}, {14, 40}, {18, 2}, {22, 2}, {26, 1}, {28, 24}};
+    for (auto [at, v] : fields)
+        for (int i = 0; i < 4; ++i) bmp[std::size_t(at + i)] |= std::uint8_t(v >> (8 * i));
+    bmp[0] = 'B', bmp[1] = 'M';
+    auto text = [](const char* s) { return test::Bytes(s, s + std::strlen(s)); };
+    const std::pair<const char*, test::Bytes> others[] = {
+        {"XPM with rows shorter than its header says",
+         text("/* XPM */\nstatic char *p[] = {\n\"2 2 1 1\",\n\". c #ff0000\",\n\"\",\n\"\",\n};\n")},
+        {"XPM", text("/* XPM */\nstatic char *p[] = {\n\"2 1 1 1\",\n\". c #ff0000\",\n\"..\"\n};\n")},
+        {"BMP", bmp},
+        {"GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0, ',', 0, 0,
+                 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, ';'}},
+        {"PPM", text("P6\n1 1\n255\n\xff\x01\x01")},
+    };
+    for (const auto& [what, bytes] : others) {
+        test::writeFile("picture.png", bytes);
+        EXPECT_EQ(gfLoadTexture(u"disk:picture.png"), nullptr) << what;
+    }
+}
+
+TEST_F(DiskImages, DamagedPngsEndQuietly) {
+    // a picture with real compression, written by the library itself
+    Texture original(gfCreateTexture(16, 10));
+    ASSERT_NE(original, nullptr);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixel(original.get(), x, y) = std::uint32_t(x * 10) << 24 | (std::uint32_t(x * y) * 2654435761u) >> 8;
+    ASSERT_EQ(gfSDLSaveTexture(original.get(), u"disk:saved.png"), 1);
+    std::ifstream in("saved.png", std::ios::binary);
+    const test::Bytes saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(saved.size(), 100u);
+    expectDamagedCopiesLoadQuietly(saved, 16, 10);
+    expectDamagedCopiesLoadQuietly(test::makePng(3, 2, 3, {0, 0, 1, 2, 0, 2, 1, 0}, {255, 0, 0, 0, 255, 0, 0, 0, 255},
+                                                 {255, 128, 0}),
+                                   3, 2);
+}
+
+TEST_F(DiskImages, SizeCapsAreReadFromTheHeader) {
+    // One-bit grey pictures: tiny files whatever the size they declare.
+    auto grey = [](std::uint32_t w, std::uint32_t h) {
+        test::Bytes rows(std::size_t((w + 7) / 8 + 1) * h, 0);
+        return test::makePng(w, h, 0, rows, {}, {}, 1);
+    };
+    struct Case {
+        const char* what;
+        test::Bytes png;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"16000 by 16000, 1 GB of pixels", grey(16000, 16000), false},
+        {"a header of 54653 by 32764 and no pixels", test::makePng(54653, 32764, 0, {}, {}, {}, 1), false},
+        {"wider than the side cap", grey(16385, 1), false},
+        {"at the side cap", grey(16384, 1), true},
+        {"at the pixel budget", grey(16384, 1024), true},
+        {"a row over the pixel budget", grey(16384, 1025), false},
+    };
+    for (const Case& c : cases) {
+        test::writeFile("big.png", c.png);
+        Texture t(gfLoadTexture(u"disk:big.png"));
+        EXPECT_EQ(t != nullptr, c.loads) << c.what;
+    }
+}
+
+TEST_F(DiskImages, SavedTexturesLoadBackWithTheirColours) {
+    // ARGB, ABGR (the picture puzzles' layout) and a layout without alpha
+    struct Case {
+        const char* what;
+        std::uint32_t r, g, b, a;
+        std::uint32_t stored, loaded;
+    };
+    const Case cases[] = {
+        {"ARGB", 0xff0000u, 0xff00u, 0xffu, 0xff000000u, 0x80102030u, 0x80102030u},
+        {"ABGR", 0xffu, 0xff00u, 0xff0000u, 0xff000000u, 0x80302010u, 0x80102030u},
+        {"no alpha", 0xff0000u, 0xff00u, 0xffu, 0, 0x00102030u, 0xff102030u},
+    };
+    for (const Case& c : cases) {
+        Texture t(gfSDLCreateTexture(3, 2, 32, c.r, c.g, c.b, c.a));
+        ASSERT_NE(t, nullptr) << c.what;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) pixel(t.get(), x, y) = c.stored;
+        ASSERT_EQ(gfSDLSaveTexture(t.get(), u"disk:saved.png"), 1) << c.what;
+        Texture back(gfLoadTexture(u"disk:saved.png"));
+        ASSERT_NE(back, nullptr) << c.what;
+        EXPECT_EQ(back->width, 3);
+        EXPECT_EQ(back->height, 2);
+        EXPECT_EQ(pixel(back.get(), 2, 1), c.loaded) << c.what;
+    }
+    EXPECT_EQ(gfSDLSaveTexture(nullptr, u"disk:saved.png"), 0);
 }
 
 // ---- events ----

@@ -1,5 +1,6 @@
 #include "platform/system/System.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -101,6 +102,49 @@ TEST(System, MessageBoxHook) {
     messageBox(u"caf\u00e9 text", u"Caption");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: caf\xc3\xa9 text\n");
     EXPECT_EQ(shown.size(), 1u);
+}
+
+// The library's box, taken over for this program: what it was asked to show.
+struct ShownBox {
+    Uint32 flags = 0;
+    std::string title, message;
+    int count = 0;
+} shownBox;
+
+}  // namespace
+
+extern "C" int SDL_ShowSimpleMessageBox(Uint32 flags, const char* title, const char* message, SDL_Window*) {
+    shownBox.flags = flags;
+    shownBox.title = title;
+    shownBox.message = message;
+    ++shownBox.count;
+    return 0;
+}
+
+namespace {
+
+TEST(System, WithADisplayTheBoxShowsTheErrorIcon) {
+    EnvVar display("DISPLAY", ":77");
+    EnvVar driver("SDL_VIDEODRIVER", nullptr);
+    ASSERT_TRUE(canShowMessageBox());
+    testing::internal::CaptureStderr();
+    messageBox(u"unable to load library", u"Exception");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Exception: unable to load library\n");
+    EXPECT_EQ(shownBox.count, 1);
+    EXPECT_EQ(shownBox.flags, Uint32(SDL_MESSAGEBOX_ERROR));
+    EXPECT_EQ(shownBox.title, "Exception");
+    EXPECT_EQ(shownBox.message, "unable to load library");
+
+    // The box alone writes nothing.
+    testing::internal::CaptureStderr();
+    showMessageBoxWindow(u"EXCEPTION_ACCESS_VIOLATION", u"Exception");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(shownBox.count, 2);
+
+    EnvVar dummy("SDL_VIDEODRIVER", "dummy");
+    EXPECT_FALSE(canShowMessageBox());
+    showMessageBoxWindow(u"not shown", u"Exception");
+    EXPECT_EQ(shownBox.count, 2);
 }
 
 TEST(System, ErrorAndVersionTexts) {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
 
 using namespace plat;
 
@@ -33,20 +38,68 @@ TEST(Faults, SignalsMapToCodes) {
     for (const Case& c : cases) EXPECT_EQ(faultCodeForSignal(c.signal, c.code), c.expected) << c.signal << "/" << c.code;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Killed by the signal, or, when a sanitizer's handler was there first,
+// ended by it after it has printed the stack.
+testing::ExitedWithCode endedBySanitizer(1);
+bool endedBy(int sig, int status) {
+    if (kSanitized && sig != SIGABRT && sig != SIGILL && sig != SIGTRAP) return endedBySanitizer(status);
+    return testing::KilledBySignal(sig)(status);
+}
+
 TEST(FaultsDeathTest, AFaultIsReportedByNameAndEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SIGSEGV, "EXCEPTION_ACCESS_VIOLATION"}, {SIGFPE, "EXCEPTION_INT_DIVIDE_BY_ZERO"}, {SIGABRT, "Unknown"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string report = std::string("Exception: ") + c.name + (kSanitized && c.signal != SIGABRT ? "\n.*AddressSanitizer" : "");
+        EXPECT_EXIT(
+            {
+                installFaultHandlers();
+                raise(c.signal);
+            },
+            [&](int status) { return endedBy(c.signal, status); }, report);
+    }
+}
+
+std::string firstLine(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The box is shown by a program of its own: here one that writes down its arguments.
+TEST(FaultsDeathTest, TheReportProgramGetsTheCaptionAndTheName) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child writes where this process reads
+    kel::test::TempFolder temp("Faults_test");
+    const std::string file = (temp.path() / "shown").string();
+    const std::vector<std::string> command = {"/bin/sh", "-c", "printf '%s|%s' \"$1\" \"$2\" > \"$0\"", file};
     EXPECT_EXIT(
         {
-            installFaultHandlers();
+            installFaultHandlers(command);
             raise(SIGSEGV);
         },
-        testing::KilledBySignal(SIGSEGV), "Exception: EXCEPTION_ACCESS_VIOLATION");
+        [](int status) { return endedBy(SIGSEGV, status); }, "Exception: EXCEPTION_ACCESS_VIOLATION");
+    EXPECT_EQ(firstLine(file), "Exception|EXCEPTION_ACCESS_VIOLATION");
+    // std::terminate ends in abort: an uncaught exception is reported too.
     EXPECT_EXIT(
         {
-            installFaultHandlers();
-            raise(SIGFPE);
+            installFaultHandlers(command);
+            std::thread([] { throw 1; }).join();
         },
-        testing::KilledBySignal(SIGFPE), "Exception: EXCEPTION_INT_DIVIDE_BY_ZERO");
+        [](int status) { return endedBy(SIGABRT, status); }, "Exception: Unknown");
+    EXPECT_EQ(firstLine(file), "Exception|Unknown");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "src/kelMirelunePda.h"
 #include "src/kelMireluneWinContainer.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelPlayerOnList.h"
 #include "src/kelQuitButton.h"
 #include "tests/support/GameKit.h"
 
@@ -183,6 +184,29 @@ TEST_F(MainDocument, MissingOrBadMainDocumentBindsNothingAndGoesOn) {
     setup.removed.push_back(u"strings.xml");
     GameKit game(std::move(setup));
     EXPECT_THROW(game.loadMainDocument(), Exception);
+}
+
+TEST_F(MainDocument, PlayerButtonsAndPromptsFollowTheSavedPlayers) {
+    GameKit game;
+    game.loadMainDocument();
+    kelMirelune& app = game.app;
+    auto shown = [&](const char16_t* id) {
+        xuiNode* node = game.find(id);
+        return node && node->hasFlags(xuiNodeFlags::Update | xuiNodeFlags::Render);
+    };
+    for (bool havePlayer : {false, true}) {
+        SCOPED_TRACE(havePlayer);
+        if (havePlayer) app.players.push_back(std::make_unique<kelPlayerOnList>());
+        app.updateMainMenuPlayerButtons();
+        EXPECT_EQ(shown(u"mmcreateplayer"), !havePlayer);
+        EXPECT_EQ(shown(u"mmselectplayer"), havePlayer);
+        app.updateSelectPlayerLabels(false);
+        EXPECT_EQ(shown(u"selectplayerlabel"), havePlayer);
+        EXPECT_EQ(shown(u"selectplayertocontinuelabel"), havePlayer);
+    }
+    app.players.clear();
+    app.updateSelectPlayerLabels(true);
+    EXPECT_TRUE(shown(u"selectplayerlabel"));
 }
 
 }  // namespace

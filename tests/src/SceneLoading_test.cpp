@@ -95,7 +95,7 @@ TEST_F(SceneLoading, SceneRoundTripsLeaveTheScreensAsTheyWere) {
     kelMirelunePlayerProfile player;
     app.profile = &player;
     for (bool unlimited : {false, true}) {
-        player.unlimitedPlay = unlimited;
+        player.playingUnlimited = unlimited;
         app.loadScene(u"harbor");
         xuiNode* charm = kelFindNodeByNameAndType(u"charm_harbor", kelNodeType::SpecialItem1, app.sceneObjects.level());
         ASSERT_NE(charm, nullptr);
@@ -258,10 +258,36 @@ TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
     app.releasePlacementLevel();
     EXPECT_EQ(dump(app.mainDocument), before);
 
+    // In unlimited play the player's progress is kept under its own key.
+    kelMirelunePlayerProfile player;
+    player.playingUnlimited = true;
+    app.profile = &player;
+    app.enterLocation(u"harbor");
+    EXPECT_EQ(app.spotDiffGame->levelKey, u"unlimited_harbor");
+    app.profile = nullptr;
+
     // A location without its file leaves the placeholder in place.
     app.enterLocation(u"nowhere");
     EXPECT_EQ(app.spotDiffGame->getLevelData(), nullptr);
     EXPECT_EQ(dump(app.mainDocument), before);
+}
+
+TEST_F(SceneLoading, PairsLevelFillsTheScreensBoard) {
+    GameKit::Setup setup;
+    setup.entries.push_back(textEntry(
+        u"pairs.m2g", "<xui xmlns:mir=\"urn:mirelune\"><mir:matchtwogameboard id=\"b\" pairscount=\"6\" type=\"sametype\">"
+                      "<mir:matchtwogametile id=\"t1\"/><mir:matchtwogametile id=\"t2\"/></mir:matchtwogameboard></xui>"));
+    GameKit game(std::move(setup));
+    game.loadMainDocument();
+    kelMirelune& app = game.app;
+    xuiTexture* back = app.matchTwoBoard->tileBack;
+    app.loadMatchTwoLevel(u"pairs.m2g");
+    EXPECT_EQ(app.matchTwoBoard->pairsCount, 6);
+    EXPECT_EQ(app.matchTwoBoard->matchType, 2);
+    EXPECT_EQ(app.matchTwoBoard->tileBack, back);  // the level names none
+    EXPECT_EQ(app.matchTwoBoard->childCount(), 2);
+    app.releasePairsLevel();
+    EXPECT_EQ(app.matchTwoBoard->childCount(), 0);
 }
 
 }  // namespace

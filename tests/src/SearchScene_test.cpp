@@ -89,7 +89,7 @@ protected:
 
     // What the application does when the player leaves the scene.
     void leave(GameKit& game, kelMirelunePlayerProfile& profile) {
-        profile.storePickedList(area->sceneKey, area->buildPickedList(), profile.unlimitedPlay);
+        profile.storePickedList(area->sceneKey, area->buildPickedList(), profile.playingUnlimited);
         area->releaseSceneNodes();
         game.app.releaseScene();
     }
@@ -178,6 +178,11 @@ TEST_F(SearchScene, EveryListedSetIsFoundByItsOpaquePixelsAndTheSceneCompletesAf
             EXPECT_EQ(piece->getParent(), game.app.sceneObjects.level());
             EXPECT_FALSE(piece->hasFlags(xuiNodeFlags::Render));
         }
+
+    // Released by the application alone, the scene's sets are no longer handed out.
+    const std::u16string firstId = first->getId();
+    game.app.releaseScene();
+    EXPECT_EQ(area->findSetOfPiece(firstId), nullptr);
 
     // The same seed lists the same order.
     GameKit again;
@@ -278,7 +283,7 @@ TEST_F(SearchScene, UnlimitedPlayReplaysEveryLineOfItsKeyAndRefillsCrossedOffCel
     GameKit game(std::move(setup));
     game.loadMainDocument();
     kelMirelunePlayerProfile profile;
-    profile.unlimitedPlay = true;
+    profile.playingUnlimited = true;
     profile.objects = 13;
     // Lines of earlier play-throughs count in unlimited play; the campaign's do not.
     game.app.searchArea->findLog(true) = {u"(unlimited_test:4,2,9):3['obj_key']",

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/gfvfs.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestSupport.h"
+#include "tools/packer/mirpack.h"
 
 namespace fs = std::filesystem;
 
@@ -60,9 +64,11 @@ protected:
         for (const char* f : {"mirelune", "libgf.so", "config.xml"}) fs::copy(binDir / f, install / f);
         fs::copy(binDir / "data", install / "data", fs::copy_options::recursive);
     }
-    std::vector<std::string> environment(bool headless) const {
+    // soundDevice: SDL looks for a sound device as on a player's machine.
+    std::vector<std::string> environment(bool headless, bool soundDevice = false) const {
         std::vector<std::string> env = {"HOME=" + (root / "home").string(), "XDG_DATA_HOME=" + (root / "share").string(),
-                                        "SDL_AUDIODRIVER=dummy", "MIR_TRACE_EXIT=1"};
+                                        "MIR_TRACE_EXIT=1"};
+        if (!soundDevice) env.push_back("SDL_AUDIODRIVER=dummy");
         if (headless) env.push_back("SDL_VIDEODRIVER=dummy");
         for (const char* pass : {"PATH", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* v = std::getenv(pass)) env.push_back(std::string(pass) + "=" + v);
@@ -149,6 +155,37 @@ TEST_F(StartupTest, StartsRunsFramesAndQuitsCleanly) {
     EXPECT_NE(readFile(options).find("<label id=\"fullscreen\" caption=\"false\"/>"), std::string::npos);
 }
 
+TEST_F(StartupTest, WithoutASoundDeviceTheGameStartsQuietly) {
+    Outcome r = run({(install / "mirelune").string()}, environment(true, true), 2000);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    // Nothing on stderr but the exit routine's own line (the sound device search says nothing).
+    const std::size_t at = r.err.find("exit routine done (");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(0, at), "");
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+TEST_F(StartupTest, AnOptionsFileThatCannotBeWrittenDoesNotStopTheGame) {
+    // A folder where the options file belongs, and a save cut short by a kill
+    // (of a process id above any the system hands out).
+    const fs::path folder = root / "share" / "Lumen Harbor" / "Mirelune";
+    fs::create_directories(folder / "options.vko");
+    const fs::path cutOff = folder / "players.vke.99999999-0.saving";
+    kel::test::writeFile(cutOff, "<players");
+    Outcome r = runGame(2000);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot save \"" + (folder / "options.vko").string() + "\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+    long frames = 0, drawn = 0;
+    ASSERT_TRUE(framesOf(r.err, frames, drawn)) << r.err;
+    EXPECT_GT(frames, 5);
+    EXPECT_TRUE(fs::is_directory(folder / "options.vko"));
+    EXPECT_FALSE(fs::exists(cutOff));
+}
+
 TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
     struct Case {
         const char* name;
@@ -165,6 +202,9 @@ TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
              kel::test::writeFile(dir / "data" / "Mirelune.z", {0xff, 0xff, 0xff, 0x7f, 1, 2, 3, 4, 5, 6, 7, 8});
          },
          "Exception : '"},
+        {"negative entry count",  // damaged, not an archive without "splashscreens.xui"
+         [](const fs::path& dir) { kel::test::writeFile(dir / "data" / "Mirelune.z", {0, 0, 0, 0x80}); },
+         "Mirelune.z' in engine/gfvfs.cpp line 150"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,30 +221,80 @@ TEST_F(StartupTest, FailuresAreReportedAndEndWithAnErrorStatus) {
     }
 }
 
-// XWD screen dump: a big-endian header, the colour map, then the pixels.
+// The built archive again, with the bytes of the entry whose name ends in
+// tail replaced; false when no such entry exists.
+bool replaceInArchive(const fs::path& archive, std::u16string_view tail, const kel::test::Bytes& bytes) {
+    using namespace kel;
+    gfvfsMountArchive(u"orig", archive.u16string());
+    std::vector<mirpack::Entry> entries;
+    bool replaced = false;
+    for (const auto& [name, entry] : gfvfsMountTable.mounts.at(u"orig")->entryIndex) {
+        if (name.ends_with(tail)) {
+            entries.push_back({name, bytes, false});
+            replaced = true;
+            continue;
+        }
+        gfvfsHandlePtr h(gfvfsOpen((u"orig:" + name).c_str(), u"rb"));
+        const auto* data = static_cast<const unsigned char*>(gfvfsGetData(h.get()));
+        entries.push_back({name, test::Bytes(data, data + gfvfsGetSize(h.get())), false});
+    }
+    gfvfsUnmount(u"orig");
+    mirpack::writeFile(archive, mirpack::build(entries));
+    return replaced;
+}
+
+TEST_F(StartupTest, ASplashPictureThatDoesNotDecodeIsNamedAndTheGameRuns) {
+    const std::string xpm = "/* XPM */\nstatic char *p[] = {\n\"2 2 1 1\",\n\". c #ff0000\",\n\"\",\n\"\",\n};\n";
+    const kel::test::Bytes png = kel::test::plainPng(640, 360);
+    const std::pair<const char*, kel::test::Bytes> pictures[] = {
+        {"an XPM whose rows are too short", kel::test::Bytes(xpm.begin(), xpm.end())},
+        {"a PNG cut in half", kel::test::Bytes(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2))},
+    };
+    for (const auto& [what, bytes] : pictures) {
+        SCOPED_TRACE(what);
+        makeInstall();
+        ASSERT_TRUE(replaceInArchive(install / "data" / "Mirelune.z", u"distributor.png", bytes));
+        Outcome r = runGame(2000);
+        ASSERT_FALSE(r.timedOut) << r.err;
+        EXPECT_EQ(r.code, 0) << r.err;
+        const std::string warning = "warning: picture \"splash/distributor.png\" could not be decoded";
+        const std::size_t at = r.err.find(warning);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(warning, at + 1), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("exit routine done"), std::string::npos) << r.err;
+    }
+}
+
+// XWD dump of one window: a big-endian header, the window's colour map, then
+// the pixels. A direct-colour window's channels index its colour map.
 struct Screenshot {
-    std::uint32_t width = 0, height = 0, bytesPerLine = 0, bitsPerPixel = 0, byteOrder = 0;
+    std::uint32_t width = 0, height = 0, bytesPerLine = 0, bitsPerPixel = 0, byteOrder = 0, visualClass = 0;
     std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+    std::vector<std::array<std::uint16_t, 3>> colours;  // red, green, blue
     std::string pixels;
 
     bool load(const std::string& data) {
-        auto word = [&](std::size_t i) {
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + i * 4;
-            return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-        };
+        auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(data[i])); };
+        auto word = [&](std::size_t i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+        auto half = [&](std::size_t i) { return std::uint16_t(byte(i) << 8 | byte(i + 1)); };
         if (data.size() < 100) return false;
         std::uint32_t headerSize = word(0);
-        width = word(4);
-        height = word(5);
-        byteOrder = word(7);
-        bitsPerPixel = word(11);
-        bytesPerLine = word(12);
-        redMask = word(14);
-        greenMask = word(15);
-        blueMask = word(16);
-        std::uint32_t colours = word(19);
-        std::size_t start = headerSize + std::size_t(colours) * 12;
+        width = word(4 * 4);
+        height = word(5 * 4);
+        byteOrder = word(7 * 4);
+        bitsPerPixel = word(11 * 4);
+        bytesPerLine = word(12 * 4);
+        visualClass = word(13 * 4);
+        redMask = word(14 * 4);
+        greenMask = word(15 * 4);
+        blueMask = word(16 * 4);
+        std::uint32_t count = word(19 * 4);
+        std::size_t start = headerSize + std::size_t(count) * 12;
         if (bitsPerPixel != 32 || data.size() < start + std::size_t(bytesPerLine) * height) return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::size_t at = headerSize + std::size_t(i) * 12;
+            colours.push_back({half(at + 4), half(at + 6), half(at + 8)});
+        }
         pixels = data.substr(start);
         return true;
     }
@@ -213,12 +303,14 @@ struct Screenshot {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(pixels.data()) + y * bytesPerLine + x * 4;
         std::uint32_t v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24)
                                          : (std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
-        auto channel = [&](std::uint32_t mask) {
+        constexpr std::uint32_t kDirectColor = 5;
+        auto channel = [&](std::uint32_t mask, int which) {
             if (!mask) return 0u;
-            int shift = __builtin_ctz(mask);
-            return ((v & mask) >> shift) * 255 / (mask >> shift);
+            const std::uint32_t index = (v & mask) >> __builtin_ctz(mask);
+            if (visualClass == kDirectColor && index < colours.size()) return std::uint32_t(colours[index][which] >> 8);
+            return index * 255 / (mask >> __builtin_ctz(mask));
         };
-        return channel(redMask) << 16 | channel(greenMask) << 8 | channel(blueMask);
+        return channel(redMask, 0) << 16 | channel(greenMask, 1) << 8 | channel(blueMask, 2);
     }
 };
 
@@ -229,15 +321,18 @@ bool near(std::uint32_t a, std::uint32_t b) {
 }
 
 TEST_F(StartupTest, WindowShowsTheDistributorSplash) {
-    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xwd"})
+    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xwd", "/usr/bin/xwininfo"})
         if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
     const fs::path shot = root / "shot.xwd";
-    // Shoot once a second until the screen has changed from the empty root
-    // and then held still, so a slow start on a busy machine is waited for.
+    // The game's own window, found by its caption (a dump of the root is
+    // garbled while it is mapped). Shot once a second until it holds still,
+    // so a slow start on a busy machine is waited for.
     const std::string script =
-        "xwd -root -silent > \"$1.base\"; \"$0\" & pid=$!; "
-        "for i in $(seq 1 30); do sleep 1; xwd -root -silent > \"$1\"; "
-        "if ! cmp -s \"$1\" \"$1.base\" && [ -e \"$1.prev\" ] && cmp -s \"$1\" \"$1.prev\"; then break; fi; "
+        "\"$0\" & pid=$!; id=; "
+        "for i in $(seq 1 30); do sleep 1; "
+        "id=$(xwininfo -root -tree | awk '/\"Mirelune\": \\(/ { print $1; exit }'); [ -n \"$id\" ] && break; done; "
+        "for i in $(seq 1 30); do sleep 1; xwd -id \"$id\" -silent > \"$1\"; "
+        "if [ -e \"$1.prev\" ] && cmp -s \"$1\" \"$1.prev\"; then break; fi; "
         "cp \"$1\" \"$1.prev\"; done; kill -TERM $pid; wait $pid";
     Outcome r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", "-c", script,
                  (install / "mirelune").string(), shot.string()},

@@ -355,6 +355,22 @@ TEST(Application, OptionsDialogShowsTheOptionsAndTakesClicks) {
     EXPECT_FALSE(game.press(u"nothing"));
 }
 
+TEST(Application, DocumentsComeFromTheArchiveOrFromDisk) {
+    test::GameKit game(dialogDocument());
+    kelMirelune& app = game.app;
+    EXPECT_NE(app.loadDocument(u"envs.vke"), nullptr);
+    // A missing entry gives null instead of raising the archive's error.
+    EXPECT_NO_THROW(EXPECT_EQ(app.loadDocument(u"nothere.vke"), nullptr));
+    EXPECT_EQ(app.loadDocument(u""), nullptr);
+    // Files of the save folder are read by their full path.
+    const std::filesystem::path saved = game.saveFolder() / "save1.vke";
+    test::writeFile(saved, "<xui><container id=\"saved\"/></xui>");
+    auto document = app.loadDocument(fromUtf8(saved.string()));
+    ASSERT_NE(document, nullptr);
+    EXPECT_NE(kelFindNodeByNameAndType(u"saved", xuiNodeType::Container, document.get()), nullptr);
+    EXPECT_EQ(app.loadDocument(fromUtf8((game.saveFolder() / "save2.vke").string())), nullptr);
+}
+
 TEST(Application, SmallOperationsAnswerWithoutAnythingLoaded) {
     kelMirelune app;
     for (kelSceneId scene : {6, 7, 9, 10, 12, 13, 14, 16}) EXPECT_TRUE(app.isMiniGameScene(scene)) << scene;

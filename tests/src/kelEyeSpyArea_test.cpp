@@ -5,8 +5,10 @@
 
 #include "engine/Exception.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "src/kelSpecialItem1.h"
 #include "tests/support/GameDocument.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/RecordingApplication.h"
 #include "tests/support/SearchSceneTree.h"
 
 using namespace kel;
@@ -118,7 +120,7 @@ TEST_F(SearchArea, AHintWithEveryListedSetCompleteShowsNothing) {
     const xuiRect shown = tree.root->childAt(tree.root->childCount() - 1)->getRect(false);
     EXPECT_EQ(xuiPoint(shown.x, shown.y), xuiPoint(piece.x + 5 - 2, piece.y + 5 - 2));
 
-    profile.unlimitedPlay = true;
+    profile.playingUnlimited = true;
     tree.area.showHint();
     EXPECT_FALSE(tree.area.hintActive);  // unlimited play spoils nothing
 }
@@ -159,6 +161,70 @@ TEST_F(SearchArea, ThePickedListNamesEachOpenSetByItsCurrentPiece) {
     EXPECT_EQ(entries[0], u"obj_second:0");
     EXPECT_EQ(entries[1], longId + u":1");  // never cut
     EXPECT_EQ(entries[2], u"obj1:3");
+}
+
+TEST_F(SearchArea, CompletionWaitsForTheLastCopyAndForNoDialog) {
+    test::RecordingApplication game;
+    tree.area.setApplication(&game);
+    tree.area.sceneState = kelSceneState::Playing;
+    tree.area.playWrongAnimation(5, 5);
+    tree.area.sceneCompletePending = true;
+    tree.area.update(0.0f);
+    EXPECT_EQ(game.scenesCompleted, 0);  // a copy still plays
+    for (std::int32_t i = 0; i < tree.root->childCount(); ++i)
+        if (auto* copy = dynamic_cast<kelEyeSpyAnimation*>(tree.root->childAt(i)); copy && copy->getId().empty())
+            copy->onAnimationEnd();
+    game.dialogState = 1;
+    tree.area.update(0.0f);
+    EXPECT_EQ(game.scenesCompleted, 0);  // a dialog is open
+    EXPECT_EQ(tree.area.runningAnimations(), 0u);
+    game.dialogState = 0;
+    tree.area.update(0.0f);
+    EXPECT_EQ(game.scenesCompleted, 1);
+    tree.area.update(0.0f);
+    EXPECT_EQ(game.scenesCompleted, 1);  // reported once
+    EXPECT_FALSE(tree.area.sceneCompletePending);
+}
+
+TEST_F(SearchArea, CrossedOffSetsCountTowardsTheAchievements) {
+    test::RecordingApplication game;
+    tree.area.setApplication(&game);
+    tree.addSets(1);
+    kelEyeSpySet* set = tree.list->setAt(0);
+    struct Case {
+        std::int32_t before;
+        std::vector<std::int32_t> unlocked;
+    };
+    for (const Case& c : {Case{498, {}}, Case{499, {6}}, Case{998, {6}}, Case{999, {7}}, Case{1500, {7}}}) {
+        profile.totalpickeditems = c.before;
+        game.achievements.clear();
+        tree.area.countPickAndAwardAchievements(set);
+        EXPECT_EQ(profile.totalpickeditems, c.before + 1);
+        EXPECT_EQ(game.achievements, c.unlocked) << c.before;
+    }
+    EXPECT_EQ(game.doneSets, std::vector<kelEyeSpySet*>(5, set));
+}
+
+TEST_F(SearchArea, SuspendingHidesTheListAndFreezesTheSpecialItems) {
+    tree.addSets(10);
+    tree.listInOrder();
+    auto charm = std::make_unique<kelSpecialItem1>();
+    kelSpecialItem1* item = charm.get();
+    tree.holder->addChild(std::move(charm));
+    kelImage* line = tree.list->slots[2]->lineImage;
+    line->setFlags(xuiNodeFlags::Visible, true);  // a struck-through cell
+
+    tree.area.setSceneSuspended(true);
+    EXPECT_FALSE(tree.list->slots[0]->hasFlags(xuiNodeFlags::Render));
+    EXPECT_FALSE(line->hasFlags(xuiNodeFlags::Render));
+    EXPECT_FALSE(item->hasFlags(xuiNodeFlags::Update));
+    EXPECT_FALSE(item->hasFlags(xuiNodeFlags::Events));
+    EXPECT_TRUE(item->hasFlags(xuiNodeFlags::Render));  // frozen, still drawn
+
+    tree.area.setSceneSuspended(false);
+    EXPECT_TRUE(tree.list->slots[0]->hasFlags(xuiNodeFlags::Render));
+    EXPECT_TRUE(line->hasFlags(xuiNodeFlags::Render));
+    EXPECT_TRUE(item->hasFlags(xuiNodeFlags::Visible));
 }
 
 TEST(SearchAreaReading, ElementsReadTheirListsPiecesAndLinks) {

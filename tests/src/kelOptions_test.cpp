@@ -1,8 +1,6 @@
 #include "src/kelOptions.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -82,6 +80,7 @@ TEST_F(OptionsTest, ReadingTakesWhatIsThereAndKeepsTheRest) {
         {R"(<label id="soundmusic" caption="abc"/>)", 0, 75, false, true},
         {R"(<label id="soundmusic" caption="33x"/><label id="soundvolume" caption="7"/>)", 33, 7, false, true},
         {R"(<label id="relaxedmode" caption="True"/>)", 95, 75, false, true},
+        {R"(<label id="soundmusic" caption="250"/><label id="soundvolume" caption="-4"/>)", 100, 0, false, true},
         {R"(<label id="relaxedmode" caption="true"/><label id="fullscreen" caption="no"/>)", 95, 75, true, false},
         {R"(<container><label id="soundvolume" caption="5"/></container>)", 95, 5, false, true},
         {"", 95, 75, false, true},
@@ -101,50 +100,55 @@ TEST_F(OptionsTest, ReadingTakesWhatIsThereAndKeepsTheRest) {
 
 TEST_F(OptionsTest, MissingOrBrokenFileChangesNothing) {
     test::writeFile(dir / "broken.vko", "<xui><label id=\"soundmusic\" caption=\"1\"");
-    for (const char* name : {"absent.vko", "broken.vko"}) {
+    // Nested far deeper than the reader allows, with a label at the bottom.
+    test::writeFile(dir / "deep.vko", "<xui>" + test::nested(200000, "<group>", "</group>",
+                                                             "<label id=\"soundmusic\" caption=\"1\"/>") + "</xui>");
+    test::makeFifo(dir / "fifo.vko");  // would wait for a writer forever
+    for (const char* name : {"absent.vko", "broken.vko", "deep.vko", "fifo.vko"}) {
+        SCOPED_TRACE(name);
         kelOptions o;
-        EXPECT_TRUE(o.load(fromUtf8((dir / name).string())));
+        bool loaded = false;
+        EXPECT_TRUE(test::returnsPromptly(dir / "fifo.vko", [&] { loaded = o.load(fromUtf8((dir / name).string())); }));
+        EXPECT_TRUE(loaded);
         EXPECT_EQ(o.soundmusic, 95);
         EXPECT_EQ(o.soundvolume, 75);
         EXPECT_TRUE(o.hardwareacceleration);
     }
 }
 
-TEST_F(OptionsTest, FailedWriteKeepsTheOldFile) {
+TEST_F(OptionsTest, FailedWriteKeepsTheOldFileAndIsReported) {
     kelOptions o;
     o.path = fromUtf8((dir / "options.vko").string());
-    o.save();
+    ASSERT_TRUE(o.save());
     const std::string before = read(dir / "options.vko");
 
     // A file size limit makes the write fail half way, as a full disk would.
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 40;
-    setrlimit(RLIMIT_FSIZE, &small);
     o.soundmusic = 1;
-    bool threw = false;
-    try {
-        o.save();
-    } catch (const Win32Exception& e) {
-        threw = true;
-        EXPECT_EQ(e.line(), 181);
+    bool written = true;
+    std::string err;
+    {
+        test::FileSizeLimit full(40);
+        testing::internal::CaptureStderr();
+        written = o.save();
+        err = testing::internal::GetCapturedStderr();
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
 
-    EXPECT_TRUE(threw);
+    EXPECT_FALSE(written);
+    // The limit cuts the captured report short too.
+    EXPECT_EQ(err.rfind("cannot save", 0), 0u) << err;
     EXPECT_EQ(read(dir / "options.vko"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-TEST_F(OptionsTest, UnwritableFolderThrows) {
-    kelOptions o;
-    o.path = fromUtf8((dir / "missing" / "options.vko").string());
-    EXPECT_THROW(o.save(), Win32Exception);
+TEST_F(OptionsTest, UnwritablePlacesAreReportedNotThrown) {
+    fs::create_directory(dir / "options.vko");
+    for (const fs::path& p : {dir / "missing" / "options.vko", dir / "options.vko"}) {
+        kelOptions o;
+        o.path = fromUtf8(p.string());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(o.save());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(p.string()), std::string::npos);
+    }
 }
 
 TEST(OptionsFolderName, UnsafeCompanyNamesBecomeOneFolder) {
@@ -178,6 +182,19 @@ TEST_F(OptionsTest, SaveFolderIsMadeUnderTheDataFolder) {
     EXPECT_EQ(again.folder, folder);
 }
 
+TEST_F(OptionsTest, FirstUseOfTheSaveFolderClearsCutOffSaves) {
+    EnvVar xdg("XDG_DATA_HOME", (dir / "share").c_str());
+    const fs::path folder = dir / "share" / "Vandrel Games" / "Mirelune";
+    const std::string cutOff = "options.vko." + std::to_string(getpid()) + "-0.saving";
+    test::writeFile(folder / cutOff, "<xui>");
+    test::writeFile(folder / "options.vko", "<xui/>");
+    kelOptions o;
+    o.gameFolder = u"Mirelune";
+    EXPECT_EQ(toUtf8(o.dataFolder()), folder.string() + "/");
+    EXPECT_FALSE(fs::exists(folder / cutOff));
+    EXPECT_TRUE(fs::exists(folder / "options.vko"));
+}
+
 TEST_F(OptionsTest, NoDataFolderIsReported) {
     EnvVar xdg("XDG_DATA_HOME", nullptr);
     EnvVar home("HOME", nullptr);
@@ -190,6 +207,18 @@ TEST_F(OptionsTest, NoDataFolderIsReported) {
         EXPECT_EQ(e.line(), 43);
     }
     EXPECT_TRUE(o.folder.empty());
+}
+
+TEST(OptionsVolumes, VolumesStayWithinZeroToHundred) {
+    kelOptions o;
+    o.setMusicVolume(101);
+    o.setSoundVolume(-1);
+    EXPECT_EQ(o.soundmusic, 100);
+    EXPECT_EQ(o.soundvolume, 0);
+    o.setSoundVolume(42);
+    EXPECT_EQ(o.soundvolume, 42);
+    o.soundmusic = 300;  // written directly, as the configuration is
+    EXPECT_NE(o.serialize().find("<label id=\"soundmusic\" caption=\"100\"/>"), std::string::npos);
 }
 
 }  // namespace

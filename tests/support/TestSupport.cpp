@@ -1,11 +1,19 @@
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -44,6 +52,33 @@ ScratchDirectory::~ScratchDirectory() {
     fs::current_path(old_, ignored);
 }
 
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct FileSizeLimit::State {
+    struct sigaction action {};
+    rlimit limit{};
+};
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) : old_(std::make_unique<State>()) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old_->action);
+    getrlimit(RLIMIT_FSIZE, &old_->limit);
+    rlimit small = old_->limit;
+    small.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_->limit);
+    sigaction(SIGXFSZ, &old_->action, nullptr);
+}
+
 EnvVar::EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     if (value != nullptr)
@@ -75,6 +110,41 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
 }
 
 void writeFile(const fs::path& path, std::string_view text) { writeBytes(path, text.data(), text.size()); }
+
+void makeFifo(const fs::path& path) {
+    if (::mkfifo(path.c_str(), 0644) != 0) ADD_FAILURE() << "cannot make a FIFO at " << path;
+}
+
+bool returnsPromptly(const fs::path& fifo, const std::function<void()>& call) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        call();
+        done = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool prompt = done;
+    while (!done) {
+        // Both ends opened for a moment free a reader or a writer waiting in
+        // open; their close gives it the end of the file or a broken pipe.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        if (reader >= 0) ::close(reader);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+    return prompt;
+}
+
+std::string nested(int depth, std::string_view open, std::string_view close, std::string_view inner) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(depth) * (open.size() + close.size()) + inner.size());
+    for (int i = 0; i < depth; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < depth; ++i) out += close;
+    return out;
+}
 
 void clearMounts() {
     gfvfsMountTable.selected = nullptr;

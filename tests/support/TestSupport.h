@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,9 +66,37 @@ private:
     std::optional<std::string> old_;
 };
 
+// The whole file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+// A limit on the size of files this process writes, for one scope: a write
+// past it fails as on a full disk (SIGXFSZ is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit();
+
+private:
+    struct State;
+    std::unique_ptr<State> old_;
+};
+
 // Writes the file whole, making its folders first.
 void writeFile(const std::filesystem::path& path, const Bytes& bytes);
 void writeFile(const std::filesystem::path& path, std::string_view text);
+
+// A FIFO at path: nothing is at its other end, so opening it would wait.
+void makeFifo(const std::filesystem::path& path);
+// Runs call on a thread of its own and answers whether it returned within a
+// few seconds. A call still waiting then is freed by opening both ends of the
+// FIFO, so that a blocked open fails the test instead of hanging it.
+bool returnsPromptly(const std::filesystem::path& fifo, const std::function<void()>& call);
+
+// depth elements nested in one another: open and close around each level,
+// inner in the middle.
+std::string nested(int depth, std::string_view open, std::string_view close, std::string_view inner = {});
 
 // Forgets every mount and the selection.
 void clearMounts();

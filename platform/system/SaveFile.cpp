@@ -1,0 +1,149 @@
+#include "platform/system/SaveFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/system/Utf.h"
+
+namespace plat {
+
+namespace {
+
+constexpr char kTempSuffix[] = ".saving";
+// A save takes milliseconds; a temporary file this old is left over whatever its process is.
+constexpr std::time_t kStaleSeconds = 60;
+
+std::atomic<unsigned> saveNumber{0};
+
+void report(const std::string& path, int error) {
+    std::fprintf(stderr, "cannot save \"%s\": %s; the old file is kept\n", path.c_str(), std::strerror(error));
+    std::fflush(stderr);
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Opens a new temporary file beside target; -1 with errno set when none can be made.
+int openTemp(const std::string& target, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(saveNumber.fetch_add(1)) + kTempSuffix;
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The rename is only lasting once the folder's entry is on disk too.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The new file is in place by now: a folder that cannot be synced changes nothing we could undo.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process id in a temporary name; 0 when the name is none of ours.
+long tempOwner(std::string_view name) {
+    const std::size_t suffix = sizeof kTempSuffix - 1;
+    if (name.size() <= suffix || name.substr(name.size() - suffix) != kTempSuffix) return 0;
+    std::string_view stem = name.substr(0, name.size() - suffix);
+    std::size_t dot = stem.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return 0;
+    std::string_view tag = stem.substr(dot + 1);
+    std::size_t dash = tag.find('-');
+    if (dash == std::string_view::npos || !allDigits(tag.substr(0, dash)) || !allDigits(tag.substr(dash + 1)) ||
+        dash > 9)
+        return 0;
+    return std::strtol(std::string(tag.substr(0, dash)).c_str(), nullptr, 10);
+}
+
+bool otherProcessRuns(long pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+bool saveFile(const std::u16string& path, std::string_view bytes) {
+    const std::string target = toUtf8(path);
+    if (target.empty() || target.back() == '/') {
+        report(target, ENOENT);
+        return false;
+    }
+    std::string temp;
+    int fd = openTemp(target, temp);
+    if (fd < 0) {
+        report(target, errno);
+        return false;
+    }
+    int error = writeAll(fd, bytes);
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        report(target, error);
+        return false;
+    }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+bool isSaveTempName(std::string_view name) { return tempOwner(name) > 0; }
+
+int removeStaleSaveFiles(const std::u16string& folder) {
+    std::string dir = toUtf8(folder);
+    if (dir.empty()) return 0;
+    if (dir.back() != '/') dir += '/';
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (dirent* entry = ::readdir(d)) {
+        const long owner = tempOwner(entry->d_name);
+        if (owner <= 0) continue;
+        const std::string file = dir + entry->d_name;
+        struct stat st;
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (otherProcessRuns(owner) && now - st.st_mtime < kStaleSeconds) continue;
+        if (::unlink(file.c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
+}
+
+}  // namespace plat

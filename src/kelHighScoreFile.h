@@ -1,0 +1,56 @@
+// The high-score file "highscore.vke": one "hscorerow" element per row of the
+// table, in table order. The save folder keeps the players' own; the game
+// data holds the starting table used until that exists.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kel {
+
+class kelHScoreRow;
+class kelHScoreTable;
+class kelPlayerProfile;
+class xuiDocument;
+
+// The two sets of row attributes: the game's, and the base application's.
+enum class kelHighScoreRowForm { Game, Base };
+
+class kelHighScoreFile {
+public:
+    static constexpr const char16_t* kFileName = u"highscore.vke";
+
+    // Where the table came from.
+    enum class Source { None, Saved, Starting };
+    struct Loaded {
+        Source source = Source::None;
+        bool movedAside = false;  // the saved file was damaged and is now beside itself as ".bad"
+        bool saved = true;        // the starting table, when used, reached the save folder
+    };
+
+    // One row's line, line feed included.
+    static std::string formatRow(const kelHScoreRow& row, kelHighScoreRowForm form = kelHighScoreRowForm::Game);
+    // The whole file; only the head and the end without a table.
+    static std::string format(const kelHScoreTable* table, const std::u16string& versionText,
+                              kelHighScoreRowForm form = kelHighScoreRowForm::Game);
+    // Written as every saved file is (temporary file, checked, synced,
+    // renamed); false when it failed: the old file stays, the failure is on
+    // stderr and the game goes on.
+    static bool save(const kelHScoreTable* table, const std::u16string& path, const std::u16string& versionText);
+
+    // Records the profile's game: its rank and best total score are raised
+    // to the score's (never lowered), the game is entered in the table and
+    // the table saved at path. False only when that save failed.
+    static bool record(kelPlayerProfile* profile, kelHScoreTable* table, const std::u16string& path,
+                       const std::u16string& versionText);
+
+    // Fills the table from savedPath (empty: no save folder), else from
+    // startingPath, which is then saved at once to savedPath. A damaged saved
+    // file is moved aside before the starting table takes its place.
+    static Loaded load(kelHScoreTable& table, const std::u16string& savedPath, const std::u16string& startingPath,
+                       const std::u16string& versionText);
+    // Moves the document's top-level rows, in order, into the table and lays it out.
+    static void takeRows(kelHScoreTable& table, xuiDocument& document);
+};
+
+}  // namespace kel
