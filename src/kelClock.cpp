@@ -41,7 +41,7 @@ void kelClock::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList
 
 bool kelClock::playingUnlimited() const {
     kelApplication* app = getApplication();
-    return app && app->profile && app->profile->unlimitedPlay;
+    return app && app->profile && app->profile->playingUnlimited;
 }
 
 void kelClock::update(float dt) {

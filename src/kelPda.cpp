@@ -91,13 +91,21 @@ void kelPda::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& 
 
 // ---- the player's values -----------------------------------------------------------
 
-// What the profile carries so far; the other counters join here as it comes
-// to carry them.
 kelPdaProfileValues kelPda::profileValues() const {
     kelPdaProfileValues v;
     if (!profile) return v;
     v.level = profile->level;
     v.objects = profile->objects;
+    v.pickedObjectsUnlimited = profile->pickedobjectsunlimited;
+    v.specialItem1 = profile->specialitem1;
+    v.specialItem1Total = profile->specialItem1Total;
+    v.specialItem2 = profile->specialitem2;
+    v.specialItem2Total = profile->specialItem2Total;
+    v.bonusGameLevel = profile->bonusgamelevel;
+    v.maxBonusGameLevel = profile->maxbonusgamelevel;
+    v.score = profile->score;
+    v.playerName = profile->username;
+    v.sceneText = profile->locationText;
     return v;
 }
 

@@ -89,7 +89,7 @@ TEST_F(ClockRun, RelaxedAndUnlimitedPlayCountButNeverWarnOrEnd) {
     EXPECT_FLOAT_EQ(clock.elapsed, 605.0f);
 
     clock.relaxed = false;
-    profile.unlimitedPlay = true;
+    profile.playingUnlimited = true;
     clock.setElapsed(0.0f);
     EXPECT_TRUE(run(605.0f).empty());
     EXPECT_EQ(clock.shownSeconds(), 605) << "unlimited play shows the time spent";
