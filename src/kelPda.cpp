@@ -258,7 +258,22 @@ void kelPda::fadeButton3(float alpha) {
 }
 
 void kelPda::placePenaltyTexts() {
-    // The score keeper keeps its penalty places with its own issue.
+    if (!score) return;
+    struct Row {
+        std::int32_t button;
+        kelScore::PenaltyPlace place;
+    };
+    static constexpr Row kRows[] = {{kelPdaButton::Hint, kelScore::HintPlace},
+                                    {kelPdaButton::Shuffle, kelScore::ShufflePlace},
+                                    {kelPdaButton::Skip, kelScore::SkipPlace}};
+    const xuiRect panel = getRect(true);
+    for (const Row& row : kRows) {
+        xuiButton* button = buttons[row.button];
+        xuiTexture* hover = button ? button->getTexture(xuiButtonState::Hover) : nullptr;
+        if (!hover) continue;
+        const xuiRect r = button->getRect(true);
+        score->penaltyPlaces[row.place] = {r.x - panel.x, r.y - panel.y, hover->width()};
+    }
 }
 
 void kelPda::playSound(std::int32_t index) {

@@ -17,6 +17,7 @@
 #include "src/kelImage.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "src/kelScore.h"
 #include "tests/support/GameDocument.h"
 
 using namespace kel;
@@ -265,6 +266,24 @@ TEST_F(Panel, EnablingAButtonRemembersItsEarlierState) {
 
     loaded->setButtonVisible(kelPdaButton::Menu, false);
     EXPECT_FALSE(loaded->buttons[kelPdaButton::Menu]->hasFlags(xuiNodeFlags::Events));
+}
+
+TEST_F(Panel, PenaltyTextsGoWhereTheHintShuffleAndSkipButtonsAre) {
+    auto doc2 = test::loadGameDocument(
+        "<texture id=\"t\"/><mir:score id=\"sc\"/>"
+        "<mir:pda id=\"p\" x=\"0\" y=\"600\" w=\"1024\" h=\"148\" score=\"sc\" hintbutton=\"h\" skipbutton=\"s\">"
+        "<mir:hahint id=\"h\" x=\"16\" y=\"38\" w=\"72\" h=\"72\" texhover=\"t\"/>"
+        "<button id=\"s\" x=\"838\" y=\"30\" w=\"84\" h=\"32\"/></mir:pda>");
+    ASSERT_NE(doc2, nullptr);
+    auto* p = test::findGameNode<kelMirelunePda>(doc2.get(), kelNodeType::MirelunePda, u"p");
+    ASSERT_TRUE(p && p->score);
+    p->score->penaltyPlaces[kelScore::SkipPlace] = {1, 2, 3};
+    p->placePenaltyTexts();
+    const kelScore::Place& hint = p->score->penaltyPlaces[kelScore::HintPlace];
+    EXPECT_EQ(hint.x, 16);
+    EXPECT_EQ(hint.y, 38) << "in the panel's space";
+    EXPECT_EQ(hint.width, 0) << "a texture without a picture";
+    EXPECT_EQ(p->score->penaltyPlaces[kelScore::SkipPlace].x, 1) << "a button without a hover picture keeps its place";
 }
 
 TEST_F(Panel, SpecialItemIndicatorsFollowTheScenesPickups) {
