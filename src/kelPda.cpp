@@ -330,6 +330,8 @@ void kelPda::showTextPanel(std::int32_t index) {
 }
 
 void kelPda::showTextPanelSliding(std::int32_t index) {
+    // Without the use node there is no text to bring in: the bar stays too.
+    if (!textUse) return;
     showTextPanel(index);
     forEachLabel(currentTextPanel(), [](xuiLabel& label) {
         label.setAlpha(0.0f);
