@@ -8,6 +8,7 @@
 
 #include "engine/xuiTexture.h"
 #include "src/kelClock.h"
+#include "src/kelCluesFoundContainer.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelHint.h"
 #include "src/kelMirelunePda.h"
@@ -136,6 +137,24 @@ TEST_F(PdaPlay, TheGemAndTheCoinAreCollectedAndLeavingMidFlightLeavesNothing) {
     EXPECT_EQ(area->childCount(), areaChildren) << "nothing of the scene is left on the area";
     EXPECT_EQ(game.find(u"gem_harbor"), nullptr);
     game.advance(40);
+}
+
+TEST_F(PdaPlay, TheClueDialogRevealsTheSecondClue) {
+    auto* clues = dynamic_cast<kelCluesFoundContainer*>(game.find(u"cluesfoundcontainer"));
+    ASSERT_NE(clues, nullptr);
+    clues->prepare(2);
+    ASSERT_NE(clues->cluePicture, nullptr);
+    EXPECT_EQ(clues->cluePicture->getId(), u"clue02");
+    // The application shows the dialog between the two calls.
+    for (xuiNode* n = clues->getParent(); n && n != game.app.mainDocument; n = n->getParent())
+        n->setFlags(xuiNodeFlags::Visible, true);
+    clues->show();
+    game.advance(3);
+    EXPECT_EQ(clues->reveal, kelClueReveal::Shown);
+    EXPECT_TRUE(clues->cluePicture->hasFlags(xuiNodeFlags::Render));
+    EXPECT_FALSE(game.find(u"clue01")->hasFlags(xuiNodeFlags::Render));
+    EXPECT_TRUE(clues->firstLabel->hasFlags(xuiNodeFlags::Render));
+    EXPECT_EQ(clues->firstLabel->getText(), u"You found a clue to the archive.");
 }
 
 }  // namespace
