@@ -1,14 +1,12 @@
 #include "src/kelPda.h"
 
-#include <algorithm>
-
 #include "engine/xuiButton.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
 #include "engine/xuiUse.h"
-#include "src/kelButtonFade.h"
 #include "src/kelApplication.h"
+#include "src/kelButtonFade.h"
 #include "src/kelClock.h"
 #include "src/kelFormatNumber.h"
 #include "src/kelImage.h"
