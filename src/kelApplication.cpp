@@ -752,7 +752,7 @@ void kelApplication::loadScene(const std::u16string& name) {
         for (xuiNode* node : items) {
             auto* item = linked(nodeAs<kelSpecialItem1>(node), this);
             if (!item) continue;
-            if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(false);
+            if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(true);
             if (k.kind == 2) item->collectTarget = xuiRect{71, 484, 58, 34};
             if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, item)))
                 item->setFlags(kShowFlags, false);

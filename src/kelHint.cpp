@@ -146,5 +146,4 @@ void kelHint::render(xuiRenderContext& context) {
     if (!caption.empty()) context.drawTextBlock(caption, x, y);
 }
 
-
 }  // namespace kel

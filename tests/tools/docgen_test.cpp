@@ -278,6 +278,30 @@ TEST_F(Docgen, SceneGroupsPiecesIntoOneSetAndMarksClues) {
     }
 }
 
+TEST_F(Docgen, ACarriedObjectBringsItsTargetItsItemAndItsSet) {
+    put("pier.txt", sceneTable(10) + "carry obj_rope objects/rope.png 5 6 post objects/post.png 70 80 Mooring rope\n");
+    ASSERT_EQ(run("scene " + (dir_ / "pier.txt").string() + " " + (dir_ / "out").string()), 0)
+        << slurp(dir_ / "errors.txt");
+    const Document doc = parse(dir_ / "out" / "scene_pier.vkl");
+    const Element* target = doc.named(u"mir:interactiveend").at(0);
+    const Element* item = doc.named(u"mir:interactivestart").at(0);
+    const Element* set = doc.named(u"mir:interactiveset").at(0);
+    // The item names its target and the set its item while the document is read.
+    EXPECT_LT(target, item);
+    EXPECT_LT(item, set);
+    EXPECT_EQ(target->attributes.at(u"flags"), u"traverse") << "hidden until the drop";
+    EXPECT_EQ(item->attributes.at(u"refers"), u"post");
+    EXPECT_EQ(item->attributes.at(u"x"), u"5");
+    EXPECT_EQ(set->attributes.at(u"objects"), u"obj_rope");
+    EXPECT_EQ(*section(dir_ / "out" / "scene_pier.xml", u"scene_pier").find(u"obj_rope"), u"Mooring rope");
+
+    for (const std::string& bad : {sceneTable(10) + "carry rope a.png 0 0 post b.png 0 0 Rope\n",
+                                  sceneTable(10) + "carry obj_rope a.png 0 0 obj2 b.png 0 0 Rope\n"}) {
+        put("bad.txt", bad);
+        EXPECT_EQ(run("scene " + (dir_ / "bad.txt").string() + " " + (dir_ / "bad").string()), 256);
+    }
+}
+
 // The built sample data: every document parses, and every "@" text it names
 // is in the string table its loader gives it.
 class SampleData : public ::testing::Test {

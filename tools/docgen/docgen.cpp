@@ -52,6 +52,10 @@
 //   item <kind> <id> <picture> <x> <y>
 //                              a collectible under the objects: specialitem1,
 //                              specialitem2 or hiddenitem
+//   carry <id> <picture> <x> <y> <target id> <target picture> <tx> <ty> <name...>
+//                              an interactive set: the item <id> (beginning with
+//                              "obj") is carried to its target, which shows once
+//                              the item is dropped on it
 //   list <px> <py> <pw> <ph>   first cell and cell size of the object list
 #include <cstdio>
 #include <filesystem>
@@ -489,6 +493,13 @@ struct SceneSet {
     std::vector<ScenePiece> pieces;
 };
 
+// An interactive set: the item to carry and the target it is dropped on.
+struct CarriedObject {
+    ScenePiece item, target;
+    std::string name;  // the set's
+    int line = 0;
+};
+
 bool isItemKind(const std::string& kind) {
     return kind == "specialitem1" || kind == "specialitem2" || kind == "hiddenitem";
 }
@@ -512,6 +523,7 @@ int runScene(const std::vector<std::string>& args) {
     int list[4] = {0, 0, 0, 0};
     std::vector<SceneSet> sets;
     std::vector<ScenePiece> items;
+    std::vector<CarriedObject> carried;
     std::set<std::string> ids;
     bool inSet = false;  // "piece" lines go to the last set
     auto newId = [&](const std::string& id, int line, bool piece) {
@@ -542,6 +554,13 @@ int runScene(const std::vector<std::string>& args) {
         } else if (l.word == "piece" && wasInSet && (w.size() == 4 || (w.size() == 5 && w[4] == "clue"))) {
             sets.back().pieces.push_back(piece(w, l.number, w.size() == 5));
             inSet = true;
+        } else if (l.word == "carry" && w.size() >= 9) {
+            CarriedObject c{{w[0], w[1], {}, std::stoi(w[2]), std::stoi(w[3])},
+                            {w[4], w[5], {}, std::stoi(w[6]), std::stoi(w[7])},
+                            afterWords(l.rest, 8), l.number};
+            newId(c.item.id, l.number, true);
+            newId(c.target.id, l.number, false);
+            carried.push_back(c);
         } else if (l.word == "item" && w.size() == 5 && isItemKind(w[0])) {
             newId(w[1], l.number, false);
             items.push_back({w[1], w[2], w[0], std::stoi(w[3]), std::stoi(w[4])});
@@ -569,6 +588,10 @@ int runScene(const std::vector<std::string>& args) {
     for (const SceneSet& s : sets)
         for (const ScenePiece& p : s.pieces) texture(p.picture);
     for (const ScenePiece& i : items) texture(i.picture);
+    for (const CarriedObject& c : carried) {
+        texture(c.item.picture);
+        texture(c.target.picture);
+    }
     auto image = [&](const std::string& element, const ScenePiece& p) {
         doc << "    <mir:" << element << " id=\"" << p.id << "\" tex=\"" << textureId(p.picture) << "\" x=\"" << p.x
             << "\" y=\"" << p.y << "\"" << (p.clue ? " isclue=\"true\"" : "") << "/>\n";
@@ -579,6 +602,13 @@ int runScene(const std::vector<std::string>& args) {
     for (const SceneSet& s : sets)
         for (const ScenePiece& p : s.pieces) image("eyespyimage", p);
     for (const ScenePiece& i : items) image(i.kind, i);
+    // A target stays hidden until its item is dropped on it; the item refers to it, so it comes first.
+    for (const CarriedObject& c : carried) {
+        doc << "    <mir:interactiveend id=\"" << c.target.id << "\" tex=\"" << textureId(c.target.picture) << "\" x=\""
+            << c.target.x << "\" y=\"" << c.target.y << "\" flags=\"traverse\"/>\n";
+        doc << "    <mir:interactivestart id=\"" << c.item.id << "\" tex=\"" << textureId(c.item.picture) << "\" x=\""
+            << c.item.x << "\" y=\"" << c.item.y << "\" refers=\"" << c.target.id << "\"/>\n";
+    }
     doc << "  </mir:eyespyobjects>\n";
     doc << "  <mir:eyespyplaylist id=\"" << section << "_list\" x=\"0\" y=\"0\" w=\"1024\" h=\"768\" px=\"" << list[0]
         << "\" py=\"" << list[1] << "\" pw=\"" << list[2] << "\" ph=\"" << list[3] << "\">\n";
@@ -588,10 +618,14 @@ int runScene(const std::vector<std::string>& args) {
         doc << "    <mir:eyespyset id=\"set_" << s.id << "\" objects=\"" << pieces << "\" itemnamelist=\"@" << s.id
             << "\"/>\n";
     }
+    for (const CarriedObject& c : carried)
+        doc << "    <mir:interactiveset id=\"set_" << c.item.id << "\" objects=\"" << c.item.id << "\" itemnamelist=\"@"
+            << c.item.id << "\"/>\n";
     doc << "  </mir:eyespyplaylist>\n</xui>\n";
 
     Strings strings;
     for (const SceneSet& s : sets) addText(strings, section, s.id, s.names, path, s.line);
+    for (const CarriedObject& c : carried) addText(strings, section, c.item.id, c.name, path, c.line);
     const fs::path out = args[1];
     fs::create_directories(out);
     writeAtomically(out / (section + ".vkl"), doc.str());
