@@ -22,6 +22,7 @@
 #include "engine/xuiImage.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiInvalidateTraversal.h"
+#include "engine/xuiLabel.h"
 #include "engine/xuiMusicPlayer.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiPickingTraversal.h"
@@ -47,6 +48,7 @@
 #include "src/kelFinalPuzzle.h"
 #include "src/kelFinalSilhouettePuzzle.h"
 #include "src/kelHScoreTable.h"
+#include "src/kelHighScoreFile.h"
 #include "src/kelHiddenItem.h"
 #include "src/kelHint.h"
 #include "src/kelJigSawGame.h"
@@ -75,6 +77,8 @@
 #include "src/kelPlaceGame.h"
 #include "src/kelPlayerOnList.h"
 #include "src/kelQuitButton.h"
+#include "src/kelRadioButton.h"
+#include "src/kelSavedDocument.h"
 #include "src/kelScore.h"
 #include "src/kelSimonSaysGame.h"
 #include "src/kelSpecialItem1.h"
@@ -237,6 +241,7 @@ void kelApplication::releaseMainDocument() {
     if (mainDocument) {
         // The levels stand in the main document's screens: they go first.
         releaseAllLevels();
+        releasePlayerProfile();  // it lives in the map
         unbindMainDocument();
         dropFromRoot(root, mainDocument);
         mainDocument = nullptr;
@@ -723,7 +728,7 @@ void kelApplication::loadScene(const std::u16string& name) {
         for (xuiNode* node : items) {
             auto* item = linked(nodeAs<kelSpecialItem1>(node), this);
             if (!item) continue;
-            if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(false);
+            if (k.kind == 1 && pocket) item->collectTarget = pocket->getRect(true);
             if (k.kind == 2) item->collectTarget = xuiRect{71, 484, 58, 34};
             if (unlimited || (profile && profile->isSpecialItemPicked(k.kind, name, item)))
                 item->setFlags(kShowFlags, false);
@@ -1168,8 +1173,207 @@ void kelApplication::resumeGame() {
     gamePaused = false;
 }
 
-void kelApplication::saveCurrentPlayer(bool) {
-    // Nothing without a current player.
+// ---- players and high scores ---------------------------------------------------
+
+kelPlayerFileHeader kelApplication::playerFileHeader() const { return {versionText, options.comment}; }
+
+void kelApplication::tellPlayer(const std::u16string& message) {
+    // The screens hold no notice for these yet: the console says it.
+    std::fprintf(stderr, "%s\n", toUtf8(message).c_str());
+}
+
+kelRunningGame kelApplication::runningGame(bool update) const {
+    kelRunningGame game;
+    game.creatingPlayer = creatingPlayer;
+    game.quitting = quit;
+    // The search scene's and the puzzle's progress are stored as they are
+    // left; a save here folds in only the running score and clock.
+    if (update && activeScene != 1 && pda && pda->clock && score)
+        game.clock = kelRunningGame::Clock{score->total, pda->clock->elapsed, isMiniGameScene(activeScene)};
+    return game;
+}
+
+void kelApplication::saveCurrentPlayer(bool update) {
+    if (!profile) return;
+    kelPlayerFile::foldRunningGame(*profile, runningGame(update));
+    if (!kelPlayerFile::save(*profile, kelSavePath(options.dataFolder(), profile->filename), playerFileHeader()))
+        tellPlayer(u"Your progress could not be saved; the game goes on.");
+}
+
+void kelApplication::attachPlayerProfile() {
+    if (!map || !profile || profile->getParent() == map) return;
+    // The map is where the current profile lives: one profile node, this one.
+    for (std::int32_t i = 0; i < map->childCount(); ++i) {
+        if (map->childAt(i) && map->childAt(i)->isA(kelNodeType::MirelunePlayerProfile)) {
+            (void)map->removeChildAt(i);
+            break;
+        }
+    }
+    std::unique_ptr<xuiNode> node = kelDetachNode(profile);
+    if (node) map->addChild(std::unique_ptr<xuiControl>(static_cast<xuiControl*>(node.release())));
+}
+
+void kelApplication::releasePlayerProfile() {
+    // Attached, the map holds the profile; otherwise its document does.
+    if (profile && map && profile->getParent() == map) (void)kelDetachNode(profile);
+    profileDocument.reset();
+    profile = nullptr;
+}
+
+void kelApplication::takePlayerFile(kelPlayerFileContents contents) {
+    if (!contents.profile) return;
+    profileDocument = std::move(contents.document);
+    profile = contents.profile;
+    if (!map) return;
+    attachPlayerProfile();
+    if (!mainMenu) return;
+    for (std::int32_t i = 0; i < 3; ++i) setShown(mainMenu->genderPictures[i], i == profile->gender);
+    mainMenu->setWelcomeText(profile->username);
+}
+
+void kelApplication::loadPlayerFile(const std::u16string& fileName) {
+    releasePlayerProfile();
+    // Only a player file of the save folder, whatever the name says.
+    if (!kelIsSavedPlayerFileName(fileName)) return;
+    takePlayerFile(kelPlayerFile::load(kelSavePath(options.dataFolder(), fileName)));
+}
+
+void kelApplication::raiseSaveNumberPastFiles(const std::u16string& folder) {
+    std::int32_t pastFiles = 0;
+    scanSavedPlayerFiles(folder, pastFiles);
+    nextSaveNumber = std::max(nextSaveNumber, pastFiles);
+}
+
+void kelApplication::loadPlayerList() {
+    const std::u16string& folder = options.dataFolder();
+    raiseSaveNumberPastFiles(folder);
+    const kelPlayerList::Loaded loaded = players.load(folder, playerFileHeader(), nextSaveNumber);
+    if (loaded.rebuilt) tellPlayer(u"The list of players was damaged; it was made again from the players' files.");
+    if (listBox) {
+        // Row r is player r - 1 whether or not the dialog names the first row.
+        auto* label = nodeAs<xuiLabel>(
+            kelFindNodeByNameAndType(u"clicktocreateplayerlabel", xuiNodeType::Label, panelOf(selectPlayerDlg)));
+        players.fillRows(*listBox, label ? label->getText() : std::u16string());
+        listBox->selectRow(loaded.defaultIndex + 1);
+    }
+    releasePlayerProfile();
+    if (const kelPlayerOnList* chosen = loaded.defaultIndex >= 0 ? players.at(loaded.defaultIndex) : nullptr)
+        loadPlayerFile(chosen->file);
+}
+
+void kelApplication::savePlayerList() {
+    if (!players.save(options.dataFolder(), playerFileHeader()))
+        tellPlayer(u"The list of players could not be saved; the game goes on.");
+}
+
+void kelApplication::selectPlayerFromList() {
+    const std::int32_t row = listBox ? listBox->getSelected() : 0;
+    if (row <= 0) {
+        updateSelectPlayerLabels(false);
+        return;
+    }
+    // The player in play stays until the chosen one has been read.
+    kelPlayerFileContents chosen = players.choose(row - 1, options.dataFolder(), playerFileHeader());
+    if (!chosen.profile) {
+        tellPlayer(u"This player's file could not be read; choose another player.");
+        return;
+    }
+    releasePlayerProfile();
+    takePlayerFile(std::move(chosen));
+    if (selectPlayerDlg) selectPlayerDlg->hide();
+    showPlayerNameOnMainMenu();
+}
+
+void kelApplication::deleteSelectedPlayer() {
+    const std::int32_t row = listBox ? listBox->getSelected() : 0;
+    if (const kelPlayerOnList* entry = row > 0 ? players.at(row - 1) : nullptr) {
+        const std::u16string file = entry->file;
+        // The file goes first: a player whose file stays keeps everything.
+        if (!players.remove(row - 1, options.dataFolder(), playerFileHeader())) {
+            tellPlayer(u"The player could not be deleted; nothing was changed.");
+        } else {
+            if (highScoreTable) {
+                highScoreTable->removePlayerRows(file);
+                saveHighScores();
+            }
+            if (profile && profile->filename == file) releasePlayerProfile();
+            listBox->removeRow(row);
+            listBox->scroll(kelListMove::Up);
+        }
+    }
+    updateMainMenuPlayerButtons();
+}
+
+bool kelApplication::offerNewPlayerName(const std::u16string& typed) {
+    const bool blank = isBlankName(typed);
+    const bool accepted = !blank && isPlayerNameFree(typed);
+    xuiControl* panel = panelOf(newPlayerDlg);
+    auto say = [&](const char16_t* id, bool shown) {
+        if (xuiNode* label = kelFindNodeByNameAndType(id, xuiNodeType::Label, panel))
+            label->setFlags(xuiNodeFlags::Render, shown);
+    };
+    say(u"playernamemsg1", !accepted && !blank);
+    say(u"playernamemsg2", !accepted && blank);
+    return accepted;
+}
+
+void kelApplication::createPlayer() {
+    // The match-three game carries no bonus series for new players.
+    makePlayer(std::nullopt);
+}
+
+void kelApplication::makePlayer(std::optional<std::int32_t> bonusLevels) {
+    const std::u16string typed = nameEditBox ? nameEditBox->getText() : std::u16string();
+    if (!offerNewPlayerName(typed)) return;
+    creatingPlayer = true;
+    const std::u16string name = kelTrimBlanks(typed);
+    releasePlayerProfile();
+    // A created profile is its document's only node.
+    auto created = std::make_unique<kelMirelunePlayerProfile>();
+    profile = created.get();
+    profileDocument = std::make_unique<xuiDocument>();
+    profileDocument->addChild(std::move(created));
+    profile->username = name;
+    // A file that appeared since the start is never written over.
+    raiseSaveNumberPastFiles(options.dataFolder());
+    profile->filename = nextSavedPlayerFileName(nextSaveNumber);
+    attachPlayerProfile();
+    if (bonusLevels) profile->maxbonusgamelevel = *bonusLevels;
+    if (auto* gender = nodeAs<kelRadioButton>(kelFindNodeByType(kelNodeType::RadioButton, panelOf(newPlayerDlg))))
+        profile->gender = gender->getSelected();
+    // Kept without a list box too: a saved player is always on the list.
+    const kelPlayerOnList& entry = players.add(name, profile->filename, profile->gender);
+    if (listBox) {
+        listBox->addRow(entry.name, static_cast<std::int32_t>(players.size()), entry.gender);
+        listBox->selectRow(std::max(0, listBox->findRow(name)));
+    }
+    savePlayerList();
+    saveCurrentPlayer(true);
+    creatingPlayer = false;
+    updateMainMenuPlayerButtons();
+}
+
+void kelApplication::loadHighScores() {
+    if (!highScoreTable) return;
+    const kelHighScoreFile::Loaded loaded =
+        kelHighScoreFile::load(*highScoreTable, kelSavePath(options.dataFolder(), kelHighScoreFile::kFileName),
+                               resolveDataPath(kelHighScoreFile::kFileName, true), versionText);
+    if (loaded.movedAside)
+        tellPlayer(u"The high scores were damaged; they are kept as \"highscore.vke.bad\" and the first table is shown.");
+    if (!loaded.saved) tellPlayer(u"The high scores could not be saved; the game goes on.");
+}
+
+void kelApplication::saveHighScores() {
+    if (!highScoreTable) return;
+    if (!kelHighScoreFile::save(highScoreTable, kelSavePath(options.dataFolder(), kelHighScoreFile::kFileName),
+                                versionText))
+        tellPlayer(u"The high scores could not be saved; the game goes on.");
+}
+
+void kelApplication::recordHighScore() {
+    if (!kelHighScoreFile::record(profile, highScoreTable,
+                                  kelSavePath(options.dataFolder(), kelHighScoreFile::kFileName), versionText))
+        tellPlayer(u"The high scores could not be saved; the game goes on.");
 }
 
 }  // namespace kel

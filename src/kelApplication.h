@@ -24,6 +24,7 @@
 #include "src/kelFadeScreenEvent.h"
 #include "src/kelLevelSlot.h"
 #include "src/kelOptions.h"
+#include "src/kelPlayerList.h"
 
 namespace kel {
 
@@ -128,7 +129,7 @@ public:
     virtual void onSpecialItem1Collected() {}
     virtual void onSpecialItem2Collected() {}
     virtual void onButtonClicked(const std::u16string&) {}
-    virtual void createPlayer() {}
+    virtual void createPlayer();
     virtual void writeHighScoreRows(std::FILE*) {}
     virtual void onSearchSetDone(kelEyeSpySet*) {}
     virtual void loadLevels(bool) {}
@@ -189,11 +190,38 @@ public:
     // Pausing on window deactivation.
     void pauseGame();
     void resumeGame();
-    // Writes the current player's file; nothing without a player.
+    // Writes the current player's file; nothing without a player. update:
+    // the running score and clock are folded in first. A failed save is
+    // told and the game goes on.
     void saveCurrentPlayer(bool update);
-    void loadHighScores() {}
-    void loadPlayerList() {}
-    void releasePlayerProfile() {}
+
+    // ---- players and high scores ----------------------------------------------
+    // The save folder's list into the list box (row 0 invites a new player);
+    // the default player's file is loaded.
+    void loadPlayerList();
+    void savePlayerList();
+    // The list box's selected player becomes the current and default one; a
+    // file that cannot be read keeps the dialog open and says so.
+    void selectPlayerFromList();
+    // The selected player's file, then its high-score rows, its list entry
+    // and its row; the profile goes when it was that player's.
+    void deleteSelectedPlayer();
+    // True when the typed name can be a new player's; otherwise the new-player
+    // dialog says why (taken, or blank).
+    bool offerNewPlayerName(const std::u16string& typed);
+    // Reads a player file of the save folder as the current profile.
+    void loadPlayerFile(const std::u16string& fileName);
+    void attachPlayerProfile();
+    // Deletes the profile with its document; no pointer to it is left.
+    void releasePlayerProfile();
+    void loadHighScores();
+    void saveHighScores();
+    // The current player's game entered in the table, which is saved.
+    void recordHighScore();
+    // The comment line of the saved player files.
+    kelPlayerFileHeader playerFileHeader() const;
+    // Tells the player something went wrong and the game goes on.
+    void tellPlayer(const std::u16string& message);
 
     // ---- documents --------------------------------------------------------------
     // Reads an xui document with the toolkit's and the game's elements and
@@ -440,7 +468,7 @@ public:
     // Players.
     kelMirelunePlayerProfile* profile = nullptr;
     std::unique_ptr<xuiDocument> profileDocument;
-    std::vector<std::unique_ptr<kelPlayerOnList>> players;
+    kelPlayerList players;
 
     // One reference per dialog id; null when the main document has none.
 #define KEL_DIALOG_MEMBER(id) kelLeaveDialog* id = nullptr;
@@ -498,6 +526,16 @@ protected:
     // The search scene's finds kept in the player's progress when it is left for the map.
     void storeSceneProgress();
     void leaveTitle();
+    // createPlayer's steps; bonusLevels is the new player's highest bonus
+    // level when the application's bonus game has one.
+    void makePlayer(std::optional<std::int32_t> bonusLevels);
+    // What the running game hands to a save of the current player.
+    kelRunningGame runningGame(bool update) const;
+    // The next player file's number past every player file in the folder;
+    // never lowered, so a number is not used twice while the game runs.
+    void raiseSaveNumberPastFiles(const std::u16string& folder);
+    // A read player file becomes the current profile (nothing without one).
+    void takePlayerFile(kelPlayerFileContents contents);
     // Forgets every reference into the main document.
     void unbindMainDocument();
     // Every game's level and the scene, in the shutdown's order.

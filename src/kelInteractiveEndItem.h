@@ -1,4 +1,5 @@
-// The target of an interactive set.
+// The target of an interactive set: drawn and updated as a plain piece, it
+// appears (or vanishes) when its item is dropped on it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    // Shown (or hidden) as the drop leaves it; faded over the seconds when given.
+    void applyDrop(float fadeSeconds);
 };
 
 }  // namespace kel

@@ -2,6 +2,6 @@
 
 namespace kel {
 
-kelInteractiveItem::kelInteractiveItem(std::int32_t type) : kelNode<xuiImage>(type) {}
+kelInteractiveItem::kelInteractiveItem(std::int32_t type) : kelEyeSpyImage(type) {}
 
 }  // namespace kel

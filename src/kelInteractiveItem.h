@@ -3,14 +3,21 @@
 
 #include <cstdint>
 
-#include "engine/xuiImage.h"
-#include "src/kelNode.h"
+#include "src/kelEyeSpyImage.h"
 
 namespace kel {
 
-class kelInteractiveItem : public kelNode<xuiImage> {
+// The states of a pick-up item.
+struct kelCarryState {
+    enum : std::int32_t { Idle = 0, Carried = 2, Dropped = 3, Finished = 4, FlyingHome = 5 };
+};
+
+class kelInteractiveItem : public kelEyeSpyImage {
 public:
     explicit kelInteractiveItem(std::int32_t type);
+
+    bool onActiveDisplayOn = true;  // a target appears at the drop (false: it vanishes)
+    std::int32_t itemState = kelCarryState::Idle;
 };
 
 }  // namespace kel

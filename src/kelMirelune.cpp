@@ -5,6 +5,7 @@
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
+#include "src/kelMahjongGame.h"
 #include "src/kelMissionDialog.h"
 #include "src/kelMissionLevels.h"
 #include "src/kelNodeTypes.h"
@@ -62,6 +63,11 @@ void kelMirelune::releaseLevelList() {
     levelListDocument.reset();
     levelList = nullptr;
     currentLevel = nullptr;
+}
+
+void kelMirelune::createPlayer() {
+    // New players play the mahjong game's bonus series.
+    makePlayer(mahjongGame ? std::optional<std::int32_t>(mahjongGame->numBonusLevels) : std::nullopt);
 }
 
 void kelMirelune::bindDialogs() {

@@ -13,6 +13,7 @@ public:
 
     kelLevel* findLevelByName(const std::u16string& location) override;
     void releaseLevelList() override;
+    void createPlayer() override;
     void updateSceneCursor() override;
     void bindDialogs() override;
     void loadSplashScreens() override;

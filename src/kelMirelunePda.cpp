@@ -1,5 +1,6 @@
 #include "src/kelMirelunePda.h"
 
+#include "src/kelMirelunePlayerProfile.h"
 #include "src/kelNodeTypes.h"
 
 namespace kel {
@@ -37,12 +38,7 @@ void kelMirelunePda::onSpecialItem1Found(const std::u16string& sceneKey, std::in
 }
 
 void kelMirelunePda::showItemCounters(bool totals, bool visible, bool unlimited) {
-    setValueLabelVisible(kelPdaValueLabel::SceneItems, visible && unlimited && !totals);
-    setValueLabelVisible(kelPdaValueLabel::ItemsLeft, visible && !unlimited);
-    setValueLabelVisible(kelPdaValueLabel::ItemsData, (visible && !unlimited) || (unlimited && !totals));
-    setValueLabelVisible(kelPdaValueLabel::RoundsLeft, false);
-    setValueLabelVisible(kelPdaValueLabel::MatchesLeft, false);
-    invalidate();
+    applyItemCounters(visible && unlimited && !totals, totals, visible, unlimited);
 }
 
 void kelMirelunePda::showTotalCounters(bool show) {
@@ -55,6 +51,11 @@ void kelMirelunePda::showTotalCounters(bool show) {
     setValueLabelVisible(kelPdaValueLabel::RoundsLeft, false);
     setValueLabelVisible(kelPdaValueLabel::MatchesLeft, false);
     invalidate();
+}
+
+std::int32_t kelMirelunePda::specialItem1Pickups(const std::u16string& sceneKey) const {
+    const auto* player = dynamic_cast<const kelMirelunePlayerProfile*>(profile);
+    return player ? player->countPickups(sceneKey) : 0;
 }
 
 xuiImage* kelMirelunePda::findSpecialItem1Image(const std::u16string& sceneKey) {

@@ -20,6 +20,8 @@ public:
     void showItemCounters(bool totals, bool visible, bool unlimited) override;
     void showTotalCounters(bool show) override;
     xuiImage* findSpecialItem1Image(const std::u16string& sceneKey) override;
+    // The profile's count of the scene's special items 1.
+    std::int32_t specialItem1Pickups(const std::u16string& sceneKey) const override;
 };
 
 }  // namespace kel

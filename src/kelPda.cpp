@@ -1,14 +1,12 @@
 #include "src/kelPda.h"
 
-#include <algorithm>
-
 #include "engine/xuiButton.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
 #include "engine/xuiUse.h"
-#include "src/kelAllButton.h"
 #include "src/kelApplication.h"
+#include "src/kelButtonFade.h"
 #include "src/kelClock.h"
 #include "src/kelFormatNumber.h"
 #include "src/kelImage.h"
@@ -91,8 +89,23 @@ void kelPda::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& 
 
 // ---- the player's values -----------------------------------------------------------
 
-// The profile's counters join here as the profile comes to carry them.
-kelPdaProfileValues kelPda::profileValues() const { return {}; }
+kelPdaProfileValues kelPda::profileValues() const {
+    kelPdaProfileValues v;
+    if (!profile) return v;
+    v.level = profile->level;
+    v.objects = profile->objects;
+    v.pickedObjectsUnlimited = profile->pickedobjectsunlimited;
+    v.specialItem1 = profile->specialitem1;
+    v.specialItem1Total = profile->specialItem1Total;
+    v.specialItem2 = profile->specialitem2;
+    v.specialItem2Total = profile->specialItem2Total;
+    v.bonusGameLevel = profile->bonusgamelevel;
+    v.maxBonusGameLevel = profile->maxbonusgamelevel;
+    v.score = profile->score;
+    v.playerName = profile->username;
+    v.sceneText = profile->locationText;
+    return v;
+}
 
 std::int32_t kelPda::specialItem1Pickups(const std::u16string&) const { return 0; }
 
@@ -193,7 +206,11 @@ void kelPda::setCounterMode(bool totals, bool visible, bool unlimited) {
 }
 
 void kelPda::showItemCounters(bool totals, bool visible, bool unlimited) {
-    setValueLabelVisible(kelPdaValueLabel::SceneItems, visible && unlimited);
+    applyItemCounters(visible && unlimited, totals, visible, unlimited);
+}
+
+void kelPda::applyItemCounters(bool sceneItems, bool totals, bool visible, bool unlimited) {
+    setValueLabelVisible(kelPdaValueLabel::SceneItems, sceneItems);
     setValueLabelVisible(kelPdaValueLabel::ItemsLeft, visible && !unlimited);
     setValueLabelVisible(kelPdaValueLabel::ItemsData, (visible && !unlimited) || (unlimited && !totals));
     setValueLabelVisible(kelPdaValueLabel::RoundsLeft, false);
@@ -235,18 +252,26 @@ void kelPda::setValueLabelVisible(std::int32_t index, bool visible) {
 }
 
 void kelPda::fadeButton3(float alpha) {
-    auto* button = dynamic_cast<kelAllButton*>(buttons[3]);
-    if (!button) return;
-    button->setAlpha(1.0f - alpha);
-    button->startAlpha = button->getAlpha();
-    button->targetAlpha = alpha;
-    button->fadeDuration = kButton3FadeSeconds;
-    button->fadeElapsed = 0.0f;
-    button->fadeDelay = 0.0f;
+    kelStartButtonFade(dynamic_cast<kelAllButton*>(buttons[3]), 1.0f - alpha, alpha, kButton3FadeSeconds);
 }
 
 void kelPda::placePenaltyTexts() {
-    // The score keeper keeps its penalty places with its own issue.
+    if (!score) return;
+    struct Row {
+        std::int32_t button;
+        kelScore::PenaltyPlace place;
+    };
+    static constexpr Row kRows[] = {{kelPdaButton::Hint, kelScore::HintPlace},
+                                    {kelPdaButton::Shuffle, kelScore::ShufflePlace},
+                                    {kelPdaButton::Skip, kelScore::SkipPlace}};
+    const xuiRect panel = getRect(true);
+    for (const Row& row : kRows) {
+        xuiButton* button = buttons[row.button];
+        xuiTexture* hover = button ? button->getTexture(xuiButtonState::Hover) : nullptr;
+        if (!hover) continue;
+        const xuiRect r = button->getRect(true);
+        score->penaltyPlaces[row.place] = {r.x - panel.x, r.y - panel.y, hover->width()};
+    }
 }
 
 void kelPda::playSound(std::int32_t index) {
@@ -303,6 +328,8 @@ void kelPda::showTextPanel(std::int32_t index) {
 }
 
 void kelPda::showTextPanelSliding(std::int32_t index) {
+    // Without the use node there is no text to bring in: the bar stays too.
+    if (!textUse) return;
     showTextPanel(index);
     forEachLabel(currentTextPanel(), [](xuiLabel& label) {
         label.setAlpha(0.0f);

@@ -197,6 +197,8 @@ protected:
     // The formatted text into the label; nothing without a profile or the label.
     void setValueText(std::int32_t index, std::initializer_list<kelFormatArg> values);
     void showImage(std::u16string_view id, bool visible);
+    // The item counters with the scene-items label as given.
+    void applyItemCounters(bool sceneItems, bool totals, bool visible, bool unlimited);
 
 private:
     xuiLabel valueFormats_[kelPdaValueLabel::Count];

@@ -1,11 +1,166 @@
 #include "src/kelSpecialItem1.h"
 
+#include <algorithm>
+
+#include "engine/xuiContainer.h"
+#include "engine/xuiEvent.h"
+#include "engine/xuiTexture.h"
+#include "src/kelApplication.h"
+#include "src/kelEyeSpyArea.h"
+#include "src/kelHomePlace.h"
 #include "src/kelNodeTypes.h"
 
 namespace kel {
 
-kelSpecialItem1::kelSpecialItem1() : kelSpecialItem(kelNodeType::SpecialItem1) {}
+namespace {
+
+constexpr std::uint32_t kLive = xuiNodeFlags::Update | xuiNodeFlags::Render | xuiNodeFlags::Events;
+
+// The nearest search area above node, or null.
+xuiContainer* nearestArea(xuiNode* node) {
+    for (xuiNode* n = node; n; n = n->getParent())
+        if (n->isA(kelNodeType::EyeSpyArea)) return xuiContainer::fromNode(n);
+    return nullptr;
+}
+
+}  // namespace
+
+kelSpecialItem1::kelSpecialItem1() : kelSpecialItem1(kelNodeType::SpecialItem1) {}
 
 kelSpecialItem1::kelSpecialItem1(std::int32_t type) : kelSpecialItem(type) {}
+
+bool kelSpecialItem1::handleEvent(const xuiEvent& event) {
+    if (event.type != xuiEventType::MouseButtonDown || event.button.button != 1 || phase != kelCollectPhase::Idle)
+        return false;
+    const std::int32_t x = event.button.x;
+    const std::int32_t y = event.button.y;
+    const xuiRect r = getRect(false);
+    if (!r.contains(x, y) || !texture || texture->pixelAlpha(x - r.x, y - r.y) == 0) return false;
+    startCollect();
+    onClicked(x, y);
+    invalidate();
+    return true;
+}
+
+void kelSpecialItem1::onClicked(std::int32_t x, std::int32_t y) {
+    if (kelApplication* app = getApplication()) app->onSpecialItemTarget(x, y, this);
+}
+
+void kelSpecialItem1::onCollected() {
+    if (kelApplication* app = getApplication()) app->onSpecialItemFound(1, this);
+}
+
+void kelSpecialItem1::startCollect() {
+    elapsed = 0.0f;
+    duration = kPulseSeconds;
+    collecting = true;
+    phase = kelCollectPhase::Growing;
+    startScale = scale = 1.0f;
+    targetScale = kPulseScale;
+    step = kFirstStep;
+    startAlpha = 1.0f;
+    endAlpha = 0.0f;
+    pulseCount = 0;
+
+    const xuiRect screen = getRect(true);
+    homeContainer = xuiContainer::fromNode(getParent());
+    homeIndex = homeContainer ? homeContainer->indexOfChild(this) : -1;
+    // On top of the scene, in the search area; an item under no area pulses
+    // and flies where it is.
+    xuiContainer* onto = homeContainer ? nearestArea(homeContainer->getParent()) : nullptr;
+    area = kelHomePlace::sendAway(this, onto) ? onto : homeContainer;
+    // The same place on screen in the space it now lies in.
+    if (area) {
+        const xuiRect origin = area->getRect(true);
+        setRect(screen.x - origin.x, screen.y - origin.y, screen.w, screen.h, false);
+    }
+    const xuiRect r = getRect(false);
+    home = xuiPoint(r.x, r.y);
+    if (auto* searchArea = dynamic_cast<kelEyeSpyArea*>(area)) searchArea->playSuccessAnimation(r);
+}
+
+std::int32_t kelSpecialItem1::pictureWidth() const {
+    if (xuiTexture* d = getDerivedTexture()) return d->width();
+    return texture ? texture->width() : 0;
+}
+
+std::int32_t kelSpecialItem1::pictureHeight() const {
+    if (xuiTexture* d = getDerivedTexture()) return d->height();
+    return texture ? texture->height() : 0;
+}
+
+void kelSpecialItem1::centreOnHome() {
+    setScale(scale, scale);
+    setRotation(0.0f);
+    if (scale == 1.0f || !texture) {
+        setPosition(home.x, home.y);
+        return;
+    }
+    setPosition(static_cast<std::int32_t>(home.x + 0.5f * (texture->width() - pictureWidth())),
+                static_cast<std::int32_t>(home.y + 0.5f * (texture->height() - pictureHeight())));
+}
+
+void kelSpecialItem1::pulse() {
+    if (phase == kelCollectPhase::Growing) {
+        scale = std::min(scale + step, targetScale);
+        step += kStepGrowth;
+        if (scale >= targetScale) {
+            phase = kelCollectPhase::Shrinking;
+            elapsed = 0.0f;
+            startScale = scale = targetScale;
+            targetScale = 1.0f;
+            step = (1.0f - startScale) / (duration / kFrameSeconds);
+        }
+    } else {
+        scale = std::max(scale + step, targetScale);
+        step -= kStepGrowth;
+        if (scale <= targetScale) {
+            ++pulseCount;
+            startScale = scale = 1.0f;
+            if (pulseCount < kPulses) {
+                phase = kelCollectPhase::Growing;
+                targetScale = kPulseScale;
+                step = (kPulseScale - 1.0f) / (duration / kFrameSeconds);
+            } else {
+                phase = kelCollectPhase::Flying;
+                duration = kFlightSeconds;
+                // The target in the space the item flies in.
+                const xuiRect origin = area ? area->getRect(true) : xuiRect();
+                flight = xuiRect(collectTarget.x - origin.x, collectTarget.y - origin.y, collectTarget.w,
+                                 collectTarget.h);
+                const std::int32_t w = texture ? texture->width() : 0;
+                const std::int32_t h = texture ? texture->height() : 0;
+                endScaleX = w > 0 ? static_cast<float>(flight.w) / w : 1.0f;
+                endScaleY = h > 0 ? static_cast<float>(flight.h) / h : 1.0f;
+            }
+            elapsed = 0.0f;
+        }
+    }
+    centreOnHome();
+}
+
+void kelSpecialItem1::fly() {
+    const float p = std::min(elapsed / duration, 1.0f);
+    setPosition(static_cast<std::int32_t>(home.x + (flight.x - home.x) * p),
+                static_cast<std::int32_t>(home.y + (flight.y - home.y) * p));
+    setScale(std::clamp(1.0f + (endScaleX - 1.0f) * p, 0.0f, 5.0f), std::clamp(1.0f + (endScaleY - 1.0f) * p, 0.0f, 5.0f));
+    setRotation(0.0f);
+    setAlpha(std::clamp(startAlpha + (endAlpha - startAlpha) * p, 0.0f, 1.0f));
+    if (elapsed < duration) return;
+    invalidate();
+    setFlags(kLive, false);
+    phase = kelCollectPhase::Collected;
+    onCollected();
+}
+
+void kelSpecialItem1::update(float dt) {
+    kelSpecialItem::update(dt);
+    if (!collecting) return;
+    elapsed += dt;
+    if (phase == kelCollectPhase::Growing || phase == kelCollectPhase::Shrinking)
+        pulse();
+    else if (phase == kelCollectPhase::Flying)
+        fly();
+}
 
 }  // namespace kel

@@ -1,4 +1,5 @@
-// A special item of the second kind.
+// A special item of the second kind: collected like the first, it tells the
+// application through the second kind's hooks.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,11 @@ namespace kel {
 class kelSpecialItem2 : public kelSpecialItem1 {
 public:
     kelSpecialItem2();
+
+    void onCollected() override;
+
+protected:
+    void onClicked(std::int32_t x, std::int32_t y) override;
 };
 
 }  // namespace kel

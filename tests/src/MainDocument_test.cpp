@@ -196,7 +196,7 @@ TEST_F(MainDocument, PlayerButtonsAndPromptsFollowTheSavedPlayers) {
     };
     for (bool havePlayer : {false, true}) {
         SCOPED_TRACE(havePlayer);
-        if (havePlayer) app.players.push_back(std::make_unique<kelPlayerOnList>());
+        if (havePlayer) app.players.add(u"Ann", u"save0.vke", 0);
         app.updateMainMenuPlayerButtons();
         EXPECT_EQ(shown(u"mmcreateplayer"), !havePlayer);
         EXPECT_EQ(shown(u"mmselectplayer"), havePlayer);

@@ -154,12 +154,14 @@ TEST_F(SearchScene, EveryListedSetIsFoundByItsOpaquePixelsAndTheSceneCompletesAf
 
     bool pendingSeen = false;
     std::size_t copiesWhenReported = 99;
+    std::size_t pieces = 0;  // the log holds one find per piece
     for (std::int32_t slot = 0; slot < kelEyeSpyPlaylist::kSlotCount; ++slot) {
         kelEyeSpySet* set = area->objectList->slots[static_cast<std::size_t>(slot)];
         ASSERT_NO_FATAL_FAILURE(find(game, set));
+        pieces += set->pieces.size();
         game.advance();
     }
-    EXPECT_EQ(area->findLog(false).size(), 10u);
+    EXPECT_EQ(area->findLog(false).size(), pieces);
     EXPECT_TRUE(area->allListedSetsFound());
     // Every name is struck through, then completion is reported once no copy runs.
     EXPECT_TRUE(runUntil(game, [&] {
@@ -200,26 +202,31 @@ TEST_F(SearchScene, LeavingAndEnteringAgainReplaysThePlayThroughAndRestoresTheLi
     player.objects = 10;
     ASSERT_NO_FATAL_FAILURE(enter(game, u"harbor", player));
     ASSERT_TRUE(runUntil(game, [&] { return area->sceneState == kelSceneState::Playing; }));
+    // Four finds leave nine sets of the sample scene's thirteen.
+    const std::size_t slots[] = {1u, 4u, 8u, 9u};
+    ASSERT_EQ(area->objectList->childCount(), 13);
     std::vector<std::u16string> foundPieces;
-    for (std::size_t slot : {1u, 4u, 8u}) {
+    std::size_t pieces = 0;
+    for (std::size_t slot : slots) {
         ASSERT_NO_FATAL_FAILURE(find(game, area->objectList->slots[slot]));
         foundPieces.push_back(area->objectList->slots[slot]->pieces[0]->getId());
+        pieces += area->objectList->slots[slot]->pieces.size();
     }
     ASSERT_TRUE(runUntil(game, [&] { return area->countFoundSetsNotCrossedOff() == 0; }));
     const std::vector<std::u16string> before = listed();
     ASSERT_NO_FATAL_FAILURE(leave(game, player));
-    EXPECT_EQ(player.pickedList(u"harbor", false).size(), 7u);
+    EXPECT_EQ(player.pickedList(u"harbor", false).size(), 6u);
 
     // The same play-through: the finds come back crossed off in their cells.
     ASSERT_NO_FATAL_FAILURE(enter(game, u"harbor", player));
     EXPECT_EQ(listed(), before);
-    for (std::size_t slot : {1u, 4u, 8u}) {
+    for (std::size_t slot : slots) {
         kelEyeSpySet* set = area->objectList->slots[slot];
         EXPECT_TRUE(set->crossedOff);
         EXPECT_TRUE(set->pieces[0]->done);
         EXPECT_FALSE(set->pieces[0]->hasFlags(xuiNodeFlags::Render));
     }
-    EXPECT_EQ(area->findLog(false).size(), 3u);
+    EXPECT_EQ(area->findLog(false).size(), pieces);
     ASSERT_NO_FATAL_FAILURE(leave(game, player));
 
     // A later play-through with nine sets or fewer left erases the old finds.

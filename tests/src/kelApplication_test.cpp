@@ -381,8 +381,7 @@ TEST(Application, SmallOperationsAnswerWithoutAnythingLoaded) {
     EXPECT_TRUE(kelApplication::isBlankName(u""));
     EXPECT_TRUE(kelApplication::isBlankName(u"   "));
     EXPECT_FALSE(kelApplication::isBlankName(u" a "));
-    app.players.push_back(std::make_unique<kelPlayerOnList>());
-    app.players.back()->name = u"Ann";
+    app.players.add(u"Ann", u"save0.vke", 0);
     EXPECT_FALSE(app.isPlayerNameFree(u"  Ann  "));
     EXPECT_TRUE(app.isPlayerNameFree(u"ann"));
 

@@ -219,13 +219,12 @@ TEST_F(SampleHighScores, TheScreensTableTakesTheStartingTableFromTheArchive) {
     EXPECT_EQ(t->rowHeight(), 28);
     EXPECT_EQ(t->stringLevel(), u"%d/%d");
 
+    // Binding the main document took the starting table and saved it at once.
     const std::u16string saved = kelSavePath(game.app.options.dataFolder(), kelHighScoreFile::kFileName);
-    const kelHighScoreFile::Loaded loaded = kelHighScoreFile::load(*t, saved, kelHighScoreFile::kFileName, u"V1.0.0.0");
-    EXPECT_EQ(loaded.source, kelHighScoreFile::Source::Starting);
     ASSERT_GT(t->rowCount(), 0);
     EXPECT_EQ(t->rowAt(0)->getFont(), t->getRowFont());
     EXPECT_EQ(t->rowAt(0)->getRect(false), xuiRect(0, 0, 670, 28));
-    EXPECT_EQ(test::readFile(toUtf8(saved)), kelHighScoreFile::format(t, u"V1.0.0.0"));
+    EXPECT_EQ(test::readFile(toUtf8(saved)), kelHighScoreFile::format(t, game.app.versionText));
 }
 
 }  // namespace

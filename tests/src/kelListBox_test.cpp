@@ -217,6 +217,7 @@ TEST(kelListBoxGame, KeysAndClicksInThePlayerDialog) {
     kelLeaveDialog* dialog = kit.app.findDialog(u"selectPlayerDlg");
     auto* ok = dynamic_cast<xuiButton*>(kit.find(u"selectplayerokbtn"));
     ASSERT_TRUE(list && dialog && ok);
+    list->rows.clear();  // the empty save folder's list gave the first row
     for (const char16_t* name : {u"Create a new player", u"Ann", u"Bo", u"Cy"}) list->addRow(name, 0, 1);
     list->selectRow(0);
     dialog->open();

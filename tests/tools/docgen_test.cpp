@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,81 @@ TEST_F(Docgen, SceneHoldsItsPiecesBeforeTheirSetsAndNamesThemFromItsTable) {
     }
 }
 
+TEST_F(Docgen, SceneGroupsPiecesIntoOneSetAndMarksClues) {
+    put("pier.txt", sceneTable(10) +
+                        "clue obj_map objects/map.png 1 2 Torn map\n"
+                        "set coins 3 coins,2 coins,1 coin\n"
+                        "piece obj_coin1 objects/coin.png 10 20\n"
+                        "piece obj_coin2 objects/coin.png 30 40 clue\n"
+                        "piece obj_coin3 objects/coin.png 50 60\n"
+                        "object obj_last objects/thing0.png 0 0 Last\n");
+    ASSERT_EQ(run("scene " + (dir_ / "pier.txt").string() + " " + (dir_ / "out").string()), 0)
+        << slurp(dir_ / "errors.txt");
+    const Document doc = parse(dir_ / "out" / "scene_pier.vkl");
+    const auto pieces = doc.named(u"mir:eyespyimage");
+    const auto sets = doc.named(u"mir:eyespyset");
+    ASSERT_EQ(pieces.size(), 15u);
+    ASSERT_EQ(sets.size(), 13u);
+    EXPECT_LT(pieces.back() - &doc.elements[0], sets.front() - &doc.elements[0]);
+    std::vector<std::u16string> clues;
+    for (const Element* p : pieces)
+        if (auto it = p->attributes.find(u"isclue"); it != p->attributes.end()) {
+            EXPECT_EQ(it->second, u"true");
+            clues.push_back(p->attributes.at(u"id"));
+        }
+    EXPECT_EQ(clues, (std::vector<std::u16string>{u"obj_map", u"obj_coin2"}));
+    EXPECT_EQ(sets[10]->attributes.at(u"objects"), u"obj_map");
+    EXPECT_EQ(sets[11]->attributes.at(u"id"), u"set_coins");
+    EXPECT_EQ(sets[11]->attributes.at(u"objects"), u"obj_coin1,obj_coin2,obj_coin3");
+    EXPECT_EQ(sets[11]->attributes.at(u"itemnamelist"), u"@coins");
+    EXPECT_EQ(sets[12]->attributes.at(u"objects"), u"obj_last");  // a later object line is its own set again
+    EXPECT_EQ(doc.byId(u"obj_coin3")->attributes.at(u"y"), u"60");
+    const auto names = section(dir_ / "out" / "scene_pier.xml", u"scene_pier");
+    EXPECT_EQ(*names.find(u"coins"), u"3 coins,2 coins,1 coin");
+
+    const struct {
+        const char* what;
+        const char* lines;
+    } bad[] = {
+        {"set without pieces", "set coins A,B\n"},
+        {"fewer names than pieces", "set coins A,B\npiece obj_c1 c.png 0 0\npiece obj_c2 c.png 0 0\npiece obj_c3 c.png 0 0\n"},
+        {"piece outside a set", "object obj_x x.png 0 0 X\npiece obj_c1 c.png 0 0\n"},
+        {"piece id without obj", "set coins A\npiece coin1 c.png 0 0\n"},
+        {"piece with a stray word", "set coins A\npiece obj_c1 c.png 0 0 shiny\n"},
+        {"set named like a piece", "set obj3 A\npiece obj_c1 c.png 0 0\n"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        put("bad.txt", sceneTable(10) + c.lines);
+        EXPECT_EQ(run("scene " + (dir_ / "bad.txt").string() + " " + (dir_ / "bad").string()), 256);
+        EXPECT_FALSE(fs::exists(dir_ / "bad" / "scene_pier.vkl"));
+    }
+}
+
+TEST_F(Docgen, ACarriedObjectBringsItsTargetItsItemAndItsSet) {
+    put("pier.txt", sceneTable(10) + "carry obj_rope objects/rope.png 5 6 post objects/post.png 70 80 Mooring rope\n");
+    ASSERT_EQ(run("scene " + (dir_ / "pier.txt").string() + " " + (dir_ / "out").string()), 0)
+        << slurp(dir_ / "errors.txt");
+    const Document doc = parse(dir_ / "out" / "scene_pier.vkl");
+    const Element* target = doc.named(u"mir:interactiveend").at(0);
+    const Element* item = doc.named(u"mir:interactivestart").at(0);
+    const Element* set = doc.named(u"mir:interactiveset").at(0);
+    // The item names its target and the set its item while the document is read.
+    EXPECT_LT(target, item);
+    EXPECT_LT(item, set);
+    EXPECT_EQ(target->attributes.at(u"flags"), u"traverse") << "hidden until the drop";
+    EXPECT_EQ(item->attributes.at(u"refers"), u"post");
+    EXPECT_EQ(item->attributes.at(u"x"), u"5");
+    EXPECT_EQ(set->attributes.at(u"objects"), u"obj_rope");
+    EXPECT_EQ(*section(dir_ / "out" / "scene_pier.xml", u"scene_pier").find(u"obj_rope"), u"Mooring rope");
+
+    for (const std::string& bad : {sceneTable(10) + "carry rope a.png 0 0 post b.png 0 0 Rope\n",
+                                  sceneTable(10) + "carry obj_rope a.png 0 0 obj2 b.png 0 0 Rope\n"}) {
+        put("bad.txt", bad);
+        EXPECT_EQ(run("scene " + (dir_ / "bad.txt").string() + " " + (dir_ / "bad").string()), 256);
+    }
+}
+
 // The built sample data: every document parses, and every "@" text it names
 // is in the string table its loader gives it.
 class SampleData : public ::testing::Test {
@@ -248,6 +324,7 @@ TEST_F(SampleData, DocumentsParseAndTheirTextsExist) {
         {u"envs.vke", u"strings.xml", u"main"},
         {u"splashscreens.xui", u"strings.xml", u"main"},
         {u"levels1.xui", u"strings.xml", u"main"},
+        {u"levels2.xui", u"strings.xml", u"main"},
         {u"unlimited.xui", u"strings.xml", u"main"},
         {u"scene_harbor.vkl", u"scene_harbor.xml", u"scene_harbor"},
         {u"scene_library.vkl", u"scene_library.xml", u"scene_library"},
@@ -279,7 +356,8 @@ const char16_t* const kReferenceAttributes[] = {
     u"texon", u"texback", u"texnob", u"texnobtrack", u"texnobover", u"highlight", u"caretcursor", u"sfx", u"sfxrollover",
     u"frame", u"overlay", u"underlay", u"audiostream", u"control", u"points", u"score", u"clock", u"scorekeeper",
     u"clockeyespy", u"font1", u"font2", u"area", u"specialsfx1", u"specialsfx4", u"uparrowbutton", u"hintbutton",
-    u"mmlink", u"doorleft", u"rank15"};
+    u"mmlink", u"doorleft", u"rank15", u"anim", u"certified", u"generic", u"male", u"female", u"uparrow", u"downarrow",
+    u"gencheck", u"malecheck", u"femalecheck"};
 
 TEST_F(SampleData, ReferencesNameNodesOfTheirDocument) {
     for (const char16_t* document : {u"envs.vke", u"splashscreens.xui", u"scene_harbor.vkl", u"scene_library.vkl"}) {
@@ -298,6 +376,35 @@ TEST_F(SampleData, ReferencesNameNodesOfTheirDocument) {
                                                        << "\" in " << kel::toUtf8(e.name);
                 }
         EXPECT_GT(references, 0);
+    }
+}
+
+// Each search scene leaves objects waiting behind the first ten, hides a
+// clue and asks for one object in several pieces, a name for each stage.
+TEST_F(SampleData, ScenesHaveAClueAndAnObjectOfSeveralPieces) {
+    for (const char16_t* scene : {u"harbor", u"library"}) {
+        SCOPED_TRACE(kel::toUtf8(scene));
+        ElementCollector collector;
+        ASSERT_TRUE(kel::xmlParseFile(u"scene_" + std::u16string(scene) + u".vkl", &collector, 0));
+        kel::xmlStringTable table;
+        kel::xmlStringParser strings(&table);
+        ASSERT_TRUE(strings.load(u"scene_" + std::u16string(scene), u"scene_" + std::u16string(scene) + u".xml"));
+        const Document& doc = collector.doc;
+        const auto sets = doc.named(u"mir:eyespyset");
+        EXPECT_GE(sets.size(), 12u);
+        int clues = 0, severalPieces = 0;
+        for (const Element* p : doc.named(u"mir:eyespyimage"))
+            if (auto it = p->attributes.find(u"isclue"); it != p->attributes.end() && it->second == u"true") ++clues;
+        for (const Element* set : sets) {
+            const std::u16string& objects = set->attributes.at(u"objects");
+            const std::u16string* names = table.find(std::u16string_view(set->attributes.at(u"itemnamelist")).substr(1));
+            ASSERT_NE(names, nullptr);
+            const auto count = [](const std::u16string& list) { return std::count(list.begin(), list.end(), u',') + 1; };
+            EXPECT_GE(count(*names), count(objects)) << kel::toUtf8(objects);
+            if (count(objects) > 1) ++severalPieces;
+        }
+        EXPECT_GE(clues, 1);
+        EXPECT_GE(severalPieces, 1);
     }
 }
 

@@ -40,10 +40,22 @@
 //   scene <name>
 //   background <picture>
 //   object <id> <picture> <x> <y> <name...>
-//                              one object of the search; <id> must begin with "obj"
+//                              one object of the search, a set of one piece;
+//                              <id> must begin with "obj"
+//   clue <id> <picture> <x> <y> <name...>
+//                              the same, its piece marked as a clue
+//   set <id> <name>,<name>,... an object of several pieces, the "piece" lines
+//                              after it; the list shows one name per stage, the
+//                              first before any piece is found
+//   piece <id> <picture> <x> <y> [clue]
+//                              a piece of the set above; <id> begins with "obj"
 //   item <kind> <id> <picture> <x> <y>
 //                              a collectible under the objects: specialitem1,
 //                              specialitem2 or hiddenitem
+//   carry <id> <picture> <x> <y> <target id> <target picture> <tx> <ty> <name...>
+//                              an interactive set: the item <id> (beginning with
+//                              "obj") is carried to its target, which shows once
+//                              the item is dropped on it
 //   list <px> <py> <pw> <ph>   first cell and cell size of the object list
 #include <cstdio>
 #include <filesystem>
@@ -469,9 +481,23 @@ int runMain(const std::vector<std::string>& args) {
 // ---------------------------------------------------------------------------
 // Scenes
 
-struct SceneObject {
-    std::string id, picture, name;  // an item's name is its element
+struct ScenePiece {
+    std::string id, picture, kind;  // kind: an item's element, empty for a piece
     int x = 0, y = 0;
+    bool clue = false;
+};
+
+struct SceneSet {
+    int line = 0;
+    std::string id, names;  // the names as the list reads them, comma separated
+    std::vector<ScenePiece> pieces;
+};
+
+// An interactive set: the item to carry and the target it is dropped on.
+struct CarriedObject {
+    ScenePiece item, target;
+    std::string name;  // the set's
+    int line = 0;
 };
 
 bool isItemKind(const std::string& kind) {
@@ -484,29 +510,59 @@ std::string textureId(const std::string& picture) {
     return id;
 }
 
+std::size_t countNames(const std::string& names) {
+    std::size_t n = 1;
+    for (char c : names) n += c == ',' ? 1 : 0;
+    return n;
+}
+
 int runScene(const std::vector<std::string>& args) {
     if (args.size() != 2) throw Failure("usage: docgen scene <scene table> <out folder>");
     const std::string& path = args[0];
     std::string name, background;
     int list[4] = {0, 0, 0, 0};
-    std::vector<SceneObject> objects, items;
+    std::vector<SceneSet> sets;
+    std::vector<ScenePiece> items;
+    std::vector<CarriedObject> carried;
     std::set<std::string> ids;
+    bool inSet = false;  // "piece" lines go to the last set
+    auto newId = [&](const std::string& id, int line, bool piece) {
+        // The find log keeps only pieces whose ids begin with "obj".
+        if (piece && id.rfind("obj", 0) != 0) failAt(path, line, "object ids begin with \"obj\"");
+        if (!ids.insert(id).second) failAt(path, line, id + " given twice");
+    };
+    auto piece = [&](const std::vector<std::string>& w, int line, bool clue) {
+        newId(w[0], line, true);
+        return ScenePiece{w[0], w[1], {}, std::stoi(w[2]), std::stoi(w[3]), clue};
+    };
     for (const Line& l : readTable(path)) {
         const std::vector<std::string> w = words(l.rest);
+        const bool wasInSet = inSet;
+        inSet = false;
         if (l.word == "scene" && w.size() == 1) {
             name = w[0];
         } else if (l.word == "background" && w.size() == 1) {
             background = w[0];
         } else if (l.word == "list" && w.size() == 4) {
             for (int i = 0; i < 4; ++i) list[i] = std::stoi(w[static_cast<std::size_t>(i)]);
-        } else if (l.word == "object" && w.size() >= 5) {
-            SceneObject o{w[0], w[1], afterWords(l.rest, 4), std::stoi(w[2]), std::stoi(w[3])};
-            // The find log keeps only pieces whose ids begin with "obj".
-            if (o.id.rfind("obj", 0) != 0) failAt(path, l.number, "object ids begin with \"obj\"");
-            if (!ids.insert(o.id).second) failAt(path, l.number, "object " + o.id + " given twice");
-            objects.push_back(o);
+        } else if ((l.word == "object" || l.word == "clue") && w.size() >= 5) {
+            sets.push_back({l.number, w[0], afterWords(l.rest, 4), {piece(w, l.number, l.word == "clue")}});
+        } else if (l.word == "set" && w.size() >= 2) {
+            newId(w[0], l.number, false);
+            sets.push_back({l.number, w[0], afterWords(l.rest, 1), {}});
+            inSet = true;
+        } else if (l.word == "piece" && wasInSet && (w.size() == 4 || (w.size() == 5 && w[4] == "clue"))) {
+            sets.back().pieces.push_back(piece(w, l.number, w.size() == 5));
+            inSet = true;
+        } else if (l.word == "carry" && w.size() >= 9) {
+            CarriedObject c{{w[0], w[1], {}, std::stoi(w[2]), std::stoi(w[3])},
+                            {w[4], w[5], {}, std::stoi(w[6]), std::stoi(w[7])},
+                            afterWords(l.rest, 8), l.number};
+            newId(c.item.id, l.number, true);
+            newId(c.target.id, l.number, false);
+            carried.push_back(c);
         } else if (l.word == "item" && w.size() == 5 && isItemKind(w[0])) {
-            if (!ids.insert(w[1]).second) failAt(path, l.number, w[1] + " given twice");
+            newId(w[1], l.number, false);
             items.push_back({w[1], w[2], w[0], std::stoi(w[3]), std::stoi(w[4])});
         } else {
             failAt(path, l.number, "bad line \"" + l.word + "\"");
@@ -514,7 +570,10 @@ int runScene(const std::vector<std::string>& args) {
     }
     if (name.empty() || background.empty()) throw Failure(path + ": a scene needs its name and background");
     // The object list shows ten objects at a time and fills all ten places.
-    if (objects.size() < 10) throw Failure(path + ": a scene needs at least ten objects");
+    if (sets.size() < 10) throw Failure(path + ": a scene needs at least ten objects");
+    for (const SceneSet& s : sets)
+        if (s.pieces.empty() || countNames(s.names) < s.pieces.size())
+            failAt(path, s.line, "set " + s.id + " needs its pieces and a name for each");
 
     const std::string section = "scene_" + name;
     std::ostringstream doc;
@@ -526,27 +585,47 @@ int runScene(const std::vector<std::string>& args) {
             doc << "  <texture id=\"" << textureId(picture) << "\" uri=\"" << escape(picture) << "\"/>\n";
     };
     texture(background);
-    for (const SceneObject& o : objects) texture(o.picture);
-    for (const SceneObject& i : items) texture(i.picture);
-    // Objects first: a set reads its pieces while the document is parsed.
+    for (const SceneSet& s : sets)
+        for (const ScenePiece& p : s.pieces) texture(p.picture);
+    for (const ScenePiece& i : items) texture(i.picture);
+    for (const CarriedObject& c : carried) {
+        texture(c.item.picture);
+        texture(c.target.picture);
+    }
+    auto image = [&](const std::string& element, const ScenePiece& p) {
+        doc << "    <mir:" << element << " id=\"" << p.id << "\" tex=\"" << textureId(p.picture) << "\" x=\"" << p.x
+            << "\" y=\"" << p.y << "\"" << (p.clue ? " isclue=\"true\"" : "") << "/>\n";
+    };
+    // Pieces first: a set reads its pieces while the document is parsed.
     doc << "  <mir:eyespyobjects id=\"" << section << "_objects\" x=\"0\" y=\"0\" w=\"1024\" h=\"620\">\n";
     doc << "    <image id=\"" << section << "_back\" tex=\"" << textureId(background) << "\" x=\"0\" y=\"0\"/>\n";
-    for (const SceneObject& o : objects)
-        doc << "    <mir:eyespyimage id=\"" << o.id << "\" tex=\"" << textureId(o.picture) << "\" x=\"" << o.x << "\" y=\""
-            << o.y << "\"/>\n";
-    for (const SceneObject& i : items)
-        doc << "    <mir:" << i.name << " id=\"" << i.id << "\" tex=\"" << textureId(i.picture) << "\" x=\"" << i.x << "\" y=\""
-            << i.y << "\"/>\n";
+    for (const SceneSet& s : sets)
+        for (const ScenePiece& p : s.pieces) image("eyespyimage", p);
+    for (const ScenePiece& i : items) image(i.kind, i);
+    // A target stays hidden until its item is dropped on it; the item refers to it, so it comes first.
+    for (const CarriedObject& c : carried) {
+        doc << "    <mir:interactiveend id=\"" << c.target.id << "\" tex=\"" << textureId(c.target.picture) << "\" x=\""
+            << c.target.x << "\" y=\"" << c.target.y << "\" flags=\"traverse\"/>\n";
+        doc << "    <mir:interactivestart id=\"" << c.item.id << "\" tex=\"" << textureId(c.item.picture) << "\" x=\""
+            << c.item.x << "\" y=\"" << c.item.y << "\" refers=\"" << c.target.id << "\"/>\n";
+    }
     doc << "  </mir:eyespyobjects>\n";
     doc << "  <mir:eyespyplaylist id=\"" << section << "_list\" x=\"0\" y=\"0\" w=\"1024\" h=\"768\" px=\"" << list[0]
         << "\" py=\"" << list[1] << "\" pw=\"" << list[2] << "\" ph=\"" << list[3] << "\">\n";
-    for (const SceneObject& o : objects)
-        doc << "    <mir:eyespyset id=\"set_" << o.id << "\" objects=\"" << o.id << "\" itemnamelist=\"@" << o.id
+    for (const SceneSet& s : sets) {
+        std::string pieces;
+        for (const ScenePiece& p : s.pieces) pieces += (pieces.empty() ? "" : ",") + p.id;
+        doc << "    <mir:eyespyset id=\"set_" << s.id << "\" objects=\"" << pieces << "\" itemnamelist=\"@" << s.id
             << "\"/>\n";
+    }
+    for (const CarriedObject& c : carried)
+        doc << "    <mir:interactiveset id=\"set_" << c.item.id << "\" objects=\"" << c.item.id << "\" itemnamelist=\"@"
+            << c.item.id << "\"/>\n";
     doc << "  </mir:eyespyplaylist>\n</xui>\n";
 
     Strings strings;
-    for (const SceneObject& o : objects) addText(strings, section, o.id, o.name, path, 0);
+    for (const SceneSet& s : sets) addText(strings, section, s.id, s.names, path, s.line);
+    for (const CarriedObject& c : carried) addText(strings, section, c.item.id, c.name, path, c.line);
     const fs::path out = args[1];
     fs::create_directories(out);
     writeAtomically(out / (section + ".vkl"), doc.str());
