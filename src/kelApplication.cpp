@@ -1152,7 +1152,23 @@ void kelApplication::updateFinalPuzzleCursor() {
 }
 
 void kelApplication::collectPendingSceneItems() {
-    // Only a search scene has pending items; without one there is nothing to finish.
+    // Items clicked whose flight to the panel has not ended are collected now.
+    if (!searchArea) return;
+    auto finishPending = [&](std::int32_t type, const std::function<void(kelSpecialItem1*)>& collect) {
+        std::vector<xuiNode*> items;
+        kelFindAllNodesOfType(type, searchArea, items);
+        for (xuiNode* node : items) {
+            auto* item = nodeAs<kelSpecialItem1>(node);
+            if (!item || !item->collecting || !item->hasFlags(kShowFlags)) continue;
+            collect(item);
+            item->setFlags(kShowFlags, false);
+        }
+    };
+    finishPending(kelNodeType::SpecialItem1, [&](kelSpecialItem1* item) { onSpecialItemFound(0, item); });
+    if (pda) pda->onSpecialItem1Found(searchArea->sceneKey, 0, true);
+    finishPending(kelNodeType::SpecialItem2, [&](kelSpecialItem1*) { onSpecialItemEvent(0, nullptr); });
+    // The hidden item's count joins the player's with the completion flow.
+    finishPending(kelNodeType::HiddenItem, [](kelSpecialItem1*) {});
 }
 
 // ---- pausing ------------------------------------------------------------------
@@ -2117,6 +2133,16 @@ void kelApplication::resetAdventureProgress() {
 }
 
 // ---- music ------------------------------------------------------------------------------
+
+void kelApplication::setPdaLevelLabels(kelSceneId scene, bool bonus) { showLevelLabels(scene == 14 && bonus); }
+
+void kelApplication::showLevelLabels(bool bonusScene) {
+    if (!pda) return;
+    for (std::int32_t i : {8, 9, 7, 10, 16, 1}) pda->setValueLabelVisible(i, false);
+    // The level's label, or the bonus game's in its place.
+    setShown(pda->valueLabels[0], !bonusScene);
+    setShown(pda->valueLabels[17], bonusScene);
+}
 
 void kelApplication::playMusicTheme(std::int32_t theme) {
     if (theme == musicTheme) return;

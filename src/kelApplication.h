@@ -156,7 +156,7 @@ public:
     virtual void enterMap() {}
     virtual void enterSearchScene() {}
     virtual std::u16string miniGameSceneName();
-    virtual void setPdaLevelLabels(kelSceneId, bool) {}
+    virtual void setPdaLevelLabels(kelSceneId scene, bool bonus);
     virtual void updateSceneCursor() {}
     virtual void bindDialogs() {}
     virtual void beforeBindDialogs() {}
@@ -521,6 +521,8 @@ protected:
     void passSplashScreen(kelScreenId screen, bool fadedIn);
     void enterScreen(kelScreenId state, kelSceneId scene, bool crossfade);
     void buildTitle();
+    // The panel's level labels: the level's, or the bonus game's in its place.
+    void showLevelLabels(bool bonusScene);
     // What the map presents when it has faded in: the first of its notices that is due.
     void showMapNotices();
     // The search scene's finds kept in the player's progress when it is left for the map.

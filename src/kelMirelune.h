@@ -17,6 +17,8 @@ public:
     void updateSceneCursor() override;
     void bindDialogs() override;
     void loadSplashScreens() override;
+    // This game's bonus game is the mahjong series.
+    void setPdaLevelLabels(kelSceneId scene, bool bonus) override { showLevelLabels(scene == 16 && bonus); }
 
     bool achievementPanelShown = false;
 };

@@ -364,6 +364,26 @@ TEST_F(ScreenFlow, TheHudFollowsTheActiveScene) {
     }
 }
 
+TEST_F(ScreenFlow, TheBonusLabelStandsForTheLevelsInTheMahjongSeries) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    game.loadMainDocument();
+    ASSERT_NE(app.pda, nullptr);
+    xuiLabel* level = app.pda->valueLabels[0];
+    xuiLabel* bonus = app.pda->valueLabels[17];
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(bonus, nullptr);
+    const struct {
+        kelSceneId scene;
+        bool bonus, bonusShown;
+    } cases[] = {{16, true, true}, {16, false, false}, {14, true, false}, {4, true, false}};
+    for (const auto& c : cases) {
+        app.setPdaLevelLabels(c.scene, c.bonus);
+        EXPECT_EQ(bonus->hasFlags(xuiNodeFlags::Render), c.bonusShown) << c.scene;
+        EXPECT_EQ(level->hasFlags(xuiNodeFlags::Render), !c.bonusShown) << c.scene;
+    }
+}
+
 TEST_F(ScreenFlow, MusicThemesPlayOnceEach) {
     GameKit game;
     kelMirelune& app = game.app;
