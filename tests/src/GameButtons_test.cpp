@@ -1,7 +1,10 @@
 // The game's buttons, pressed in the real game headless from the main menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "engine/Utf.h"
 
 #include "engine/xuiCheckbox.h"
 #include "engine/xuiSlider.h"
@@ -175,6 +178,13 @@ TEST_F(GameButtons, MenuDialogsOpenAndCloseAndUnknownIdsChangeNothing) {
     EXPECT_TRUE(open(app.mainOptionsDlg));
     press(game, u"optionsCancelBtn");
     EXPECT_FALSE(open(app.mainOptionsDlg));
+
+    // Quit saves the player first.
+    std::filesystem::remove(game.saveFolder() / kel::toUtf8(app.profile->filename));
+    ASSERT_TRUE(game.press(u"quitbutton"));
+    game.advance(3);
+    EXPECT_TRUE(app.quit);
+    EXPECT_FALSE(game.savedFile(kel::toUtf8(app.profile->filename)).empty());
 }
 
 }  // namespace
