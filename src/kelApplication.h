@@ -128,7 +128,8 @@ public:
     virtual bool unusedOperation10(std::int32_t, std::int32_t) { return false; }
     virtual void onSpecialItem1Collected() {}
     virtual void onSpecialItem2Collected() {}
-    virtual void onButtonClicked(const std::u16string&) {}
+    // What the game button of that value does; an unknown value does nothing.
+    virtual void onButtonClicked(const std::u16string& id);
     virtual void createPlayer();
     virtual void writeHighScoreRows(std::FILE*) {}
     virtual void onSearchSetDone(kelEyeSpySet*) {}
@@ -292,6 +293,22 @@ public:
     void updateMainMenuPlayerButtons();
     void setPlayerListButtonsEnabled(bool enable);
     void fillOptionsDialog(kelLeaveDialog* dialog);
+    // The dialog's controls into the options, which are saved.
+    void applyOptionsDialog(kelLeaveDialog* dialog);
+    // The volumes of the options play again (what the sliders moved is undone).
+    void restoreVolumes();
+    // The new-player dialog emptied and shown; fromSelect: over the select-player panel.
+    void resetNewPlayerEntry(bool fromSelect);
+    // The instruction and help pages; true when the id was one of theirs.
+    bool handleInstructionButton(const std::u16string& id);
+    bool handleHelpButton(const std::u16string& id);
+    void handleFinaleButton(const std::u16string& id);
+    // A page closed and the next shown at once.
+    void turnPage(kelLeaveDialog* hides, kelLeaveDialog* shows, kelDialogFadeKind kind);
+    // The leave dialog's check box into the player's "leave at once" choice.
+    void readImmediateExit();
+    // The in-game menu closed and the way locations are entered chosen.
+    void chooseEntryMode(std::int32_t mode);
     void continueToLevelSummary();
     void stopTimeWarningSound();
     void finishPairsBoard();

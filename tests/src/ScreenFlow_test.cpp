@@ -36,27 +36,7 @@ using kel::test::GameKit;
 
 namespace {
 
-// On a display (SDL's dummy driver), so that the pictures load and the
-// frames draw as in the game.
-class ScreenFlow : public kel::test::SampleDataTest {
-protected:
-    static void SetUpTestSuite() { display_ = kel::test::openDisplay(); }
-    static void TearDownTestSuite() {
-        if (display_) gfSDLCloseDisplay(display_);
-        display_ = nullptr;
-    }
-
-    // The game's frame draws into the display's own surface.
-    static void attachDisplay(kelApplication& app) {
-        if (!display_) return;
-        app.display = display_;
-        app.screenTexture = std::make_unique<xuiTexture>();
-        app.screenTexture->setTexture(gfGetRenderTarget());
-        gfSetRenderTarget(nullptr);
-    }
-
-    static inline gfDisplay* display_ = nullptr;
-};
+class ScreenFlow : public kel::test::SampleDisplayTest {};
 
 // Runs frames until the main menu is the active scene (at most a minute of
 // game time), noting every screen entered and when the main document came.

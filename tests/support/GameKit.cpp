@@ -11,6 +11,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiGroup.h"
 #include "engine/xuiLabel.h"
+#include "src/kelAllButton.h"
 #include "src/kelLeaveDialog.h"
 #include "tests/support/PointerEvents.h"
 
@@ -46,17 +47,29 @@ std::u16string lower(std::u16string_view name) {
     return out;
 }
 
-xuiNode* findIn(xuiNode* node, std::u16string_view id) {
+template <class Match>
+xuiNode* findWhere(xuiNode* node, const Match& match) {
     if (!node) return nullptr;
-    if (node->getId() == id) return node;
+    if (match(node)) return node;
     if (xuiGroup* group = xuiGroup::fromNode(node)) {
         for (std::int32_t i = 0; i < group->childCount(); ++i)
-            if (xuiNode* found = findIn(group->childAt(i), id)) return found;
+            if (xuiNode* found = findWhere(group->childAt(i), match)) return found;
     } else if (xuiContainer* container = xuiContainer::fromNode(node)) {
         for (std::int32_t i = 0; i < container->childCount(); ++i)
-            if (xuiNode* found = findIn(container->childAt(i), id)) return found;
+            if (xuiNode* found = findWhere(container->childAt(i), match)) return found;
     }
     return nullptr;
+}
+
+xuiNode* findIn(xuiNode* node, std::u16string_view id) {
+    return findWhere(node, [&](xuiNode* n) { return n->getId() == id; });
+}
+
+// Whether the node and every group above it draws.
+bool drawn(const xuiNode* node) {
+    for (; node; node = node->getParent())
+        if (!node->hasFlags(xuiNodeFlags::Render)) return false;
+    return true;
 }
 
 }  // namespace
@@ -101,11 +114,36 @@ void GameKit::advance(int frames, std::uint32_t ms) {
 
 xuiNode* GameKit::find(std::u16string_view id) const { return findIn(const_cast<xuiDocument*>(&app.root), id); }
 
-bool GameKit::press(std::u16string_view id) {
-    xuiNode* node = find(id);
+bool GameKit::press(std::u16string_view id) { return pressNode(find(id)); }
+
+bool GameKit::pressButton(std::u16string_view value) {
+    return pressNode(findWhere(&app.root, [&](xuiNode* n) {
+        auto* button = dynamic_cast<kelAllButton*>(n);
+        return button && button->value == value && drawn(button);
+    }));
+}
+
+void GameKit::type(std::string_view text) {
+    for (char c : text) {
+        xuiEvent e;
+        e.type = xuiEventType::KeyDown;
+        e.key.state = 1;
+        e.key.sym = static_cast<unsigned char>(c);
+        e.key.character = static_cast<std::uint8_t>(c);
+        app.dispatchEvent(e);
+    }
+    advance();
+}
+
+bool GameKit::pressNode(xuiNode* node) {
     if (!node || !node->builtAs(xuiNode::BuiltControl)) return false;
     xuiRect r = static_cast<xuiControl*>(node)->getRect(true);
     const int x = r.x + r.w / 2, y = r.y + r.h / 2;
+    // The pointer comes over it first, as a player's would: a button is
+    // pushed from its hover. The first move may only be taken by the button
+    // the pointer left.
+    app.dispatchEvent(motion(x, y));
+    app.dispatchEvent(motion(x, y));
     app.dispatchEvent(down(x, y));
     app.dispatchEvent(up(x, y));
     advance();

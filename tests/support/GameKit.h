@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/xuiTexture.h"
 #include "src/kelMirelune.h"
 #include "tests/support/TestSupport.h"
 #include "tools/packer/mirpack.h"
@@ -54,10 +55,14 @@ public:
 
     // The first node with that id in the live documents (root's tree), or null.
     xuiNode* find(std::u16string_view id) const;
-    // A left press and release at the centre of the node's screen rectangle
+    // The pointer moved there, then a left press and release at the centre of the node's screen rectangle
     // through the application's event path, then one frame; false when no
     // control has that id.
     bool press(std::u16string_view id);
+    // The same for the shown game button that sends that value.
+    bool pressButton(std::u16string_view value);
+    // Key presses of the text's characters through the event path, then one frame.
+    void type(std::string_view text);
 
     // The text a label or button of that id shows; empty when there is none.
     std::u16string caption(std::u16string_view id) const;
@@ -73,6 +78,8 @@ public:
     kelMirelune app;
 
 private:
+    bool pressNode(xuiNode* node);
+
     ScratchDirectory dir_{"mirgame"};
     std::optional<EnvVar> dataHome_;
     std::uint32_t ticks_ = 0;
@@ -84,6 +91,28 @@ protected:
     void SetUp() override {
         if (!GameKit::sampleDataBuilt()) GTEST_SKIP() << "the sample archive is not built";
     }
+};
+
+// The same on a display (SDL's dummy driver), so that the pictures load,
+// the buttons take clicks on their shapes and the frames draw as in the game.
+class SampleDisplayTest : public SampleDataTest {
+protected:
+    static void SetUpTestSuite() { display_ = openDisplay(); }
+    static void TearDownTestSuite() {
+        if (display_) gfSDLCloseDisplay(display_);
+        display_ = nullptr;
+    }
+
+    // The game's frame draws into the display's own surface.
+    static void attachDisplay(kelApplication& app) {
+        if (!display_) return;
+        app.display = display_;
+        app.screenTexture = std::make_unique<xuiTexture>();
+        app.screenTexture->setTexture(gfGetRenderTarget());
+        gfSetRenderTarget(nullptr);
+    }
+
+    static inline gfDisplay* display_ = nullptr;
 };
 
 }  // namespace kel::test
