@@ -1228,11 +1228,27 @@ void kelApplication::attachPlayerProfile() {
     }
     std::unique_ptr<xuiNode> node = kelDetachNode(profile);
     if (node) map->addChild(std::unique_ptr<xuiControl>(static_cast<xuiControl*>(node.release())));
+    map->setProfile(profile);
+    if (pda) {
+        pda->profile = profile;
+        // The captions are the formats: keep them before the first values overwrite them.
+        if (!pdaFormatsSaved) {
+            pdaFormatsSaved = true;
+            pda->saveValueLabelCaptions();
+        }
+        pda->updateValueLabel(kelPdaValueLabel::All);
+    }
+    if (hintButton) hintButton->reset();
+    if (searchArea) searchArea->resetFeedback();
 }
 
 void kelApplication::releasePlayerProfile() {
     // Attached, the map holds the profile; otherwise its document does.
     if (profile && map && profile->getParent() == map) (void)kelDetachNode(profile);
+    // Nothing may keep pointing at the profile once it is gone.
+    if (pda && pda->profile == profile) pda->profile = nullptr;
+    if (searchArea && searchArea->profile == profile) searchArea->profile = nullptr;
+    if (map && map->profile == profile) map->setProfile(nullptr);
     profileDocument.reset();
     profile = nullptr;
 }

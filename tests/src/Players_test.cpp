@@ -19,6 +19,7 @@
 #include "src/kelMahjongGame.h"
 #include "src/kelMainMenu.h"
 #include "src/kelMireluneMap.h"
+#include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelQuitButton.h"
 #include "src/kelRadioButton.h"
@@ -87,6 +88,10 @@ TEST_F(Players, CreateChooseAndDeleteRewriteTheSavedFiles) {
         EXPECT_EQ(game.savedFile("save8.vke"), kelPlayerFile::format(*app.profile, app.playerFileHeader()));
     }
     EXPECT_EQ(app.profile->getParent(), app.map);
+    // The map and the panel follow the current player.
+    EXPECT_EQ(app.map->profile, app.profile);
+    ASSERT_NE(app.pda, nullptr);
+    EXPECT_EQ(app.pda->profile, app.profile);
     EXPECT_EQ(app.listBox->getSelectedText(), u"Bo");
     EXPECT_FALSE(app.creatingPlayer);
 
@@ -156,6 +161,8 @@ TEST_F(Players, CreateChooseAndDeleteRewriteTheSavedFiles) {
     app.listBox->selectRow(1);
     app.deleteSelectedPlayer();
     EXPECT_EQ(app.profile, nullptr);
+    EXPECT_EQ(app.map->profile, nullptr);
+    EXPECT_EQ(app.pda->profile, nullptr);
     EXPECT_EQ(profilesInMap(), 0);
     EXPECT_FALSE(fs::exists(game.saveFolder() / "save8.vke"));
     EXPECT_EQ(game.savedFile("players.vke"), kHead + "</xui>\n");
