@@ -40,7 +40,7 @@ public:
     static constexpr float kFrameFadeSeconds = 1.0f;
     static constexpr float kPartFadeSeconds = 0.25f;
 
-    // Parts found under the dialog (not owned; null when missing).
+    // Pieces found under the dialog (not owned; null when missing).
     xuiImage* cluePicture = nullptr;
     xuiImage* frame = nullptr;
     xuiLabel* firstLabel = nullptr;

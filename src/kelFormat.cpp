@@ -21,7 +21,7 @@ int readNumber(std::u16string_view text, std::size_t& i) {
     return value;
 }
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -38,14 +38,14 @@ kelFormatArg::Kind kindOf(char16_t conversion, bool& known) {
     }
 }
 
-void appendNumber(std::u16string& out, const Spec& spec, const kelFormatArg& arg) {
-    std::string format = "%" + spec.flags;
-    if (spec.width >= 0) format += std::to_string(spec.width);
-    if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
+void appendNumber(std::u16string& out, const Directive& directive, const kelFormatArg& arg) {
+    std::string format = "%" + directive.flags;
+    if (directive.width >= 0) format += std::to_string(directive.width);
+    if (directive.precision >= 0) format += "." + std::to_string(directive.precision);
     char buffer[512];
     int n = 0;
     if (arg.kind() == kelFormatArg::Kind::Integer) {
-        if (spec.conversion == u'u') {
+        if (directive.conversion == u'u') {
             format += "llu";
             n = std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<unsigned long long>(arg.integer()));
         } else {
@@ -53,7 +53,7 @@ void appendNumber(std::u16string& out, const Spec& spec, const kelFormatArg& arg
             n = std::snprintf(buffer, sizeof buffer, format.c_str(), arg.integer());
         }
     } else {
-        format += static_cast<char>(spec.conversion);
+        format += static_cast<char>(directive.conversion);
         n = std::snprintf(buffer, sizeof buffer, format.c_str(), arg.real());
     }
     if (n <= 0) return;
@@ -61,12 +61,12 @@ void appendNumber(std::u16string& out, const Spec& spec, const kelFormatArg& arg
     for (std::size_t i = 0; i < length; ++i) out.push_back(static_cast<unsigned char>(buffer[i]));
 }
 
-void appendText(std::u16string& out, const Spec& spec, std::u16string_view text) {
-    if (spec.precision >= 0) text = text.substr(0, static_cast<std::size_t>(spec.precision));
-    std::size_t pad = spec.width > 0 && text.size() < static_cast<std::size_t>(spec.width)
-                          ? static_cast<std::size_t>(spec.width) - text.size()
+void appendText(std::u16string& out, const Directive& directive, std::u16string_view text) {
+    if (directive.precision >= 0) text = text.substr(0, static_cast<std::size_t>(directive.precision));
+    std::size_t pad = directive.width > 0 && text.size() < static_cast<std::size_t>(directive.width)
+                          ? static_cast<std::size_t>(directive.width) - text.size()
                           : 0;
-    bool left = spec.flags.find('-') != std::string::npos;
+    bool left = directive.flags.find('-') != std::string::npos;
     if (!left) out.append(pad, u' ');
     out.append(text);
     if (left) out.append(pad, u' ');
@@ -91,29 +91,29 @@ std::u16string kelFormat(std::u16string_view format, std::initializer_list<kelFo
             continue;
         }
         std::size_t start = i++;
-        Spec spec;
-        while (i < format.size() && isFlag(format[i]) && spec.flags.size() < 5)
-            spec.flags.push_back(static_cast<char>(format[i++]));
-        if (i < format.size() && isDigit(format[i])) spec.width = readNumber(format, i);
+        Directive directive;
+        while (i < format.size() && isFlag(format[i]) && directive.flags.size() < 5)
+            directive.flags.push_back(static_cast<char>(format[i++]));
+        if (i < format.size() && isDigit(format[i])) directive.width = readNumber(format, i);
         if (i < format.size() && format[i] == u'.') {
             ++i;
-            spec.precision = readNumber(format, i);
+            directive.precision = readNumber(format, i);
         }
         // Length modifiers change nothing: every value is passed at full width.
         while (i < format.size() && (format[i] == u'h' || format[i] == u'l' || format[i] == u'L')) ++i;
         bool known = false;
         kelFormatArg::Kind kind = kelFormatArg::Kind::Text;
         if (i < format.size()) {
-            spec.conversion = format[i];
-            kind = kindOf(spec.conversion, known);
+            directive.conversion = format[i];
+            kind = kindOf(directive.conversion, known);
             ++i;
         }
         if (!known || next == args.end() || next->kind() != kind) {
             out.append(format.substr(start, i - start));  // not ours to fill: shown as written
             continue;
         }
-        if (kind == kelFormatArg::Kind::Text) appendText(out, spec, next->text());
-        else appendNumber(out, spec, *next);
+        if (kind == kelFormatArg::Kind::Text) appendText(out, directive, next->text());
+        else appendNumber(out, directive, *next);
         ++next;
     }
     if (out.size() > kelFormatMaxLength) out.resize(kelFormatMaxLength);

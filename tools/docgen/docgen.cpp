@@ -371,11 +371,11 @@ bool templateDirective(const std::string& line, const std::string& keyword, std:
 std::string indentOf(const std::string& line) { return line.substr(0, line.find_first_not_of(' ')); }
 
 // "A..B: TEXT" once per number, "{n}" replaced by it.
-std::string expandEach(const std::string& spec, const std::string& indent, const std::string& where) {
+std::string expandEach(const std::string& rule, const std::string& indent, const std::string& where) {
     int from = 0, to = 0, used = 0;
-    if (std::sscanf(spec.c_str(), "%d..%d:%n", &from, &to, &used) != 2 || used == 0 || to < from || to - from > 1000)
+    if (std::sscanf(rule.c_str(), "%d..%d:%n", &from, &to, &used) != 2 || used == 0 || to < from || to - from > 1000)
         throw Failure(where + ": expected \"@each A..B: TEXT\"");
-    const std::string text = afterWords(spec, 1);
+    const std::string text = afterWords(rule, 1);
     std::string out;
     for (int n = from; n <= to; ++n) {
         std::string line = text;
