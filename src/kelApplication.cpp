@@ -1172,6 +1172,26 @@ void kelApplication::collectPendingSceneItems() {
     finishPending(kelNodeType::HiddenItem, [](kelSpecialItem1*) {});
 }
 
+// ---- mini-game control and completion ----------------------------------------
+
+void kelApplication::refreshMainMenu() {}
+void kelApplication::prepareMissionSummary() {}
+void kelApplication::skipPuzzle() {}
+void kelApplication::setGamePaused(bool) {}
+void kelApplication::saveAndRestorePdaButtons() {}
+void kelApplication::checkScoreMilestones() {}
+void kelApplication::checkMilestonesAfterPairs() {}
+void kelApplication::checkMilestonesAfterJigsaw() {}
+void kelApplication::checkMilestonesAfterMatchThree() {}
+void kelApplication::updateRankLabel() {}
+void kelApplication::completeMatchThreeLevel() {}
+void kelApplication::completeBoardLevel() {}
+void kelApplication::showModeFinishedDialog() {}
+void kelApplication::showMatchThreeNoMoreMoves() {}
+void kelApplication::showMahjongNoMoreMoves() {}
+void kelApplication::closePopups() {}
+bool kelApplication::noteRandomClicking() { return false; }
+
 // ---- pausing ------------------------------------------------------------------
 
 void kelApplication::pauseGame() {
@@ -1801,6 +1821,17 @@ void kelApplication::storeSceneProgress() {
     profile->storePickedList(searchArea->sceneKey, searchArea->buildPickedList(), profile->playingUnlimited);
 }
 
+// ---- achievements, levels, the map and the game modes ------------------------
+
+void kelApplication::showAchievementPopup(std::int32_t) {}
+void kelApplication::onPerfectSearch() {}
+void kelApplication::countCompletedScene() {}
+bool kelApplication::allSpecialItemsCollected() const { return false; }
+void kelApplication::recountLevelObjects() {}
+void kelApplication::foldLevelTimeIntoProfile() {}
+void kelApplication::rollBackLostLevel() {}
+void kelApplication::finishUnlimitedScene() {}
+
 // ---- fades ---------------------------------------------------------------------------
 
 void kelApplication::finishRunningFades() {
@@ -2293,6 +2324,30 @@ const Row* findRow(const Row* begin, const Row* end, const std::u16string& id) {
 }
 
 }  // namespace
+
+// ---- notices and first-time dialogs ------------------------------------------
+
+void kelApplication::showHowToPlayEyeSpyOnce() {}
+void kelApplication::showHowToPlayTileSwapOnce() {}
+void kelApplication::showHowToPlayTileRotationOnce() {}
+void kelApplication::showHowToPlayWordSearchOnce() {}
+void kelApplication::showHowToPlayPairsOnce() {}
+void kelApplication::showHowToPlayBlockPuzzleOnce() {}
+void kelApplication::showHowToPlayMahjongOnce() {}
+void kelApplication::showHowToPlaySimonSaysOnce() {}
+void kelApplication::showHowToPlayJigsawOnce() {}
+void kelApplication::showHowToPlaySpotDiffOnce() {}
+void kelApplication::showHowToPlayPlaceOnce() {}
+void kelApplication::showHowToPlayFinalJigsaw() {}
+void kelApplication::showHowToPlayFinalPuzzle(std::int32_t) {}
+void kelApplication::showFinalJigsawComplete() {}
+void kelApplication::showFirstTimeRestartNotice() {}
+void kelApplication::showRestartGameDialog() {}
+void kelApplication::showRestartModeDialog(bool) {}
+void kelApplication::showEyeSpyHintOnce() {}
+void kelApplication::showFindSpecialItemsHint() {}
+void kelApplication::showHiddenItemFoundOnce() {}
+void kelApplication::showAllHiddenItemsFound() {}
 
 void kelApplication::onButtonClicked(const std::u16string& id) {
     // The buttons with their own steps, by exact id.

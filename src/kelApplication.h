@@ -322,6 +322,58 @@ public:
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
 
+    // ---- achievements, levels, the map and the game modes ----------------------
+    void showAchievementPopup(std::int32_t index);
+    void onPerfectSearch();
+    void countCompletedScene();
+    bool allSpecialItemsCollected() const;
+    void recountLevelObjects();
+    void foldLevelTimeIntoProfile();
+    void rollBackLostLevel();
+    void finishUnlimitedScene();
+
+    // ---- mini-game control, pausing and completion ------------------------------
+    void refreshMainMenu();
+    void prepareMissionSummary();
+    void skipPuzzle();
+    void setGamePaused(bool paused);
+    void saveAndRestorePdaButtons();
+    void checkScoreMilestones();
+    void checkMilestonesAfterPairs();
+    void checkMilestonesAfterJigsaw();
+    void checkMilestonesAfterMatchThree();
+    void updateRankLabel();
+    void completeMatchThreeLevel();
+    void completeBoardLevel();
+    void showModeFinishedDialog();
+    void showMatchThreeNoMoreMoves();
+    void showMahjongNoMoreMoves();
+    void closePopups();
+    bool noteRandomClicking();
+
+    // ---- notices and first-time dialogs -------------------------------------------
+    void showHowToPlayEyeSpyOnce();
+    void showHowToPlayTileSwapOnce();
+    void showHowToPlayTileRotationOnce();
+    void showHowToPlayWordSearchOnce();
+    void showHowToPlayPairsOnce();
+    void showHowToPlayBlockPuzzleOnce();
+    void showHowToPlayMahjongOnce();
+    void showHowToPlaySimonSaysOnce();
+    void showHowToPlayJigsawOnce();
+    void showHowToPlaySpotDiffOnce();
+    void showHowToPlayPlaceOnce();
+    void showHowToPlayFinalJigsaw();
+    void showHowToPlayFinalPuzzle(std::int32_t stage);
+    void showFinalJigsawComplete();
+    void showFirstTimeRestartNotice();
+    void showRestartGameDialog();
+    void showRestartModeDialog(bool bonus);
+    void showEyeSpyHintOnce();
+    void showFindSpecialItemsHint();
+    void showHiddenItemFoundOnce();
+    void showAllHiddenItemsFound();
+
     // ---- screen states and fades ------------------------------------------------
     // Shows the scene's container and hides the last one, starting or
     // releasing the games; nothing for the scene already active.

@@ -79,8 +79,31 @@ void kelMirelune::bindDialogs() {
     }
 }
 
+// ---- achievements, the level, the map and the modes ----------------------------
+
+void kelMirelune::unlockAchievement(std::int32_t) {}
+void kelMirelune::showAchievementPanel(bool) {}
+void kelMirelune::onSpecialItem1Collected() {}
+void kelMirelune::selectCurrentLevel(bool) {}
+void kelMirelune::afterStartMissionDialog() {}
+void kelMirelune::showCurrentLevelOnMap() {}
+void kelMirelune::enterMap() {}
+void kelMirelune::enterSearchScene() {}
+void kelMirelune::loadLevels(bool) {}
+void kelMirelune::loadBonusSeries(bool) {}
+void kelMirelune::startBonusLevel() {}
+void kelMirelune::beginLevel(bool) {}
+
 void kelMirelune::updateSceneCursor() {
     // The map's scene buttons set the hand; there is no map before the main document.
 }
+
+// ---- completion ------------------------------------------------------------------
+
+void kelMirelune::onAllObjectsPicked() {}
+void kelMirelune::onSearchSetDone(kelEyeSpySet*) {}
+void kelMirelune::onSpecialItemTarget(std::int32_t, std::int32_t, xuiNode*) {}
+void kelMirelune::onSpecialItemFound(std::int32_t, xuiNode*) {}
+void kelMirelune::completeAdventure() {}
 
 }  // namespace kel

@@ -20,6 +20,27 @@ public:
     // This game's bonus game is the mahjong series.
     void setPdaLevelLabels(kelSceneId scene, bool bonus) override { showLevelLabels(scene == 16 && bonus); }
 
+    // Achievements, the level, the map and the modes.
+    void unlockAchievement(std::int32_t index) override;
+    void showAchievementPanel(bool show) override;
+    void onSpecialItem1Collected() override;
+    void selectCurrentLevel(bool resume) override;
+    void afterStartMissionDialog() override;
+    void showCurrentLevelOnMap() override;
+    void enterMap() override;
+    void enterSearchScene() override;
+    void loadLevels(bool select) override;
+    void loadBonusSeries(bool restart) override;
+    void startBonusLevel() override;
+    void beginLevel(bool flag) override;
+
+    // Completion.
+    void onAllObjectsPicked() override;
+    void onSearchSetDone(kelEyeSpySet* set) override;
+    void onSpecialItemTarget(std::int32_t x, std::int32_t y, xuiNode* item) override;
+    void onSpecialItemFound(std::int32_t animationEnded, xuiNode* item) override;
+    void completeAdventure() override;
+
     bool achievementPanelShown = false;
 };
 
