@@ -75,6 +75,7 @@
 #include "src/kelImage.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelPauseButton.h"
+#include "src/kelPickingTraversal.h"
 #include "src/kelPlaceGame.h"
 #include "src/kelPlayerOnList.h"
 #include "src/kelQuitButton.h"
@@ -1123,12 +1124,12 @@ void kelApplication::setFullscreen(bool full) {
 void kelApplication::updatePerFrameCursor() {
     if (!cursor || fadeInProgress) return;
     xuiPoint mouse = xuiGetMousePosition();
-    xuiPickingTraversal picking;
+    kelPickingTraversal picking;
     xuiControl* picked = picking.pickSafe(-1, &root, mouse.x, mouse.y);
     bool throughUse = false;
     if (picked && picked->isA(xuiNodeType::Use)) {
         xuiControl* shown = static_cast<xuiUse*>(picked)->getControl();
-        xuiPickingTraversal inner;
+        kelPickingTraversal inner;
         picked = shown ? inner.pickSafe(-1, shown, mouse.x, mouse.y) : nullptr;
         throughUse = true;
     }

@@ -2,13 +2,17 @@
 
 #include "engine/Exception.h"
 #include "engine/xuiContainer.h"
+#include "engine/xuiCursor.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
 #include "src/kelMahjongGame.h"
+#include "src/kelMireluneMap.h"
 #include "src/kelMissionDialog.h"
 #include "src/kelMissionLevels.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelPickingTraversal.h"
+#include "src/kelSceneButton.h"
 
 namespace kel {
 
@@ -95,7 +99,24 @@ void kelMirelune::startBonusLevel() {}
 void kelMirelune::beginLevel(bool) {}
 
 void kelMirelune::updateSceneCursor() {
-    // The map's scene buttons set the hand; there is no map before the main document.
+    // A hand over a map location that still has something to find.
+    if (dialogState != 0 || gamePaused || !pda || !cursor || !map || fadeInProgress || activeScene != 2 ||
+        achievementPanelShown)
+        return;
+    xuiContainer* list = map->scenes();
+    if (!list) return;
+    // The buttons stand in the list's space.
+    const xuiPoint mouse = xuiGetMousePosition();
+    const xuiRect origin = list->getRect(true);
+    for (std::int32_t i = list->childCount() - 1; i >= 0; --i) {
+        auto* button = dynamic_cast<kelSceneButton*>(list->childAt(i));
+        if (!button || button->number <= 0) continue;
+        kelPickingTraversal picking;
+        if (picking.pickSafe(-1, button, mouse.x - origin.x, mouse.y - origin.y)) {
+            cursor->setSystemCursor(u"hand");
+            return;
+        }
+    }
 }
 
 // ---- completion ------------------------------------------------------------------
