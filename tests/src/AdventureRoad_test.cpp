@@ -130,7 +130,10 @@ TEST_F(AdventureRoad, ANewPlayerGoesFromTheMenuThroughTheMapIntoASceneAndBack) {
             app.dispatchEvent(test::up(p->x, p->y));
         }
     }
-    game.advance(60);
+    // Quick picks: the second pays the speed bonus and earns its achievement.
+    EXPECT_TRUE(player.isAchievementUnlocked(4));
+    EXPECT_TRUE(open(app.achievementUnlockedPopupDlg)) << "shown over the search";
+    game.advance(60);  // the sets are found, not yet crossed off
     ASSERT_TRUE(game.pressButton(u"pdaMapBtn"));
     ASSERT_TRUE(runUntil([&] { return app.activeScene == 2 && !app.fadeInProgress; }));
     EXPECT_EQ(player.pickedobjectslevels, 2);
@@ -140,10 +143,13 @@ TEST_F(AdventureRoad, ANewPlayerGoesFromTheMenuThroughTheMapIntoASceneAndBack) {
     EXPECT_FALSE(app.map->startBackground) << "coming from a scene shows the day without its animation";
     EXPECT_FALSE(open(app.startMissionDlg)) << "the mission is presented once";
     EXPECT_EQ(pda->buttons[kelPdaButton::Map]->getState(), xuiButtonState::Disabled);
-    // The day comes in again and the scene can be entered again.
-    ASSERT_TRUE(runUntil([&] { return app.map->state == kelMapState::Idle; }));
-    EXPECT_TRUE(harbor->hasFlags(xuiNodeFlags::Events));
     EXPECT_TRUE(pda->hasFlags(xuiNodeFlags::Render));
+    // The map presents the achievement before the day, the panel off meanwhile.
+    EXPECT_TRUE(app.achievementPanelShown);
+    EXPECT_TRUE(drawn(game.find(u"achievementunlocked")));
+    EXPECT_TRUE(drawn(kelFindNodeByNameAndType(u"firstbacktobackbonus", xuiNodeType::Container, game.find(u"achievementunlocked"))));
+    EXPECT_FALSE(player.hasQueuedAchievement());
+    EXPECT_EQ(pda->buttons[kelPdaButton::Menu]->getState(), xuiButtonState::Disabled);
 }
 
 // ---- the steps one by one, on the loaded main document --------------------------
