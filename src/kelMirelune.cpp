@@ -331,6 +331,9 @@ void kelMirelune::enterSearchScene() {
         pda->setCounterMode(false, true, unlimited);
         showPdaLevelLabels(pda, {kelPdaValueLabel::FinalPuzzle, kelPdaValueLabel::BonusGame}, unlimited);
     }
+    // The screen around the area and the panel start hidden in the main
+    // document; the scene change shows and hides only the area.
+    if (xuiNode* screen = searchArea->getParent()) screen->setFlags(kShown, true);
     setPausedNode(pauseButton, unpauseHotSpot, searchArea);
 }
 
