@@ -226,6 +226,38 @@ TEST_F(RoadSteps, AchievementsUnlockOnceShowTheirPopupOnlyInAFreeSearchAndNeverI
     app->dialogState = 0;
 }
 
+TEST_F(RoadSteps, ACollectedCharmShowsTheFirstTimeAllFoundOrUnlockedNotice) {
+    struct Case {
+        const char* what;
+        bool firstTime, allFound, unlocked;
+        kelLeaveDialog* kelApplication::*shown;  // null: nothing shown
+    } cases[] = {
+        {"the first charm", true, false, false, &kelApplication::specialItem1FoundDlg},
+        {"a later charm", false, false, false, nullptr},
+        {"the last charm unlocks the modes", false, true, false, &kelApplication::unlimitedModesUnlockedDlg},
+        {"the last charm with the modes unlocked", false, true, true, &kelApplication::allSpecialItemsFoundDlg},
+    };
+    app->activeScene = 4;
+    for (const Case& c : cases) {
+        for (kelLeaveDialog* d : {app->specialItem1FoundDlg, app->unlimitedModesUnlockedDlg, app->allSpecialItemsFoundDlg})
+            d->hide();
+        app->finishRunningFades();
+        app->dialogState = 0;
+        player.isfirsttimefoundspecialitem1 = c.firstTime;
+        player.specialitem1 = c.allFound ? player.specialItem1Total : 3;
+        player.isunlimitedsafunlocked = player.isunlimitedbonusunlocked = c.unlocked;
+        app->score->setTotal(1000);
+        app->onSpecialItem1Collected();
+        for (auto dialog : {&kelApplication::specialItem1FoundDlg, &kelApplication::unlimitedModesUnlockedDlg,
+                            &kelApplication::allSpecialItemsFoundDlg})
+            EXPECT_EQ(open(app->*dialog), dialog == c.shown) << c.what;
+        EXPECT_FALSE(player.isfirsttimefoundspecialitem1) << c.what;
+        EXPECT_EQ(player.areUnlimitedModesUnlocked(), c.unlocked || c.allFound) << c.what;
+        EXPECT_EQ(app->score->total, 1000 + (c.allFound ? app->score->constants.kUnlockedUnlimited : 0)) << c.what;
+    }
+    app->finishRunningFades();
+}
+
 TEST_F(RoadSteps, ACompletedSceneCountsTowardsTheSceneAndQuickFinishAchievements) {
     struct Case {
         bool relaxed;
