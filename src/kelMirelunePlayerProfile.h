@@ -73,6 +73,10 @@ public:
     void parseAchievementQueue(const std::u16string& text) override;
     void formatAchievementQueue(std::u16string& out) const override;
 
+    // The puzzle skips the player has left in the level (not saved).
+    std::int32_t remainingSkips() const { return remainingSkips_; }
+    void setRemainingSkips(std::int32_t count) { remainingSkips_ = count; }
+
     const std::map<std::u16string, std::u16string>& pickupMap(std::int32_t which) const {
         return pickups_[which == 1 ? 1 : 0];
     }
@@ -81,6 +85,7 @@ private:
     std::array<std::map<std::u16string, std::u16string>, 2> pickups_;  // scene -> special item 1's id
     std::int32_t totalStars_ = 0;  // not saved
     std::int32_t levelStars_ = 5;  // not saved
+    std::int32_t remainingSkips_ = 5;
     std::array<bool, kelAchievementCount> achievements_{};
     std::deque<kelAchievementId> queue_;
 };
