@@ -1227,6 +1227,24 @@ void kelApplication::startGameScreen(const MiniGameStart& start, xuiControl* gam
     setPauseTarget(game);
 }
 
+kelApplication::MiniGameStart kelApplication::behindDoors(kelSceneId scene, bool kelPlayerProfile::*firstTimeFlag) const {
+    MiniGameStart start;
+    start.scene = scene;
+    start.doors = true;
+    start.clockStopped = firstTime(profile, firstTimeFlag);
+    start.hud = {false, true, false, true};
+    return start;
+}
+
+kelApplication::MiniGameStart kelApplication::finaleStage(kelSceneId scene, std::int32_t theme, bool clockStopped) {
+    MiniGameStart start;
+    start.scene = scene;
+    start.theme = theme;
+    start.clockStopped = clockStopped;
+    start.levelLabels = false;
+    return start;
+}
+
 void kelApplication::setPauseTarget(xuiNode* target) {
     if (pauseButton) pauseButton->underlay = target;
     if (unpauseHotSpot) unpauseHotSpot->underlay = target;
@@ -1289,23 +1307,11 @@ void kelApplication::setUpSpotDifference() {
 }
 
 void kelApplication::startTileSwap() {
-    if (!tileGame) return;
-    MiniGameStart start;
-    start.scene = 6;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::isfirsttimetilegame);
-    start.hud = {false, true, false, true};
-    startGameScreen(start, tileGame, [this] { tileGame->setUp(miniGameSceneName()); });
+    if (tileGame) startGameScreen(behindDoors(6, &kelPlayerProfile::isfirsttimetilegame), tileGame, [this] { tileGame->setUp(miniGameSceneName()); });
 }
 
 void kelApplication::startTileRotation() {
-    if (!tileRotGame) return;
-    MiniGameStart start;
-    start.scene = 7;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::isfirsttimetilerotgame);
-    start.hud = {false, true, false, true};
-    startGameScreen(start, tileRotGame, [this] { tileRotGame->setUp(miniGameSceneName()); });
+    if (tileRotGame) startGameScreen(behindDoors(7, &kelPlayerProfile::isfirsttimetilerotgame), tileRotGame, [this] { tileRotGame->setUp(miniGameSceneName()); });
 }
 
 void kelApplication::startPlacement() {
@@ -1329,34 +1335,23 @@ void kelApplication::startPlacement() {
 
 void kelApplication::startJigsaw() {
     if (!jigSawGame) return;
-    MiniGameStart start;
-    start.scene = 9;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::isfirsttimejigsaw);
-    start.hud = {false, true, true, true};
+    MiniGameStart start = behindDoors(9, &kelPlayerProfile::isfirsttimejigsaw);
+    start.hud[2] = true;  // the skip is there from the start
     startGameScreen(start, jigSawGame, [this] { jigSawGame->setUp(miniGameSceneName(), jigSawTray); });
 }
 
 void kelApplication::startWordSearch() {
     if (!wordSearchGame || !currentLevel) return;
-    MiniGameStart start;
-    start.scene = 10;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::isfirsttimewordsearchgame);
-    start.hud = {false, true, false, true};
-    startGameScreen(start, wordSearchGame, [this] { wordSearchGame->setUpLevel(miniGameSceneName()); });
+    startGameScreen(behindDoors(10, &kelPlayerProfile::isfirsttimewordsearchgame), wordSearchGame,
+                    [this] { wordSearchGame->setUpLevel(miniGameSceneName()); });
 }
 
 void kelApplication::startPairs() {
     if (!matchTwoGame || !matchTwoBoard) return;
-    MiniGameStart start;
-    start.scene = 13;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::isfirsttimematchtwogame);
+    MiniGameStart start = behindDoors(13, &kelPlayerProfile::isfirsttimematchtwogame);
     // One text per match type; another type keeps the panel's text.
     const std::int32_t type = matchTwoBoard->matchType;
     start.panel = type >= 0 && type <= 3 ? 5 + type : -1;
-    start.hud = {false, true, false, true};
     startGameScreen(start, matchTwoGame, [this] {
         matchTwoBoard->reset();
         seedRandom();
@@ -1369,12 +1364,9 @@ void kelApplication::startPairs() {
 void kelApplication::startMatchThree() {
     if (!matchThreeGame) return;
     const bool unlimited = playingUnlimited(profile);
-    MiniGameStart start;
-    start.scene = 14;
+    MiniGameStart start = behindDoors(14, &kelPlayerProfile::isfirsttimematchthreegame);
     start.bonusMusic = true;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::isfirsttimematchthreegame);
-    start.hud = {false, true, false, !unlimited};
+    start.hud[3] = !unlimited;
     start.bonusLabels = unlimited;
     startGameScreen(start, matchThreeGame, [this, unlimited] {
         if (unlimited) {
@@ -1393,24 +1385,14 @@ void kelApplication::startMatchThree() {
 }
 
 void kelApplication::startBlocks() {
-    if (!blockPuzzleGame) return;
-    MiniGameStart start;
-    start.scene = 15;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::isfirsttimeblockpuzzlegame);
-    start.hud = {false, true, false, true};
-    startGameScreen(start, blockPuzzleGame, [this] { blockPuzzleGame->loadLevel(miniGameSceneName()); });
+    if (blockPuzzleGame) startGameScreen(behindDoors(15, &kelPlayerProfile::isfirsttimeblockpuzzlegame), blockPuzzleGame, [this] { blockPuzzleGame->loadLevel(miniGameSceneName()); });
 }
 
 void kelApplication::startMahjong() {
     if (!mahjongGame) return;
     const bool unlimited = playingUnlimited(profile);
-    MiniGameStart start;
-    start.scene = 16;
+    MiniGameStart start = behindDoors(16, &kelPlayerProfile::firstTimeMahjong);
     start.bonusMusic = true;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::firstTimeMahjong);
-    start.hud = {false, true, false, true};
     start.bonusLabels = unlimited;
     startGameScreen(start, mahjongGame, [this, unlimited] {
         mahjongGame->loadLevel(unlimited ? currentLocationName : miniGameSceneName());
@@ -1424,13 +1406,7 @@ void kelApplication::startMahjong() {
 }
 
 void kelApplication::startMemorySequence() {
-    if (!simonSaysGame) return;
-    MiniGameStart start;
-    start.scene = 17;
-    start.doors = true;
-    start.clockStopped = firstTime(profile, &kelPlayerProfile::isfirsttimesimonsaysgame);
-    start.hud = {false, true, false, true};
-    startGameScreen(start, simonSaysGame, [this] { simonSaysGame->loadLevel(miniGameSceneName()); });
+    if (simonSaysGame) startGameScreen(behindDoors(17, &kelPlayerProfile::isfirsttimesimonsaysgame), simonSaysGame, [this] { simonSaysGame->loadLevel(miniGameSceneName()); });
 }
 
 void kelApplication::showFinaleLabels(std::initializer_list<std::int32_t> shown,
@@ -1469,11 +1445,7 @@ void kelApplication::startFinalJigsaw() {
         profile->isfirsttimerestartgame = false;
         profile->isfinaljigsaw = true;
     }
-    MiniGameStart start;
-    start.scene = 18;
-    start.theme = 5;
-    start.levelLabels = false;
-    startGameScreen(start, finalJigSawGame, [this] {
+    startGameScreen(finaleStage(18, 5, false), finalJigSawGame, [this] {
         finalJigSawGame->setUp(finalJigSawLevel.document(), finalJigSawTray);
     }, [this] {
         restartFinaleClock(pda);
@@ -1486,12 +1458,8 @@ void kelApplication::startFinalJigsaw() {
 void kelApplication::startFinalSilhouette() {
     if (!finalSilhouettePuzzle || !profile) return;
     profile->isfinalpuzzle = true;
-    MiniGameStart start;
-    start.scene = 19;
-    start.theme = 6;
-    start.clockStopped = true;
-    start.hud = {false, false, false, true};
-    start.levelLabels = false;
+    MiniGameStart start = finaleStage(19, 6, true);
+    start.hud[3] = true;
     startGameScreen(start, finalSilhouettePuzzle, [this] { finalSilhouettePuzzle->setUp(pda); }, [this] {
         restartFinaleClock(pda);
         if (score) score->setTotal(0);
@@ -1503,11 +1471,7 @@ void kelApplication::startFinalSilhouette() {
 void kelApplication::startFinalPuzzle() {
     if (!finalPuzzle || !profile) return;
     profile->isfinalpuzzle = true;
-    MiniGameStart start;
-    start.scene = 20;
-    start.clockStopped = true;
-    start.levelLabels = false;
-    startGameScreen(start, finalPuzzle, [this] {
+    startGameScreen(finaleStage(20, 3, true), finalPuzzle, [this] {
         finalPuzzle->setStage(profile->finalpuzzle);
         profile->objects = 0;
     }, [this] {
@@ -1642,24 +1606,7 @@ void kelApplication::pauseGame() {
     if (scene == 1) gamePaused = true;
     if (scene < 2 || scene == 11 || scene == 12) return;
     gamePaused = true;
-    switch (scene) {
-    case 2:
-        if (!map) return;
-        map->fadeSceneButtons(true, playingUnlimited(profile));
-        kelFreezeNode(map);
-        return;
-    case 3: kelFreezeNode(missionSummary); break;
-    case 4:
-        if (searchArea && searchArea->objectList) searchArea->objectList->setListHidden(true);
-        kelFreezeNode(searchArea);
-        stopTimeWarningSound();
-        break;
-    default:
-        if (kelMiniGameLevel* game = pausingGame(*this, scene)) game->setPaused(true);
-        kelFreezeNode(sceneContainer(scene));
-        break;
-    }
-    if (pda) pda->setClockStopped(true);
+    if (pauseScene(true) && pda) pda->setClockStopped(true);
 }
 
 void kelApplication::resumeGame() {
@@ -1675,25 +1622,32 @@ void kelApplication::resumeGame() {
         for (std::int32_t i : {0, 1, 8, 6, 7, 2, 3, 4, 5}) pda->setButtonEnabled(i, pda->wasButtonEnabled(i));
     }
     if (pauseButton) kelHideNode(pauseButton->overlay);
+    if (pauseScene(false) && pda) pda->setClockStopped(false);
+}
+
+bool kelApplication::pauseScene(bool paused) {
+    auto freeze = [paused](xuiNode* node) { paused ? kelFreezeNode(node) : kelThawNode(node); };
     const kelSceneId scene = activeScene;
     switch (scene) {
     case 2:
-        if (!map) return;
-        map->fadeSceneButtons(false, playingUnlimited(profile));
-        kelThawNode(map);
-        return;
-    case 3: kelThawNode(missionSummary); return;
+        if (!map) return false;
+        map->fadeSceneButtons(paused, playingUnlimited(profile));
+        freeze(map);
+        return false;
+    case 3:
+        freeze(missionSummary);
+        return paused;  // the summary's clock stays stopped
     case 4:
-        if (searchArea && searchArea->objectList) searchArea->objectList->setListHidden(false);
-        kelThawNode(searchArea);
-        break;
+        if (searchArea && searchArea->objectList) searchArea->objectList->setListHidden(paused);
+        freeze(searchArea);
+        if (paused) stopTimeWarningSound();
+        return true;
     default:
-        if (!isPlayScene(scene)) return;
-        if (kelMiniGameLevel* game = pausingGame(*this, scene)) game->setPaused(false);
-        kelThawNode(sceneContainer(scene));
-        break;
+        if (!isPlayScene(scene)) return false;
+        if (kelMiniGameLevel* game = pausingGame(*this, scene)) game->setPaused(paused);
+        freeze(sceneContainer(scene));
+        return true;
     }
-    if (pda) pda->setClockStopped(false);
 }
 
 void kelApplication::setGamePaused(bool paused) {
@@ -1874,7 +1828,11 @@ bool kelApplication::beginAllPickedReport(kelLeaveDialog* alsoBlocking) {
     if (!profile || !searchArea || isOpen(itemsPickedSolvePuzzleDlg) || isOpen(alsoBlocking)) return false;
     if (profile->playingUnlimited && profile->pickedobjectsunlimited == 0) profile->isunlimitedsaffinish = true;
     fadeDelay = 0.8f;
-    return true;
+    if (profile->playingUnlimited) {
+        showAllPickedDialog(allObjectsPickedUnlimitedDlg);
+        return false;
+    }
+    return currentLevel != nullptr;
 }
 
 std::int32_t kelApplication::levelObjectsRemaining() const {
@@ -1892,11 +1850,6 @@ void kelApplication::showAllPickedDialog(kelLeaveDialog* dialog) {
 
 void kelApplication::onAllObjectsPicked() {
     if (!beginAllPickedReport(perfectInvestigationDlg)) return;
-    if (profile->playingUnlimited) {
-        showAllPickedDialog(allObjectsPickedUnlimitedDlg);
-        return;
-    }
-    if (!currentLevel) return;
     const std::int32_t remaining = levelObjectsRemaining() - searchArea->countFoundSetsNotCrossedOff();
     const bool slotsOpen = searchArea->countOpenListSlots() > 0;
     kelLeaveDialog* dialog = nullptr;

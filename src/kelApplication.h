@@ -69,6 +69,7 @@ class kelLevel;
 class kelMissionLevels;
 class kelMissions;
 class kelMirelunePlayerProfile;
+class kelPlayerProfile;
 class kelPlayerOnList;
 class xuiControl;
 class xuiDialog;
@@ -378,16 +379,23 @@ public:
     struct MiniGameStart;
     void startGameScreen(const MiniGameStart& start, xuiControl* game, const std::function<void()>& setUp,
                          const std::function<void()>& extra = {});
+    // A game behind the doors: its how-to-play holds the clock the first time, the skip is shown.
+    MiniGameStart behindDoors(kelSceneId scene, bool kelPlayerProfile::*firstTimeFlag) const;
+    // A finale stage: no level labels and no HUD buttons of its own.
+    static MiniGameStart finaleStage(kelSceneId scene, std::int32_t theme, bool clockStopped);
     void setUpSpotDifference();
     void showFinaleLabels(std::initializer_list<std::int32_t> shown, std::initializer_list<std::int32_t> hidden);
     void setPauseTarget(xuiNode* target);
+    // The active screen frozen or freed by a pause; true when the clock goes with it.
+    bool pauseScene(bool paused);
     // The mission summary's hold on the profile node let go of, without deleting it.
     void takeProfileFromSummary();
     // The shared end of a bonus-series level or a board won.
     void completeBonusLevel();
-    // The all-picked decision's shared steps: whether a report is taken at
-    // all (nothing while a puzzle offer or alsoBlocking is open), the
-    // campaign level's objects not yet crossed off, and the dialog shown.
+    // The all-picked decision's shared steps: the report taken (nothing while
+    // a puzzle offer or alsoBlocking is open) and answered at once in
+    // unlimited play, true when the campaign's decision is still to make;
+    // the campaign level's objects not yet crossed off; the dialog shown.
     bool beginAllPickedReport(kelLeaveDialog* alsoBlocking);
     std::int32_t levelObjectsRemaining() const;
     void showAllPickedDialog(kelLeaveDialog* dialog);

@@ -111,11 +111,6 @@ void kelMirelune::updateSceneCursor() {
 
 void kelMirelune::onAllObjectsPicked() {
     if (!beginAllPickedReport(nullptr)) return;
-    if (profile->playingUnlimited) {
-        showAllPickedDialog(allObjectsPickedUnlimitedDlg);
-        return;
-    }
-    if (!currentLevel) return;
     kelLeaveDialog* dialog = nullptr;
     if (profile->objects == 0) dialog = levelObjectsRemaining() == 0 ? itemsPickedSolvePuzzleDlg : allObjectsPickedDlg;
     else if (searchArea->countOpenListSlots() == 0) dialog = allObjectsPickedDlg;
