@@ -2143,7 +2143,7 @@ void kelApplication::deleteSelectedPlayer() {
             listBox->scroll(kelListMove::Up);
         }
     }
-    updateMainMenuPlayerButtons();
+    refreshMainMenu();
 }
 
 bool kelApplication::offerNewPlayerName(const std::u16string& typed) {
@@ -3181,6 +3181,7 @@ void kelApplication::onButtonClicked(const std::u16string& id) {
                  a.resetNewPlayerEntry(true);
              } else {
                  a.selectPlayerFromList();
+                 a.refreshMainMenu();
              }
          }},
         {u"selectPlayerCancelBtn", [](A& a) {

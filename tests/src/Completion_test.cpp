@@ -13,24 +13,27 @@
 #include "engine/xuiButton.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiTexture.h"
+#include "src/kelAllButton.h"
+#include "src/kelBlockPuzzleGame.h"
 #include "src/kelClock.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelImageFader.h"
+#include "src/kelJigSawGame.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
+#include "src/kelLevels.h"
+#include "src/kelMahjongGame.h"
+#include "src/kelMainMenu.h"
+#include "src/kelMatchThreeGame.h"
 #include "src/kelMirelune.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
-#include "src/kelLevels.h"
 #include "src/kelNodeTypes.h"
-#include "src/kelScore.h"
-#include "src/kelBlockPuzzleGame.h"
-#include "src/kelJigSawGame.h"
-#include "src/kelMahjongGame.h"
-#include "src/kelMatchThreeGame.h"
 #include "src/kelPlaceGame.h"
+#include "src/kelScore.h"
 #include "src/kelSimonSaysGame.h"
 #include "src/kelSpotDiffGame.h"
 #include "src/kelTileGame.h"
@@ -449,6 +452,43 @@ TEST_F(Flow, TheBeginLevelNoticeMarksOnlyTheLastLevelAsFinal) {
         settle();
         EXPECT_EQ(shown(u"beginlevellabel"), level == 1) << level;
         EXPECT_EQ(shown(u"beginfinallevellabel"), level == 2) << level;
+    }
+}
+
+TEST_F(Flow, TheMainMenuShowsWhatThePlayerHasBegunAndUnlocked) {
+    kelApplication& app = game.app;
+    ASSERT_NE(app.mainMenu, nullptr);
+    kelMainMenu& menu = *app.mainMenu;
+    for (xuiNode* n : std::initializer_list<xuiNode*>{menu.levelsStart, menu.levelsPlayed, menu.unlimitedStart,
+                                                     menu.unlimitedLocked, menu.bonusStart, menu.bonusLocked,
+                                                     menu.unlimitedButton, menu.disabledUnlimitedButton,
+                                                     menu.bonusButton, menu.lockUnlimited})
+        ASSERT_NE(n, nullptr);
+    auto drawn = [](const xuiNode* n) { return n->hasFlags(xuiNodeFlags::Render); };
+    const struct {
+        bool player, begun, unlimited, bonus;
+    } cases[] = {{false, false, false, false}, {true, false, false, false}, {true, true, true, false},
+                 {true, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.player * 8 + c.begun * 4 + c.unlimited * 2 + c.bonus);
+        app.profile = c.player ? &player : nullptr;
+        player.isfirsttimemap = !c.begun;
+        player.isunlimitedsafunlocked = c.unlimited;
+        player.isunlimitedbonusunlocked = c.bonus;
+        app.refreshMainMenu();
+        EXPECT_EQ(drawn(menu.unlimitedButton), c.unlimited);
+        EXPECT_EQ(drawn(menu.disabledUnlimitedButton), !c.unlimited);
+        EXPECT_EQ(drawn(menu.lockUnlimited), !c.unlimited);
+        EXPECT_EQ(drawn(menu.bonusButton), c.bonus);
+        EXPECT_EQ(game.caption(u"mainbtn"), c.begun ? menu.mainText : menu.mainStartText);
+        if (!c.player) continue;
+        EXPECT_EQ(drawn(menu.levelsPlayed), c.begun);
+        EXPECT_EQ(drawn(menu.levelsStart), !c.begun);
+        EXPECT_EQ(drawn(menu.unlimitedStart), c.unlimited);
+        EXPECT_EQ(drawn(menu.unlimitedStart->image), c.unlimited) << "its picture comes back with it";
+        EXPECT_EQ(drawn(menu.unlimitedLocked), !c.unlimited);
+        EXPECT_EQ(drawn(menu.bonusLocked), !c.bonus);
+        EXPECT_EQ(menu.unlimitedButton->getState(), c.unlimited && c.bonus ? 0 : 4) << "both modes or neither";
     }
 }
 
