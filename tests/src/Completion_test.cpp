@@ -35,6 +35,7 @@
 #include "src/kelPlaceGame.h"
 #include "src/kelScore.h"
 #include "src/kelSimonSaysGame.h"
+#include "src/kelSpecialItem1.h"
 #include "src/kelSpotDiffGame.h"
 #include "src/kelTileGame.h"
 #include "src/kelTileRotGame.h"
@@ -51,8 +52,9 @@ namespace {
 using A = kelApplication;
 using DialogRef = kelLeaveDialog* kelApplication::*;
 
-// A screen point where the piece's picture is opaque, searched outwards from its middle.
-std::optional<xuiPoint> opaquePoint(kelEyeSpyImage& piece) {
+// A screen point where the picture is opaque, searched outwards from its middle.
+template <class Picture>
+std::optional<xuiPoint> opaquePoint(Picture& piece) {
     const xuiTexture* t = piece.getTexture();
     if (!t) return std::nullopt;
     const xuiRect r = piece.getRect(true);
@@ -179,6 +181,41 @@ TEST_F(Flow, PickingTheScenesLastObjectOffersThePuzzleAndEachReportChoosesItsDia
         for (DialogRef d : dialogs) EXPECT_EQ(open(d), d == c.shown);
         EXPECT_EQ(player.isunlimitedsaffinish, c.modeFinished);
     }
+}
+
+TEST_F(Flow, TheCharmFliesIntoThePanelAndTheCharmAndCoinAreKeptAsTaken) {
+    ASSERT_NO_FATAL_FAILURE(enterHarbor());
+    kelScore& score = *game.app.score;
+    score.setTotal(0);
+    auto click = [&](const char16_t* id) {
+        auto* item = dynamic_cast<kelSpecialItem1*>(game.find(id));
+        EXPECT_NE(item, nullptr) << toUtf8(id);
+        if (!item) return item;
+        const std::optional<xuiPoint> p = opaquePoint(*item);
+        EXPECT_TRUE(p);
+        if (!p) return item;
+        game.app.dispatchEvent(test::down(p->x, p->y));
+        game.app.dispatchEvent(test::up(p->x, p->y));
+        return item;
+    };
+    kelSpecialItem1* charm = click(u"charm_harbor");
+    ASSERT_TRUE(charm && charm->collecting);
+    xuiImage* indicator = pda->findSpecialItem1Image(u"harbor");
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(charm->collectTarget, indicator->getRect(false)) << "it flies to the panel's indicator";
+    EXPECT_EQ(score.total, score.constants.kSpecialItem1Found);
+    game.advance(60);
+    EXPECT_EQ(player.specialitem1, 1);
+    EXPECT_EQ(player.levelspecialitem1, 1);
+    EXPECT_EQ(player.countPickups(u"harbor"), 1);
+
+    // The coin, taken on the way out of the scene, still counts as taken.
+    kelSpecialItem1* coin = click(u"coin_harbor");
+    ASSERT_TRUE(coin && coin->collecting);
+    EXPECT_EQ(score.total, score.constants.kSpecialItem1Found + score.constants.kHiddenItemAllFound);
+    game.app.collectPendingSceneItems();
+    EXPECT_EQ(player.hiddenitem, 0) << "there are none to collect";
+    EXPECT_TRUE(player.isInNameSet(2, u"harbor", nullptr));
 }
 
 TEST_F(Flow, TheClockWarnsAtThreeMinutesAndTimeUpOpensTheLostDialogOfTheScene) {
