@@ -20,6 +20,7 @@
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelFinalJigSawGame.h"
 #include "src/kelImageFader.h"
 #include "src/kelJigSawGame.h"
 #include "src/kelLeaveDialog.h"
@@ -28,10 +29,12 @@
 #include "src/kelMahjongGame.h"
 #include "src/kelMainMenu.h"
 #include "src/kelMatchThreeGame.h"
+#include "src/kelMiniGameDoors.h"
 #include "src/kelMirelune.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelPauseButton.h"
 #include "src/kelPlaceGame.h"
 #include "src/kelScore.h"
 #include "src/kelSimonSaysGame.h"
@@ -39,6 +42,7 @@
 #include "src/kelSpotDiffGame.h"
 #include "src/kelTileGame.h"
 #include "src/kelTileRotGame.h"
+#include "src/kelUnpauseHotSpot.h"
 #include "src/kelWordSearchGame.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/PointerEvents.h"
@@ -312,6 +316,56 @@ TEST_F(Flow, PauseFreezesEachScreenAndResumeFreesItWithTheMusic) {
     EXPECT_TRUE(app.gamePaused);
     app.resumeGame();
     EXPECT_FALSE(app.musicPaused);
+}
+
+TEST_F(Flow, EnteringAGameSetsItUpBehindItsDoorsAndThePauseButtonFreezesIt) {
+    kelApplication& app = game.app;
+    ASSERT_TRUE(app.miniGameDoors && app.pauseButton && app.unpauseHotSpot);
+    level.minigamescene = u"harbor";
+    const struct {
+        kelScreenId state;
+        kelMiniGameLevel* game;
+        xuiControl* screen;
+        bool doors;
+        std::int32_t theme;
+        bool clockRuns;
+    } cases[] = {
+        {10, app.tileGame, app.tileGame, true, 3, false},         // the first time waits for its how-to-play
+        {12, app.placeGame, app.placeGame, false, 3, false},
+        {20, app.mahjongGame, app.mahjongGame, true, 3, false},
+        {22, app.finalJigSawGame, app.finalJigSawGame, false, 5, true},  // the finale's clock runs at once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        app.miniGameDoors->openSeconds = 0.0f;
+        const std::int32_t setUps = c.game->setUpCount();
+        app.gotoState(c.state, true);
+        settle();
+        EXPECT_EQ(c.game->setUpCount(), setUps + 1);
+        EXPECT_EQ(c.game->setUpLevelName(), c.state == 10 || c.state == 20 ? u"harbor" : u"");
+        EXPECT_FLOAT_EQ(app.miniGameDoors->openSeconds, c.doors ? 5.0f : 0.0f);
+        EXPECT_EQ(app.musicTheme, c.theme);
+        EXPECT_EQ(pda->clock->hasFlags(xuiNodeFlags::Update), c.clockRuns);
+        EXPECT_EQ(app.pauseButton->underlay, c.screen);
+        EXPECT_EQ(app.unpauseHotSpot->underlay, c.screen);
+    }
+    EXPECT_FLOAT_EQ(pda->clock->limit, 1800.0f);
+
+    // The pause button freezes the game under the overlay; the hot spot frees it.
+    pda->setFlags(xuiNodeFlags::Visible, true);
+    app.setHudActive(true);
+    ASSERT_TRUE(game.press(u"pausebutton"));
+    // Headless frames draw nothing; drawing the released button is what readies its click.
+    if (app.framesRendered == 0) app.pauseButton->clickReady = true;
+    game.advance();
+    EXPECT_TRUE(app.gamePaused);
+    EXPECT_FALSE(app.finalJigSawGame->hasFlags(xuiNodeFlags::Update));
+    EXPECT_FALSE(pda->clock->hasFlags(xuiNodeFlags::Update));
+    ASSERT_TRUE(game.press(u"unpausehotspot"));
+    EXPECT_FALSE(app.gamePaused);
+    EXPECT_TRUE(app.finalJigSawGame->hasFlags(xuiNodeFlags::Update | xuiNodeFlags::Events));
+    EXPECT_TRUE(pda->clock->hasFlags(xuiNodeFlags::Update));
+    EXPECT_FALSE(game.find(u"pauseoverlay")->hasFlags(xuiNodeFlags::Render));
 }
 
 TEST_F(Flow, SkipFinishesTheScreensGameOnceWithThePenalty) {
