@@ -368,6 +368,26 @@ TEST_F(Flow, EnteringAGameSetsItUpBehindItsDoorsAndThePauseButtonFreezesIt) {
     EXPECT_FALSE(game.find(u"pauseoverlay")->hasFlags(xuiNodeFlags::Render));
 }
 
+TEST_F(Flow, SpotTheDifferenceStartsANewRoundOrTheOneThePlayerLeft) {
+    kelApplication& app = game.app;
+    level.stdobjects = 7;
+    app.spotDiffGame->setLevelKey(u"harbor");
+    app.score->stdSpeedBonus = app.score->searchSpeedBonus = 9999;
+    app.gotoState(9, true);
+    settle();
+    EXPECT_EQ(player.objects, 7);
+    EXPECT_EQ(app.spotDiffGame->differencesLeft(), 7);
+    EXPECT_EQ(app.score->stdSpeedBonus, app.score->constants.kStdSpeedBonusMin);
+    EXPECT_EQ(app.score->searchSpeedBonus, app.score->constants.kISpySpeedBonusMin);
+
+    player.storeStdList({{u"a", 0, true}, {u"b", 1, false}, {u"c", 0, false}}, u"harbor", false);
+    app.gotoState(6, true);
+    settle();
+    app.gotoState(9, true);
+    settle();
+    EXPECT_EQ(player.objects, 2) << "the differences still to find";
+}
+
 TEST_F(Flow, SkipFinishesTheScreensGameOnceWithThePenalty) {
     kelApplication& app = game.app;
     ASSERT_NE(app.score, nullptr);
