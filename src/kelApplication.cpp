@@ -41,6 +41,7 @@
 #include "src/kelButtonFade.h"
 #include "src/kelBlockPuzzleGame.h"
 #include "src/kelClock.h"
+#include "src/kelCluesFoundContainer.h"
 #include "src/kelEditBox.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
@@ -54,6 +55,9 @@
 #include "src/kelHighScoreFile.h"
 #include "src/kelHiddenItem.h"
 #include "src/kelHint.h"
+#include "src/kelFormat.h"
+#include "src/kelFormatNumber.h"
+#include "src/kelImageFader.h"
 #include "src/kelJigSawGame.h"
 #include "src/kelJigSawGameScrollBox.h"
 #include "src/kelLeaveDialog.h"
@@ -75,6 +79,7 @@
 #include "src/kelMissionLevels.h"
 #include "src/kelMissions.h"
 #include "src/kelMusicTheme.h"
+#include "src/kelNodeVisibility.h"
 #include "src/kelImage.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelPauseButton.h"
@@ -674,28 +679,6 @@ void kelApplication::seedRandom() {
     else crtSrandFromTime();
 }
 
-// ---- screen states -------------------------------------------------------------------
-
-void kelApplication::startMiniGame(kelScreenId state) {
-    // The set-up of the game whose screen was entered; the music, HUD and
-    // doors of a start come with the mini-game control.
-    const std::u16string level = miniGameSceneName();
-    switch (state) {
-    case 10: if (tileGame) { seedRandom(); activeScene = 6; tileGame->setUp(level); } break;
-    case 11: if (tileRotGame) { seedRandom(); activeScene = 7; tileRotGame->setUp(level); } break;
-    case 12: if (placeGame && currentLevel) { seedRandom(); activeScene = 8; placeGame->setUp(10); } break;
-    case 13: if (jigSawGame) { seedRandom(); activeScene = 9; jigSawGame->setUp(level, jigSawTray); } break;
-    case 14: if (wordSearchGame && currentLevel) { seedRandom(); activeScene = 10; wordSearchGame->setUpLevel(level); } break;
-    case 17: if (matchTwoGame && matchTwoBoard) { seedRandom(); activeScene = 13; matchTwoGame->loadLevel(level); } break;
-    case 18: if (matchThreeGame) { seedRandom(); activeScene = 14; matchThreeGame->loadLevel(level, false, false); } break;
-    case 19: if (blockPuzzleGame) { seedRandom(); activeScene = 15; blockPuzzleGame->loadLevel(level); } break;
-    case 20: if (mahjongGame) { seedRandom(); activeScene = 16; mahjongGame->loadLevel(level); } break;
-    case 21: if (simonSaysGame) { seedRandom(); activeScene = 17; simonSaysGame->loadLevel(level); } break;
-    case 22: if (finalJigSawGame) { seedRandom(); activeScene = 18; finalJigSawGame->setUp(finalJigSawLevel.document(), finalJigSawTray); } break;
-    default: break;
-    }
-}
-
 // ---- scenes ------------------------------------------------------------------------
 
 std::unique_ptr<xuiNode> kelApplication::takeNodeByType(xuiNode* document, std::int32_t type) {
@@ -1172,46 +1155,852 @@ void kelApplication::collectPendingSceneItems() {
     finishPending(kelNodeType::SpecialItem1, [&](kelSpecialItem1* item) { onSpecialItemFound(0, item); });
     if (pda) pda->onSpecialItem1Found(searchArea->sceneKey, 0, true);
     finishPending(kelNodeType::SpecialItem2, [&](kelSpecialItem1*) { onSpecialItemEvent(0, nullptr); });
-    // The hidden item's count joins the player's with the completion flow.
-    finishPending(kelNodeType::HiddenItem, [](kelSpecialItem1*) {});
+    finishPending(kelNodeType::HiddenItem, [&](kelSpecialItem1*) {
+        if (profile) onHiddenItemFound(false);
+    });
 }
 
 // ---- mini-game control and completion ----------------------------------------
 
-void kelApplication::refreshMainMenu() {}
-void kelApplication::prepareMissionSummary() {}
-void kelApplication::skipPuzzle() {}
-void kelApplication::setGamePaused(bool) {}
-void kelApplication::saveAndRestorePdaButtons() {}
-void kelApplication::checkScoreMilestones() {}
-void kelApplication::checkMilestonesAfterPairs() {}
-void kelApplication::checkMilestonesAfterJigsaw() {}
-void kelApplication::checkMilestonesAfterMatchThree() {}
-void kelApplication::updateRankLabel() {}
-void kelApplication::completeMatchThreeLevel() {}
-void kelApplication::completeBoardLevel() {}
-void kelApplication::showModeFinishedDialog() {}
-void kelApplication::showMatchThreeNoMoreMoves() {}
-void kelApplication::showMahjongNoMoreMoves() {}
-void kelApplication::closePopups() {}
-bool kelApplication::noteRandomClicking() { return false; }
+// What a game's start does around its own set-up: its music, doors, clock,
+// panel text and HUD.
+struct kelApplication::MiniGameStart {
+    kelSceneId scene = 0;
+    std::int32_t theme = 3;
+    bool bonusMusic = false;     // the bonus series' track runs on from level to level
+    bool doors = false;
+    bool clockStopped = false;   // until the how-to-play dialog is closed
+    std::int32_t panel = kelPdaTextPanel::None;  // -1 keeps the panel shown
+    std::array<bool, 4> hud{};   // hint enabled and shown, skip enabled and shown
+    bool levelLabels = true;
+    bool bonusLabels = false;
+    bool reapplyRelaxed = false;
+};
 
-// ---- pausing ------------------------------------------------------------------
+namespace {
+
+// A first-time flag of the player; false without one.
+bool firstTime(const kelMirelunePlayerProfile* profile, bool kelPlayerProfile::*flag) {
+    return profile && profile->*flag;
+}
+
+bool playingUnlimited(const kelMirelunePlayerProfile* profile) { return profile && profile->playingUnlimited; }
+
+void setShownIn(xuiNode* root, const char16_t* id, std::int32_t type, bool shown) {
+    setShown(kelFindNodeByNameAndType(id, type, root), shown);
+}
+
+// The text of the label of that id under the panel, printed from its format;
+// nothing without either label.
+void printLabel(xuiNode* panel, const char16_t* formatId, const char16_t* targetId,
+                std::initializer_list<kelFormatArg> args, std::size_t size) {
+    auto* format = nodeAs<xuiLabel>(kelFindNodeByNameAndType(formatId, xuiNodeType::Label, panel));
+    if (!format) return;
+    std::u16string text = kelFormat(format->getText(), args);
+    if (text.size() >= size) text.resize(size - 1);
+    if (auto* target = nodeAs<xuiLabel>(kelFindNodeByNameAndType(targetId, xuiNodeType::Label, panel)))
+        target->setText(text);
+}
+
+bool isOpen(const kelLeaveDialog* dialog) { return dialog && dialog->state == kelDialogOpenState::Open; }
+
+}  // namespace
+
+void kelApplication::startGameScreen(const MiniGameStart& start, xuiControl* game, const std::function<void()>& setUp,
+                                     const std::function<void()>& extra) {
+    seedRandom();
+    if (!start.bonusMusic || musicTheme != start.theme) {
+        stopMusic();
+        playMusicTheme(start.theme);
+    }
+    setUp();
+    if (start.doors && miniGameDoors) miniGameDoors->open(5.0f);
+    if (pda) {
+        if (pda->clock) {
+            if (start.reapplyRelaxed) pda->reapplyRelaxedMode();
+            else pda->setRelaxedMode(options.relaxedmode);
+        }
+        pda->setClockStopped(start.clockStopped);
+        if (start.panel >= 0) pda->showTextPanel(start.panel);
+        for (std::int32_t bar = 0; bar < 3; ++bar) pda->slideBarDown(0.0f, bar);
+        showPdaSpecialItems(start.scene);
+        setMiniGameHud(start.hud[0], start.hud[1], start.hud[2], start.hud[3]);
+        if (start.levelLabels) setPdaLevelLabels(start.scene, start.bonusLabels);
+    }
+    if (extra) extra();
+    setPauseTarget(game);
+}
+
+kelApplication::MiniGameStart kelApplication::behindDoors(kelSceneId scene, bool kelPlayerProfile::*firstTimeFlag) const {
+    MiniGameStart start;
+    start.scene = scene;
+    start.doors = true;
+    start.clockStopped = firstTime(profile, firstTimeFlag);
+    start.hud = {false, true, false, true};
+    return start;
+}
+
+kelApplication::MiniGameStart kelApplication::finaleStage(kelSceneId scene, std::int32_t theme, bool clockStopped) {
+    MiniGameStart start;
+    start.scene = scene;
+    start.theme = theme;
+    start.clockStopped = clockStopped;
+    start.levelLabels = false;
+    return start;
+}
+
+void kelApplication::setPauseTarget(xuiNode* target) {
+    if (pauseButton) pauseButton->underlay = target;
+    if (unpauseHotSpot) unpauseHotSpot->underlay = target;
+}
+
+void kelApplication::startSceneGame(kelSceneId scene) {
+    static const struct {
+        kelSceneId scene;
+        void (kelApplication::*start)();
+    } starts[] = {
+        {5, &kelApplication::startSpotDifference},  {6, &kelApplication::startTileSwap},
+        {7, &kelApplication::startTileRotation},    {8, &kelApplication::startPlacement},
+        {9, &kelApplication::startJigsaw},          {10, &kelApplication::startWordSearch},
+        {13, &kelApplication::startPairs},          {14, &kelApplication::startMatchThree},
+        {15, &kelApplication::startBlocks},         {16, &kelApplication::startMahjong},
+        {17, &kelApplication::startMemorySequence}, {18, &kelApplication::startFinalJigsaw},
+        {19, &kelApplication::startFinalSilhouette}, {20, &kelApplication::startFinalPuzzle},
+    };
+    for (const auto& s : starts)
+        if (s.scene == scene) (this->*s.start)();
+}
+
+void kelApplication::startSpotDifference() {
+    if (!spotDiffGame || !profile || !currentLevel) return;
+    const bool first = profile->isfirsttimestdgame;
+    MiniGameStart start;
+    start.scene = 5;
+    start.clockStopped = first;
+    start.hud = {!first, true, false, false};
+    start.reapplyRelaxed = true;
+    startGameScreen(start, spotDiffGame, [this] { setUpSpotDifference(); }, [this] {
+        if (score) {
+            score->stdSpeedBonus = score->constants.kStdSpeedBonusMin;
+            score->searchSpeedBonus = score->constants.kISpySpeedBonusMin;
+        }
+        if (!pda) return;
+        pda->setCounterMode(false, true, profile->playingUnlimited);
+        pda->setValueLabelVisible(kelPdaValueLabel::ItemsLeft, true);
+        pda->setValueLabelVisible(kelPdaValueLabel::ItemsData, true);
+        pda->updateValueLabel(kelPdaValueLabel::All);
+    });
+}
+
+void kelApplication::setUpSpotDifference() {
+    const std::u16string& key = spotDiffGame->levelKey;
+    const kelGameMode mode = profile->unlimitedmode;
+    const bool side = mode != kelGameModes::SeekAndFind;
+    if (profile->playingUnlimited) {
+        profile->objects = profile->locationValue(mode, key);
+        if (map) profile->locationText = map->sceneButtonCaption(currentLevel->location);
+    } else {
+        profile->objects = currentLevel->stdobjects;
+    }
+    if (profile->hasStdList(key, side)) {
+        spotDiffGame->restoreRound(profile->stdState(key, side), profile->stdList(key, side));
+        profile->objects = spotDiffGame->differencesLeft();
+    } else {
+        spotDiffGame->newRound(profile->objects, profile->stdState(key, side));
+    }
+}
+
+void kelApplication::startTileSwap() {
+    if (tileGame) startGameScreen(behindDoors(6, &kelPlayerProfile::isfirsttimetilegame), tileGame, [this] { tileGame->setUp(miniGameSceneName()); });
+}
+
+void kelApplication::startTileRotation() {
+    if (tileRotGame) startGameScreen(behindDoors(7, &kelPlayerProfile::isfirsttimetilerotgame), tileRotGame, [this] { tileRotGame->setUp(miniGameSceneName()); });
+}
+
+void kelApplication::startPlacement() {
+    if (!placeGame || !currentLevel) return;
+    const bool first = firstTime(profile, &kelPlayerProfile::isfirsttimeplacegame);
+    MiniGameStart start;
+    start.scene = 8;
+    start.clockStopped = first;
+    start.hud = {!first, true, false, false};
+    startGameScreen(start, placeGame, [this] {
+        placeGame->setUp(10);
+        if (profile) profile->objects = placeGame->trayCount();
+    }, [this] {
+        if (!pda) return;
+        pda->setCounterMode(false, true, playingUnlimited(profile));
+        pda->setValueLabelVisible(kelPdaValueLabel::ItemsLeft, true);
+        pda->setValueLabelVisible(kelPdaValueLabel::ItemsData, true);
+        pda->updateValueLabel(kelPdaValueLabel::All);
+    });
+}
+
+void kelApplication::startJigsaw() {
+    if (!jigSawGame) return;
+    MiniGameStart start = behindDoors(9, &kelPlayerProfile::isfirsttimejigsaw);
+    start.hud[2] = true;  // the skip is there from the start
+    startGameScreen(start, jigSawGame, [this] { jigSawGame->setUp(miniGameSceneName(), jigSawTray); });
+}
+
+void kelApplication::startWordSearch() {
+    if (!wordSearchGame || !currentLevel) return;
+    startGameScreen(behindDoors(10, &kelPlayerProfile::isfirsttimewordsearchgame), wordSearchGame,
+                    [this] { wordSearchGame->setUpLevel(miniGameSceneName()); });
+}
+
+void kelApplication::startPairs() {
+    if (!matchTwoGame || !matchTwoBoard) return;
+    MiniGameStart start = behindDoors(13, &kelPlayerProfile::isfirsttimematchtwogame);
+    // One text per match type; another type keeps the panel's text.
+    const std::int32_t type = matchTwoBoard->matchType;
+    start.panel = type >= 0 && type <= 3 ? 5 + type : -1;
+    startGameScreen(start, matchTwoGame, [this] {
+        matchTwoBoard->reset();
+        seedRandom();
+        matchTwoBoard->shuffleTiles();
+        matchTwoBoard->layoutTiles();
+        matchTwoGame->loadLevel(miniGameSceneName());
+    });
+}
+
+void kelApplication::startMatchThree() {
+    if (!matchThreeGame) return;
+    const bool unlimited = playingUnlimited(profile);
+    MiniGameStart start = behindDoors(14, &kelPlayerProfile::isfirsttimematchthreegame);
+    start.bonusMusic = true;
+    start.hud[3] = !unlimited;
+    start.bonusLabels = unlimited;
+    startGameScreen(start, matchThreeGame, [this, unlimited] {
+        if (unlimited) {
+            matchThreeGame->loadLevel(currentLocationName, false, profile->bonusgamelevel == profile->maxbonusgamelevel);
+        } else {
+            matchThreeGame->loadLevel(miniGameSceneName(), firstTime(profile, &kelPlayerProfile::isfirsttimematchthreegame),
+                                      false);
+        }
+    }, [this, unlimited] {
+        setShownIn(matchThreeGame, u"match3minigamegoal", xuiNodeType::Label, !unlimited);
+        setShownIn(matchThreeGame, u"match3bonusgamegoal", xuiNodeType::Label, unlimited);
+        if (!pda) return;
+        pda->setButtonEnabled(kelPdaButton::Shuffle, false);
+        pda->setButtonVisible(kelPdaButton::Shuffle, unlimited);
+    });
+}
+
+void kelApplication::startBlocks() {
+    if (blockPuzzleGame) startGameScreen(behindDoors(15, &kelPlayerProfile::isfirsttimeblockpuzzlegame), blockPuzzleGame, [this] { blockPuzzleGame->loadLevel(miniGameSceneName()); });
+}
+
+void kelApplication::startMahjong() {
+    if (!mahjongGame) return;
+    const bool unlimited = playingUnlimited(profile);
+    MiniGameStart start = behindDoors(16, &kelPlayerProfile::firstTimeMahjong);
+    start.bonusMusic = true;
+    start.bonusLabels = unlimited;
+    startGameScreen(start, mahjongGame, [this, unlimited] {
+        mahjongGame->loadLevel(unlimited ? currentLocationName : miniGameSceneName());
+        if (profile) profile->objects = mahjongGame->availablePairs();
+    }, [this] {
+        if (!pda) return;
+        pda->setValueLabelVisible(kelPdaValueLabel::ItemsData, true);
+        pda->setValueLabelVisible(kelPdaValueLabel::MatchesLeft, true);
+        pda->updateValueLabel(kelPdaValueLabel::All);
+    });
+}
+
+void kelApplication::startMemorySequence() {
+    if (simonSaysGame) startGameScreen(behindDoors(17, &kelPlayerProfile::isfirsttimesimonsaysgame), simonSaysGame, [this] { simonSaysGame->loadLevel(miniGameSceneName()); });
+}
+
+void kelApplication::showFinaleLabels(std::initializer_list<std::int32_t> shown,
+                                      std::initializer_list<std::int32_t> hidden) {
+    if (!pda) return;
+    for (std::int32_t label : shown) pda->setValueLabelVisible(label, true);
+    for (std::int32_t label : hidden) pda->setValueLabelVisible(label, false);
+    pda->updateValueLabel(kelPdaValueLabel::All);
+}
+
+namespace {
+
+// The finale's panel: no counters, and the skip, map and hint buttons off
+// before the hint and map come back into view.
+void showFinalePdaButtons(kelPda* pda) {
+    pda->setCounterMode(false, false, false);
+    for (std::int32_t button : {kelPdaButton::Skip, kelPdaButton::Map, kelPdaButton::Hint}) pda->setButtonEnabled(button, false);
+    pda->setButtonVisible(kelPdaButton::Hint, true);
+    pda->setButtonVisible(kelPdaButton::Map, true);
+}
+
+// The clock from the start of a finale stage's 30 minutes.
+void restartFinaleClock(kelPda* pda) {
+    if (!pda || !pda->clock) return;
+    pda->clock->limit = 1800.0f;
+    pda->clock->setElapsed(0.0f);
+}
+
+using L = kelPdaValueLabel;
+
+}  // namespace
+
+void kelApplication::startFinalJigsaw() {
+    if (!finalJigSawGame) return;
+    if (profile) {
+        profile->isfirsttimerestartgame = false;
+        profile->isfinaljigsaw = true;
+    }
+    startGameScreen(finaleStage(18, 5, false), finalJigSawGame, [this] {
+        finalJigSawGame->setUp(finalJigSawLevel.document(), finalJigSawTray);
+    }, [this] {
+        restartFinaleClock(pda);
+        if (pda) showFinalePdaButtons(pda);
+        showFinaleLabels({L::FinalPuzzle}, {L::Level, L::UnlimitedLevel, L::SceneItems, L::ItemsLeft, L::MatchesLeft,
+                                            L::BonusGame});
+    });
+}
+
+void kelApplication::startFinalSilhouette() {
+    if (!finalSilhouettePuzzle || !profile) return;
+    profile->isfinalpuzzle = true;
+    MiniGameStart start = finaleStage(19, 6, true);
+    start.hud[3] = true;
+    startGameScreen(start, finalSilhouettePuzzle, [this] { finalSilhouettePuzzle->setUp(pda); }, [this] {
+        restartFinaleClock(pda);
+        if (score) score->setTotal(0);
+        showFinaleLabels({L::FinalPuzzle}, {L::Level, L::UnlimitedLevel, L::SceneItems, L::ItemsLeft, L::TotalItems,
+                                            L::BonusGame});
+    });
+}
+
+void kelApplication::startFinalPuzzle() {
+    if (!finalPuzzle || !profile) return;
+    profile->isfinalpuzzle = true;
+    startGameScreen(finaleStage(20, 3, true), finalPuzzle, [this] {
+        finalPuzzle->setStage(profile->finalpuzzle);
+        profile->objects = 0;
+    }, [this] {
+        if (pda) showFinalePdaButtons(pda);
+        showFinaleLabels({L::FinalPuzzle, L::MatchesLeft, L::ItemsData},
+                         {L::Level, L::UnlimitedLevel, L::SceneItems, L::ItemsLeft, L::TotalItems, L::BonusGame});
+    });
+}
+
+void kelApplication::refreshMainMenu() {
+    if (!mainMenu) return;
+    showVersionText = false;
+    fadeDelay = 0.0f;
+    updateMainMenuPlayerButtons();
+    auto* mainButton = nodeAs<xuiButton>(kelFindNodeByNameAndType(u"mainbtn", kelNodeType::AllButton, mainMenu));
+    auto setMainCaption = [&](const std::u16string& text) {
+        if (!mainButton) return;
+        mainButton->setCaption(text);
+        mainButton->invalidate();
+    };
+    kelMainMenu& menu = *mainMenu;
+    if (!profile) {
+        setShown(menu.lockBonus, true);
+        setShown(menu.lockUnlimited, true);
+        setShown(menu.unlimitedButton, false);
+        setShown(menu.bonusButton, false);
+        setShown(menu.disabledUnlimitedButton, true);
+        setShown(menu.disabledBonusButton, true);
+        setMainCaption(menu.mainStartText);
+    } else {
+        // A fader shown brings its picture back; its caption comes with the pointer.
+        auto showFader = [](kelImageFader* fader, bool shown) {
+            if (!fader) return;
+            setShown(fader, shown);
+            setShown(fader->image, shown);
+            if (!shown) setShown(fader->label, false);
+        };
+        const bool begun = !profile->isfirsttimemap && !profile->isgamerestarted && !profile->isfirsttimerestartgame;
+        showFader(menu.levelsStart, !begun);
+        showFader(menu.levelsPlayed, begun);
+        const bool unlimited = profile->isunlimitedsafunlocked;
+        const bool bonus = profile->isunlimitedbonusunlocked;
+        showFader(menu.unlimitedLocked, !unlimited);
+        showFader(menu.unlimitedStart, unlimited);
+        showFader(menu.bonusLocked, !bonus);
+        showFader(menu.bonusStart, bonus);
+        setShown(menu.lockUnlimited, !unlimited);
+        setShown(menu.disabledUnlimitedButton, !unlimited);
+        setShown(menu.unlimitedButton, unlimited);
+        setShown(menu.lockBonus, !bonus);
+        setShown(menu.disabledBonusButton, !bonus);
+        setShown(menu.bonusButton, bonus);
+        for (kelAllButton* button : {menu.unlimitedButton, menu.bonusButton})
+            if (button) button->setState(unlimited && bonus ? xuiButtonState::Normal : xuiButtonState::Disabled);
+        setMainCaption(profile->isfirsttimemap ? menu.mainStartText : menu.mainText);
+    }
+    if (pda) {
+        pda->slideBarDown(0.0f, 1);
+        pda->slideBarDown(0.0f, 2);
+    }
+}
+
+void kelApplication::takeProfileFromSummary() {
+    // The node is the profile document's; the summary only shows it.
+    if (missionSummary) (void)kelDetachNode(kelFindNodeByType(kelNodeType::MirelunePlayerProfile, missionSummary)).release();
+}
+
+void kelApplication::prepareMissionSummary() {
+    takeProfileFromSummary();
+    if (hintButton) hintButton->reset();
+    if (pda) {
+        for (std::int32_t i = 0; i < kelPdaButton::Count; ++i) pda->setButtonEnabled(i, false);
+        pda->setClockStopped(true);
+        pda->setValueLabelVisible(kelPdaValueLabel::ItemsData, false);
+        pda->setValueLabelVisible(kelPdaValueLabel::ItemsLeft, false);
+    }
+    if (map) map->resetSlidePanel();
+    setPauseTarget(missionSummary);
+}
+
+void kelApplication::skipPuzzle() {
+    if (pda) pda->setButtonEnabled(kelPdaButton::Skip, false);
+    if (score) score->addSkipPuzzlePenalty();
+    if (profile) profile->setRemainingSkips(std::max(profile->remainingSkips() - 1, 0));
+    switch (activeScene) {
+    case 5: if (spotDiffGame) spotDiffGame->skip(); break;
+    case 6: if (tileGame) tileGame->solve(); break;
+    case 7: if (tileRotGame) tileRotGame->solve(); break;
+    case 8: if (placeGame) placeGame->solve(); break;
+    case 9: if (jigSawGame) jigSawGame->solve(); break;
+    case 10: if (wordSearchGame) wordSearchGame->complete(); break;
+    case 13: finishPairsBoard(); break;
+    case 14: if (matchThreeGame) matchThreeGame->complete(); break;
+    case 15: if (blockPuzzleGame) blockPuzzleGame->complete(); break;
+    case 16: if (mahjongGame) mahjongGame->solve(); break;
+    case 17: if (simonSaysGame) simonSaysGame->complete(); break;
+    default: break;  // the penalty is taken all the same
+    }
+}
+
+namespace {
+
+// The games that hide their board while paused, by scene.
+kelMiniGameLevel* pausingGame(const kelApplication& app, kelSceneId scene) {
+    switch (scene) {
+    case 10: return app.wordSearchGame;
+    case 14: return app.matchThreeGame;
+    case 17: return app.simonSaysGame;
+    default: return nullptr;
+    }
+}
+
+bool isPlayScene(kelSceneId scene) { return scene >= 4 && scene <= 20 && scene != 11 && scene != 12; }
+
+}  // namespace
 
 void kelApplication::pauseGame() {
-    if (musicPlayer) musicPlayer->pause();
+    if (musicPlayer) {
+        musicPlayer->pause();
+        musicPaused = true;
+    }
     if (fadeInProgress || pausePending) {
         pausePending = true;
         return;
     }
     if (dialogState != 0) return;
-    if (activeScene == 1) gamePaused = true;
+    if (!gamePaused) {
+        suspendFloatingPoints(true, true);
+        enablePdaButtons(false, true, true);
+    }
+    const kelSceneId scene = activeScene;
+    if (scene == 1) gamePaused = true;
+    if (scene < 2 || scene == 11 || scene == 12) return;
+    gamePaused = true;
+    if (pauseScene(true) && pda) pda->setClockStopped(true);
 }
 
 void kelApplication::resumeGame() {
+    // Music a pause stopped comes back even where the pause went no further.
+    if (musicPaused) {
+        if (musicPlayer) musicPlayer->resume();
+        musicPaused = false;
+    }
     if (!gamePaused) return;
-    if (musicPlayer) musicPlayer->resume();
     gamePaused = false;
+    suspendFloatingPoints(false, true);
+    if (pda) {
+        for (std::int32_t i : {0, 1, 8, 6, 7, 2, 3, 4, 5}) pda->setButtonEnabled(i, pda->wasButtonEnabled(i));
+    }
+    if (pauseButton) kelHideNode(pauseButton->overlay);
+    if (pauseScene(false) && pda) pda->setClockStopped(false);
+}
+
+bool kelApplication::pauseScene(bool paused) {
+    auto freeze = [paused](xuiNode* node) { paused ? kelFreezeNode(node) : kelThawNode(node); };
+    const kelSceneId scene = activeScene;
+    switch (scene) {
+    case 2:
+        if (!map) return false;
+        map->fadeSceneButtons(paused, playingUnlimited(profile));
+        freeze(map);
+        return false;
+    case 3:
+        freeze(missionSummary);
+        return paused;  // the summary's clock stays stopped
+    case 4:
+        if (searchArea && searchArea->objectList) searchArea->objectList->setListHidden(paused);
+        freeze(searchArea);
+        if (paused) stopTimeWarningSound();
+        return true;
+    default:
+        if (!isPlayScene(scene)) return false;
+        if (kelMiniGameLevel* game = pausingGame(*this, scene)) game->setPaused(paused);
+        freeze(sceneContainer(scene));
+        return true;
+    }
+}
+
+void kelApplication::setGamePaused(bool paused) {
+    switch (activeScene) {
+    case 2:
+        if (!map) return;
+        map->setSceneButtonsEnabled(!paused);
+        map->fadeSceneButtons(paused, playingUnlimited(profile));
+        break;
+    case 4:
+        if (searchArea) searchArea->setSceneSuspended(paused);
+        break;
+    default:
+        if (kelMiniGameLevel* game = pausingGame(*this, activeScene)) game->setPaused(paused);
+        break;
+    }
+}
+
+void kelApplication::saveAndRestorePdaButtons() {
+    saveCurrentPlayer(false);
+    if (!pda) return;
+    pda->setButtonEnabled(kelPdaButton::Menu, true);
+    pda->setButtonEnabled(kelPdaButton::Pause, true);
+}
+
+namespace {
+
+// The player's score with the running total, kept within the counters' range.
+std::int32_t runningScore(const kelPlayerProfile& profile, const kelScore& score) {
+    const std::int64_t sum = static_cast<std::int64_t>(profile.score) + score.total;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void kelApplication::checkScoreMilestones() {
+    if (!profile || !pda || !score || profile->playingUnlimited) return;
+    const std::int32_t reached = runningScore(*profile, *score);
+    const std::int32_t old = profile->rank;
+    // Assigned, so a falling score lowers the rank too.
+    profile->rank = profile->rankForScore(reached);
+    if (profile->rank > old) updateRankLabel();
+    if (reached >= 1000000) unlockAchievement(3);
+}
+
+void kelApplication::checkMilestonesAfterPairs() { checkScoreMilestones(); }
+void kelApplication::checkMilestonesAfterJigsaw() { checkScoreMilestones(); }
+void kelApplication::checkMilestonesAfterMatchThree() { checkScoreMilestones(); }
+
+void kelApplication::updateRankLabel() {
+    if (!rankUpDlg || !profile || !pda || dialogState != 0) return;
+    for (const kelLeaveDialog* blocker : {perfectSearchBonusDlg, allHiddenItemsFoundDlg, finalPuzzleTryAgainDlg,
+                                          finalPuzzleOutOfTimeTryAgainDlg, finalPuzzleCorrectDlg,
+                                          finalPuzzleCompleteStage1Dlg})
+        if (isOpen(blocker)) return;
+    auto* label = nodeAs<xuiLabel>(kelFindNodeByNameAndType(u"lblrank1", xuiNodeType::Label, panelOf(rankUpDlg)));
+    if (label && score) {
+        const xuiLabel* title = profile->rankTitle();
+        std::u16string text = kelFormat(u"%s - %s", {kelFormatNumber(runningScore(*profile, *score)),
+                                                     title ? title->getText() : std::u16string()});
+        if (text.size() > 255) text.resize(255);
+        label->setText(text);
+    }
+    rankUpDlg->showTimed();
+}
+
+void kelApplication::completeMatchThreeLevel() { completeBonusLevel(); }
+void kelApplication::completeBoardLevel() { completeBonusLevel(); }
+
+void kelApplication::completeBonusLevel() {
+    if (!playingUnlimited(profile)) {
+        onLevelComplete();
+        return;
+    }
+    if (score) {
+        profile->unlimitedbonusscore = score->total;
+        std::int32_t& best = profile->bestUnlimitedScore(profile->unlimitedmode);
+        best = std::max(best, profile->unlimitedScore(profile->unlimitedmode));
+    }
+    if (pda) pda->setClockStopped(true);
+    if (profile->maxbonusgamelevel < profile->bonusgamelevel + 1) {
+        showModeFinishedDialog();
+        return;
+    }
+    if (!nextBonusGameLevelDlg) return;
+    printLabel(panelOf(nextBonusGameLevelDlg), u"bonusgameleveltext", u"bonusgamelevellabel",
+               {profile->bonusgamelevel, profile->maxbonusgamelevel}, 80);
+    setHudActive(false);
+    showDialog(nextBonusGameLevelDlg, 1, 0.2f);
+}
+
+void kelApplication::showModeFinishedDialog() {
+    setHudActive(false);
+    const kelGameMode mode = profile ? profile->unlimitedmode : kelGameModes::SeekAndFind;
+    const bool seekAndFind = playingUnlimited(profile) && mode == kelGameModes::SeekAndFind;
+    showDialog(seekAndFind ? finishUnlimitedDlg : finishBonusGameDlg, 2, 0.05f);
+    if (!profile) return;
+    // The next start of the mode from the main menu asks before it restarts.
+    profile->unlimitedFinished(mode) = false;
+    profile->unlimitedRestarted(mode) = true;
+}
+
+void kelApplication::showMatchThreeNoMoreMoves() {
+    setHudActive(false);
+    showDialog(matchThreeGameNoMoreMovesDlg, 1, 0.2f);
+}
+
+void kelApplication::showMahjongNoMoreMoves() {
+    setHudActive(false);
+    showDialog(mahjongGameNoMoreMovesDlg, 1, 0.2f);
+}
+
+void kelApplication::closePopups() {
+    for (kelLeaveDialog* popup : {perfectSearchBonusDlg, rankUpDlg, achievementUnlockedPopupDlg})
+        if (isOpen(popup)) hideDialog(popup, 0.0f);
+}
+
+bool kelApplication::noteRandomClicking() {
+    if (!profile || profile->isshownmissedpenalty) return true;
+    profile->isshownmissedpenalty = true;
+    setHudActive(false);
+    showDialog(randomClickingDlg, 1, 0.2f);
+    return false;
+}
+
+void kelApplication::onTimeWarning(std::int32_t level) {
+    if (!profile || profile->playingUnlimited) return;
+    if (level == 3) {
+        closePopups();
+        setHudActive(false);
+        fadeDelay = 0.0f;
+        showDialog(timeWarningDlg, 1, 0.0f);
+        return;
+    }
+    // "specialsfx1", 2 and 4 are the dialog's sounds 0, 1 and 3.
+    const std::int32_t sound = level == 2 ? 1 : level == 4 ? 3 : 0;
+    if (timeWarningDlg && timeWarningDlg->specialSounds[sound]) timeWarningDlg->specialSounds[sound]->play();
+}
+
+void kelApplication::onTimeUp() {
+    if (!profile || profile->playingUnlimited) return;
+    stopTimeWarningSound();
+    closePopups();
+    fadeDelay = 0.0f;
+    const bool finale = activeScene >= 18 && activeScene <= 20;
+    showDialog(finale ? finalPuzzleLostDlg : gameLostDlg, 2, 0.2f);
+    setHudActive(false);
+}
+
+void kelApplication::awardHiddenItem(std::int32_t x, std::int32_t y) {
+    if (!score) return;
+    const std::int32_t found = profile ? profile->hiddenitem + 1 : 1;
+    score->addHiddenItem(x, y, found, profile ? profile->hiddenItemTotal : 0);
+}
+
+void kelApplication::onHiddenItemFound(bool animationEnded) {
+    if (!pda || !searchArea || !profile) return;
+    profile->hiddenitem = std::min(profile->hiddenitem + 1, profile->hiddenItemTotal);
+    profile->recordSpecialItemPickup(2, searchArea->sceneKey, nullptr);
+    if (animationEnded) {
+        pda->playSound(kelPdaSound::HiddenItemFound);
+        if (profile->hiddenitem < profile->hiddenItemTotal) showHiddenItemFoundOnce();
+        else showAllHiddenItemsFound();
+    }
+    checkScoreMilestones();
+}
+
+void kelApplication::onDifferenceFound() {
+    if (profile) profile->objects -= 1;
+    if (pda) {
+        pda->updateValueLabel(kelPdaValueLabel::ItemsLeft);
+        pda->updateValueLabel(kelPdaValueLabel::SceneItems);
+    }
+    checkScoreMilestones();
+}
+
+bool kelApplication::beginAllPickedReport(kelLeaveDialog* alsoBlocking) {
+    if (!profile || !searchArea || isOpen(itemsPickedSolvePuzzleDlg) || isOpen(alsoBlocking)) return false;
+    if (profile->playingUnlimited && profile->pickedobjectsunlimited == 0) profile->isunlimitedsaffinish = true;
+    fadeDelay = 0.8f;
+    if (profile->playingUnlimited) {
+        showAllPickedDialog(allObjectsPickedUnlimitedDlg);
+        return false;
+    }
+    return currentLevel != nullptr;
+}
+
+std::int32_t kelApplication::levelObjectsRemaining() const {
+    return kelLevel::kObjectsPerScene * static_cast<std::int32_t>(currentLevel->scenes.size()) -
+           profile->pickedobjectslevels;
+}
+
+void kelApplication::showAllPickedDialog(kelLeaveDialog* dialog) {
+    // Without the dialog the HUD stays as it is: nothing would bring it back.
+    if (!dialog) return;
+    closePopups();
+    setHudActive(false);
+    showDialog(dialog, 2, 0.2f);
+}
+
+void kelApplication::onAllObjectsPicked() {
+    if (!beginAllPickedReport(perfectInvestigationDlg)) return;
+    const std::int32_t remaining = levelObjectsRemaining() - searchArea->countFoundSetsNotCrossedOff();
+    const bool slotsOpen = searchArea->countOpenListSlots() > 0;
+    kelLeaveDialog* dialog = nullptr;
+    if (profile->objects == 0) {
+        if (remaining == 0) dialog = perfectInvestigationDlg;
+        else if (!slotsOpen) dialog = allObjectsPickedDlg;
+        else if (!solveAvailable) dialog = itemsPickedSolvePuzzleDlg;
+    } else if (!searchArea->anyListedSetFound()) {
+        dialog = slotsOpen ? itemsPickedSolvePuzzleDlg : allObjectsPickedDlg;
+    }
+    showAllPickedDialog(dialog);
+}
+
+void kelApplication::onLevelComplete() {
+    if (!profile || !currentLevel) return;
+    if (pda) pda->setClockStopped(true);
+    if (score) profile->minigamescore = score->total - profile->levelscore;
+    solveAvailable = false;
+    if (pda) {
+        pda->setButtonVisible(2, false);
+        pda->setButtonEnabled(2, false);
+    }
+    profile->pickedobjectslevels = 0;
+    profile->isnewmissionlevel = true;
+    profile->isminigame = false;
+    const std::int32_t clue = currentLevel->clue;
+    profile->clues += 1;
+    profile->level += 1;
+    kelLevel* next = levelList ? kelLevel::fromNode(levelList->levelAt(profile->level - 1)) : nullptr;
+    profile->clearPickedLists(false);
+    profile->clearCompletedScenes(false);
+    if (!next) {
+        // The campaign is through: the next begin-level step leads to the finale.
+        profile->clearStdLists();
+        profile->isfinalpuzzle = true;
+        profile->isfinaljigsaw = true;
+    } else {
+        currentLevel = next;
+        if (map) {
+            map->resetSceneButtons();
+            map->markLevelScenesDone(currentLevel, profile->playingUnlimited);
+        }
+    }
+    profile->islevelsummary = true;
+    fadeDelay = 0.0f;
+    auto* clues = nodeAs<kelCluesFoundContainer>(kelFindNodeByType(kelNodeType::CluesFoundContainer, panelOf(clueFoundDlg)));
+    if (!clues) {
+        // Without the clue dialog the level still ends with its summary.
+        showLevelSummary();
+        return;
+    }
+    clues->prepare(clue);
+    setHudActive(false);
+    showDialog(clueFoundDlg, 1, 0.0f);
+    clues->show();
+}
+
+void kelApplication::showLevelSummary() {
+    if (!levelSummaryDlg || !profile || !pda) return;
+    foldLevelTimeIntoProfile();
+    if (winContainer) winContainer->showSummary(options.relaxedmode);
+    recordHighScore();
+    setHudActive(false);
+    fadeDelay = 0.25f;
+    showDialog(levelSummaryDlg, 8, 0.2f, &kelApplication::onLevelSummaryShown);
+}
+
+void kelApplication::onLevelSummaryShown() {
+    if (winContainer && isOpen(levelSummaryDlg)) winContainer->revealSummary(levelSummaryDlg);
+}
+
+void kelApplication::showBeginLevel() {
+    setHudActive(false);
+    if (!beginLevelDlg) return;
+    xuiControl* panel = panelOf(beginLevelDlg);
+    auto* label = nodeAs<xuiLabel>(kelFindNodeByNameAndType(u"beginlevellabel", xuiNodeType::Label, panel));
+    xuiNode* finalLabel = kelFindNodeByNameAndType(u"beginfinallevellabel", xuiNodeType::Label, panel);
+    // The level being begun is "level", counted from 1; only the list's last is final.
+    const bool more = levelList && levelList->hasNext(profile ? profile->level - 1 : 0);
+    if (more) {
+        if (pda && label) {
+            setShown(label, true);
+            if (const xuiLabel* shown = pda->valueLabels[kelPdaValueLabel::Level]) label->setText(shown->getText());
+        }
+        setShown(finalLabel, false);
+    } else {
+        setShown(label, false);
+        setShown(finalLabel, true);
+    }
+    fadeDelay = 0.0f;
+    showDialog(beginLevelDlg, 1, 0.5f);
+}
+
+void kelApplication::finishAdventure(bool clearTotal) {
+    if (!profile) return;
+    if (pda) pda->setClockStopped(true);
+    if (score) {
+        profile->levelscore = score->total;
+        profile->score += profile->levelscore;
+        recordHighScore();
+        if (clearTotal) score->setTotal(0);
+    }
+    if (clearTotal) profile->rank = 0;
+    profile->isfirsttimerestartgame = profile->gamesplayed == 0;
+    profile->isgamerestarted = true;
+    profile->isfinalpuzzle = false;
+    profile->isfinaljigsaw = false;
+    profile->finalpuzzle = 0;
+    profile->level = 1;
+    profile->levelscore = 0;
+    profile->score = 0;
+    // Finishing the adventure unlocks both unlimited modes.
+    profile->isunlimitedsafunlocked = true;
+    profile->isunlimitedbonusunlocked = true;
+    profile->mission = 1;
+    profile->missions = 1;
+    profile->levels = 1;
+    profile->gamesplayed += 1;
+}
+
+void kelApplication::completeAdventure() { finishAdventure(true); }
+
+void kelApplication::showEndMissionDialog() {
+    if (score) score->setTotal(0);
+    if (auto* name = nodeAs<xuiLabel>(kelFindNodeByNameAndType(u"endmissionplayername", xuiNodeType::Label, mainDocument)))
+        if (profile) name->setText(profile->username);
+    setHudActive(false);
+    fadeDelay = 1.0f;
+    if (xuiControl* panel = panelOf(endMissionDlg)) {
+        // Everything but the name fades in once the dialog is up.
+        auto* image = nodeAs<xuiImage>(kelFindNodeByNameAndType(u"endmissionimage", xuiNodeType::Image, panel));
+        if (image) image->setAlpha(0.0f);
+        setShown(image, false);
+        for (const char16_t* id : {u"endmissionlabel1", u"endmissionlabel2"}) {
+            auto* label = nodeAs<xuiLabel>(kelFindNodeByNameAndType(id, xuiNodeType::Label, panel));
+            if (!label) continue;
+            label->setAlpha(0.0f);
+            setShown(label, false);
+            label->invalidate();
+        }
+        auto* button = nodeAs<xuiButton>(kelFindNodeByNameAndType(u"endmissionbutton", xuiNodeType::Button, panel));
+        if (button) button->setAlpha(0.0f);
+        setShown(button, false);
+        if (image) image->invalidate();
+        if (button) button->invalidate();
+    }
+    showDialog(endMissionDlg, 2, 0.75f, &kelApplication::onEndMissionDialogShown);
 }
 
 // ---- players and high scores ---------------------------------------------------
@@ -1358,7 +2147,7 @@ void kelApplication::deleteSelectedPlayer() {
             listBox->scroll(kelListMove::Up);
         }
     }
-    updateMainMenuPlayerButtons();
+    refreshMainMenu();
 }
 
 bool kelApplication::offerNewPlayerName(const std::u16string& typed) {
@@ -1787,7 +2576,7 @@ void kelApplication::setScene(kelSceneId scene) {
         playMusicTheme(1);
         releaseGamesExcept(0);
         if (old == 0 && mainMenu) mainMenu->fadeIn();
-        updateMainMenuPlayerButtons();
+        refreshMainMenu();
         break;
     case 2:
         if (old != 1) {
@@ -1798,7 +2587,10 @@ void kelApplication::setScene(kelSceneId scene) {
         skipPickedListStore = false;
         enterMap();
         break;
-    case 3: saveCurrentPlayer(false); break;
+    case 3:
+        saveCurrentPlayer(false);
+        prepareMissionSummary();
+        break;
     case 4:
         saveCurrentPlayer(unlimited);
         releaseGamesExcept(4);
@@ -1812,7 +2604,7 @@ void kelApplication::setScene(kelSceneId scene) {
         // The two jigsaws keep each other's pieces loaded.
         releaseGamesExcept(scene, scene == 9 ? 18 : scene == 18 ? 9 : 0);
         if ((scene == 19 || scene == 20) && old == 1 && pda && pda->clock) pda->clock->limit = scene == 19 ? 1200.0f : 1800.0f;
-        startMiniGame(stateOfScene(scene));
+        startSceneGame(scene);
         break;
     }
 
@@ -2012,7 +2804,7 @@ void kelApplication::startBonusLevel() {
     saveCurrentPlayer(false);
     // The board already shown starts again with its new level.
     const kelScreenId state = bonusGameState();
-    if (activeScene == sceneOfState(state)) startMiniGame(state);
+    if (activeScene == sceneOfState(state)) startSceneGame(activeScene);
     gotoState(state);
 }
 
@@ -2152,7 +2944,7 @@ void kelApplication::restartFinalJigsaw() {
     }
     if (finalJigSawGame) finalJigSawGame->resetPieces();
     if (activeScene == 18) {
-        startMiniGame(22);
+        startFinalJigsaw();
         previousScreen = currentScreen;
         currentScreen = 22;
         fadeContainerIn(0.0f, 1.0f, 1000.0f, finalJigSawGame, 1, true, nullptr);
@@ -2795,6 +3587,7 @@ void kelApplication::onButtonClicked(const std::u16string& id) {
                  a.resetNewPlayerEntry(true);
              } else {
                  a.selectPlayerFromList();
+                 a.refreshMainMenu();
              }
          }},
         {u"selectPlayerCancelBtn", [](A& a) {

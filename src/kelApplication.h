@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <map>
@@ -24,6 +25,7 @@
 #include "src/kelFadeScreenEvent.h"
 #include "src/kelLevelSlot.h"
 #include "src/kelOptions.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelPlayerList.h"
 
 namespace kel {
@@ -67,6 +69,7 @@ class kelLevel;
 class kelMissionLevels;
 class kelMissions;
 class kelMirelunePlayerProfile;
+class kelPlayerProfile;
 class kelPlayerOnList;
 class xuiControl;
 class xuiDialog;
@@ -93,7 +96,7 @@ using kelPreRenderCallback = bool (*)(xuiRenderContext& context, void* callbackC
 // The thousands separator of shown numbers; "," until the configuration is read.
 extern std::u16string kelNumberSeparator;
 
-class kelApplication {
+class kelApplication : public kelPlayEvents {
 public:
     kelApplication();
     kelApplication(const kelApplication&) = delete;
@@ -104,8 +107,8 @@ public:
     // Releases every document and owned object; safe whatever start-up reached.
     virtual void shutdown();
     virtual kelLevel* findLevelByName(const std::u16string& location);
-    virtual void onDifferenceFound() {}
-    virtual void onAllObjectsPicked() {}
+    virtual void onDifferenceFound();
+    virtual void onAllObjectsPicked();
     virtual void requestLevelComplete();
     virtual void onSpecialItemFound(std::int32_t, xuiNode*) {}
     virtual void onSpecialItemTarget(std::int32_t, std::int32_t, xuiNode*) {}
@@ -114,10 +117,10 @@ public:
     virtual void unlockAchievement(std::int32_t) {}
     virtual void unusedOperation1() {}
     virtual void continueAfterSearch() {}
-    virtual void onLevelComplete() {}
+    virtual void onLevelComplete();
     virtual void resetPictureGames();
     virtual void unusedOperation2() {}
-    virtual void showLevelSummary() {}
+    virtual void showLevelSummary();
     virtual void unusedOperation3(std::int32_t) {}
     virtual void unusedOperation4() {}
     virtual void unusedOperation5(std::int32_t, std::int32_t) {}
@@ -139,12 +142,12 @@ public:
     virtual void loadBonusSeries(bool restart);
     virtual void selectBonusLocation();
     virtual void showHowToPlayGameDialog() {}
-    virtual void showEndMissionDialog() {}
+    virtual void showEndMissionDialog();
     virtual void afterStartMissionDialog();
     virtual void onEndMissionDialogShown();
     virtual void showPdaSpecialItems(kelSceneId) {}
     virtual void closeMissionDialog();
-    virtual void completeAdventure() {}
+    virtual void completeAdventure();
     virtual void onBonusLevelUnlockedClosed(std::int32_t) {}
     virtual void showAchievementPanel(bool) {}
     virtual void startUnlimited();
@@ -162,7 +165,7 @@ public:
     virtual void bindDialogs() {}
     virtual void beforeBindDialogs() {}
     virtual void loadSplashScreens();
-    virtual void showBeginLevel() {}
+    virtual void showBeginLevel();
     virtual void onBonusLevelUnlocked() {}
 
     // ---- start-up -----------------------------------------------------------
@@ -316,7 +319,7 @@ public:
     // carry what they need yet; until then they change nothing.
     void showPlayerNameOnMainMenu() {}
     void updateSolveButton() {}
-    void onLevelSummaryShown() {}
+    void onLevelSummaryShown();
     void copyMahjongProgressToProfile() {}
     void suspendFloatingPoints(bool, bool) {}
     bool isSimonSaysDialogShown() const { return false; }
@@ -369,6 +372,54 @@ public:
     void showMahjongNoMoreMoves();
     void closePopups();
     bool noteRandomClicking();
+    // The starts of the games, as their scenes become active.
+    void startSpotDifference();
+    void startTileSwap();
+    void startTileRotation();
+    void startPlacement();
+    void startJigsaw();
+    void startWordSearch();
+    void startPairs();
+    void startMatchThree();
+    void startBlocks();
+    void startMahjong();
+    void startMemorySequence();
+    void startFinalJigsaw();
+    void startFinalSilhouette();
+    void startFinalPuzzle();
+    // The start of the scene's game; nothing for a scene without one.
+    void startSceneGame(kelSceneId scene);
+    // What the clock and the hidden items report.
+    void onTimeWarning(std::int32_t level) override;
+    void onTimeUp() override;
+    void awardHiddenItem(std::int32_t x, std::int32_t y) override;
+    void onHiddenItemFound(bool animationEnded) override;
+    // What a start does around the game's own set-up, and the steps it takes.
+    struct MiniGameStart;
+    void startGameScreen(const MiniGameStart& start, xuiControl* game, const std::function<void()>& setUp,
+                         const std::function<void()>& extra = {});
+    // A game behind the doors: its how-to-play holds the clock the first time, the skip is shown.
+    MiniGameStart behindDoors(kelSceneId scene, bool kelPlayerProfile::*firstTimeFlag) const;
+    // A finale stage: no level labels and no HUD buttons of its own.
+    static MiniGameStart finaleStage(kelSceneId scene, std::int32_t theme, bool clockStopped);
+    void setUpSpotDifference();
+    void showFinaleLabels(std::initializer_list<std::int32_t> shown, std::initializer_list<std::int32_t> hidden);
+    void setPauseTarget(xuiNode* target);
+    // The active screen frozen or freed by a pause; true when the clock goes with it.
+    bool pauseScene(bool paused);
+    // The mission summary's hold on the profile node let go of, without deleting it.
+    void takeProfileFromSummary();
+    // The shared end of a bonus-series level or a board won.
+    void completeBonusLevel();
+    // The all-picked decision's shared steps: the report taken (nothing while
+    // a puzzle offer or alsoBlocking is open) and answered at once in
+    // unlimited play, true when the campaign's decision is still to make;
+    // the campaign level's objects not yet crossed off; the dialog shown.
+    bool beginAllPickedReport(kelLeaveDialog* alsoBlocking);
+    std::int32_t levelObjectsRemaining() const;
+    void showAllPickedDialog(kelLeaveDialog* dialog);
+    // The profile set up for a new game; clearTotal: the score keeper and rank start again too.
+    void finishAdventure(bool clearTotal);
 
     // ---- notices and first-time dialogs -------------------------------------------
     void showHowToPlayEyeSpyOnce();
@@ -589,8 +640,6 @@ public:
 protected:
     // The distributor's and publisher's pictures sit in the middle of the screen.
     void centreSplashPictures();
-    // The game's start once its screen state is entered (its set-up).
-    void startMiniGame(kelScreenId state);
     // A fade's step: false while the delay holds it; else a is its alpha and
     // the clip is the whole screen.
     bool stepFade(xuiRenderContext& context, float frameTime, kelFadeEvent& fade, float& a);

@@ -32,6 +32,8 @@ public:
     // Keeps the image "finalanimminisucess" below the puzzle as the success animation.
     void bindSuccessAnimation();
     void resetStage3();
+    // Enters the stage and shows the puzzle.
+    void setStage(std::int32_t next) { stage = next; }
 };
 
 }  // namespace kel

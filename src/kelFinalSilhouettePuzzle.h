@@ -9,6 +9,7 @@
 
 namespace kel {
 
+class kelPda;
 class kelXMLExtension;
 
 class kelFinalSilhouettePuzzle : public kelFinalPuzzle {
@@ -19,6 +20,8 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
+    // Starts the silhouette stage on the panel.
+    void setUp(kelPda*) {}
     // Puts every object back.
     void returnObjects();
 };

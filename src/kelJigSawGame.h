@@ -23,6 +23,8 @@ public:
     void setUp(const std::u16string& levelName, kelJigSawGameScrollBox*) { recordSetUp(levelName); }
     explicit kelJigSawGame(std::int32_t type);  // a subclass passes its own id
 
+    // Finishes the game as if won (the skip action).
+    void solve() { recordFinish(); }
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);

@@ -20,6 +20,10 @@ public:
     explicit kelMahjongGame(std::int32_t type);
 
     void loadLevel(const std::u16string& levelName) { recordSetUp(levelName); }
+    // The remaining tiles fade out (the skip action).
+    void solve() { recordFinish(); }
+    // The pairs that can be taken off the board as it stands.
+    std::int32_t availablePairs() const { return 0; }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

@@ -20,6 +20,8 @@ public:
     kelMatchThreeGame();
 
     void loadLevel(const std::u16string& levelName, bool, bool) { recordSetUp(levelName); }
+    // Ends the game as won or skipped.
+    void complete() { recordFinish(); }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

@@ -18,6 +18,9 @@ public:
     kelMiniGameDoors();
 
     std::int32_t state = 0;  // 3 open
+    // Shown closed, then opening over that many seconds.
+    void open(float seconds) { openSeconds = seconds; }
+    float openSeconds = 0.0f;
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

@@ -18,6 +18,11 @@ public:
     // The level name of the last set-up and how many set-ups ran.
     const std::u16string& setUpLevelName() const { return setUpLevelName_; }
     std::int32_t setUpCount() const { return setUpCount_; }
+    // How often the game was told to finish itself, won or skipped.
+    std::int32_t finishCount() const { return finishCount_; }
+    // The pause of the games that hide their board while paused.
+    bool isPaused() const { return paused_; }
+    void setPaused(bool paused) { paused_ = paused; }
 
 protected:
     kelMiniGameLevel() = default;
@@ -27,11 +32,14 @@ protected:
         setUpLevelName_ = levelName;
         ++setUpCount_;
     }
+    void recordFinish() { ++finishCount_; }
 
 private:
     xuiNode* levelData_ = nullptr;
     std::u16string setUpLevelName_;
     std::int32_t setUpCount_ = 0;
+    std::int32_t finishCount_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace kel

@@ -1,5 +1,7 @@
 #include "src/kelMirelune.h"
 
+#include <algorithm>
+
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/xuiContainer.h"
@@ -24,6 +26,7 @@
 #include "src/kelPickingTraversal.h"
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
+#include "src/kelSpecialItem1.h"
 #include "src/kelUnpauseHotSpot.h"
 
 namespace kel {
@@ -390,10 +393,71 @@ void kelMirelune::updateSceneCursor() {
 
 // ---- completion ------------------------------------------------------------------
 
-void kelMirelune::onAllObjectsPicked() {}
-void kelMirelune::onSearchSetDone(kelEyeSpySet*) {}
-void kelMirelune::onSpecialItemTarget(std::int32_t, std::int32_t, xuiNode*) {}
-void kelMirelune::onSpecialItemFound(std::int32_t, xuiNode*) {}
-void kelMirelune::completeAdventure() {}
+void kelMirelune::onAllObjectsPicked() {
+    if (!beginAllPickedReport(nullptr)) return;
+    kelLeaveDialog* dialog = nullptr;
+    if (profile->objects == 0) dialog = levelObjectsRemaining() == 0 ? itemsPickedSolvePuzzleDlg : allObjectsPickedDlg;
+    else if (searchArea->countOpenListSlots() == 0) dialog = allObjectsPickedDlg;
+    showAllPickedDialog(dialog);
+}
+
+void kelMirelune::onSearchSetDone(kelEyeSpySet* set) {
+    if (!set || !profile || !searchArea) return;
+    if (profile->playingUnlimited) {
+        searchArea->queueReplacementSet(set);
+        profile->objects = std::max(profile->objects - 1, 0);
+        profile->pickedobjectsunlimited = std::max(profile->pickedobjectsunlimited - 1, 0);
+        if (pda) {
+            pda->updateValueLabel(kelPdaValueLabel::ItemsData);
+            pda->updateValueLabel(kelPdaValueLabel::TotalItemsData);
+        }
+        return;
+    }
+    checkScoreMilestones();
+    profile->pickedobjectslevels += 1;
+    profile->objects = std::max(profile->objects - 1, 0);
+    if (pda) pda->updateValueLabel(kelPdaValueLabel::ItemsData);
+    profile->gemhint = std::min(profile->gemhint + 1, kelPlayerProfile::kMaxSpecialItemHint);
+    // Once per player: the hint counter is saved and never lowered.
+    if (profile->gemhint == 5 && profile->specialitem1 == 0 && profile->mission == 1 && profile->levels == 1 &&
+        profile->level == 1)
+        showFindSpecialItemsHint();
+}
+
+void kelMirelune::onSpecialItemTarget(std::int32_t x, std::int32_t y, xuiNode* item) {
+    auto* special = dynamic_cast<kelSpecialItem1*>(item);
+    if (profile && pda && special && searchArea) {
+        // The item flies into the panel's indicator.
+        if (xuiImage* image = pda->findSpecialItem1Image(searchArea->sceneKey)) special->collectTarget = image->getRect(false);
+    }
+    if (score) score->addSpecialItem1(x, y);
+}
+
+void kelMirelune::onSpecialItemFound(std::int32_t animationEnded, xuiNode* item) {
+    if (!profile || !pda || !searchArea) return;
+    const std::u16string& scene = searchArea->sceneKey;
+    if (currentLevel) {
+        const std::int32_t levelMost = 2 * static_cast<std::int32_t>(currentLevel->scenes.size());
+        profile->levelspecialitem1 = std::min(profile->levelspecialitem1 + 1, levelMost);
+        profile->specialitem1 = std::min(profile->specialitem1 + 1, profile->specialItem1Total);
+        profile->recordSpecialItemPickup(0, scene, item);
+    }
+    if (profile->specialitem1 == 5) unlockAchievement(0);
+    if (profile->specialitem1 == 25) unlockAchievement(1);
+    if (animationEnded) {
+        pda->showSpecialItem1Found(true, true);
+        pda->onSpecialItem1Found(scene, 1, true);
+        pda->updateValueLabel(kelPdaValueLabel::SpecialItem1PickedData);
+        onSpecialItem1Collected();
+    } else if (allSpecialItemsCollected()) {
+        // Taken on the way out: no notice, but the last one still unlocks both modes.
+        profile->isunlimitedsafunlocked = true;
+        profile->isunlimitedbonusunlocked = true;
+        if (score) score->setTotal(score->total + score->constants.kUnlockedUnlimited);
+    }
+    checkScoreMilestones();
+}
+
+void kelMirelune::completeAdventure() { finishAdventure(false); }
 
 }  // namespace kel

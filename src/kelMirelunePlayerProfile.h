@@ -57,10 +57,6 @@ public:
     void setTotalStars(std::int32_t value) override { totalStars_ = value; }
     std::int32_t levelStars() const override { return levelStars_; }
     void setLevelStars(std::int32_t value) override { levelStars_ = value; }
-    // The puzzle skips left in the level.
-    std::int32_t remainingSkips() const { return remainingSkips_; }
-    void setRemainingSkips(std::int32_t count) { remainingSkips_ = count; }
-
     void resetAchievements() override;
     std::int32_t achievementCount() const override;
     bool hasQueuedAchievement() const override { return !queue_.empty(); }
@@ -75,6 +71,10 @@ public:
     // The queued ids oldest first, "3,0".
     void parseAchievementQueue(const std::u16string& text) override;
     void formatAchievementQueue(std::u16string& out) const override;
+
+    // The puzzle skips the player has left in the level (not saved).
+    std::int32_t remainingSkips() const { return remainingSkips_; }
+    void setRemainingSkips(std::int32_t count) { remainingSkips_ = count; }
 
     const std::map<std::u16string, std::u16string>& pickupMap(std::int32_t which) const {
         return pickups_[which == 1 ? 1 : 0];

@@ -20,6 +20,10 @@ public:
     kelPlaceGame();
 
     void setUp(std::int32_t) { recordSetUp(std::u16string()); }
+    // Places every object left (the skip action).
+    void solve() { recordFinish(); }
+    // The objects still waiting in the tray.
+    std::int32_t trayCount() const { return 0; }
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

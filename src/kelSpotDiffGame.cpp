@@ -15,6 +15,18 @@ void kelSpotDiffGame::bindAnimations() {}
 
 void kelSpotDiffGame::clearObjects() {}
 
+void kelSpotDiffGame::newRound(std::int32_t pairs, std::int32_t) {
+    differencesLeft_ = pairs;
+    recordSetUp(levelKey);
+}
+
+void kelSpotDiffGame::restoreRound(std::int32_t, const std::vector<std::u16string>& found) {
+    differencesLeft_ = 0;
+    for (const std::u16string& entry : found)
+        if (entry.empty() || entry.back() != u'1') ++differencesLeft_;
+    recordSetUp(levelKey);
+}
+
 void kelSpotDiffGame::setLevelKey(const std::u16string& name) {
     const kelApplication* app = getApplication();
     const bool unlimited = app && app->profile && app->profile->playingUnlimited;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiContainer.h"
@@ -32,6 +33,16 @@ public:
     void bindAnimations();
     // Removes the objects of the current round.
     void clearObjects();
+    // A round of that many differences, laid out 0 left, 1 right or 2 at random;
+    // or the round a found-differences list ("id:side,found" entries) describes.
+    void newRound(std::int32_t pairs, std::int32_t layout);
+    void restoreRound(std::int32_t layout, const std::vector<std::u16string>& found);
+    std::int32_t differencesLeft() const { return differencesLeft_; }
+    // Stops taking clicks and has the level completed.
+    void skip() { recordFinish(); }
+
+private:
+    std::int32_t differencesLeft_ = 0;
 };
 
 }  // namespace kel

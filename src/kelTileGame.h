@@ -21,6 +21,8 @@ public:
 
     void setUp(const std::u16string& levelName) { recordSetUp(levelName); }
 
+    // Finishes the game as if won (the skip action).
+    void solve() { recordFinish(); }
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "src/kelApplication.h"
-#include "src/kelPlayEvents.h"
 
 namespace kel::test {
 
-struct PlayRecorder : kelApplication, kelPlayEvents {
+struct PlayRecorder : kelApplication {
     void onTimeWarning(std::int32_t level) override { note("warning " + std::to_string(level)); }
     void onTimeUp() override { note("time up"); }
     void awardHiddenItem(std::int32_t x, std::int32_t y) override {
