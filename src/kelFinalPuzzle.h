@@ -32,6 +32,10 @@ public:
     // Keeps the image "finalanimminisucess" below the puzzle as the success animation.
     void bindSuccessAnimation();
     void resetStage3();
+    // The stages' play comes with the finale; the buttons already call these.
+    void setStage(std::int32_t) {}
+    void enterStage2() {}
+    void closeBasketView() {}
 };
 
 }  // namespace kel

@@ -32,6 +32,8 @@ public:
     void bindAnimations();
     // Removes the objects of the current round.
     void clearObjects();
+    // 1 while the game takes clicks (its how-to-play closed).
+    std::int32_t state = 0;
 };
 
 }  // namespace kel
