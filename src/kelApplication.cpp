@@ -3127,13 +3127,13 @@ void kelApplication::continueAfterSearch() {
     if (profile) profile->isminigame = false;
     if (!score) return;
     const kelLevels* list = kelLevels::fromNode(levelList);
-    const std::int32_t mode = list ? list->mode : kelLevels::Campaign;
-    if (mode == kelLevels::Campaign) {
+    if (!list) return;
+    if (list->mode == kelLevels::Campaign) {
         countCompletedScene();
         if (profile) profile->levelscore = score->total;
         solveAvailable = false;
         startLevelMiniGame();
-    } else if (mode == kelLevels::Unlimited) {
+    } else if (list->mode == kelLevels::Unlimited) {
         if (profile) {
             profile->unlimitedsafscore = score->total;
             std::int32_t& best = profile->bestUnlimitedScore(profile->unlimitedmode);
