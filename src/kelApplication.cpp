@@ -2293,6 +2293,7 @@ struct kelNoticeButton {
     float seconds;
     bool clockRuns;  // the PDA clock runs again
     bool hintOn;     // and the hint button is enabled
+    void (kelApplication::*then)() = nullptr;  // what play goes on with
 };
 
 const kelNoticeButton kNoticeButtons[] = {
@@ -2305,6 +2306,12 @@ const kelNoticeButton kNoticeButtons[] = {
     {u"unlimitedModesUnlockedOkBtn", &A::unlimitedModesUnlockedDlg, 0.15f, false, false},
     {u"allSpecialItemsFoundOkBtn", &A::allSpecialItemsFoundDlg, 0.15f, false, false},
     {u"randomClickingOkBtn", &A::randomClickingDlg, 0.15f, false, false},
+    {u"nextBonusGameYesBtn", &A::nextBonusGameLevelDlg, 0.0f, false, false, &A::startBonusLevel},
+    {u"skipPuzzleNoBtn", &A::skipPuzzleDlg, 0.0f, false, false},
+    {u"itemsPickedSolvePuzzleBtn", &A::itemsPickedSolvePuzzleDlg, 0.0f, false, false, &A::continueAfterSearch},
+    {u"allObjectsPickedUnlimitedOkBtn", &A::allObjectsPickedUnlimitedDlg, 0.0f, false, false, &A::continueAfterSearch},
+    {u"allObjectsFoundUnlimitedOkBtn", &A::allObjectsFoundUnlimitedDlg, 0.0f, false, false, &A::finishUnlimitedScene},
+    {u"perfectInvestigationSolveBtn", &A::perfectInvestigationDlg, 0.0f, false, false, &A::continueAfterSearch},
     {u"howToPlayISpyOkBtn", &A::howToPlayISpyDlg, 0.15f, true, true},
     {u"howToPlayTileGameOkBtn", &A::howToPlayTileGameDlg, 0.15f, true, false},
     {u"howToPlayTileRotGameOkBtn", &A::howToPlayTileRotGameDlg, 0.15f, true, false},
@@ -2362,6 +2369,7 @@ void dismissNotice(A& a, const kelNoticeButton& row) {
     if (row.dialog) a.hideDialog(a.*row.dialog, row.seconds);
     if (row.clockRuns) runClock(a);
     if (a.pda && row.hintOn) a.pda->setButtonEnabled(0, true);
+    if (row.then) (a.*row.then)();
 }
 
 // A dialog closed with what comes after it; a dialog the data lacks cannot
@@ -2572,11 +2580,6 @@ const kelActionButton kDirectButtons[] = {
          beginUnlimited(a, kelGameModes::BonusGame);
          startBonusGame(a, true);
      }},
-    {u"nextBonusGameYesBtn", [](A& a) {
-         a.hideDialog(a.nextBonusGameLevelDlg, 0.0f);
-         a.setHudActive(true);
-         a.startBonusLevel();
-     }},
     {u"nextBonusGameNoBtn", [](A& a) {
          a.hideDialog(a.nextBonusGameLevelDlg, 0.0f);
          a.setHudActive(true);
@@ -2629,10 +2632,6 @@ const kelActionButton kDirectButtons[] = {
          a.setHudActive(true);
          a.skipPuzzle();
      }},
-    {u"skipPuzzleNoBtn", [](A& a) {
-         a.hideDialog(a.skipPuzzleDlg, 0.0f);
-         a.setHudActive(true);
-     }},
     // Notices and questions of play.
     {u"gameLostOkBtn", [](A& a) {
          hideThen(a, a.gameLostDlg, 0.15f, &A::rollBackLostLevel);
@@ -2666,25 +2665,10 @@ const kelActionButton kDirectButtons[] = {
          a.gotoState(7, true);
          a.countCompletedScene();
      }},
-    {u"itemsPickedSolvePuzzleBtn", [](A& a) {
-         a.hideDialog(a.itemsPickedSolvePuzzleDlg, 0.0f);
-         a.setHudActive(true);
-         a.continueAfterSearch();
-     }},
     {u"itemsPickedSolveContinueBtn", [](A& a) {
          a.updateSolveButton();
          a.hideDialog(a.itemsPickedSolvePuzzleDlg, 0.0f);
          a.setHudActive(true);
-     }},
-    {u"allObjectsPickedUnlimitedOkBtn", [](A& a) {
-         a.hideDialog(a.allObjectsPickedUnlimitedDlg, 0.0f);
-         a.setHudActive(true);
-         a.continueAfterSearch();
-     }},
-    {u"allObjectsFoundUnlimitedOkBtn", [](A& a) {
-         a.hideDialog(a.allObjectsFoundUnlimitedDlg, 0.0f);
-         a.setHudActive(true);
-         a.finishUnlimitedScene();
      }},
     {u"pdaSolveBtn", [](A& a) { a.continueAfterSearch(); }},
     {u"pdaUndoBtn", [](A&) {}},
@@ -2698,11 +2682,6 @@ const kelActionButton kDirectButtons[] = {
          a.hideDialog(a.mahjongGameNoMoreMovesDlg, 0.0f);
          a.setHudActive(true);
          if (a.activeScene == 16) shuffleBoard(a, true);
-     }},
-    {u"perfectInvestigationSolveBtn", [](A& a) {
-         a.hideDialog(a.perfectInvestigationDlg, 0.0f);
-         a.setHudActive(true);
-         a.continueAfterSearch();
      }},
     {u"placeObjectsFoundOkBtn", [](A& a) { a.gotoState(7, true); }},
     // Leaving and the in-game menu.

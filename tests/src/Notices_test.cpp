@@ -299,28 +299,32 @@ TEST_F(Notices, TheInGameMenuPausesOffersHelpOptionsAndTheWayOut) {
         app.onButtonClicked(u"pdaMenuBtn");
         game.advance(12);
     };
-    menu();
-    EXPECT_TRUE(open(&A::menuDialog));
-    EXPECT_FALSE(hudOn());
-    press(u"menuResumeGameBtn");
-    EXPECT_FALSE(open(&A::menuDialog));
-    EXPECT_TRUE(hudOn());
-
-    // The help page of the word search, closed by its done button.
-    menu();
-    press(u"menuIntructionsBtn");
-    EXPECT_FALSE(open(&A::menuDialog));
-    EXPECT_TRUE(open(&A::helpDlg8));
-    press(u"helpDoneBtn8");
-    EXPECT_FALSE(open(&A::helpDlg8));
-    EXPECT_TRUE(hudOn());
-
-    menu();
-    press(u"menuOptionsBtn");
-    EXPECT_TRUE(open(&A::inGameOptionsDlg));
-    press(u"inGameOptionsCancelBtn");
-    EXPECT_FALSE(open(&A::inGameOptionsDlg));
-    EXPECT_TRUE(hudOn());
+    // From the menu: back to the game, the word search's help page, the options.
+    const struct {
+        const char16_t* choice;
+        Dialog opens;  // null: none
+        const char16_t* close;
+        bool menuStays;  // the options open over the menu
+    } choices[] = {
+        {u"menuResumeGameBtn", nullptr, nullptr, false},
+        {u"menuIntructionsBtn", &A::helpDlg8, u"helpDoneBtn8", false},
+        {u"menuOptionsBtn", &A::inGameOptionsDlg, u"inGameOptionsCancelBtn", true},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(kel::toUtf8(c.choice));
+        menu();
+        EXPECT_TRUE(open(&A::menuDialog));
+        EXPECT_FALSE(hudOn());
+        press(c.choice);
+        if (c.opens) {
+            EXPECT_TRUE(open(c.opens));
+            press(c.close);
+            EXPECT_FALSE(open(c.opens));
+        }
+        EXPECT_EQ(open(&A::menuDialog), c.menuStays);
+        if (c.menuStays) press(u"menuResumeGameBtn");
+        EXPECT_TRUE(hudOn());
+    }
 
     // Staying, with "leave at once" ticked; the next time the menu leaves at once.
     menu();
