@@ -2433,14 +2433,14 @@ void resumeWithOptions(A& a, bool apply) {
 
 // The level's time limit: the level's of the mission, 900 s without the mission.
 void setMissionLevelTime(A& a) {
-    if (!a.pda || !a.pda->clock || !a.profile) return;
+    if (!a.pda || !a.pda->clock) return;
     kelClock& clock = *a.pda->clock;
-    if (xuiNode* node = kelMissions::missionAt(a.missions, a.profile->mission - 1)) {
-        auto* mission = dynamic_cast<kelMissionLevels*>(node);
-        if (auto* level = mission ? dynamic_cast<kelLevel*>(mission->levelAt(a.profile->level - 1)) : nullptr)
-            clock.limit = static_cast<float>(level->time);
-    } else {
-        clock.limit = 900.0f;
+    if (a.profile) {
+        xuiNode* mission = kelMissions::missionAt(a.missions, a.profile->mission - 1);
+        auto* levels = dynamic_cast<kelMissionLevels*>(mission);
+        auto* level = levels ? dynamic_cast<kelLevel*>(levels->levelAt(a.profile->level - 1)) : nullptr;
+        if (!mission) clock.limit = 900.0f;
+        else if (level) clock.limit = static_cast<float>(level->time);
     }
     clock.setElapsed(0.0f);
 }

@@ -382,6 +382,18 @@ TEST_F(Notices, ShufflesAndSkipsChargeWhereTheyShould) {
     EXPECT_FALSE(open(&A::skipPuzzleDlg));
 }
 
+TEST_F(Notices, TheMissionSummaryRestartsTheClockWithTheLevelsTime) {
+    kelClock& clock = *app.pda->clock;
+    clock.limit = 123.0f;
+    clock.setElapsed(40.0f);
+    player.mission = 99;  // beyond the last mission
+    player.level = 3;
+    app.onButtonClicked(u"missionSummaryBtnOk");
+    EXPECT_EQ(clock.limit, 900.0f);
+    EXPECT_EQ(clock.elapsed, 0.0f);
+    EXPECT_EQ(player.level, 1);
+}
+
 TEST_F(Notices, RestartsAreAskedAndTheFirstRestartIsExplained) {
     player.isunlimitedsafunlocked = player.isunlimitedbonusunlocked = true;
     player.isunlimitedsafrestarted = player.isunlimitedbonusrestarted = true;
