@@ -2811,7 +2811,8 @@ const kelActionButton kLaterButtons[] = {
              runClock(a);
          }
          if (!a.matchThreeGame) return;
-         hideNode(nodeAs<xuiControl>(kelFindNodeByNameAndType(u"match3_help_db2", xuiNodeType::Container, a.matchThreeGame)));
+         xuiNode* bubble = kelFindNodeByNameAndType(u"match3_help_db2", xuiNodeType::Container, a.matchThreeGame);
+         hideNode(nodeAs<xuiControl>(bubble));
          a.matchThreeGame->continueAfterHelp();
      }},
     {u"bonusLevelUnlockedContinueBtn", [](A& a) {
@@ -2869,27 +2870,27 @@ struct kelHowToPlay {
     bool clearsFlag;  // false: shown every time
 };
 
-const kelHowToPlay kHowToPlayEyeSpy{&kelPlayerProfile::isfirsttimeeyespy, &A::howToPlayISpyDlg, u"howToPlayISpyOkBtn", true};
-const kelHowToPlay kHowToPlayTileSwap{&kelPlayerProfile::isfirsttimetilegame, &A::howToPlayTileGameDlg,
-                                      u"howToPlayTileGameOkBtn", true};
-const kelHowToPlay kHowToPlayTileRotation{&kelPlayerProfile::isfirsttimetilerotgame, &A::howToPlayTileRotGameDlg,
-                                          u"howToPlayTileRotGameOkBtn", true};
-const kelHowToPlay kHowToPlayWordSearch{&kelPlayerProfile::isfirsttimewordsearchgame, &A::howToPlayWordSearchGameDlg,
-                                        u"howToPlayWordSearchGameOkBtn", true};
-const kelHowToPlay kHowToPlayPairs{&kelPlayerProfile::isfirsttimematchtwogame, &A::howToPlayMatchTwoGameDlg,
-                                   u"howToPlayMatchTwoGameOkBtn", true};
-const kelHowToPlay kHowToPlayBlockPuzzle{&kelPlayerProfile::isfirsttimeblockpuzzlegame, &A::howToPlayBlockPuzzleGameDlg,
-                                         u"howToPlayBlockPuzzleGameOkBtn", true};
-const kelHowToPlay kHowToPlayMahjong{&kelPlayerProfile::firstTimeMahjong, &A::howToPlayMahjongGameDlg,
-                                     u"howToPlayMahjongGameOkBtn", true};
-const kelHowToPlay kHowToPlaySimonSays{&kelPlayerProfile::isfirsttimesimonsaysgame, nullptr,
-                                       u"howToPlaySimonSaysGameOkBtn", true};
-const kelHowToPlay kHowToPlayJigsaw{&kelPlayerProfile::isfirsttimejigsaw, &A::howToPlayJigSawDlg,
-                                    u"howToPlayJigSawGameOkBtn", true};
-const kelHowToPlay kHowToPlaySpotDiff{&kelPlayerProfile::isfirsttimestdgame, &A::howToPlaySTDGameDlg,
-                                      u"howToPlaySTDGameOkBtn", false};
-const kelHowToPlay kHowToPlayPlace{&kelPlayerProfile::isfirsttimeplacegame, &A::howToPlayPlaceGameDlg,
-                                   u"howToPlayPogGameOkBtn", false};
+// The games in the order of the table below.
+struct kelHowToPlayGame {
+    enum : std::size_t {
+        EyeSpy, TileSwap, TileRotation, WordSearch, Pairs, BlockPuzzle, Mahjong, SimonSays, Jigsaw, SpotDiff, Place
+    };
+};
+
+using P = kelPlayerProfile;
+const kelHowToPlay kHowToPlay[] = {
+    {&P::isfirsttimeeyespy, &A::howToPlayISpyDlg, u"howToPlayISpyOkBtn", true},
+    {&P::isfirsttimetilegame, &A::howToPlayTileGameDlg, u"howToPlayTileGameOkBtn", true},
+    {&P::isfirsttimetilerotgame, &A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn", true},
+    {&P::isfirsttimewordsearchgame, &A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn", true},
+    {&P::isfirsttimematchtwogame, &A::howToPlayMatchTwoGameDlg, u"howToPlayMatchTwoGameOkBtn", true},
+    {&P::isfirsttimeblockpuzzlegame, &A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn", true},
+    {&P::firstTimeMahjong, &A::howToPlayMahjongGameDlg, u"howToPlayMahjongGameOkBtn", true},
+    {&P::isfirsttimesimonsaysgame, nullptr, u"howToPlaySimonSaysGameOkBtn", true},
+    {&P::isfirsttimejigsaw, &A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn", true},
+    {&P::isfirsttimestdgame, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn", false},
+    {&P::isfirsttimeplacegame, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn", false},
+};
 
 // True when the instructions opened (or, without their dialog, were passed
 // as if read). Otherwise the game starts at once with the HUD on, except the
@@ -2905,8 +2906,9 @@ bool showHowToPlayOnce(A& a, const kelHowToPlay& game, bool due) {
     return true;
 }
 
-bool showHowToPlayOnce(A& a, const kelHowToPlay& game) {
-    return showHowToPlayOnce(a, game, a.profile && a.profile->*game.flag);
+bool showHowToPlayOnce(A& a, std::size_t game) {
+    const kelHowToPlay& row = kHowToPlay[game];
+    return showHowToPlayOnce(a, row, a.profile && a.profile->*row.flag);
 }
 
 }  // namespace
@@ -2919,24 +2921,24 @@ void kelApplication::showNotice(kelLeaveDialog* dialog, kelDialogFadeKind kind, 
 void kelApplication::showHowToPlayEyeSpyOnce() {
     const bool due = profile && profile->isfirsttimeeyespy && !profile->playingUnlimited;
     if (due) fadeDelay = 0.0f;
-    showHowToPlayOnce(*this, kHowToPlayEyeSpy, due);
+    showHowToPlayOnce(*this, kHowToPlay[kelHowToPlayGame::EyeSpy], due);
 }
 
-void kelApplication::showHowToPlayTileSwapOnce() { showHowToPlayOnce(*this, kHowToPlayTileSwap); }
-void kelApplication::showHowToPlayTileRotationOnce() { showHowToPlayOnce(*this, kHowToPlayTileRotation); }
-void kelApplication::showHowToPlayWordSearchOnce() { showHowToPlayOnce(*this, kHowToPlayWordSearch); }
-void kelApplication::showHowToPlayPairsOnce() { showHowToPlayOnce(*this, kHowToPlayPairs); }
-void kelApplication::showHowToPlayBlockPuzzleOnce() { showHowToPlayOnce(*this, kHowToPlayBlockPuzzle); }
+void kelApplication::showHowToPlayTileSwapOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::TileSwap); }
+void kelApplication::showHowToPlayTileRotationOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::TileRotation); }
+void kelApplication::showHowToPlayWordSearchOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::WordSearch); }
+void kelApplication::showHowToPlayPairsOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::Pairs); }
+void kelApplication::showHowToPlayBlockPuzzleOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::BlockPuzzle); }
 
 void kelApplication::showHowToPlayMahjongOnce() {
     // Seen before: the board comes in at once; else the dialog's OK brings it.
-    if (!showHowToPlayOnce(*this, kHowToPlayMahjong) && mahjongGame) mahjongGame->startIntro();
+    if (!showHowToPlayOnce(*this, kelHowToPlayGame::Mahjong) && mahjongGame) mahjongGame->startIntro();
 }
 
-void kelApplication::showHowToPlaySimonSaysOnce() { showHowToPlayOnce(*this, kHowToPlaySimonSays); }
-void kelApplication::showHowToPlayJigsawOnce() { showHowToPlayOnce(*this, kHowToPlayJigsaw); }
-void kelApplication::showHowToPlaySpotDiffOnce() { showHowToPlayOnce(*this, kHowToPlaySpotDiff); }
-void kelApplication::showHowToPlayPlaceOnce() { showHowToPlayOnce(*this, kHowToPlayPlace); }
+void kelApplication::showHowToPlaySimonSaysOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::SimonSays); }
+void kelApplication::showHowToPlayJigsawOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::Jigsaw); }
+void kelApplication::showHowToPlaySpotDiffOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::SpotDiff); }
+void kelApplication::showHowToPlayPlaceOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::Place); }
 
 void kelApplication::showHowToPlayFinalJigsaw() {
     setHudActive(false);
@@ -2946,8 +2948,10 @@ void kelApplication::showHowToPlayFinalJigsaw() {
 void kelApplication::showHowToPlayFinalPuzzle(std::int32_t stage) {
     if (stage == 0) {
         if (pda) {
-            for (std::int32_t label : {kelPdaValueLabel::RoundsLeft, kelPdaValueLabel::ItemsData})
-                if (pda->valueLabels[label]) pda->valueLabels[label]->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, false);
+            for (std::int32_t label : {kelPdaValueLabel::RoundsLeft, kelPdaValueLabel::ItemsData}) {
+                if (xuiLabel* shown = pda->valueLabels[label])
+                    shown->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, false);
+            }
         }
         setHudActive(false);
         // The silhouettes have no instructions of their own.
@@ -3045,7 +3049,8 @@ void kelApplication::onSpecialItem1Collected() {
     if (allFound && score) score->setTotal(score->total + score->constants.kUnlockedUnlimited);
     closePopups();
     setHudActive(false);
-    showDialog(unlockNow ? unlimitedModesUnlockedDlg : allFound ? allSpecialItemsFoundDlg : specialItem1FoundDlg, 1, 0.2f);
+    if (unlockNow) showDialog(unlimitedModesUnlockedDlg, 1, 0.2f);
+    else showDialog(allFound ? allSpecialItemsFoundDlg : specialItem1FoundDlg, 1, 0.2f);
 }
 
 void kelApplication::onSpecialItem2Collected() {
