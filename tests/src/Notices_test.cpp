@@ -61,6 +61,12 @@ protected:
         game.advance(12);
     }
     bool open(Dialog dialog) const { return GameKit::dialogState(app.*dialog) == kelDialogOpenState::Open; }
+    // The application asked for a notice, its fade run out: whether it is open.
+    bool opened(void (A::*show)(), Dialog dialog) {
+        (app.*show)();
+        game.advance(12);
+        return open(dialog);
+    }
     // The scene takes input: the HUD is on.
     bool hudOn() const { return app.sceneContainer(app.activeScene)->hasFlags(xuiNodeFlags::Events); }
     bool clockRuns() const { return app.pda->clock->hasFlags(xuiNodeFlags::Update); }
@@ -175,9 +181,7 @@ TEST_F(Notices, TheFinaleExplainsEachStageAndTheCompletedJigsawLeadsOn) {
     EXPECT_TRUE(hudOn());
     EXPECT_TRUE(clockRuns());
 
-    app.showFinalJigsawComplete();
-    game.advance(12);
-    EXPECT_TRUE(open(&A::finalJigSawGameCompleteDlg));
+    EXPECT_TRUE(opened(&A::showFinalJigsawComplete, &A::finalJigSawGameCompleteDlg));
     EXPECT_EQ(player.finalpuzzle, 1);
     press(u"finalJigSawGameCompleteBtn");
     EXPECT_EQ(app.currentScreen, 25);
@@ -214,9 +218,7 @@ TEST_F(Notices, TheSearchSceneExplainsItselfThenHintsOnceWhenThePlayerWaits) {
     EXPECT_TRUE(player.isfirsttimehintunlimited);
     press(u"eyeSpyHintOkBtn");
     EXPECT_FALSE(open(&A::eyeSpyHintDlg));
-    app.showEyeSpyHintOnce();
-    game.advance(12);
-    EXPECT_FALSE(open(&A::eyeSpyHintDlg));
+    EXPECT_FALSE(opened(&A::showEyeSpyHintOnce, &A::eyeSpyHintDlg));
     // In unlimited play once more, but never over another dialog.
     player.playingUnlimited = true;
     app.showDialog(app.randomClickingDlg, 1, 0.2f);
@@ -224,31 +226,21 @@ TEST_F(Notices, TheSearchSceneExplainsItselfThenHintsOnceWhenThePlayerWaits) {
     app.showEyeSpyHintOnce();
     EXPECT_TRUE(player.isfirsttimehintunlimited);
     press(u"randomClickingOkBtn");
-    app.showEyeSpyHintOnce();
-    game.advance(12);
-    EXPECT_TRUE(open(&A::eyeSpyHintDlg));
+    EXPECT_TRUE(opened(&A::showEyeSpyHintOnce, &A::eyeSpyHintDlg));
     press(u"eyeSpyHintOkBtn");
     player.playingUnlimited = false;
 
     // The charms' hint while sets are still to find; not once all are found.
-    app.showFindSpecialItemsHint();
-    game.advance(12);
-    EXPECT_TRUE(open(&A::findHiddenSpecialItemsDlg));
+    EXPECT_TRUE(opened(&A::showFindSpecialItemsHint, &A::findHiddenSpecialItemsDlg));
     press(u"findHiddenSpecialItemsOkBtn");
     EXPECT_TRUE(hudOn());
     area->objectList->resetSlots();
-    app.showFindSpecialItemsHint();
-    game.advance(12);
-    EXPECT_FALSE(open(&A::findHiddenSpecialItemsDlg));
+    EXPECT_FALSE(opened(&A::showFindSpecialItemsHint, &A::findHiddenSpecialItemsDlg));
 
     // A hidden item's notice once; all found as a popup that leaves the HUD on.
-    app.showHiddenItemFoundOnce();
-    game.advance(12);
-    EXPECT_TRUE(open(&A::hiddenItemFoundDlg));
+    EXPECT_TRUE(opened(&A::showHiddenItemFoundOnce, &A::hiddenItemFoundDlg));
     press(u"foundHiddentItemOkBtn");
-    app.showHiddenItemFoundOnce();
-    game.advance(12);
-    EXPECT_FALSE(open(&A::hiddenItemFoundDlg));
+    EXPECT_FALSE(opened(&A::showHiddenItemFoundOnce, &A::hiddenItemFoundDlg));
     app.showAllHiddenItemsFound();
     EXPECT_TRUE(open(&A::allHiddenItemsFoundDlg));
     EXPECT_TRUE(hudOn());
@@ -268,12 +260,12 @@ TEST_F(Notices, SpecialItemNoticesTellOfTheCharmsAndOfTheModesUnlocked) {
     game.advance(12);
     EXPECT_FALSE(open(&A::specialItem1FoundDlg));
     // With the modes open already, the first charm clears its flag quietly.
-    kelMirelunePlayerProfile opened;
-    play(opened);
-    opened.isunlimitedsafunlocked = opened.isunlimitedbonusunlocked = true;
+    kelMirelunePlayerProfile unlocked;
+    play(unlocked);
+    unlocked.isunlimitedsafunlocked = unlocked.isunlimitedbonusunlocked = true;
     collected();
     game.advance(12);
-    EXPECT_FALSE(opened.isfirsttimefoundspecialitem1);
+    EXPECT_FALSE(unlocked.isfirsttimefoundspecialitem1);
     EXPECT_FALSE(open(&A::specialItem1FoundDlg));
 
     // The second kind: every item of both kinds unlocks the modes, with the bonus.
@@ -281,9 +273,7 @@ TEST_F(Notices, SpecialItemNoticesTellOfTheCharmsAndOfTheModesUnlocked) {
     player.specialitem1 = player.specialItem1Total;
     ASSERT_NE(app.score, nullptr);
     const std::int32_t total = app.score->total;
-    app.onSpecialItem2Collected();
-    game.advance(12);
-    EXPECT_TRUE(open(&A::unlimitedModesUnlockedDlg));
+    EXPECT_TRUE(opened(&A::onSpecialItem2Collected, &A::unlimitedModesUnlockedDlg));
     EXPECT_TRUE(player.isunlimitedsafunlocked && player.isunlimitedbonusunlocked);
     EXPECT_EQ(app.score->total, total + app.score->constants.kUnlockedUnlimited);
     press(u"unlimitedModesUnlockedOkBtn");
@@ -416,16 +406,12 @@ TEST_F(Notices, RestartsAreAskedAndTheFirstRestartIsExplained) {
     }
 
     player.isfirsttimerestartgame = true;
-    app.showRestartGameDialog();
-    game.advance(12);
-    EXPECT_TRUE(open(&A::restartGameDlg));
+    EXPECT_TRUE(opened(&A::showRestartGameDialog, &A::restartGameDlg));
     EXPECT_FALSE(player.isfirsttimerestartgame);
     press(u"restartGameNoBtn");
 
     player.isfirsttimerestartgame = true;
-    app.showFirstTimeRestartNotice();
-    game.advance(12);
-    EXPECT_TRUE(open(&A::firstTimeRestartGameDlg));
+    EXPECT_TRUE(opened(&A::showFirstTimeRestartNotice, &A::firstTimeRestartGameDlg));
     press(u"firstTimeRestartGameOkBtn");
     EXPECT_FALSE(open(&A::firstTimeRestartGameDlg));
     EXPECT_FALSE(player.isfirsttimerestartgame);
