@@ -9,6 +9,8 @@
 #include "engine/xuiButton.h"
 #include "engine/xuiCheckbox.h"
 #include "engine/xuiLabel.h"
+#include "engine/xuiSlider.h"
+#include "platform/audio/Audio.h"
 #include "src/kelClock.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyPlaylist.h"
@@ -34,6 +36,7 @@ protected:
         SampleDisplayTest::SetUp();
         if (IsSkipped()) return;
         attachDisplay(app);
+        app.loadOptions();
         game.loadMainDocument();
         ASSERT_NE(app.pda, nullptr);
         ASSERT_NE(app.pda->clock, nullptr);
@@ -315,6 +318,25 @@ TEST_F(Notices, TheInGameMenuPausesOffersHelpOptionsAndTheWayOut) {
         if (c.menuStays) press(u"menuResumeGameBtn");
         EXPECT_TRUE(hudOn());
     }
+
+    // The options of the game in play: what the controls show plays and is kept.
+    menu();
+    press(u"menuOptionsBtn");
+    xuiControl* panel = app.inGameOptionsDlg->fadeControl();
+    auto* music = dynamic_cast<xuiSlider*>(kelFindNodeByNameAndType(u"slidermusic", xuiNodeType::Slider, panel));
+    auto* relaxed = dynamic_cast<xuiCheckbox*>(kelFindNodeByNameAndType(u"checkboxrelaxed", xuiNodeType::Checkbox, panel));
+    ASSERT_TRUE(music && relaxed);
+    music->setValue(25);
+    relaxed->setState(xuiCheckboxState::On);
+    press(u"inGameOptionsOkBtn");
+    EXPECT_FALSE(open(&A::inGameOptionsDlg));
+    EXPECT_EQ(app.options.soundmusic, 25);
+    EXPECT_EQ(BASS_GetConfig(BASS_CONFIG_GVOL_STREAM), 25u);
+    EXPECT_TRUE(app.options.relaxedmode);
+    EXPECT_TRUE(app.pda->relaxedMode);
+    EXPECT_EQ(game.savedFile("options.vko"), app.options.serialize());
+    EXPECT_TRUE(hudOn());
+    press(u"menuResumeGameBtn");
 
     // Staying, with "leave at once" ticked; the next time the menu leaves at once.
     menu();
