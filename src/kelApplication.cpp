@@ -38,6 +38,7 @@
 #include "engine/xuiFrame.h"
 #include "platform/audio/Audio.h"
 #include "src/kelAllButton.h"
+#include "src/kelButtonFade.h"
 #include "src/kelBlockPuzzleGame.h"
 #include "src/kelClock.h"
 #include "src/kelEditBox.h"
@@ -45,6 +46,7 @@
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelFormat.h"
 #include "src/kelFinalJigSawGame.h"
 #include "src/kelFinalPuzzle.h"
 #include "src/kelFinalPuzzleScrollItemBox.h"
@@ -77,6 +79,7 @@
 #include "src/kelImage.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelPauseButton.h"
+#include "src/kelPickingTraversal.h"
 #include "src/kelPlaceGame.h"
 #include "src/kelPlayerOnList.h"
 #include "src/kelQuitButton.h"
@@ -1125,12 +1128,12 @@ void kelApplication::setFullscreen(bool full) {
 void kelApplication::updatePerFrameCursor() {
     if (!cursor || fadeInProgress) return;
     xuiPoint mouse = xuiGetMousePosition();
-    xuiPickingTraversal picking;
+    kelPickingTraversal picking;
     xuiControl* picked = picking.pickSafe(-1, &root, mouse.x, mouse.y);
     bool throughUse = false;
     if (picked && picked->isA(xuiNodeType::Use)) {
         xuiControl* shown = static_cast<xuiUse*>(picked)->getControl();
-        xuiPickingTraversal inner;
+        kelPickingTraversal inner;
         picked = shown ? inner.pickSafe(-1, shown, mouse.x, mouse.y) : nullptr;
         throughUse = true;
     }
@@ -1676,8 +1679,12 @@ void kelApplication::onFadeFinished(bool fadedIn) {
 }
 
 void kelApplication::showMapNotices() {
-    // The day's picture on the map comes with the map itself; these are the notices.
-    if (!profile || profile->playingUnlimited) return;
+    if (!profile) return;
+    if (profile->playingUnlimited) {
+        const bool finished = profile->isunlimitedsaffinish || profile->isunlimitedbonusfinish;
+        if (map) map->showDay(0, finished ? 0.1f : 0.5f, previousScreen == 6);
+        return;
+    }
     if (profile->isfirsttimemap && profile->level == 1) {
         if (auto* name = nodeAs<xuiLabel>(kelFindNodeByNameAndType(u"missionplayername", xuiNodeType::Label, mainDocument)))
             name->setText(profile->username);
@@ -1691,6 +1698,8 @@ void kelApplication::showMapNotices() {
     } else if (profile->isnewmissionlevel && profile->level > 1) {
         profile->isnewmissionlevel = false;
         showBeginLevel();
+    } else {
+        showLevelDay();
     }
 }
 
@@ -1791,6 +1800,7 @@ void kelApplication::setScene(kelSceneId scene) {
     switch (scene) {
     case 1:
         if (old != 0) saveCurrentPlayer(true);
+        setShown(pda, false);  // the menu has no panel; the map and the scenes show it
         playMusicTheme(1);
         releaseGamesExcept(0);
         if (old == 0 && mainMenu) mainMenu->fadeIn();
@@ -1841,14 +1851,409 @@ void kelApplication::storeSceneProgress() {
 
 // ---- achievements, levels, the map and the game modes ------------------------
 
-void kelApplication::showAchievementPopup(std::int32_t) {}
-void kelApplication::onPerfectSearch() {}
-void kelApplication::countCompletedScene() {}
-bool kelApplication::allSpecialItemsCollected() const { return false; }
-void kelApplication::recountLevelObjects() {}
-void kelApplication::foldLevelTimeIntoProfile() {}
-void kelApplication::rollBackLostLevel() {}
-void kelApplication::finishUnlimitedScene() {}
+namespace {
+
+// Update and render only: the events flag stays as it is.
+void setDrawn(xuiNode* node, bool on) {
+    if (node) node->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, on);
+}
+
+// Every child container of the panel hidden; its other children stay.
+void hideChildContainers(xuiContainer* panel) {
+    for (std::int32_t i = 0; panel && i < panel->childCount(); ++i) {
+        xuiControl* child = panel->childAt(i);
+        if (child && child->isA(xuiNodeType::Container)) setShown(child, false);
+    }
+}
+
+// The picture of an achievement in a panel; null for an index without one.
+xuiNode* achievementPicture(xuiNode* panel, std::int32_t index) {
+    const char16_t* name = kelAchievementName(index);
+    return name ? kelFindNodeByNameAndType(name, xuiNodeType::Container, panel) : nullptr;
+}
+
+void setClockLimit(kelPda* pda, float seconds) {
+    if (pda && pda->clock) pda->clock->limit = seconds;
+}
+
+void slideBarsDown(kelPda* pda) {
+    for (std::int32_t bar = 0; bar < 3; ++bar) pda->slideBarDown(0.0f, bar);
+}
+
+}  // namespace
+
+void kelApplication::showModeCounters(float elapsed, std::int32_t total) {
+    if (!pda) return;
+    if (pda->clock) {
+        pda->clock->limit = 0.0f;
+        pda->clock->setElapsed(elapsed);
+    }
+    if (score) score->setTotal(total);
+}
+
+void kelApplication::hidePdaItemTotals() {
+    if (!pda) return;
+    for (std::int32_t index : {kelPdaValueLabel::SceneItems, kelPdaValueLabel::TotalItems}) setDrawn(pda->valueLabels[index], false);
+    pda->updateValueLabel(kelPdaValueLabel::All);
+}
+
+void kelApplication::showAchievementPopup(std::int32_t index) {
+    // Anywhere else the achievement waits in the queue for the map.
+    if (!achievementUnlockedPopupDlg || activeScene != 4 || dialogState != 0) return;
+    xuiContainer* panel = xuiContainer::fromNode(panelOf(achievementUnlockedPopupDlg));
+    hideChildContainers(panel);
+    setDrawn(achievementPicture(panel, index), true);
+    achievementUnlockedPopupDlg->showTimed();
+}
+
+void kelApplication::onPerfectSearch() {
+    if (pda) pda->setClockStopped(true);
+    if (profile && ++profile->totalperfectsearches == 15) unlockAchievement(5);
+    if (dialogState != 0 || !perfectSearchBonusDlg) return;
+    for (const kelLeaveDialog* popup : {rankUpDlg, achievementUnlockedPopupDlg})
+        if (popup && popup->state == kelDialogOpenState::Open) return;
+    suspendFloatingPoints(true, false);
+    perfectSearchBonusDlg->showTimed();
+}
+
+void kelApplication::countCompletedScene() {
+    if (!profile) return;
+    if (++profile->totalscenescompleted >= 50) unlockAchievement(2);
+    if (profile->leveltime <= 120.0f && !options.relaxedmode) unlockAchievement(8);
+}
+
+bool kelApplication::allSpecialItemsCollected() const {
+    return profile && profile->specialitem1 == profile->specialItem1Total &&
+           profile->specialitem2 == profile->specialItem2Total;
+}
+
+std::int32_t kelApplication::levelObjectCount() const {
+    return currentLevel ? currentLevel->objects : kelLevel::kObjectsPerScene;
+}
+
+void kelApplication::recountLevelObjects() {
+    if (!profile) return;
+    const std::int32_t left = map ? map->showSceneCounts(currentLevel, 0) : 0;
+    const std::int32_t scenes = currentLevel ? static_cast<std::int32_t>(currentLevel->scenes.size()) : 0;
+    const std::int32_t objects = currentLevel ? currentLevel->objects : 0;
+    profile->objects = std::max(0, left + objects - kelLevel::kObjectsPerScene * scenes);
+}
+
+void kelApplication::foldLevelTimeIntoProfile() {
+    if (!pda || !pda->clock || !profile) return;
+    profile->leveltime = pda->clock->elapsed;
+    profile->time += profile->leveltime;
+    if (!score) return;
+    const std::int32_t left = static_cast<std::int32_t>(pda->clock->limit) - static_cast<std::int32_t>(profile->leveltime);
+    profile->levelTimeBonus = options.relaxedmode ? 0 : left * score->constants.kLevelTimeBonus;
+}
+
+void kelApplication::showLevelDay() {
+    if (map && currentLevel) map->showDay(currentLevel->mapbg, 0.5f, true);
+}
+
+void kelApplication::showMapTextPanel() {
+    if (pda && profile)
+        pda->showTextPanelSliding(profile->playingUnlimited ? kelPdaTextPanel::MapUnlimited : kelPdaTextPanel::Map);
+}
+
+void kelApplication::afterStartMissionDialog() {
+    if (!profile) return;
+    if (profile->gamesplayed == 0) {
+        showHowToPlayGameDialog();
+        profile->isfirsttimemap = false;
+        return;
+    }
+    setHudActive(true);
+    profile->isfirsttimemap = false;
+    showLevelDay();
+}
+
+void kelApplication::onEndMissionDialogShown() {
+    if (!endMissionDlg) return;
+    // The final puzzle carries no completion sound in this build.
+    xuiControl* panel = panelOf(endMissionDlg);
+    if (auto* image = nodeAs<xuiImage>(kelFindNodeByNameAndType(u"endmissionimage", xuiNodeType::Image, panel))) {
+        image->setAlpha(0.0f);
+        setDrawn(image, true);
+        image->fadeTo(1.0f, 0.5f, 0.0f);
+        image->invalidate();
+    }
+    for (const char16_t* id : {u"endmissionlabel1", u"endmissionlabel2"}) {
+        auto* label = nodeAs<xuiLabel>(kelFindNodeByNameAndType(id, xuiNodeType::Label, panel));
+        if (!label) continue;
+        label->setAlpha(0.0f);
+        label->fadeTo(1.0f, 0.5f, 0.0f);
+        setDrawn(label, true);
+        label->invalidate();
+    }
+    if (auto* button = nodeAs<kelAllButton>(kelFindNodeByNameAndType(u"endmissionbutton", xuiNodeType::Button, panel))) {
+        kelStartButtonFade(button, 0.0f, 1.0f, 0.5f);
+        setShown(button, true);
+        button->invalidate();
+    }
+}
+
+void kelApplication::showCurrentLevelOnMap() { showLevelDay(); }
+
+bool kelApplication::takeLevelList(const std::u16string& path) {
+    // The current level points into the list it replaces.
+    currentLevel = nullptr;
+    levelList = nullptr;
+    levelListDocument = loadDocument(path);
+    if (levelListDocument)
+        levelList = nodeAs<kelLevels>(kelFindNodeByType(kelNodeType::Levels, levelListDocument.get()));
+    if (!levelList) levelListDocument.reset();
+    return levelList != nullptr;
+}
+
+void kelApplication::loadBonusLevel(std::int32_t number) { loadMatchThreeLevel(kelFormat(u"matchthree%02d.mtg", {number})); }
+
+void kelApplication::loadBonusSeries(bool restart) {
+    releaseLevelList();
+    if (!profile || !takeLevelList(u"unlimited.xui")) return;
+    levelList->shuffleOrder();
+    loadBonusLevel(profile->bonusgamelevel);
+    if (!pda) return;
+    const kelGameMode mode = profile->unlimitedmode;
+    showModeCounters(restart ? 0.0f : profile->unlimitedTime(mode), restart ? 0 : profile->unlimitedScore(mode));
+    pda->updateValueLabel(kelPdaValueLabel::All);
+}
+
+void kelApplication::startBonusLevel() {
+    if (!profile) return;
+    profile->bonusgamelevel = std::min(profile->bonusgamelevel + 1, profile->maxbonusgamelevel);
+    if (pda) pda->updateValueLabel(kelPdaValueLabel::All);
+    loadBonusLevel(profile->bonusgamelevel);
+    selectBonusLocation();
+    saveCurrentPlayer(false);
+    // The board already shown starts again with its new level.
+    const kelScreenId state = bonusGameState();
+    if (activeScene == sceneOfState(state)) startMiniGame(state);
+    gotoState(state);
+}
+
+void kelApplication::startUnlimited() {
+    if (!profile) return;
+    releaseLevelList();
+    if (!profile->playingUnlimited || !takeLevelList(u"unlimited.xui")) return;
+    if (searchArea) {
+        searchArea->clearListSlots();
+        searchArea->clearFindLog(true);
+    }
+    const kelGameMode mode = profile->unlimitedmode;
+    profile->unlimitedScore(mode) = 0;
+    profile->clearPickedLists(true);
+    profile->clearCompletedScenes(true);
+    std::vector<std::u16string> keys;
+    for (const auto& entry : profile->locationValues(mode)) keys.push_back(entry.first);
+    for (const std::u16string& key : keys) profile->setLocationValue(mode, key, 0);
+    const auto* levels = nodeAs<kelLevels>(levelList);
+    profile->initLocationValues(levels, mode);
+    profile->pickedobjectsunlimited = profile->sumLocationValues(mode);
+    if (map) {
+        map->markLevelsScenesDone(levelList, true);
+        map->showLocationValues(1, mode);
+    }
+    if (!pda) return;
+    if (pda->clock) pda->clock->setElapsed(0.0f);
+    if (score) score->setTotal(0);
+    hidePdaItemTotals();
+}
+
+void kelApplication::setClockForMissionLevel() {
+    if (!pda || !pda->clock || !profile) return;
+    const auto* mission = nodeAs<kelMissionLevels>(kelMissions::missionAt(missions, profile->mission - 1));
+    if (!mission) pda->clock->limit = 900.0f;
+    else if (const kelLevel* level = kelLevel::fromNode(mission->levelAt(profile->level - 1)))
+        pda->clock->limit = static_cast<float>(level->time);
+    pda->clock->setElapsed(0.0f);
+}
+
+void kelApplication::startAdventure() {
+    if (!profile) {
+        // Creating the player goes straight on into the adventure.
+        playerDialogOpensOptions = false;
+        playerDialogReturnsToMenu = false;
+        resetNewPlayerEntry(false);
+        return;
+    }
+    if (profile->isfirsttimerestartgame && profile->isgamerestarted) {
+        profile->isfirsttimerestartgame = false;
+        showRestartGameDialog();
+        return;
+    }
+    if (profile->isgamerestarted) {
+        resetAdventureProgress();
+        profile->isgamerestarted = false;
+        profile->score = 0;
+        profile->levelscore = 0;
+    }
+    profile->playingUnlimited = false;
+    const bool finale = profile->isfinaljigsaw || profile->isfinalpuzzle;
+    if (!finale) loadLevels(true);
+    if (profile->islevelsummary || profile->ismissionsummary) {
+        // The summary the player left is settled before the game goes on.
+        const bool level = profile->islevelsummary;
+        foldLevelTimeIntoProfile();
+        if (kelMireluneWinContainer* summary = level ? winContainer : winContainer2) summary->showSummary(options.relaxedmode);
+        recordHighScore();
+        if (level) {
+            profile->islevelsummary = false;
+            beginLevel(true);
+            return;
+        }
+        setClockForMissionLevel();
+        profile->level = 1;
+        profile->ismissionsummary = false;
+        leaveMissionSummary();
+        return;
+    }
+    if (!finale) {
+        if (currentLevel) resumeLevel();
+        return;
+    }
+    profile->finalpuzzle = 0;
+    loadFinalJigSawLevel(u"jigsaw.fjs");
+    gotoState(22);
+}
+
+void kelApplication::resumeLevel() {
+    if (!currentLevel) return;
+    if (!profile || !profile->isminigame) {
+        gotoState(7);
+        return;
+    }
+    startLevelMiniGame();
+    setClockLimit(pda, static_cast<float>(currentLevel->time));
+}
+
+void kelApplication::beginLevel(bool flag) { startLevel(flag, false); }
+
+void kelApplication::startLevel(bool crossfade, bool gameExtras) {
+    if (!pda || !profile) return;
+    if (pda->clock) {
+        if (currentLevel) pda->clock->limit = static_cast<float>(currentLevel->time);
+        pda->clock->setElapsed(0.0f);
+    }
+    profile->perfectsearch = 0;
+    profile->islevelsummary = false;
+    profile->ismissionsummary = false;
+    if (gameExtras) profile->setRemainingSkips(4);
+    saveCurrentPlayer(false);
+    if (score) score->setTotal(0);
+    profile->levelspecialitem1 = 0;
+    profile->levelspecialitem2 = 0;
+    profile->levelHiddenItems = 0;
+    pda->updateValueLabel(kelPdaValueLabel::Level);
+    if (gameExtras) slideBarsDown(pda);
+    if (!profile->isfinalpuzzle) {
+        if (gameExtras && score) {
+            score->perfectSearchThreshold = levelObjectCount();
+            score->perfectSearchCounter = 0;
+        }
+        gotoState(7, crossfade);
+        return;
+    }
+    recordHighScore();
+    profile->finalpuzzle = 0;
+    loadFinalJigSawLevel(u"jigsaw.fjs");
+    gotoState(22);
+}
+
+void kelApplication::restartFinalJigsaw() {
+    if (profile) {
+        if (pda && score) score->setTotal(profile->score);
+        profile->rank = std::max(profile->rank, profile->rankForScore(profile->score));
+        profile->finalpuzzle = 0;
+    }
+    if (finalJigSawGame) finalJigSawGame->resetPieces();
+    if (activeScene == 18) {
+        startMiniGame(22);
+        previousScreen = currentScreen;
+        currentScreen = 22;
+        fadeContainerIn(0.0f, 1.0f, 1000.0f, finalJigSawGame, 1, true, nullptr);
+        return;
+    }
+    // The later stages are not built yet: the third is all there is to reset.
+    if (finalPuzzle) finalPuzzle->resetStage3();
+    loadFinalJigSawLevel(u"jigsaw.fjs");
+    gotoState(22);
+}
+
+void kelApplication::rollBackLostLevel() {
+    if (activeScene == 2) return;
+    if (profile) {
+        if (score) score->setTotal(0);
+        profile->perfectsearch = 0;
+        profile->levelscore = 0;
+        profile->rank = std::max(profile->rank, profile->rankForScore(profile->score));
+        if (!profile->playingUnlimited) {
+            // The level's finds go, and with them the items it gave.
+            if (currentLevel) {
+                for (const std::u16string& scene : currentLevel->scenes) {
+                    // A scene may have given two special items 1: both records go.
+                    for (int i = 0; i < 2 && profile->countPickups(scene) > 0; ++i) profile->removeSpecialItemPickup(0, scene);
+                    profile->removeSpecialItemPickup(1, scene);
+                    profile->removeSpecialItemPickup(2, scene);
+                }
+            }
+            profile->specialitem1 -= profile->levelspecialitem1;
+            profile->specialitem2 -= profile->levelspecialitem2;
+            profile->hiddenitem -= profile->levelHiddenItems;
+            profile->levelspecialitem1 = 0;
+            profile->levelspecialitem2 = 0;
+            profile->levelHiddenItems = 0;
+            if (pda) {
+                pda->onSpecialItem1Found(searchArea ? searchArea->sceneKey : std::u16string(), 0, true);
+                pda->onSpecialItem2Found(0, true);
+                pda->updateValueLabel(kelPdaValueLabel::SpecialItem1Picked);
+                pda->updateValueLabel(kelPdaValueLabel::SpecialItem2Picked);
+            }
+            profile->pickedobjectslevels = 0;
+            profile->clearPickedLists(false);
+            profile->clearCompletedScenes(false);
+            profile->isminigame = false;
+            if (map && currentLevel) {
+                map->resetSceneButtons();
+                map->markLevelScenesDone(currentLevel, false);
+            }
+        }
+    }
+    if (searchArea) {
+        searchArea->clearListSlots();
+        searchArea->clearFindLog(false);
+    }
+    // The lost scene's finds are not credited on the way to the map.
+    skipPickedListStore = true;
+    gotoState(7);
+}
+
+void kelApplication::finishUnlimitedScene() {
+    if (profile) {
+        profile->isminigame = false;
+        if (score) {
+            profile->sceneScore = score->total;
+            profile->updateBestScores(true);
+        }
+    }
+    gotoState(7);
+}
+
+void kelApplication::closeMissionDialog() {
+    if (activeScene == 2 && startMissionDlg && startMissionDlg->state == kelDialogOpenState::Open) {
+        hideDialog(startMissionDlg, 0.25f, &kelApplication::afterStartMissionDialog);
+        return;
+    }
+    if (activeScene != 20 || !endMissionDlg || endMissionDlg->state != kelDialogOpenState::Open) return;
+    if (auto* button = nodeAs<xuiButton>(kelFindNodeByNameAndType(u"endmissionbutton", xuiNodeType::Button, panelOf(endMissionDlg)))) {
+        button->setAlpha(1.0f);
+        setShown(button, false);
+    }
+    hideDialog(endMissionDlg, 0.0f);
+    setHudActive(true);
+    gotoState(6);
+}
 
 // ---- fades ---------------------------------------------------------------------------
 
@@ -3033,7 +3438,7 @@ void kelApplication::showAllHiddenItemsFound() {
 void kelApplication::onSpecialItem1Collected() {
     if (!profile || !unlimitedModesUnlockedDlg || !specialItem1FoundDlg || !allSpecialItemsFoundDlg) return;
     if (profile->playingUnlimited || activeScene != 4) return;
-    const bool unlocked = profile->isunlimitedsafunlocked && profile->isunlimitedbonusunlocked;
+    const bool unlocked = profile->areUnlimitedModesUnlocked();
     const bool allFound = allSpecialItemsCollected();
     const bool unlockNow = allFound && !unlocked;
     if (!allFound) {
@@ -3057,7 +3462,7 @@ void kelApplication::onSpecialItem2Collected() {
     if (!profile || !unlimitedModesUnlockedDlg || !specialItem2FoundDlg || !allSpecialItemsFoundDlg) return;
     const bool unlockNow = profile->specialitem1 == profile->specialItem1Total &&
                            profile->specialitem2 == profile->specialItem2Total &&
-                           !(profile->isunlimitedsafunlocked && profile->isunlimitedbonusunlocked);
+                           !profile->areUnlimitedModesUnlocked();
     if (profile->playingUnlimited || activeScene != 4) return;
     if (!profile->isfirsttimefoundspecialitem2 && !unlockNow) return;
     if (unlockNow) profile->isunlimitedsafunlocked = profile->isunlimitedbonusunlocked = true;

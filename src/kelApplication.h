@@ -136,24 +136,24 @@ public:
     virtual void loadLevels(bool) {}
     virtual void releaseLevelList() {}
     virtual void selectCurrentLevel(bool) {}
-    virtual void loadBonusSeries(bool) {}
+    virtual void loadBonusSeries(bool restart);
     virtual void selectBonusLocation();
     virtual void showHowToPlayGameDialog();
     virtual void showEndMissionDialog() {}
-    virtual void afterStartMissionDialog() {}
-    virtual void onEndMissionDialogShown() {}
+    virtual void afterStartMissionDialog();
+    virtual void onEndMissionDialogShown();
     virtual void showPdaSpecialItems(kelSceneId) {}
-    virtual void closeMissionDialog() {}
+    virtual void closeMissionDialog();
     virtual void completeAdventure() {}
     virtual void onBonusLevelUnlockedClosed(std::int32_t) {}
     virtual void showAchievementPanel(bool) {}
-    virtual void startUnlimited() {}
-    virtual void startBonusLevel() {}
-    virtual void startAdventure() {}
-    virtual void resumeLevel() {}
-    virtual void showCurrentLevelOnMap() {}
-    virtual void beginLevel(bool) {}
-    virtual void restartFinalJigsaw() {}
+    virtual void startUnlimited();
+    virtual void startBonusLevel();
+    virtual void startAdventure();
+    virtual void resumeLevel();
+    virtual void showCurrentLevelOnMap();
+    virtual void beginLevel(bool flag);
+    virtual void restartFinalJigsaw();
     virtual void enterMap() {}
     virtual void enterSearchScene() {}
     virtual std::u16string miniGameSceneName();
@@ -331,6 +331,25 @@ public:
     void foldLevelTimeIntoProfile();
     void rollBackLostLevel();
     void finishUnlimitedScene();
+    // The bonus series' level of that number, and the screen state its board plays in.
+    virtual void loadBonusLevel(std::int32_t number);
+    virtual kelScreenId bonusGameState() const { return 18; }
+    // A level list file taken as the level list; false without one (the current level is forgotten).
+    bool takeLevelList(const std::u16string& path);
+    // Objects of the current level: ten per scene, 10 without a level.
+    std::int32_t levelObjectCount() const;
+    // The map shows the current level's day, its icons fading in.
+    void showLevelDay();
+    // The PDA's map text, the unlimited one in unlimited play, sliding in.
+    void showMapTextPanel();
+    // The clock's limit for the mission's current level; 900 s without the mission.
+    void setClockForMissionLevel();
+    // beginLevel's steps; gameExtras: the skips, slide bars and perfect-search threshold.
+    void startLevel(bool crossfade, bool gameExtras);
+    // The clock counts the mode's time from a limit of 0; the keeper shows the mode's score.
+    void showModeCounters(float elapsed, std::int32_t total);
+    // The scene-items and total-items labels hidden, every value label refreshed.
+    void hidePdaItemTotals();
 
     // ---- mini-game control, pausing and completion ------------------------------
     void refreshMainMenu();

@@ -1,14 +1,30 @@
 #include "src/kelMirelune.h"
 
 #include "engine/Exception.h"
+#include "engine/Utf.h"
 #include "engine/xuiContainer.h"
+#include "engine/xuiCursor.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
+#include "src/kelClock.h"
+#include "src/kelEyeSpyArea.h"
+#include "src/kelFormat.h"
+#include "src/kelLeaveDialog.h"
+#include "src/kelLevel.h"
+#include "src/kelLevels.h"
 #include "src/kelMahjongGame.h"
+#include "src/kelMireluneMap.h"
+#include "src/kelMirelunePda.h"
+#include "src/kelMirelunePlayerProfile.h"
 #include "src/kelMissionDialog.h"
 #include "src/kelMissionLevels.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelPauseButton.h"
+#include "src/kelPickingTraversal.h"
+#include "src/kelSceneButton.h"
+#include "src/kelScore.h"
+#include "src/kelUnpauseHotSpot.h"
 
 namespace kel {
 
@@ -81,21 +97,295 @@ void kelMirelune::bindDialogs() {
 
 // ---- achievements, the level, the map and the modes ----------------------------
 
-void kelMirelune::unlockAchievement(std::int32_t) {}
-void kelMirelune::showAchievementPanel(bool) {}
-void kelMirelune::onSpecialItem1Collected() {}
-void kelMirelune::selectCurrentLevel(bool) {}
-void kelMirelune::afterStartMissionDialog() {}
-void kelMirelune::showCurrentLevelOnMap() {}
-void kelMirelune::enterMap() {}
-void kelMirelune::enterSearchScene() {}
-void kelMirelune::loadLevels(bool) {}
-void kelMirelune::loadBonusSeries(bool) {}
-void kelMirelune::startBonusLevel() {}
-void kelMirelune::beginLevel(bool) {}
+namespace {
+
+constexpr std::uint32_t kShown = xuiNodeFlags::Update | xuiNodeFlags::Render | xuiNodeFlags::Events;
+
+void setDrawn(xuiNode* node, bool on) {
+    if (node) node->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, on);
+}
+
+// The value labels of the panel: the given ones hidden, the level's or the
+// location's shown by the mode, all of them refreshed.
+void showPdaLevelLabels(kelPda* pda, std::initializer_list<std::int32_t> hidden, bool unlimited) {
+    for (std::int32_t index : hidden) setDrawn(pda->valueLabels[index], false);
+    pda->setValueLabelVisible(kelPdaValueLabel::Level, !unlimited);
+    pda->setValueLabelVisible(kelPdaValueLabel::UnlimitedLevel, unlimited);
+    pda->updateValueLabel(kelPdaValueLabel::All);
+}
+
+void slideBarsDown(kelPda* pda) {
+    for (std::int32_t bar = 0; bar < 3; ++bar) pda->slideBarDown(0.0f, bar);
+}
+
+// The node the pause button and the unpause hot spot freeze.
+void setPausedNode(kelPauseButton* button, kelUnpauseHotSpot* hotSpot, xuiNode* node) {
+    if (button) button->underlay = node;
+    if (hotSpot) hotSpot->underlay = node;
+}
+
+std::u16string capitals(std::u16string text) {
+    for (char16_t& c : text)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    return text;
+}
+
+}  // namespace
+
+void kelMirelune::unlockAchievement(std::int32_t index) {
+    if (index < 0 || index >= kelAchievementCount) return;
+    if (!profile || profile->playingUnlimited || profile->isAchievementUnlocked(index)) return;
+    profile->setAchievementUnlocked(index, true);
+    profile->queueAchievement(index);
+    showAchievementPopup(index);
+}
+
+void kelMirelune::showAchievementPanel(bool show) {
+    auto* panel = map ? xuiContainer::fromNode(kelFindNodeByNameAndType(u"achievementunlocked", xuiNodeType::Container, map))
+                      : nullptr;
+    if (!panel) return;
+    for (std::int32_t i = 0; i < panel->childCount(); ++i) {
+        xuiControl* child = panel->childAt(i);
+        if (child && child->isA(xuiNodeType::Container)) child->setFlags(kShown, false);
+    }
+    float target = 0.0f;
+    if (show) {
+        const std::int32_t index = profile ? profile->takeQueuedAchievement() : kelNoAchievement;
+        if (const char16_t* name = kelAchievementName(index))
+            setDrawn(kelFindNodeByNameAndType(name, xuiNodeType::Container, panel), true);
+        map->hideAchievementIcons();
+        if (score) score->setTotal(score->total + score->constants.kAchievementUnlocked);
+        if (pda) {
+            if (score) pda->updatePlayerInfo(score->total);
+            pda->playSound(kelPdaSound::AchievementMap);
+        }
+        target = 1.0f;
+    }
+    achievementPanelShown = show;
+    panel->setFlags(kShown, show);
+    panel->setAlpha(1.0f - target);
+    panel->fadeTo(target, 0.6f, 0.0f);
+    panel->invalidate();
+    // The HUD is off while the panel is up.
+    enablePdaButtons(!show, false, false);
+}
+
+void kelMirelune::onSpecialItem1Collected() {
+    if (!profile || !unlimitedModesUnlockedDlg || !specialItem1FoundDlg || !allSpecialItemsFoundDlg) return;
+    if (profile->playingUnlimited || activeScene != 4) return;
+    const bool allFound = allSpecialItemsCollected();
+    const bool unlocked = profile->areUnlimitedModesUnlocked();
+    const bool unlockNow = allFound && !unlocked;
+    if (!(profile->isfirsttimefoundspecialitem1 && !unlocked) && !allFound) return;
+    profile->isfirsttimefoundspecialitem1 = false;
+    if (unlockNow) profile->isunlimitedsafunlocked = profile->isunlimitedbonusunlocked = true;
+    if (allFound && score) score->setTotal(score->total + score->constants.kUnlockedUnlimited);
+    closePopups();
+    setHudActive(false);
+    showDialog(unlockNow ? unlimitedModesUnlockedDlg : allFound ? allSpecialItemsFoundDlg : specialItem1FoundDlg, 1, 0.2f);
+}
+
+void kelMirelune::selectCurrentLevel(bool resume) {
+    if (!levelList || !profile) return;
+    profile->setRemainingSkips(4);
+    currentLevel = kelLevel::fromNode(levelList->levelAt(profile->level - 1));
+    // The first map visit starts the level's clock afresh.
+    const float elapsed = resume && !profile->isfirsttimemap ? profile->leveltime : 0.0f;
+    if (map && currentLevel) {
+        map->resetSceneButtons();
+        map->markLevelScenesDone(currentLevel, profile->playingUnlimited);
+    }
+    solveAvailable = levelObjectCount() - profile->pickedobjectslevels <= 0;
+    if (!pda) return;
+    if (score) {
+        score->setTotal(profile->levelscore);
+        score->perfectSearchThreshold = levelObjectCount();
+        score->perfectSearchCounter = profile->perfectsearch;
+    }
+    if (pda->clock) {
+        pda->clock->limit = levelList->totalTime() + 1800.0f;
+        pda->clock->setElapsed(elapsed);
+    }
+    hidePdaItemTotals();
+}
+
+void kelMirelune::afterStartMissionDialog() {
+    const bool firstGame = profile && profile->gamesplayed == 0;
+    kelApplication::afterStartMissionDialog();
+    if (profile && !firstGame) showMapTextPanel();
+}
+
+void kelMirelune::showCurrentLevelOnMap() {
+    kelApplication::showCurrentLevelOnMap();
+    if (!pda || !profile) return;
+    showMapTextPanel();
+    if (score) pda->updatePlayerInfo(score->total);
+}
+
+void kelMirelune::enterMap() {
+    if (!map || !profile) return;
+    fadeDelay = 0.9f;
+    showVersionText = false;
+    const bool unlimited = profile->playingUnlimited;
+    const kelGameMode mode = profile->unlimitedmode;
+    if (unlimited && searchArea && !searchArea->sceneKey.empty()) {
+        // The location left shows its sets still to find.
+        const std::u16string& key = searchArea->sceneKey;
+        const std::size_t cut = key.find(u'_');
+        if (cut != std::u16string::npos) map->setSceneButtonCount(key.substr(cut + 1), profile->locationValue(mode, key), true, false);
+        profile->pickedobjectsunlimited = profile->sumLocationValues(mode);
+        if (pda) pda->updateValueLabel(kelPdaValueLabel::TotalItemsData);
+    }
+    if (pda) {
+        pda->setFlags(kShown, true);
+        if (pda->clock) pda->reapplyRelaxedMode();
+        if (!unlimited && !pictureGamesReset) {
+            if (pda->clock && currentLevel) pda->clock->limit = static_cast<float>(currentLevel->time);
+            recountLevelObjects();
+        }
+        // The day comes in with its animation only when the map is not
+        // reached from a search scene or shown for the first time.
+        const bool animate = activeScene != 4 && !(profile->isfirsttimemap && profile->level == 1);
+        map->hideAchievementIcons();
+        map->hideIcons();
+        map->showDayBackground(unlimited || !currentLevel ? 1 : currentLevel->mapbg, animate);
+        if (xuiNode* text = kelFindNodeByNameAndType(u"map_unlimitedtext", xuiNodeType::Label, map))
+            text->setFlags(kShown, unlimited && mode == kelGameModes::SeekAndFind);
+        if (xuiNode* text = kelFindNodeByNameAndType(u"map_text", xuiNodeType::Label, map)) text->setFlags(kShown, !unlimited);
+        map->refreshOverlayIcons(levelList, unlimited);
+
+        pda->setClockStopped(true);
+        pda->setButtonEnabled(kelPdaButton::Map, false);
+        pda->setButtonEnabled(kelPdaButton::Hint, false);
+        const bool menus = unlimited || !profile->isfirsttimemap;
+        pda->setButtonEnabled(kelPdaButton::Pause, menus);
+        pda->setButtonEnabled(kelPdaButton::Menu, menus);
+        const bool solve = !unlimited && solveAvailable;
+        pda->setButtonEnabled(2, solve);
+        pda->setButtonEnabled(kelPdaButton::Shuffle, false);
+        pda->setButtonEnabled(kelPdaButton::Undo, false);
+        for (std::int32_t button : {kelPdaButton::Menu, kelPdaButton::Pause, kelPdaButton::Hint, kelPdaButton::Map})
+            pda->setButtonVisible(button, true);
+        pda->setButtonVisible(kelPdaButton::Skip, false);
+        pda->setButtonVisible(2, solve);
+        pda->setButtonVisible(kelPdaButton::Shuffle, false);
+        pda->setButtonVisible(kelPdaButton::Undo, false);
+        slideBarsDown(pda);
+
+        if (unlimited) pda->showTextPanelSliding(kelPdaTextPanel::MapUnlimited);
+        else if (profile->isfirsttimemap) pda->showTextPanel(kelPdaTextPanel::None);
+        else pda->showTextPanelSliding(kelPdaTextPanel::Map);
+
+        pda->setCounterMode(true, true, unlimited);
+        showPdaLevelLabels(pda, {kelPdaValueLabel::SceneItems, kelPdaValueLabel::FinalPuzzle, kelPdaValueLabel::BonusGame},
+                           unlimited);
+        const bool full = allSpecialItemsCollected() && profile->areUnlimitedModesUnlocked();
+        pda->showSpecialItem1Found(full, true);
+        pda->showSpecialItem2Full(full, true);
+        if (score) pda->updatePlayerInfo(score->total);
+    }
+    setPausedNode(pauseButton, unpauseHotSpot, map);
+}
+
+void kelMirelune::enterSearchScene() {
+    if (!searchArea || !profile) return;
+    const bool unlimited = profile->playingUnlimited;
+    searchArea->profile = profile;
+    searchArea->resetFeedback();
+    searchArea->sceneState = kelSceneState::Entered;
+    searchArea->pda = pda;
+    searchArea->enterScene(unlimited, miniGameSceneName() == searchArea->sceneKey);
+    fadeDelay = 0.0f;
+    const std::u16string& key = searchArea->sceneKey;
+    if (currentLevel && unlimited) {
+        profile->objects = profile->locationValue(profile->unlimitedmode, key);
+        profile->locationText = capitals(map ? map->sceneButtonCaption(currentLevel->location) : std::u16string());
+    }
+    if (profile->pickedListSize(key, unlimited) == 0) {
+        searchArea->sceneCompletePending = true;
+        if (unlimited) searchArea->clearListSlots();
+    }
+    if (map) map->hideAchievementIcons();
+    if (pda) {
+        pda->setFlags(kShown, true);
+        if (pda->clock) pda->reapplyRelaxedMode();
+        // The first search waits for its instructions.
+        const bool firstSearch = profile->isfirsttimeeyespy;
+        pda->setClockStopped(firstSearch);
+        if (score) {
+            score->stdSpeedBonus = score->constants.kStdSpeedBonusMin;
+            score->searchSpeedBonus = score->constants.kISpySpeedBonusMin;
+            score->perfectSearchCounter = profile->perfectsearch;
+        }
+        pda->setButtonVisible(kelPdaButton::Hint, true);
+        pda->setButtonVisible(kelPdaButton::Shuffle, false);
+        pda->setButtonVisible(kelPdaButton::Undo, false);
+        pda->setButtonVisible(2, !unlimited && solveAvailable);
+        pda->setButtonVisible(kelPdaButton::Map, true);
+        pda->setButtonVisible(kelPdaButton::Skip, false);
+        pda->setButtonEnabled(kelPdaButton::Map, !firstSearch);
+        pda->setButtonEnabled(kelPdaButton::Hint, !firstSearch);
+        pda->setButtonEnabled(kelPdaButton::Shuffle, false);
+        pda->setButtonEnabled(kelPdaButton::Undo, false);
+        if (unlimited) pda->showSpecialItem1Found(true, true);
+        else pda->onSpecialItem1Found(key, 0, true);
+        slideBarsDown(pda);
+        pda->showTextPanel(kelPdaTextPanel::None);
+        pda->setCounterMode(false, true, unlimited);
+        showPdaLevelLabels(pda, {kelPdaValueLabel::FinalPuzzle, kelPdaValueLabel::BonusGame}, unlimited);
+    }
+    // The screen around the area and the panel start hidden in the main
+    // document; the scene change shows and hides only the area.
+    if (xuiNode* screen = searchArea->getParent()) screen->setFlags(kShown, true);
+    setPausedNode(pauseButton, unpauseHotSpot, searchArea);
+}
+
+void kelMirelune::loadLevels(bool select) {
+    if (!profile) return;
+    releaseLevelList();
+    if (!profile->playingUnlimited) {
+        if (takeLevelList(u"levels" + fromAscii(std::to_string(profile->levels)) + u".xui")) selectCurrentLevel(select);
+        return;
+    }
+    if (!takeLevelList(u"unlimited.xui")) return;
+    const kelGameMode mode = profile->unlimitedmode;
+    profile->initLocationValues(dynamic_cast<kelLevels*>(levelList), mode);
+    if (!profile->setsinlocations.empty()) profile->parseLocationValues(profile->setsinlocations, mode);
+    profile->pickedobjectsunlimited = profile->sumLocationValues(mode);
+    if (map) {
+        map->resetSceneButtons();
+        map->markLevelsScenesDone(levelList, true);
+        map->showLocationValues(1, mode);
+    }
+    showModeCounters(profile->unlimitedTime(mode), profile->unlimitedScore(mode));
+    hidePdaItemTotals();
+}
+
+void kelMirelune::loadBonusLevel(std::int32_t number) { loadMahjongLevel(kelFormat(u"mahjong%02d.msg", {number})); }
+
+void kelMirelune::beginLevel(bool flag) {
+    if (currentLevel) startLevel(flag, true);
+}
 
 void kelMirelune::updateSceneCursor() {
-    // The map's scene buttons set the hand; there is no map before the main document.
+    // A hand over a map location that still has something to find.
+    if (dialogState != 0 || gamePaused || !pda || !cursor || !map || fadeInProgress || activeScene != 2 ||
+        achievementPanelShown)
+        return;
+    xuiContainer* list = map->scenes();
+    if (!list) return;
+    // The buttons stand in the list's space.
+    const xuiPoint mouse = xuiGetMousePosition();
+    const xuiRect origin = list->getRect(true);
+    for (std::int32_t i = list->childCount() - 1; i >= 0; --i) {
+        auto* button = dynamic_cast<kelSceneButton*>(list->childAt(i));
+        if (!button || button->number <= 0) continue;
+        kelPickingTraversal picking;
+        if (picking.pickSafe(-1, button, mouse.x - origin.x, mouse.y - origin.y)) {
+            cursor->setSystemCursor(u"hand");
+            return;
+        }
+    }
 }
 
 // ---- completion ------------------------------------------------------------------

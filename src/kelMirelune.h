@@ -30,8 +30,9 @@ public:
     void enterMap() override;
     void enterSearchScene() override;
     void loadLevels(bool select) override;
-    void loadBonusSeries(bool restart) override;
-    void startBonusLevel() override;
+    // This game's bonus series is mahjong.
+    void loadBonusLevel(std::int32_t number) override;
+    kelScreenId bonusGameState() const override { return 20; }
     void beginLevel(bool flag) override;
 
     // Completion.

@@ -57,6 +57,9 @@ public:
     void setTotalStars(std::int32_t value) override { totalStars_ = value; }
     std::int32_t levelStars() const override { return levelStars_; }
     void setLevelStars(std::int32_t value) override { levelStars_ = value; }
+    // The puzzle skips left in the level.
+    std::int32_t remainingSkips() const { return remainingSkips_; }
+    void setRemainingSkips(std::int32_t count) { remainingSkips_ = count; }
 
     void resetAchievements() override;
     std::int32_t achievementCount() const override;
@@ -81,6 +84,7 @@ private:
     std::array<std::map<std::u16string, std::u16string>, 2> pickups_;  // scene -> special item 1's id
     std::int32_t totalStars_ = 0;  // not saved
     std::int32_t levelStars_ = 5;  // not saved
+    std::int32_t remainingSkips_ = 5;  // not saved
     std::array<bool, kelAchievementCount> achievements_{};
     std::deque<kelAchievementId> queue_;
 };

@@ -142,6 +142,7 @@ public:
     bool& unlimitedRestarted(kelGameMode mode);
     bool& unlimitedFinished(kelGameMode mode);
     bool& unlimitedUnlocked(kelGameMode mode);
+    bool areUnlimitedModesUnlocked() const { return isunlimitedsafunlocked && isunlimitedbonusunlocked; }
 
     // The rank index of a score: -1 below t[1], k - 1 for t[k] <= s < t[k+1],
     // 13 from t[14] on, 14 there with every special item 1 too.
@@ -243,6 +244,7 @@ public:
     std::int32_t gemhint = 0;           // the special-item hint counter, 0..6
     std::int32_t perfectsearch = 0;
     std::int32_t levelTimeBonus = 0;  // not saved
+    std::int32_t sceneScore = 0;      // not saved: the last unlimited scene's score
     std::array<std::int32_t, kRanks> rankThresholds{};
 
     bool islevelsummary = false;

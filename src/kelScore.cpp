@@ -293,6 +293,7 @@ void kelScore::countPerfectSearch(bool hintActive) {
     if (perfectSearchCounter >= perfectSearchThreshold) {
         perfectSearchCounter = perfectSearchThreshold;
         total += constants.kISpySearchBonus;
+        if (kelApplication* game = getApplication()) game->onPerfectSearch();
     }
     invalidate();
 }

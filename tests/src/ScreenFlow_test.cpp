@@ -212,8 +212,8 @@ TEST_F(ScreenFlow, TheMapPresentsTheFirstMissionToANewPlayer) {
     app.setScene(1);
     app.gotoState(7);
     EXPECT_EQ(app.dialogState, 0);
-    game.advance(60);
-    // Once the map has faded in (1 s), the start-mission dialog fades in (0.5 s) with the player's name.
+    game.advance(80);
+    // Once the map has waited (0.9 s) and faded in (1 s), the start-mission dialog fades in (0.5 s) with the player's name.
     EXPECT_EQ(app.dialogState, 2);
     EXPECT_EQ(GameKit::dialogState(app.startMissionDlg), kelDialogOpenState::Open);
     EXPECT_EQ(game.caption(u"missionplayername"), u"Ada");
