@@ -15,11 +15,13 @@
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelLeaveDialog.h"
+#include "src/kelMireluneMap.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelScore.h"
 #include "src/kelSpotDiffGame.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/MenuSteps.h"
 #include "tests/support/SearchSceneEntry.h"
 
 using namespace kel;
@@ -135,6 +137,52 @@ TEST_F(Notices, EachGameExplainsItselfOncePerPlayerAndItsOkLetsTheGameRun) {
         }
         enter(7);
     }
+}
+
+// A new player from the main menu: the map welcomes the first game, the
+// search scene explains itself, each once.
+class FirstGame : public kel::test::SampleDisplayTest {};
+
+TEST_F(FirstGame, ANewPlayerIsWelcomedOnTheMapAndTheSearchIsExplainedOnce) {
+    GameKit fresh;
+    kelMirelune& game = fresh.app;
+    attachDisplay(game);
+    auto runUntil = [&](auto done) { return test::runUntil(fresh, done); };
+    auto shown = [&](kelLeaveDialog* dialog) { return GameKit::dialogState(dialog) == kelDialogOpenState::Open; };
+    ASSERT_TRUE(test::startToMainMenu(fresh));
+    ASSERT_TRUE(test::createPlayerFromMenu(fresh, "  Ann "));
+    EXPECT_EQ(game.profile->username, u"Ann");
+
+    ASSERT_TRUE(fresh.pressButton(u"adventureBtn"));
+    ASSERT_TRUE(runUntil([&] { return shown(game.startMissionDlg) && game.dialogState == 2; }));
+    ASSERT_TRUE(fresh.press(u"startmissiondlg"));
+    ASSERT_TRUE(runUntil([&] { return shown(game.howToPlayGameDlg) && game.dialogState == 2; }));
+    EXPECT_FALSE(game.map->hasFlags(xuiNodeFlags::Events));
+    ASSERT_TRUE(fresh.pressButton(u"howToPlayMapOkBtn"));
+    ASSERT_TRUE(runUntil([&] { return game.map->state == kelMapState::Idle && game.dialogState == 0; }));
+    EXPECT_FALSE(shown(game.howToPlayGameDlg));
+    EXPECT_TRUE(game.map->hasFlags(xuiNodeFlags::Events));
+
+    ASSERT_TRUE(fresh.press(u"scenebutton_harbor"));
+    ASSERT_TRUE(runUntil([&] { return shown(game.howToPlayISpyDlg) && game.dialogState == 2; }));
+    EXPECT_EQ(game.activeScene, 4);
+    EXPECT_FALSE(game.profile->isfirsttimeeyespy);
+    EXPECT_FALSE(game.pda->clock->hasFlags(xuiNodeFlags::Update));
+    ASSERT_TRUE(fresh.pressButton(u"howToPlayISpyOkBtn"));
+    fresh.advance(12);
+    EXPECT_FALSE(shown(game.howToPlayISpyDlg));
+    EXPECT_TRUE(game.searchArea->hasFlags(xuiNodeFlags::Events));
+    EXPECT_TRUE(game.pda->clock->hasFlags(xuiNodeFlags::Update));
+
+    // Back on the map and into the scene again: nothing more to explain.
+    ASSERT_TRUE(fresh.pressButton(u"pdaMapBtn"));
+    ASSERT_TRUE(runUntil([&] { return game.activeScene == 2 && game.map->state == kelMapState::Idle && !game.fadeInProgress; }));
+    EXPECT_FALSE(shown(game.howToPlayGameDlg));
+    ASSERT_TRUE(fresh.press(u"scenebutton_harbor"));
+    ASSERT_TRUE(runUntil([&] { return game.activeScene == 4 && game.searchArea->sceneState == kelSceneState::Playing; }));
+    fresh.advance(12);
+    EXPECT_FALSE(shown(game.howToPlayISpyDlg));
+    EXPECT_TRUE(game.searchArea->hasFlags(xuiNodeFlags::Events));
 }
 
 TEST_F(Notices, SpotTheDifferenceTakesClicksOnceItsInstructionsAreRead) {
