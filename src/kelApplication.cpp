@@ -50,6 +50,7 @@
 #include "src/kelFormat.h"
 #include "src/kelFinalJigSawGame.h"
 #include "src/kelFinalPuzzle.h"
+#include "src/kelFinalPuzzleScrollItemBox.h"
 #include "src/kelFinalSilhouettePuzzle.h"
 #include "src/kelHScoreTable.h"
 #include "src/kelHighScoreFile.h"
@@ -2420,10 +2421,7 @@ void kelApplication::onFadeFinished(bool fadedIn) {
         if (fadedIn) releaseSplashScreens();
         fadeDelay = 0.0f;
         setScene(1);
-        if (fadedIn && profile && profile->isfirsttimerestartgame) {
-            setHudActive(false);
-            showDialog(firstTimeRestartGameDlg, 1, 0.2f);
-        }
+        if (fadedIn) showFirstTimeRestartNotice();
         break;
     case 7:
         if (fadedIn) showMapNotices();
@@ -2439,10 +2437,29 @@ void kelApplication::onFadeFinished(bool fadedIn) {
             callbackContext = this;
         }
         break;
+    case 9: showHowToPlaySpotDiffOnce(); break;
+    case 10: showHowToPlayTileSwapOnce(); break;
+    case 11: showHowToPlayTileRotationOnce(); break;
+    case 12: showHowToPlayPlaceOnce(); break;
+    case 13: showHowToPlayJigsawOnce(); break;
+    case 14: showHowToPlayWordSearchOnce(); break;
+    case 17: showHowToPlayPairsOnce(); break;
     case 18: beginMatchThreeScreen(); break;
+    case 19: showHowToPlayBlockPuzzleOnce(); break;
+    case 20: showHowToPlayMahjongOnce(); break;
+    case 21: showHowToPlaySimonSaysOnce(); break;
     case 22:
+        fadeDelay = 0.0f;
+        showHowToPlayFinalJigsaw();
+        break;
     case 24:
-    case 25: fadeDelay = 0.0f; break;
+        fadeDelay = 0.0f;
+        showHowToPlayFinalPuzzle(0);
+        break;
+    case 25:
+        fadeDelay = 0.0f;
+        showHowToPlayFinalPuzzle(1);
+        break;
     case 23:
         if (!fadedIn) leaveMissionSummary();
         break;
@@ -3473,6 +3490,7 @@ struct kelNoticeButton {
     float seconds;
     bool clockRuns;  // the PDA clock runs again
     bool hintOn;     // and the hint button is enabled
+    void (kelApplication::*then)() = nullptr;  // what play goes on with
 };
 
 const kelNoticeButton kNoticeButtons[] = {
@@ -3485,6 +3503,12 @@ const kelNoticeButton kNoticeButtons[] = {
     {u"unlimitedModesUnlockedOkBtn", &A::unlimitedModesUnlockedDlg, 0.15f, false, false},
     {u"allSpecialItemsFoundOkBtn", &A::allSpecialItemsFoundDlg, 0.15f, false, false},
     {u"randomClickingOkBtn", &A::randomClickingDlg, 0.15f, false, false},
+    {u"nextBonusGameYesBtn", &A::nextBonusGameLevelDlg, 0.0f, false, false, &A::startBonusLevel},
+    {u"skipPuzzleNoBtn", &A::skipPuzzleDlg, 0.0f, false, false},
+    {u"itemsPickedSolvePuzzleBtn", &A::itemsPickedSolvePuzzleDlg, 0.0f, false, false, &A::continueAfterSearch},
+    {u"allObjectsPickedUnlimitedOkBtn", &A::allObjectsPickedUnlimitedDlg, 0.0f, false, false, &A::continueAfterSearch},
+    {u"allObjectsFoundUnlimitedOkBtn", &A::allObjectsFoundUnlimitedDlg, 0.0f, false, false, &A::finishUnlimitedScene},
+    {u"perfectInvestigationSolveBtn", &A::perfectInvestigationDlg, 0.0f, false, false, &A::continueAfterSearch},
     {u"howToPlayISpyOkBtn", &A::howToPlayISpyDlg, 0.15f, true, true},
     {u"howToPlayTileGameOkBtn", &A::howToPlayTileGameDlg, 0.15f, true, false},
     {u"howToPlayTileRotGameOkBtn", &A::howToPlayTileRotGameDlg, 0.15f, true, false},
@@ -3525,281 +3549,793 @@ const Row* findRow(const Row* begin, const Row* end, const std::u16string& id) {
 
 // ---- notices and first-time dialogs ------------------------------------------
 
-void kelApplication::showHowToPlayEyeSpyOnce() {}
-void kelApplication::showHowToPlayTileSwapOnce() {}
-void kelApplication::showHowToPlayTileRotationOnce() {}
-void kelApplication::showHowToPlayWordSearchOnce() {}
-void kelApplication::showHowToPlayPairsOnce() {}
-void kelApplication::showHowToPlayBlockPuzzleOnce() {}
-void kelApplication::showHowToPlayMahjongOnce() {}
-void kelApplication::showHowToPlaySimonSaysOnce() {}
-void kelApplication::showHowToPlayJigsawOnce() {}
-void kelApplication::showHowToPlaySpotDiffOnce() {}
-void kelApplication::showHowToPlayPlaceOnce() {}
-void kelApplication::showHowToPlayFinalJigsaw() {}
-void kelApplication::showHowToPlayFinalPuzzle(std::int32_t) {}
-void kelApplication::showFinalJigsawComplete() {}
-void kelApplication::showFirstTimeRestartNotice() {}
-void kelApplication::showRestartGameDialog() {}
-void kelApplication::showRestartModeDialog(bool) {}
-void kelApplication::showEyeSpyHintOnce() {}
-void kelApplication::showFindSpecialItemsHint() {}
-void kelApplication::showHiddenItemFoundOnce() {}
-void kelApplication::showAllHiddenItemsFound() {}
+namespace {
 
-void kelApplication::onButtonClicked(const std::u16string& id) {
-    // The buttons with their own steps, by exact id.
-    static const struct {
-        const char16_t* id;
-        void (*run)(kelApplication&);
-    } kActions[] = {
-        // Players.
-        {u"newPlayerOkBtn", [](A& a) {
-             if (!a.nameEditBox || !a.selectPlayerDlg || !a.newPlayerDlg) return;
-             if (!a.offerNewPlayerName(a.nameEditBox->getText())) return;
-             a.updateSelectPlayerLabels(true);
-             a.createPlayer();
-             a.setPlayerListButtonsEnabled(true);
-             a.hideDialog(a.newPlayerDlg, 0.0f);
-             // The created profile is already the current one; it is not read back.
-             a.showPlayerNameOnMainMenu();
-             if (a.playerDialogReturnsToMenu) return;
-             if (!a.playerDialogOpensOptions) {
-                 a.startAdventure();
-             } else {
-                 a.fillOptionsDialog(a.mainOptionsDlg);
-                 a.showDialog(a.mainOptionsDlg, 8, 0.2f);
-             }
-         }},
-        {u"selectPlayerDeleteBtn", [](A& a) {
-             if (!a.listBox || !a.selectPlayerDlg || !a.deleteDlg) return;
-             a.setPlayerListButtonsEnabled(false);
-             if (a.listBox->getSelected() == 0) return;
-             if (auto* name = static_cast<xuiLabel*>(kelFindNodeByNameAndType(
-                     u"deletedialogplayername", xuiNodeType::Label, panelOf(a.deleteDlg))))
-                 name->setText(a.listBox->getSelectedText());
-             a.showDialog(a.deleteDlg, 1, 0.2f);
-         }},
-        {u"selectPlayerOkBtn", [](A& a) {
-             if (!a.listBox || a.listBox->getSelected() == 0) {
-                 a.playerDialogOpensOptions = false;
-                 a.playerDialogReturnsToMenu = true;
-                 a.resetNewPlayerEntry(true);
-             } else {
-                 a.selectPlayerFromList();
-                 a.refreshMainMenu();
-             }
-         }},
-        {u"selectPlayerCancelBtn", [](A& a) {
-             if (!a.selectPlayerDlg) return;
-             a.hideDialog(a.selectPlayerDlg, 0.15f);
-             a.showPlayerNameOnMainMenu();
-         }},
-        {u"deletePlayerYesBtn", [](A& a) {
-             if (!a.deleteDlg) return;
-             a.deleteSelectedPlayer();
-             a.updateSelectPlayerLabels(false);
-             a.hideDialog(a.deleteDlg, 0.15f);
-             a.showPlayerNameOnMainMenu();
-             a.setPlayerListButtonsEnabled(true);
-         }},
-        {u"createPlayerBtn", [](A& a) {
-             a.playerDialogOpensOptions = false;
-             a.playerDialogReturnsToMenu = true;
-             a.resetNewPlayerEntry(false);
-         }},
-        {u"selectPlayerBtn", [](A& a) {
-             if (!a.selectPlayerDlg) return;
-             a.updateSelectPlayerLabels(false);
-             a.setPlayerListButtonsEnabled(true);
-             a.playerDialogOpensOptions = false;
-             a.playerDialogReturnsToMenu = true;
-             if (!a.players.empty()) a.showDialog(a.selectPlayerDlg, 8, 0.2f);
-             else a.resetNewPlayerEntry(false);
-         }},
-        {u"deletePlayerNoBtn", [](A& a) {
-             if (!a.deleteDlg) return;
-             a.setPlayerListButtonsEnabled(true);
-             a.hideDialog(a.deleteDlg, 0.15f);
-         }},
-        {u"newPlayerCancelBtn", [](A& a) {
-             if (!a.newPlayerDlg) return;
-             a.hideDialog(a.newPlayerDlg, 0.15f);
-             a.setPlayerListButtonsEnabled(true);
-         }},
-        {u"listBoxUpArrow", [](A& a) {
-             if (a.listBox) a.listBox->scroll(kelListMove::Up);
-             a.setPlayerListButtonsEnabled(true);
-         }},
-        {u"listBoxDownArrow", [](A& a) {
-             if (a.listBox) a.listBox->scroll(kelListMove::Down);
-             a.setPlayerListButtonsEnabled(true);
-         }},
-        // The main menu. Unlimited play and the bonus game wait for the
-        // unlimited-play flag of the profile and their start operations.
-        {u"adventureBtn", [](A& a) { a.startAdventure(); }},
-        {u"viewHighScoresBtn", [](A& a) {
-             if (a.highScoreTable) a.highScoreTable->updateArrows();
-             a.showDialog(a.highScoreDlg, 8, 0.2f);
-         }},
-        // The restart questions.
-        {u"firstTimeRestartGameOkBtn", [](A& a) {
-             a.hideDialog(a.firstTimeRestartGameDlg, 0.0f);
-             a.setHudActive(true);
-             if (a.profile) a.profile->isfirsttimerestartgame = false;
-         }},
-        {u"restartGameYesBtn", [](A& a) {
-             a.hideDialog(a.restartGameDlg, 0.0f);
+// A button with steps of its own.
+struct kelActionButton {
+    const char16_t* id;
+    void (*run)(kelApplication&);
+};
+
+void runClock(A& a) {
+    if (a.pda) a.pda->setClockStopped(false);
+}
+
+void dismissNotice(A& a, const kelNoticeButton& row) {
+    a.setHudActive(true);
+    if (row.dialog) a.hideDialog(a.*row.dialog, row.seconds);
+    if (row.clockRuns) runClock(a);
+    if (a.pda && row.hintOn) a.pda->setButtonEnabled(0, true);
+    if (row.then) (a.*row.then)();
+}
+
+// A dialog closed with what comes after it; a dialog the data lacks cannot
+// fade, so what comes after runs at once.
+void hideThen(A& a, kelLeaveDialog* dialog, float seconds, kelFadeCallback then) {
+    if (dialog) a.hideDialog(dialog, seconds, then);
+    else (a.*then)();
+}
+
+void resetClock(A& a) {
+    if (a.pda && a.pda->clock) a.pda->clock->setElapsed(0.0f);
+}
+
+void showCurrentDay(A& a) {
+    if (a.map && a.currentLevel) a.map->showDay(a.currentLevel->mapbg, 0.5f, true);
+}
+
+bool takeNewMissionLevel(A& a) {
+    if (!a.profile || !a.profile->isnewmissionlevel || a.profile->level <= 1) return false;
+    a.profile->isnewmissionlevel = false;
+    a.showBeginLevel();
+    return true;
+}
+
+void refreshMarkers(A& a) {
+    if (a.map) a.map->refreshSceneMarkers(a.levelList, a.profile && a.profile->playingUnlimited);
+}
+
+// Unlimited play in one of its modes; the mode's own start follows.
+void beginUnlimited(A& a, kelGameMode mode) {
+    if (!a.profile) return;
+    a.profile->playingUnlimited = true;
+    a.profile->unlimitedmode = mode;
+}
+
+void startBonusGame(A& a, bool restart) {
+    a.loadBonusSeries(restart);
+    a.selectBonusLocation();
+    a.gotoState(20, true);
+}
+
+void shuffleBoard(A& a, bool penalty) {
+    bool shuffled = false;
+    if (a.activeScene == 14 && a.matchThreeGame) {
+        a.matchThreeGame->shuffle();
+        shuffled = true;
+    } else if (a.activeScene == 16 && a.mahjongGame) {
+        a.mahjongGame->shuffle();
+        shuffled = true;
+    }
+    if (shuffled && penalty && a.score) a.score->addShufflePenalty();
+}
+
+void resumeWithOptions(A& a, bool apply) {
+    a.setGamePaused(false);
+    if (apply) a.applyOptionsDialog(a.inGameOptionsDlg);
+    else a.restoreVolumes();
+    a.hideDialog(a.inGameOptionsDlg, 0.15f);
+    a.setHudActive(true);
+}
+
+// The level's time limit: the level's of the mission, 900 s without the mission.
+void setMissionLevelTime(A& a) {
+    if (!a.pda || !a.pda->clock) return;
+    kelClock& clock = *a.pda->clock;
+    if (a.profile) {
+        xuiNode* mission = kelMissions::missionAt(a.missions, a.profile->mission - 1);
+        auto* levels = dynamic_cast<kelMissionLevels*>(mission);
+        auto* level = levels ? dynamic_cast<kelLevel*>(levels->levelAt(a.profile->level - 1)) : nullptr;
+        if (!mission) clock.limit = 900.0f;
+        else if (level) clock.limit = static_cast<float>(level->time);
+    }
+    clock.setElapsed(0.0f);
+}
+
+void hideNode(xuiControl* control) {
+    if (!control) return;
+    control->setFlags(kShowFlags, false);
+    control->invalidate();
+}
+
+// The direct ids before the pages, in their order.
+const kelActionButton kDirectButtons[] = {
+    // Players.
+    {u"newPlayerOkBtn", [](A& a) {
+         if (!a.nameEditBox || !a.selectPlayerDlg || !a.newPlayerDlg) return;
+         if (!a.offerNewPlayerName(a.nameEditBox->getText())) return;
+         a.updateSelectPlayerLabels(true);
+         a.createPlayer();
+         a.setPlayerListButtonsEnabled(true);
+         a.hideDialog(a.newPlayerDlg, 0.0f);
+         // The created profile is already the current one; it is not read back.
+         a.showPlayerNameOnMainMenu();
+         if (a.playerDialogReturnsToMenu) return;
+         if (!a.playerDialogOpensOptions) {
              a.startAdventure();
-         }},
-        {u"nextBonusGameYesBtn", [](A& a) {
-             a.hideDialog(a.nextBonusGameLevelDlg, 0.0f);
+         } else {
+             a.fillOptionsDialog(a.mainOptionsDlg);
+             a.showDialog(a.mainOptionsDlg, 8, 0.2f);
+         }
+     }},
+    {u"selectPlayerDeleteBtn", [](A& a) {
+         if (!a.listBox || !a.selectPlayerDlg || !a.deleteDlg) return;
+         a.setPlayerListButtonsEnabled(false);
+         if (a.listBox->getSelected() == 0) return;
+         if (auto* name = static_cast<xuiLabel*>(kelFindNodeByNameAndType(
+                 u"deletedialogplayername", xuiNodeType::Label, panelOf(a.deleteDlg))))
+             name->setText(a.listBox->getSelectedText());
+         a.showDialog(a.deleteDlg, 1, 0.2f);
+     }},
+    {u"selectPlayerOkBtn", [](A& a) {
+         if (!a.listBox || a.listBox->getSelected() == 0) {
+             a.playerDialogOpensOptions = false;
+             a.playerDialogReturnsToMenu = true;
+             a.resetNewPlayerEntry(true);
+         } else {
+             a.selectPlayerFromList();
+             a.refreshMainMenu();
+         }
+     }},
+    {u"selectPlayerCancelBtn", [](A& a) {
+         if (!a.selectPlayerDlg) return;
+         a.hideDialog(a.selectPlayerDlg, 0.15f);
+         a.showPlayerNameOnMainMenu();
+     }},
+    {u"deletePlayerYesBtn", [](A& a) {
+         if (!a.deleteDlg) return;
+         a.deleteSelectedPlayer();
+         a.updateSelectPlayerLabels(false);
+         a.hideDialog(a.deleteDlg, 0.15f);
+         a.showPlayerNameOnMainMenu();
+         a.setPlayerListButtonsEnabled(true);
+     }},
+    {u"createPlayerBtn", [](A& a) {
+         a.playerDialogOpensOptions = false;
+         a.playerDialogReturnsToMenu = true;
+         a.resetNewPlayerEntry(false);
+     }},
+    {u"selectPlayerBtn", [](A& a) {
+         if (!a.selectPlayerDlg) return;
+         a.updateSelectPlayerLabels(false);
+         a.setPlayerListButtonsEnabled(true);
+         a.playerDialogOpensOptions = false;
+         a.playerDialogReturnsToMenu = true;
+         if (!a.players.empty()) a.showDialog(a.selectPlayerDlg, 8, 0.2f);
+         else a.resetNewPlayerEntry(false);
+     }},
+    {u"deletePlayerNoBtn", [](A& a) {
+         if (!a.deleteDlg) return;
+         a.setPlayerListButtonsEnabled(true);
+         a.hideDialog(a.deleteDlg, 0.15f);
+     }},
+    {u"newPlayerCancelBtn", [](A& a) {
+         if (!a.newPlayerDlg) return;
+         a.hideDialog(a.newPlayerDlg, 0.15f);
+         a.setPlayerListButtonsEnabled(true);
+     }},
+    {u"listBoxUpArrow", [](A& a) {
+         if (a.listBox) a.listBox->scroll(kelListMove::Up);
+         a.setPlayerListButtonsEnabled(true);
+     }},
+    {u"listBoxDownArrow", [](A& a) {
+         if (a.listBox) a.listBox->scroll(kelListMove::Down);
+         a.setPlayerListButtonsEnabled(true);
+     }},
+    // The main menu.
+    {u"adventureBtn", [](A& a) { a.startAdventure(); }},
+    {u"unlimitedBtn", [](A& a) {
+         if (!a.profile || !a.profile->isunlimitedsafunlocked) return;
+         if (a.profile->isunlimitedsafrestarted) return a.showRestartModeDialog(false);
+         beginUnlimited(a, kelGameModes::SeekAndFind);
+         a.loadLevels(false);
+         a.gotoState(7, true);
+     }},
+    {u"unlimitedBonusBtn", [](A& a) {
+         if (!a.profile || !a.profile->isunlimitedbonusunlocked) return;
+         if (a.profile->isunlimitedbonusrestarted) return a.showRestartModeDialog(true);
+         beginUnlimited(a, kelGameModes::BonusGame);
+         startBonusGame(a, false);
+     }},
+    {u"viewHighScoresBtn", [](A& a) {
+         if (a.highScoreTable) a.highScoreTable->updateArrows();
+         a.showDialog(a.highScoreDlg, 8, 0.2f);
+     }},
+    // The restart questions.
+    {u"firstTimeRestartGameOkBtn", [](A& a) {
+         a.hideDialog(a.firstTimeRestartGameDlg, 0.0f);
+         a.setHudActive(true);
+         if (a.profile) a.profile->isfirsttimerestartgame = false;
+     }},
+    {u"restartGameYesBtn", [](A& a) {
+         a.hideDialog(a.restartGameDlg, 0.0f);
+         a.startAdventure();
+     }},
+    {u"restartUnlimitedYesBtn", [](A& a) {
+         a.hideDialog(a.restartUnlimitedDlg, 0.0f);
+         if (a.profile) a.profile->isunlimitedsafrestarted = false;
+         beginUnlimited(a, kelGameModes::SeekAndFind);
+         a.startUnlimited();
+         a.gotoState(7, true);
+     }},
+    {u"restartBonusGameYesBtn", [](A& a) {
+         a.hideDialog(a.restartUnlimitedBonusGameDlg, 0.0f);
+         if (a.profile) {
+             a.profile->isunlimitedbonusrestarted = false;
+             a.profile->bonusgamelevel = 1;
+         }
+         beginUnlimited(a, kelGameModes::BonusGame);
+         startBonusGame(a, true);
+     }},
+    {u"nextBonusGameNoBtn", [](A& a) {
+         a.hideDialog(a.nextBonusGameLevelDlg, 0.0f);
+         a.setHudActive(true);
+         a.releaseMahjongLevel();
+         a.releaseMatchThreeLevel();
+         if (a.profile)
+             a.profile->bonusgamelevel = std::min(a.profile->bonusgamelevel + 1, a.profile->maxbonusgamelevel);
+         a.gotoState(6, true);
+     }},
+    // The panel's menu button.
+    {u"pdaMenuBtn", [](A& a) {
+         a.stopTimeWarningSound();
+         a.showInGameMenu(true);
+     }},
+    // Options.
+    {u"optionsBtn", [](A& a) {
+         if (a.profile) {
+             a.fillOptionsDialog(a.mainOptionsDlg);
+             a.showDialog(a.mainOptionsDlg, 8, 0.2f);
+         } else {
+             a.playerDialogOpensOptions = true;
+             a.playerDialogReturnsToMenu = false;
+             a.resetNewPlayerEntry(false);
+         }
+     }},
+    {u"optionsOkBtn", [](A& a) {
+         a.applyOptionsDialog(a.mainOptionsDlg);
+         a.hideDialog(a.mainOptionsDlg, 0.15f);
+     }},
+    {u"optionsCancelBtn", [](A& a) {
+         a.hideDialog(a.mainOptionsDlg, 0.15f);
+         a.restoreVolumes();
+     }},
+    // The panel.
+    {u"pdaMapBtn", [](A& a) {
+         if (a.activeScene == 4) a.collectPendingSceneItems();
+         a.gotoState(7, true);
+     }},
+    {u"pdaSkipBtn", [](A& a) {
+         if (a.profile && a.profile->isfirsttimeskippuzzle) {
+             a.showDialog(a.skipPuzzleDlg, 1, 0.2f);
+             a.setHudActive(false);
+         } else {
+             a.skipPuzzle();
+         }
+     }},
+    {u"skipPuzzleYesBtn", [](A& a) {
+         if (a.profile) a.profile->isfirsttimeskippuzzle = false;
+         a.hideDialog(a.skipPuzzleDlg, 0.0f);
+         a.setHudActive(true);
+         a.skipPuzzle();
+     }},
+    // Notices and questions of play.
+    {u"gameLostOkBtn", [](A& a) {
+         hideThen(a, a.gameLostDlg, 0.15f, &A::rollBackLostLevel);
+         a.setHudActive(true);
+         resetClock(a);
+     }},
+    {u"finalPuzzleLostOkBtn", [](A& a) {
+         hideThen(a, a.finalPuzzleLostDlg, 0.15f, &A::restartFinalJigsaw);
+         a.setHudActive(true);
+         resetClock(a);
+     }},
+    {u"tileGameWonOkBtn", [](A& a) {
+         a.hideDialog(a.tileGameWonDlg, 0.0f);
+         a.showLevelSummary();
+     }},
+    {u"nextLocationOkBtn", [](A& a) {
+         a.hideDialog(a.nextLocationDlg, 0.0f);
+         if (auto* button = nodeAs<xuiButton>(
+                 kelFindNodeByNameAndType(u"nextlocationokbtn", kelNodeType::AllButton, panelOf(a.nextLocationDlg)))) {
+             button->setFlags(kShowFlags, false);
+             button->setAlpha(1.0f);
+         }
+         a.setHudActive(true);
+         a.showLevelSummary();
+     }},
+    {u"jigSawGameWonOkBtn", [](A& a) { a.showLevelSummary(); }},
+    {u"allObjectsPickedOkBtn", [](A& a) {
+         a.updateSolveButton();
+         a.hideDialog(a.allObjectsPickedDlg, 0.0f);
+         a.setHudActive(true);
+         a.gotoState(7, true);
+         a.countCompletedScene();
+     }},
+    {u"itemsPickedSolveContinueBtn", [](A& a) {
+         a.updateSolveButton();
+         a.hideDialog(a.itemsPickedSolvePuzzleDlg, 0.0f);
+         a.setHudActive(true);
+     }},
+    {u"pdaSolveBtn", [](A& a) { a.continueAfterSearch(); }},
+    {u"pdaUndoBtn", [](A&) {}},
+    {u"pdaShuffleBtn", [](A& a) { shuffleBoard(a, true); }},
+    {u"match3NoMoreMovesOkBtn", [](A& a) {
+         a.hideDialog(a.matchThreeGameNoMoreMovesDlg, 0.0f);
+         a.setHudActive(true);
+         if (a.activeScene == 14) shuffleBoard(a, false);
+     }},
+    {u"mahjongNoMoreMovesOkBtn", [](A& a) {
+         a.hideDialog(a.mahjongGameNoMoreMovesDlg, 0.0f);
+         a.setHudActive(true);
+         if (a.activeScene == 16) shuffleBoard(a, true);
+     }},
+    {u"placeObjectsFoundOkBtn", [](A& a) { a.gotoState(7, true); }},
+    // Leaving and the in-game menu.
+    {u"leaveGameYesBtn", [](A& a) {
+         a.hideDialog(a.leaveGameDlg, 0.0f);
+         a.readImmediateExit();
+         a.gotoState(6, true);
+     }},
+    {u"leaveGameNoBtn", [](A& a) {
+         a.setGamePaused(false);
+         a.hideDialog(a.leaveGameDlg, 0.0f);
+         a.setHudActive(true);
+         a.readImmediateExit();
+     }},
+    {u"menuMainMenuBtn", [](A& a) {
+         a.hideDialog(a.menuDialog, 0.0f);
+         if (a.profile && a.profile->isimmediateexit) {
+             a.stopTimeWarningSound();
              a.setHudActive(true);
-             a.startBonusLevel();
-         }},
-        {u"nextBonusGameNoBtn", [](A& a) {
-             a.hideDialog(a.nextBonusGameLevelDlg, 0.0f);
-             a.setHudActive(true);
-             a.releaseMahjongLevel();
-             a.releaseMatchThreeLevel();
-             if (a.profile)
-                 a.profile->bonusgamelevel = std::min(a.profile->bonusgamelevel + 1, a.profile->maxbonusgamelevel);
              a.gotoState(6, true);
-         }},
-        // Options.
-        {u"optionsBtn", [](A& a) {
-             if (a.profile) {
-                 a.fillOptionsDialog(a.mainOptionsDlg);
-                 a.showDialog(a.mainOptionsDlg, 8, 0.2f);
-             } else {
-                 a.playerDialogOpensOptions = true;
-                 a.playerDialogReturnsToMenu = false;
-                 a.resetNewPlayerEntry(false);
-             }
-         }},
-        {u"optionsOkBtn", [](A& a) {
-             a.applyOptionsDialog(a.mainOptionsDlg);
-             a.hideDialog(a.mainOptionsDlg, 0.15f);
-         }},
-        {u"optionsCancelBtn", [](A& a) {
-             a.hideDialog(a.mainOptionsDlg, 0.15f);
-             a.restoreVolumes();
-         }},
-        {u"menuOptionsBtn", [](A& a) {
-             a.fillOptionsDialog(a.inGameOptionsDlg);
-             a.showDialog(a.inGameOptionsDlg, 1, 0.2f);
-         }},
-        // The PDA.
-        {u"pdaMapBtn", [](A& a) {
-             if (a.activeScene == 4) a.collectPendingSceneItems();
-             a.gotoState(7, true);
-         }},
-        {u"skipPuzzleNoBtn", [](A& a) {
-             a.hideDialog(a.skipPuzzleDlg, 0.0f);
-             a.setHudActive(true);
-         }},
-        {u"pdaSolveBtn", [](A& a) { a.continueAfterSearch(); }},
-        {u"pdaUndoBtn", [](A&) {}},
-        // Notices of play.
-        {u"tileGameWonOkBtn", [](A& a) {
-             a.hideDialog(a.tileGameWonDlg, 0.0f);
-             a.showLevelSummary();
-         }},
-        {u"nextLocationOkBtn", [](A& a) {
-             a.hideDialog(a.nextLocationDlg, 0.0f);
-             if (auto* button = nodeAs<xuiButton>(
-                     kelFindNodeByNameAndType(u"nextlocationokbtn", kelNodeType::AllButton, panelOf(a.nextLocationDlg)))) {
-                 button->setFlags(kShowFlags, false);
-                 button->setAlpha(1.0f);
-             }
-             a.setHudActive(true);
-             a.showLevelSummary();
-         }},
-        {u"jigSawGameWonOkBtn", [](A& a) { a.showLevelSummary(); }},
-        {u"itemsPickedSolvePuzzleBtn", [](A& a) {
-             a.hideDialog(a.itemsPickedSolvePuzzleDlg, 0.0f);
-             a.setHudActive(true);
-             a.continueAfterSearch();
-         }},
-        {u"itemsPickedSolveContinueBtn", [](A& a) {
-             a.updateSolveButton();
-             a.hideDialog(a.itemsPickedSolvePuzzleDlg, 0.0f);
-             a.setHudActive(true);
-         }},
-        {u"allObjectsPickedUnlimitedOkBtn", [](A& a) {
-             a.hideDialog(a.allObjectsPickedUnlimitedDlg, 0.0f);
-             a.setHudActive(true);
-             a.continueAfterSearch();
-         }},
-        {u"perfectInvestigationSolveBtn", [](A& a) {
-             a.hideDialog(a.perfectInvestigationDlg, 0.0f);
-             a.setHudActive(true);
-             a.continueAfterSearch();
-         }},
-        {u"placeObjectsFoundOkBtn", [](A& a) { a.gotoState(7, true); }},
-        // Leaving.
-        {u"leaveGameYesBtn", [](A& a) {
-             a.hideDialog(a.leaveGameDlg, 0.0f);
-             a.readImmediateExit();
-             a.gotoState(6, true);
-         }},
-        {u"menuMainMenuBtn", [](A& a) {
-             a.hideDialog(a.menuDialog, 0.0f);
-             if (a.profile && a.profile->isimmediateexit) {
-                 a.stopTimeWarningSound();
-                 a.setHudActive(true);
-                 a.gotoState(6, true);
-             } else {
-                 a.fadeDelay = 0.1f;
-                 a.showDialog(a.leaveGameDlg, 1, 0.2f);
-             }
-         }},
-        {u"menuNormalModeBtn", [](A& a) { a.chooseEntryMode(0); }},
-        {u"menuPlaceModeBtn", [](A& a) { a.chooseEntryMode(1); }},
-        {u"menuSpotDifferenceModeBtn", [](A& a) { a.chooseEntryMode(2); }},
-        // Summaries, lists and the map.
-        {u"highScoreArrowUpBtn", [](A& a) {
-             if (a.highScoreTable) a.highScoreTable->scroll(-1);
-         }},
-        {u"highScoreArrowDownBtn", [](A& a) {
-             if (a.highScoreTable) a.highScoreTable->scroll(1);
-         }},
-        {u"finishUnlimitedMainMenuBtn", [](A& a) {
-             a.setHudActive(true);
-             a.hideDialog(a.finishUnlimitedDlg, 0.0f);
-             a.gotoState(6, true);
-         }},
-        {u"finishBonusGameMainMenuBtn", [](A& a) {
-             a.setHudActive(true);
-             a.hideDialog(a.finishBonusGameDlg, 0.0f);
-             a.releaseMatchThreeLevel();
-             a.gotoState(6, true);
-         }},
-        {u"unlimitedMapArrowLeft", [](A& a) {
-             if (a.map) a.map->previousPage();
-         }},
-        {u"unlimitedMapArrowRight", [](A& a) {
-             if (a.map) a.map->nextPage();
-         }},
-        {u"endMissionMainMenuBtn", [](A& a) { a.closeMissionDialog(); }},
-    };
+         } else {
+             a.fadeDelay = 0.1f;
+             a.showDialog(a.leaveGameDlg, 1, 0.2f);
+         }
+     }},
+    {u"menuOptionsBtn", [](A& a) {
+         a.fillOptionsDialog(a.inGameOptionsDlg);
+         a.showDialog(a.inGameOptionsDlg, 1, 0.2f);
+     }},
+    {u"inGameOptionsOkBtn", [](A& a) { resumeWithOptions(a, true); }},
+    {u"inGameOptionsCancelBtn", [](A& a) { resumeWithOptions(a, false); }},
+    {u"menuIntructionsBtn", [](A& a) {
+         a.hideDialog(a.menuDialog, 0.0f);
+         a.showSceneHelp();
+     }},
+    {u"menuNormalModeBtn", [](A& a) { a.chooseEntryMode(0); }},
+    {u"menuPlaceModeBtn", [](A& a) { a.chooseEntryMode(1); }},
+    {u"menuSpotDifferenceModeBtn", [](A& a) { a.chooseEntryMode(2); }},
+    {u"menuResumeGameBtn", [](A& a) { a.showInGameMenu(false); }},
+};
 
-    if (const auto* row = findRow(std::begin(kActions), std::end(kActions), id)) {
-        row->run(*this);
+// The direct ids after the pages, in their order.
+const kelActionButton kLaterButtons[] = {
+    // The how-to-play dialogs with steps beyond closing.
+    {u"howToPlayMapOkBtn", [](A& a) {
+         a.setHudActive(true);
+         a.enablePdaButtons(false, true, true);
+         hideThen(a, a.howToPlayGameDlg, 0.15f, &A::showCurrentLevelOnMap);
+     }},
+    {u"howToPlaySTDGameOkBtn", [](A& a) {
+         dismissNotice(a, {u"", &A::howToPlaySTDGameDlg, 0.0f, true, true});
+         if (a.spotDiffGame) a.spotDiffGame->state = 1;
+     }},
+    {u"howToPlayMahjongGameOkBtn", [](A& a) {
+         dismissNotice(a, {u"", &A::howToPlayMahjongGameDlg, 0.15f, true, false});
+         if (a.mahjongGame) a.mahjongGame->startIntro();
+     }},
+    // Summaries, lists and the map.
+    {u"levelSummaryBtnOk", [](A& a) {
+         a.setHudActive(true);
+         a.hideDialog(a.levelSummaryDlg, 0.0f);
+         if (a.clueFoundDlg && a.clueFoundDlg->frame) a.clueFoundDlg->frame->setFlags(kShowFlags, false);
+         a.beginLevel(true);
+     }},
+    {u"clueFoundBtnOk", [](A& a) {
+         a.hideDialog(a.clueFoundDlg, 0.0f);
+         a.dialogFade.kind = 9;
+         a.continueToLevelSummary();
+     }},
+    {u"endMissionMainMenuBtn", [](A& a) { a.closeMissionDialog(); }},
+    {u"missionSummaryBtnOk", [](A& a) {
+         a.setHudActive(true);
+         setMissionLevelTime(a);
+         if (a.dialogFade.frame) a.dialogFade.frame->setFlags(kShowFlags, true);
+         if (a.profile) a.profile->level = 1;
+         a.beginLevel(false);
+     }},
+    {u"beginLevelOkBtn", [](A& a) {
+         a.setHudActive(true);
+         a.hideDialog(a.beginLevelDlg, 0.0f);
+         showCurrentDay(a);
+     }},
+    {u"beginMissionOkBtn", [](A& a) {
+         a.setHudActive(true);
+         showCurrentDay(a);
+     }},
+    {u"highScoreArrowUpBtn", [](A& a) {
+         if (a.highScoreTable) a.highScoreTable->scroll(-1);
+     }},
+    {u"highScoreArrowDownBtn", [](A& a) {
+         if (a.highScoreTable) a.highScoreTable->scroll(1);
+     }},
+    {u"finishUnlimitedMainMenuBtn", [](A& a) {
+         a.setHudActive(true);
+         a.hideDialog(a.finishUnlimitedDlg, 0.0f);
+         a.gotoState(6, true);
+     }},
+    {u"finishBonusGameMainMenuBtn", [](A& a) {
+         a.setHudActive(true);
+         a.hideDialog(a.finishBonusGameDlg, 0.0f);
+         a.releaseMatchThreeLevel();
+         a.gotoState(6, true);
+     }},
+    {u"jigsawArrowUp", [](A& a) {
+         if (a.jigSawTray) a.jigSawTray->scrollUp();
+     }},
+    {u"jigsawArrowDown", [](A& a) {
+         if (a.jigSawTray) a.jigSawTray->scrollDown();
+     }},
+    {u"unlimitedMapArrowLeft", [](A& a) {
+         if (a.map) a.map->previousPage();
+     }},
+    {u"unlimitedMapArrowRight", [](A& a) {
+         if (a.map) a.map->nextPage();
+     }},
+    {u"finalPuzzleCompleteStage1Btn", [](A& a) {
+         a.setHudActive(true);
+         a.hideDialog(a.finalPuzzleCompleteStage1Dlg, 0.0f);
+         if (!a.finalPuzzle) return;
+         a.finalPuzzle->stage = 1;
+         a.finalPuzzle->enterStage2();
+         a.finalPuzzle->setFlags(xuiNodeFlags::Render, true);
+     }},
+    {u"match3Help2OkBtn", [](A& a) {
+         if (a.pda) {
+             a.enablePdaButtons(true, true, true);
+             runClock(a);
+         }
+         if (!a.matchThreeGame) return;
+         xuiNode* bubble = kelFindNodeByNameAndType(u"match3_help_db2", xuiNodeType::Container, a.matchThreeGame);
+         hideNode(nodeAs<xuiControl>(bubble));
+         a.matchThreeGame->continueAfterHelp();
+     }},
+    {u"bonusLevelUnlockedContinueBtn", [](A& a) {
+         if (a.profile) a.profile->bonuslevelunlocked = 0;
+         refreshMarkers(a);
+         if (!takeNewMissionLevel(a)) showCurrentDay(a);
+     }},
+    {u"achievementUnlockedContinueBtn", [](A& a) {
+         if (a.profile && a.profile->hasQueuedAchievement()) return a.showAchievementPanel(true);
+         a.showAchievementPanel(false);
+         if (takeNewMissionLevel(a)) return;
+         refreshMarkers(a);
+         showCurrentDay(a);
+     }},
+};
+
+kelFinalPuzzleScrollItemBox* itemStrip(A& a) {
+    return nodeAs<kelFinalPuzzleScrollItemBox>(kelFindNodeByType(kelNodeType::FinalPuzzleScrollItemBox, a.finalPuzzle));
+}
+
+const kelActionButton kFinaleButtons[] = {
+    {u"finalPuzzleArrowLeft", [](A& a) {
+         if (auto* strip = itemStrip(a)) strip->scrollLeft();
+     }},
+    {u"finalPuzzleArrowRight", [](A& a) {
+         if (auto* strip = itemStrip(a)) strip->scrollRight();
+     }},
+    {u"finalJigSawGameCompleteBtn", [](A& a) {
+         a.setHudActive(true);
+         a.hideDialog(a.finalJigSawGameCompleteDlg, 0.0f);
+         a.loadFinalPuzzleScene(a.resolveDataPath(u"finalpuzzle.vkl", true));
+         a.gotoState(25, true);
+     }},
+    {u"closeStage3Btn", [](A& a) {
+         if (a.finalPuzzle) a.finalPuzzle->closeBasketView();
+     }},
+    {u"finalPuzzleStage2CompleteBtn", [](A& a) {
+         a.setHudActive(true);
+         a.hideDialog(a.finalPuzzleCompleteStage2Dlg, 0.0f);
+         if (a.finalPuzzle && a.profile) a.finalPuzzle->setStage(a.profile->finalpuzzle);
+     }},
+};
+
+bool runRow(A& a, const kelActionButton* begin, const kelActionButton* end, const std::u16string& id) {
+    const kelActionButton* row = findRow(begin, end, id);
+    if (row) row->run(a);
+    return row != nullptr;
+}
+
+// A game's instructions, shown the first time a player meets it.
+struct kelHowToPlay {
+    bool kelPlayerProfile::*flag;
+    kelDialogRef dialog;  // null: the game has none
+    const char16_t* okId;
+    bool clearsFlag;  // false: shown every time
+};
+
+// The games in the order of the table below.
+struct kelHowToPlayGame {
+    enum : std::size_t {
+        EyeSpy, TileSwap, TileRotation, WordSearch, Pairs, BlockPuzzle, Mahjong, SimonSays, Jigsaw, SpotDiff, Place
+    };
+};
+
+using P = kelPlayerProfile;
+const kelHowToPlay kHowToPlay[] = {
+    {&P::isfirsttimeeyespy, &A::howToPlayISpyDlg, u"howToPlayISpyOkBtn", true},
+    {&P::isfirsttimetilegame, &A::howToPlayTileGameDlg, u"howToPlayTileGameOkBtn", true},
+    {&P::isfirsttimetilerotgame, &A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn", true},
+    {&P::isfirsttimewordsearchgame, &A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn", true},
+    {&P::isfirsttimematchtwogame, &A::howToPlayMatchTwoGameDlg, u"howToPlayMatchTwoGameOkBtn", true},
+    {&P::isfirsttimeblockpuzzlegame, &A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn", true},
+    {&P::firstTimeMahjong, &A::howToPlayMahjongGameDlg, u"howToPlayMahjongGameOkBtn", true},
+    {&P::isfirsttimesimonsaysgame, nullptr, u"howToPlaySimonSaysGameOkBtn", true},
+    {&P::isfirsttimejigsaw, &A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn", true},
+    {&P::isfirsttimestdgame, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn", false},
+    {&P::isfirsttimeplacegame, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn", false},
+};
+
+// True when the instructions opened (or, without their dialog, were passed
+// as if read). Otherwise the game starts at once with the HUD on, except the
+// games whose instructions show every time.
+bool showHowToPlayOnce(A& a, const kelHowToPlay& game, bool due) {
+    if (!a.profile || !due) {
+        if (game.clearsFlag) a.setHudActive(true);
+        return false;
+    }
+    if (game.clearsFlag) a.profile->*game.flag = false;
+    a.setHudActive(false);
+    a.showNotice(game.dialog ? a.*game.dialog : nullptr, 1, 0.2f, game.okId);
+    return true;
+}
+
+bool showHowToPlayOnce(A& a, std::size_t game) {
+    const kelHowToPlay& row = kHowToPlay[game];
+    return showHowToPlayOnce(a, row, a.profile && a.profile->*row.flag);
+}
+
+}  // namespace
+
+void kelApplication::showNotice(kelLeaveDialog* dialog, kelDialogFadeKind kind, float seconds, const char16_t* okId) {
+    if (dialog) showDialog(dialog, kind, seconds);
+    else onButtonClicked(okId);
+}
+
+void kelApplication::showHowToPlayEyeSpyOnce() {
+    const bool due = profile && profile->isfirsttimeeyespy && !profile->playingUnlimited;
+    if (due) fadeDelay = 0.0f;
+    showHowToPlayOnce(*this, kHowToPlay[kelHowToPlayGame::EyeSpy], due);
+}
+
+void kelApplication::showHowToPlayTileSwapOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::TileSwap); }
+void kelApplication::showHowToPlayTileRotationOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::TileRotation); }
+void kelApplication::showHowToPlayWordSearchOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::WordSearch); }
+void kelApplication::showHowToPlayPairsOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::Pairs); }
+void kelApplication::showHowToPlayBlockPuzzleOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::BlockPuzzle); }
+
+void kelApplication::showHowToPlayMahjongOnce() {
+    // Seen before: the board comes in at once; else the dialog's OK brings it.
+    if (!showHowToPlayOnce(*this, kelHowToPlayGame::Mahjong) && mahjongGame) mahjongGame->startIntro();
+}
+
+void kelApplication::showHowToPlaySimonSaysOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::SimonSays); }
+void kelApplication::showHowToPlayJigsawOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::Jigsaw); }
+void kelApplication::showHowToPlaySpotDiffOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::SpotDiff); }
+void kelApplication::showHowToPlayPlaceOnce() { showHowToPlayOnce(*this, kelHowToPlayGame::Place); }
+
+void kelApplication::showHowToPlayFinalJigsaw() {
+    setHudActive(false);
+    showNotice(howToPlayFinalJigSawDlg, 1, 0.2f, u"howToPlayFinalJigSawOkBtn");
+}
+
+void kelApplication::showHowToPlayFinalPuzzle(std::int32_t stage) {
+    if (stage == 0) {
+        if (pda) {
+            for (std::int32_t label : {kelPdaValueLabel::RoundsLeft, kelPdaValueLabel::ItemsData}) {
+                if (xuiLabel* shown = pda->valueLabels[label])
+                    shown->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, false);
+            }
+        }
+        setHudActive(false);
+        // The silhouettes have no instructions of their own.
+        onButtonClicked(u"howToPlayFinalPuzzle1OkBtn");
         return;
     }
+    if (stage != 1 && stage != 2) return;
+    setHudActive(false);
+    stopMusic();
+    playMusicTheme(musicTheme == 5 ? 6 : 5);
+    if (stage == 1) showNotice(howToPlayFinalPuzzleDlg2, 1, 0.2f, u"howToPlayFinalPuzzle2OkBtn");
+    else showNotice(howToPlayFinalPuzzleDlg3, 1, 0.2f, u"howToPlayFinalPuzzle3OkBtn");
+}
+
+void kelApplication::showFinalJigsawComplete() {
+    if (finalJigSawGameCompleteDlg) {
+        fadeDelay = 0.0f;
+        setHudActive(false);
+        showDialog(finalJigSawGameCompleteDlg, 1, 0.2f);
+    }
+    if (profile) profile->finalpuzzle = 1;
+    // Without its dialog the finale goes straight on.
+    if (!finalJigSawGameCompleteDlg) onButtonClicked(u"finalJigSawGameCompleteBtn");
+}
+
+void kelApplication::showHowToPlayGameDialog() {
+    setHudActive(false);
+    if (howToPlayGameDlg) fadeDelay = 0.5f;
+    showNotice(howToPlayGameDlg, 1, 0.1f, u"howToPlayMapOkBtn");
+}
+
+void kelApplication::showFirstTimeRestartNotice() {
+    if (!profile || !profile->isfirsttimerestartgame) return;
+    setHudActive(false);
+    showNotice(firstTimeRestartGameDlg, 1, 0.2f, u"firstTimeRestartGameOkBtn");
+}
+
+void kelApplication::showRestartGameDialog() {
+    if (profile) profile->isfirsttimerestartgame = false;
+    showDialog(restartGameDlg, 1, 0.2f);
+}
+
+void kelApplication::showRestartModeDialog(bool bonus) {
+    showDialog(bonus ? restartUnlimitedBonusGameDlg : restartUnlimitedDlg, 1, 0.2f);
+}
+
+void kelApplication::showEyeSpyHintOnce() {
+    if (!eyeSpyHintDlg || dialogState != 0 || !profile) return;
+    bool& due = profile->playingUnlimited ? profile->isfirsttimehintunlimited : profile->isfirsttimehintsaf;
+    if (!due) return;
+    due = false;
+    closePopups();
+    setHudActive(false);
+    showDialog(eyeSpyHintDlg, 1, 0.2f);
+}
+
+void kelApplication::showFindSpecialItemsHint() {
+    if (!profile || !findHiddenSpecialItemsDlg || !searchArea || searchArea->allListedSetsFound()) return;
+    closePopups();
+    setHudActive(false);
+    showDialog(findHiddenSpecialItemsDlg, 1, 0.2f);
+}
+
+void kelApplication::showHiddenItemFoundOnce() {
+    if (!hiddenItemFoundDlg || activeScene != 4 || !profile || !profile->isfirsttimefoundhiddenitem) return;
+    if (profile->playingUnlimited) return;
+    profile->isfirsttimefoundhiddenitem = false;
+    closePopups();
+    setHudActive(false);
+    showDialog(hiddenItemFoundDlg, 1, 0.2f);
+}
+
+void kelApplication::showAllHiddenItemsFound() {
+    if (!allHiddenItemsFoundDlg || activeScene != 4 || !profile || profile->playingUnlimited) return;
+    closePopups();
+    allHiddenItemsFoundDlg->showTimed();
+}
+
+void kelApplication::onSpecialItem1Collected() {
+    if (!profile || !unlimitedModesUnlockedDlg || !specialItem1FoundDlg || !allSpecialItemsFoundDlg) return;
+    if (profile->playingUnlimited || activeScene != 4) return;
+    const bool unlocked = profile->areUnlimitedModesUnlocked();
+    const bool allFound = allSpecialItemsCollected();
+    const bool unlockNow = allFound && !unlocked;
+    if (!allFound) {
+        if (!profile->isfirsttimefoundspecialitem1) return;
+        if (unlocked) {
+            // The modes are open already: the first charm needs no notice.
+            profile->isfirsttimefoundspecialitem1 = false;
+            return;
+        }
+    }
+    profile->isfirsttimefoundspecialitem1 = false;
+    if (unlockNow) profile->isunlimitedsafunlocked = profile->isunlimitedbonusunlocked = true;
+    if (allFound && score) score->setTotal(score->total + score->constants.kUnlockedUnlimited);
+    closePopups();
+    setHudActive(false);
+    if (unlockNow) showDialog(unlimitedModesUnlockedDlg, 1, 0.2f);
+    else showDialog(allFound ? allSpecialItemsFoundDlg : specialItem1FoundDlg, 1, 0.2f);
+}
+
+void kelApplication::onSpecialItem2Collected() {
+    if (!profile || !unlimitedModesUnlockedDlg || !specialItem2FoundDlg || !allSpecialItemsFoundDlg) return;
+    const bool unlockNow = profile->specialitem1 == profile->specialItem1Total &&
+                           profile->specialitem2 == profile->specialItem2Total &&
+                           !profile->areUnlimitedModesUnlocked();
+    if (profile->playingUnlimited || activeScene != 4) return;
+    if (!profile->isfirsttimefoundspecialitem2 && !unlockNow) return;
+    if (unlockNow) profile->isunlimitedsafunlocked = profile->isunlimitedbonusunlocked = true;
+    profile->isfirsttimefoundspecialitem2 = false;
+    closePopups();
+    setHudActive(false);
+    if (unlockNow && pda && score) score->setTotal(score->total + score->constants.kUnlockedUnlimited);
+    showDialog(unlockNow ? unlimitedModesUnlockedDlg : specialItem2FoundDlg, 1, 0.2f);
+}
+
+void kelApplication::showInGameMenu(bool show) {
+    if (!menuDialog) return;
+    setGamePaused(show);
+    setHudActive(!show);
+    if (show) {
+        closePopups();
+        showDialog(menuDialog, 2, 0.2f);
+    } else {
+        hideDialog(menuDialog, 0.15f);
+    }
+}
+
+void kelApplication::showSceneHelp() {
+    kelLeaveDialog* page = nullptr;
+    switch (activeScene) {
+    case 2:
+    case 4: page = profile && profile->playingUnlimited ? helpDlg13 : helpDlg6; break;
+    case 5: page = helpDlg9; break;
+    case 6: page = helpDlg12; break;
+    case 7: page = helpDlg7; break;
+    case 8: page = helpDlg10; break;
+    case 9: page = helpDlg5; break;
+    case 10: page = helpDlg8; break;
+    case 13: page = helpDlg6; break;
+    case 14: page = helpDlg9; break;
+    case 15: page = helpDlg10; break;
+    case 16:
+    case 17: page = helpDlg18; break;
+    case 18: page = helpDlg14; break;
+    case 19: page = helpDlg16; break;
+    case 20:
+        if (finalPuzzle && finalPuzzle->stage == 0) page = helpDlg15;
+        else if (finalPuzzle && finalPuzzle->stage == 1) page = helpDlg16;
+        break;
+    default: break;
+    }
+    showDialog(page, 2, 0.0f);
+}
+
+void kelApplication::continueAfterSearch() {
+    if (profile) profile->isminigame = false;
+    if (!score) return;
+    const kelLevels* list = kelLevels::fromNode(levelList);
+    if (!list) return;
+    if (list->mode == kelLevels::Campaign) {
+        countCompletedScene();
+        if (profile) profile->levelscore = score->total;
+        solveAvailable = false;
+        startLevelMiniGame();
+    } else if (list->mode == kelLevels::Unlimited) {
+        if (profile) {
+            profile->unlimitedsafscore = score->total;
+            std::int32_t& best = profile->bestUnlimitedScore(profile->unlimitedmode);
+            best = std::max(best, profile->unlimitedScore(profile->unlimitedmode));
+        }
+        gotoState(7, true);
+    }
+}
+
+void kelApplication::onButtonClicked(const std::u16string& id) {
+    if (runRow(*this, std::begin(kDirectButtons), std::end(kDirectButtons), id)) return;
     if (const auto* row = findRow(std::begin(kClosingButtons), std::end(kClosingButtons), id)) {
         hideDialog(this->*row->dialog, row->seconds);
         return;
     }
     if (const auto* row = findRow(std::begin(kNoticeButtons), std::end(kNoticeButtons), id)) {
-        setHudActive(true);
-        if (row->dialog) hideDialog(this->*row->dialog, row->seconds);
-        if (pda && row->clockRuns) pda->setClockStopped(false);
-        if (pda && row->hintOn) pda->setButtonEnabled(0, true);
+        dismissNotice(*this, *row);
         return;
     }
     if (handleInstructionButton(id) || handleHelpButton(id)) return;
+    if (runRow(*this, std::begin(kLaterButtons), std::end(kLaterButtons), id)) return;
     handleFinaleButton(id);
 }
 
@@ -3817,7 +4353,7 @@ bool kelApplication::handleInstructionButton(const std::u16string& id) {
 
 bool kelApplication::handleHelpButton(const std::u16string& id) {
     if (const auto* done = findRow(std::begin(kHelpDoneButtons), std::end(kHelpDoneButtons), id)) {
-        gamePaused = false;
+        setGamePaused(false);
         setHudActive(true);
         if (done->page) hideDialog(this->*done->page, 0.0f);
         return true;
@@ -3828,8 +4364,8 @@ bool kelApplication::handleHelpButton(const std::u16string& id) {
     return true;
 }
 
-void kelApplication::handleFinaleButton(const std::u16string&) {
-    // The finale's buttons come with the final puzzle's stages.
+void kelApplication::handleFinaleButton(const std::u16string& id) {
+    runRow(*this, std::begin(kFinaleButtons), std::end(kFinaleButtons), id);
 }
 
 void kelApplication::readImmediateExit() {

@@ -116,7 +116,7 @@ public:
     virtual void onSpecialItemClick(std::int32_t, std::int32_t, xuiNode*) {}
     virtual void unlockAchievement(std::int32_t) {}
     virtual void unusedOperation1() {}
-    virtual void continueAfterSearch() {}
+    virtual void continueAfterSearch();
     virtual void onLevelComplete();
     virtual void resetPictureGames();
     virtual void unusedOperation2() {}
@@ -129,8 +129,8 @@ public:
     virtual void unusedOperation8() {}
     virtual bool unusedOperation9() { return false; }
     virtual bool unusedOperation10(std::int32_t, std::int32_t) { return false; }
-    virtual void onSpecialItem1Collected() {}
-    virtual void onSpecialItem2Collected() {}
+    virtual void onSpecialItem1Collected();
+    virtual void onSpecialItem2Collected();
     // What the game button of that value does; an unknown value does nothing.
     virtual void onButtonClicked(const std::u16string& id);
     virtual void createPlayer();
@@ -141,7 +141,7 @@ public:
     virtual void selectCurrentLevel(bool) {}
     virtual void loadBonusSeries(bool restart);
     virtual void selectBonusLocation();
-    virtual void showHowToPlayGameDialog() {}
+    virtual void showHowToPlayGameDialog();
     virtual void showEndMissionDialog();
     virtual void afterStartMissionDialog();
     virtual void onEndMissionDialogShown();
@@ -443,6 +443,13 @@ public:
     void showFindSpecialItemsHint();
     void showHiddenItemFoundOnce();
     void showAllHiddenItemsFound();
+    // The in-game menu opened (the game paused, the HUD off) or closed.
+    void showInGameMenu(bool show);
+    // The help page of the active scene, at once; none for some scenes.
+    void showSceneHelp();
+    // Opens a notice; when the data has no such dialog the flow goes on as
+    // if its button okId had been pressed.
+    void showNotice(kelLeaveDialog* dialog, kelDialogFadeKind kind, float seconds, const char16_t* okId);
 
     // ---- screen states and fades ------------------------------------------------
     // Shows the scene's container and hides the last one, starting or

@@ -167,6 +167,7 @@ void kelEyeSpyArea::update(float dt) {
         startDelay -= dt;
     } else if (!hintActive && !clicked && running_.empty()) {
         // The first-time hint notice is the application's to show once.
+        if (kelApplication* app = getApplication()) app->showEyeSpyHintOnce();
         clicked = true;
     }
     reapAnimations();

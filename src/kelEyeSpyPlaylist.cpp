@@ -205,6 +205,7 @@ void kelEyeSpyPlaylist::update(float dt) {
     for (const kelEyeSpySet* set : slots)
         if (!slotReady(set)) return;
     searchArea->sceneState = kelSceneState::Playing;
+    if (kelApplication* app = searchArea->getApplication()) app->showHowToPlayEyeSpyOnce();
 }
 
 void kelEyeSpyPlaylist::setListHidden(bool hidden) {

@@ -34,6 +34,9 @@ public:
     void resetStage3();
     // Enters the stage and shows the puzzle.
     void setStage(std::int32_t next) { stage = next; }
+    // The stages' play comes with the finale; the buttons already call these.
+    void enterStage2() {}
+    void closeBasketView() {}
 };
 
 }  // namespace kel

@@ -19,6 +19,9 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+    // Turning the ring of items comes with the finale's strip.
+    void scrollLeft() {}
+    void scrollRight() {}
 };
 
 }  // namespace kel

@@ -22,6 +22,9 @@ public:
 
     // Gives back its pieces.
     void clear();
+    // Moving the tray by two entries comes with the jigsaw's play.
+    void scrollUp() {}
+    void scrollDown() {}
 };
 
 }  // namespace kel

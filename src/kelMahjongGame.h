@@ -31,6 +31,11 @@ public:
 
     // "numbonuslevels": the levels of the bonus series.
     std::int32_t numBonusLevels = 0;
+
+    // The play of the board comes with the game: the button handling already
+    // reshuffles the tiles and starts the board's intro through these.
+    void shuffle() {}
+    void startIntro() {}
 };
 
 }  // namespace kel

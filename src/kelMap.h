@@ -82,6 +82,8 @@ public:
     // The page sizes for n buttons; their number (0 outside 1..25).
     virtual std::int32_t computePages(std::int32_t n);
     virtual void enableArrows(bool show);
+    // The scene markers of the levels; the base map has none.
+    virtual void refreshSceneMarkers(xuiNode*, bool) {}
 
     void setProfile(kelMirelunePlayerProfile* player);
     void playSound(std::int32_t index);

@@ -40,6 +40,11 @@ public:
     float kClearIconScaleOutStepIncr = 0.0f;
     float kPowerUpFrameDuration = 0.0f;
     float kBombAnimFrameDuration = 0.0f;
+
+    // The play of the board comes with the game: the button handling already
+    // reshuffles it and goes on after the help bubbles through these.
+    void shuffle() {}
+    void continueAfterHelp() {}
 };
 
 }  // namespace kel

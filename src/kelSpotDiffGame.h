@@ -40,6 +40,8 @@ public:
     std::int32_t differencesLeft() const { return differencesLeft_; }
     // Stops taking clicks and has the level completed.
     void skip() { recordFinish(); }
+    // 1 while the game takes clicks (its how-to-play closed).
+    std::int32_t state = 0;
 
 private:
     std::int32_t differencesLeft_ = 0;

@@ -23,6 +23,7 @@
 #include "src/kelScore.h"
 #include "src/kelSceneButton.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/MenuSteps.h"
 #include "tests/support/PointerEvents.h"
 
 using namespace kel;
@@ -36,11 +37,9 @@ bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Re
 
 class AdventureRoad : public kel::test::SampleDisplayTest {
 protected:
-    // Frames until the predicate holds (at most a minute of game time).
     template <class Pred>
     bool runUntil(Pred pred) {
-        for (int i = 0; i < 1800 && !pred(); ++i) game.advance();
-        return pred();
+        return test::runUntil(game, pred);
     }
 
     // The first opaque pixel of the piece on screen.
@@ -61,15 +60,8 @@ protected:
 TEST_F(AdventureRoad, ANewPlayerGoesFromTheMenuThroughTheMapIntoASceneAndBack) {
     kelMirelune& app = game.app;
     attachDisplay(app);
-    app.loadOptions();
-    ASSERT_TRUE(app.start());
-    ASSERT_TRUE(runUntil([&] { return app.activeScene == 1 && !app.fadeInProgress; }));
-    ASSERT_TRUE(game.pressButton(u"createPlayerBtn"));
-    game.advance(12);
-    game.type("Ada");
-    ASSERT_TRUE(game.pressButton(u"newPlayerOkBtn"));
-    game.advance(12);
-    ASSERT_NE(app.profile, nullptr);
+    ASSERT_TRUE(test::startToMainMenu(game));
+    ASSERT_TRUE(test::createPlayerFromMenu(game, "Ada"));
     kelMirelunePlayerProfile& player = *app.profile;
     // A player who has played before and seen the search instructions.
     player.gamesplayed = 1;

@@ -33,6 +33,8 @@ protected:
         game.loadMainDocument();
         pda = game.app.pda;
         ASSERT_NE(pda, nullptr);
+        // A player who has read the search scene's instructions before.
+        player.isfirsttimeeyespy = false;
         game.app.profile = &player;
         game.app.activeScene = 4;
         game.app.enterLocation(u"harbor");
