@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/Utf.h"
+
+#include "engine/xuiControl.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelListBox.h"
 #include "tests/support/GameKit.h"
@@ -47,6 +50,17 @@ protected:
             }
         return opaque ? double(same) / opaque : 0.0;
     }
+
+    // Whether the screen pixel is part of the light text on a dark panel.
+    static bool inked(GameKit& game, int x, int y) {
+        const std::uint32_t p = test::texturePixel(game.app.screenTexture->getTexture(), x, y);
+        return ((p >> 16) & 0xff) > 150 && ((p >> 8) & 0xff) > 150;
+    }
+    // The screen rectangle of the node with that id, empty when there is none.
+    static xuiRect screenRect(GameKit& game, const char16_t* id) {
+        xuiControl* c = xuiControl::fromNode(game.find(id));
+        return c ? c->getRect(true) : xuiRect{};
+    }
 };
 
 TEST_F(DialogPictures, TheNewPlayerPanelShowsAsItFadedInOverTheMenuAndOverThePlayerList) {
@@ -81,6 +95,58 @@ TEST_F(DialogPictures, TheNewPlayerPanelShowsAsItFadedInOverTheMenuAndOverThePla
         game.advance(5);
         EXPECT_GT(panelShown(game, panel), 0.97);
     }
+}
+
+TEST_F(DialogPictures, TheLinesOfADialogTextStandApart) {
+    GameKit game;
+    toMainMenu(game);
+    ASSERT_TRUE(game.pressButton(u"instructionsBtn1"));
+    game.advance(12);
+    const xuiRect r = screenRect(game, u"mainOverlayDlg1_body");
+    ASSERT_GT(r.w, 0);
+    // Runs of inked rows, each line of the text one run, with blank rows between.
+    int runs = 0;
+    bool before = false;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        bool ink = false;
+        for (int x = r.x; x < r.x + r.w && !ink; ++x) ink = inked(game, x, y);
+        runs += ink && !before;
+        before = ink;
+    }
+    EXPECT_EQ(runs, 3);
+}
+
+TEST_F(DialogPictures, HighScoreValuesStandUnderTheirHeadingsInsideThePanel) {
+    GameKit game;
+    toMainMenu(game);
+    ASSERT_TRUE(game.pressButton(u"viewHighScoresBtn"));
+    game.advance(12);
+    const xuiRect panel = screenRect(game, u"highScoreDlg_panel");
+    const xuiRect table = screenRect(game, u"hscoretable");
+    ASSERT_GT(panel.w, 0);
+    ASSERT_GT(table.w, 0);
+    // The first inked column in a band of rows, from x on.
+    auto firstInk = [&](int x0, int x1, int y0, int y1) {
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (inked(game, x, y)) return x;
+        return -1;
+    };
+    const int rowTop = table.y, rowBottom = table.y + 28;
+    for (const char16_t* id : {u"labelname", u"labelscore", u"labeltime", u"labelspecialitem1", u"labellevel",
+                               u"labelachievementsunlocked"}) {
+        SCOPED_TRACE(kel::toUtf8(id));
+        const xuiRect head = screenRect(game, id);
+        ASSERT_GT(head.w, 0);
+        const int headAt = firstInk(head.x, head.x + head.w, head.y, head.y + head.h);
+        const int rowAt = firstInk(head.x, head.x + head.w, rowTop, rowBottom);
+        ASSERT_GE(headAt, 0);
+        ASSERT_GE(rowAt, 0);
+        EXPECT_NEAR(rowAt, headAt, 3);
+    }
+    // The gender pictures keep clear of the panel's border.
+    const xuiRect gender = screenRect(game, u"imagegender");
+    EXPECT_GE(gender.x, panel.x + 14);
 }
 
 }  // namespace
