@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -52,6 +53,7 @@
 #include "src/kelHighScoreFile.h"
 #include "src/kelHiddenItem.h"
 #include "src/kelHint.h"
+#include "src/kelImageFader.h"
 #include "src/kelJigSawGame.h"
 #include "src/kelJigSawGameScrollBox.h"
 #include "src/kelLeaveDialog.h"
@@ -612,6 +614,31 @@ void kelApplication::updateSelectPlayerLabels(bool flag) {
 void kelApplication::updateMainMenuPlayerButtons() {
     setShown(kelFindNodeByNameAndType(u"mmcreateplayer", kelNodeType::AllButton, mainMenu), players.empty());
     setShown(kelFindNodeByNameAndType(u"mmselectplayer", kelNodeType::AllButton, mainMenu), !players.empty());
+}
+
+void kelApplication::showPlayerNameOnMainMenu() {
+    if (!mainMenu) return;
+    for (std::int32_t i = 0; i < 3; ++i) setShown(mainMenu->genderPictures[i], profile && i == profile->gender);
+    if (profile) {
+        mainMenu->setWelcomeText(profile->username);
+        return;
+    }
+    mainMenu->setWelcomeText(u"");
+    // A welcome without a name is no welcome.
+    setShown(mainMenu->playerName, false);
+    for (xuiNode* part : std::initializer_list<xuiNode*>{mainMenu->levelsStart, mainMenu->unlimitedLocked,
+                                                         mainMenu->bonusLocked, mainMenu->disabledUnlimitedButton})
+        setShown(part, true);
+    for (kelImageFader* fader : {mainMenu->levelsPlayed, mainMenu->unlimitedStart, mainMenu->bonusStart}) {
+        setShown(fader, false);
+        if (fader) {
+            setShown(fader->image, false);
+            setShown(fader->label, false);
+        }
+    }
+    setShown(mainMenu->unlimitedButton, false);
+    for (xuiImage* lock : {mainMenu->lockUnlimited, mainMenu->lockBonus})
+        if (lock) lock->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, true);
 }
 
 void kelApplication::setPlayerListButtonsEnabled(bool enable) {
@@ -1279,9 +1306,7 @@ void kelApplication::takePlayerFile(kelPlayerFileContents contents) {
     profile = contents.profile;
     if (!map) return;
     attachPlayerProfile();
-    if (!mainMenu) return;
-    for (std::int32_t i = 0; i < 3; ++i) setShown(mainMenu->genderPictures[i], i == profile->gender);
-    mainMenu->setWelcomeText(profile->username);
+    showPlayerNameOnMainMenu();
 }
 
 void kelApplication::loadPlayerFile(const std::u16string& fileName) {

@@ -149,4 +149,48 @@ TEST_F(DialogPictures, HighScoreValuesStandUnderTheirHeadingsInsideThePanel) {
     EXPECT_GE(gender.x, panel.x + 14);
 }
 
+TEST_F(DialogPictures, TheMenuWelcomesACreatedPlayerAndNobodyOnceTheyAreDeleted) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    toMainMenu(game);
+    const xuiRect line = screenRect(game, u"mmplayername");
+    ASSERT_GT(line.w, 0);
+    auto inkedIn = [&](const xuiRect& r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) n += inked(game, x, y);
+        return n;
+    };
+    auto pictureShown = [&](const char16_t* id) {
+        xuiNode* node = game.find(id);
+        return node && node->hasFlags(xuiNodeFlags::Render);
+    };
+    const int empty = inkedIn(line);
+
+    ASSERT_TRUE(game.pressButton(u"createPlayerBtn"));
+    game.advance(12);
+    game.type("Ann");
+    ASSERT_TRUE(game.press(u"gendermale"));
+    ASSERT_TRUE(game.pressButton(u"newPlayerOkBtn"));
+    game.advance(12);
+    ASSERT_NE(app.profile, nullptr);
+    EXPECT_EQ(game.caption(u"mmplayername"), u"Welcome, Ann!");
+    EXPECT_GT(inkedIn(line), empty + 50);
+    EXPECT_TRUE(pictureShown(u"mmmale"));
+    EXPECT_FALSE(pictureShown(u"mmgeneric"));
+
+    ASSERT_TRUE(game.pressButton(u"selectPlayerBtn"));
+    game.advance(12);
+    app.listBox->selectRow(1);
+    ASSERT_TRUE(game.pressButton(u"selectPlayerDeleteBtn"));
+    game.advance(12);
+    ASSERT_TRUE(game.pressButton(u"deletePlayerYesBtn"));
+    game.advance(12);
+    ASSERT_TRUE(game.pressButton(u"selectPlayerCancelBtn"));
+    game.advance(12);
+    ASSERT_EQ(app.profile, nullptr);
+    EXPECT_LE(inkedIn(line), empty);
+    EXPECT_FALSE(pictureShown(u"mmmale"));
+}
+
 }  // namespace
