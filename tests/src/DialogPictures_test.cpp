@@ -3,6 +3,7 @@
 // fades captured of their panels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -191,6 +192,32 @@ TEST_F(DialogPictures, TheMenuWelcomesACreatedPlayerAndNobodyOnceTheyAreDeleted)
     ASSERT_EQ(app.profile, nullptr);
     EXPECT_LE(inkedIn(line), empty);
     EXPECT_FALSE(pictureShown(u"mmmale"));
+}
+
+TEST_F(DialogPictures, TheTitleSinksIntoBlackWhole) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    attachDisplay(app);
+    app.loadOptions();
+    ASSERT_TRUE(app.start());
+    // Halfway through the title's fade-out (2.75 s, after it has stood).
+    auto halfwayOut = [&] {
+        return app.currentScreen == 5 && app.fadeInProgress && app.screenFade.mode == 2 && app.fadeDelay <= 0.0f &&
+               app.screenFade.elapsed >= 1.375f;
+    };
+    for (int i = 0; i < 1800 && !halfwayOut(); ++i) game.advance();
+    ASSERT_TRUE(halfwayOut());
+    // Nothing of the title is left standing bright; the version number in
+    // its corner is drawn over every frame.
+    gfTexture* screen = app.screenTexture->getTexture();
+    int brightest = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            if (x >= 900 && y >= 740) continue;
+            const std::uint32_t p = test::texturePixel(screen, x, y);
+            for (int s = 0; s <= 16; s += 8) brightest = std::max(brightest, int((p >> s) & 0xff));
+        }
+    EXPECT_LT(brightest, 40);
 }
 
 }  // namespace
