@@ -651,7 +651,8 @@ void kelApplication::setPlayerListButtonsEnabled(bool enable) {
         button->setAlpha(enable ? 1.0f : 0.6f);
         button->invalidate();
     }
-    // The list box's own row and arrows come with the player list.
+    // The arrows grey where the selection cannot move on.
+    if (listBox) listBox->updateArrows(enable);
 }
 
 void kelApplication::fillOptionsDialog(kelLeaveDialog* dialog) {

@@ -9,6 +9,7 @@
 
 #include "engine/Utf.h"
 
+#include "engine/xuiButton.h"
 #include "engine/xuiControl.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelListBox.h"
@@ -218,6 +219,27 @@ TEST_F(DialogPictures, TheTitleSinksIntoBlackWhole) {
             for (int s = 0; s <= 16; s += 8) brightest = std::max(brightest, int((p >> s) & 0xff));
         }
     EXPECT_LT(brightest, 40);
+}
+
+TEST_F(DialogPictures, ThePlayerListsArrowsGreyWhereTheSelectionCannotMove) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    toMainMenu(game);
+    ASSERT_TRUE(game.pressButton(u"createPlayerBtn"));
+    game.advance(12);
+    game.type("Ann");
+    ASSERT_TRUE(game.pressButton(u"newPlayerOkBtn"));
+    game.advance(12);
+    // Ann's row, the last of two, is chosen as the list opens.
+    ASSERT_TRUE(game.pressButton(u"selectPlayerBtn"));
+    game.advance(12);
+    ASSERT_EQ(app.listBox->getSelected(), 1);
+    auto state = [&](const char16_t* id) {
+        auto* button = dynamic_cast<xuiButton*>(game.find(id));
+        return button ? button->getState() : -1;
+    };
+    EXPECT_EQ(state(u"listboxuparrow"), xuiButtonState::Normal);
+    EXPECT_EQ(state(u"listboxdownarrow"), xuiButtonState::Disabled);
 }
 
 }  // namespace
