@@ -23,14 +23,6 @@ namespace {
 
 class DialogPictures : public kel::test::SampleDisplayTest {
 protected:
-    static void toMainMenu(GameKit& game) {
-        attachDisplay(game.app);
-        game.app.loadOptions();
-        ASSERT_TRUE(game.app.start());
-        for (int i = 0; i < 1800 && (game.app.activeScene != 1 || game.app.fadeInProgress); ++i) game.advance();
-        ASSERT_EQ(game.app.activeScene, 1);
-    }
-
     // Of the panel's opaque pixels in the fade's picture, the share the
     // screen shows within a few levels per channel.
     static double panelShown(GameKit& game, xuiControl* panel) {
@@ -63,6 +55,20 @@ protected:
         xuiControl* c = xuiControl::fromNode(game.find(id));
         return c ? c->getRect(true) : xuiRect{};
     }
+    // A player named from the menu's create button, the dialogs' fades run out.
+    static void createFromMenu(GameKit& game, const char* name) {
+        ASSERT_TRUE(game.pressButton(u"createPlayerBtn"));
+        game.advance(12);
+        game.type(name);
+        ASSERT_TRUE(game.pressButton(u"newPlayerOkBtn"));
+        game.advance(12);
+    }
+    // From the start to the menu, then the menu's button of that value and its dialog's fade.
+    static void openFromMenu(GameKit& game, const char16_t* value) {
+        toMainMenu(game);
+        ASSERT_TRUE(game.pressButton(value));
+        game.advance(12);
+    }
 };
 
 TEST_F(DialogPictures, TheNewPlayerPanelShowsAsItFadedInOverTheMenuAndOverThePlayerList) {
@@ -72,11 +78,7 @@ TEST_F(DialogPictures, TheNewPlayerPanelShowsAsItFadedInOverTheMenuAndOverThePla
         kelMirelune& app = game.app;
         toMainMenu(game);
         if (fromList) {
-            ASSERT_TRUE(game.pressButton(u"createPlayerBtn"));
-            game.advance(12);
-            game.type("Ann");
-            ASSERT_TRUE(game.pressButton(u"newPlayerOkBtn"));
-            game.advance(12);
+            createFromMenu(game, "Ann");
             ASSERT_TRUE(game.pressButton(u"selectPlayerBtn"));
             game.advance(12);
             ASSERT_NE(app.listBox, nullptr);
@@ -101,9 +103,7 @@ TEST_F(DialogPictures, TheNewPlayerPanelShowsAsItFadedInOverTheMenuAndOverThePla
 
 TEST_F(DialogPictures, TheLinesOfADialogTextStandApart) {
     GameKit game;
-    toMainMenu(game);
-    ASSERT_TRUE(game.pressButton(u"instructionsBtn1"));
-    game.advance(12);
+    openFromMenu(game, u"instructionsBtn1");
     const xuiRect r = screenRect(game, u"mainOverlayDlg1_body");
     ASSERT_GT(r.w, 0);
     // Runs of inked rows, each line of the text one run, with blank rows between.
@@ -120,9 +120,7 @@ TEST_F(DialogPictures, TheLinesOfADialogTextStandApart) {
 
 TEST_F(DialogPictures, HighScoreValuesStandUnderTheirHeadingsInsideThePanel) {
     GameKit game;
-    toMainMenu(game);
-    ASSERT_TRUE(game.pressButton(u"viewHighScoresBtn"));
-    game.advance(12);
+    openFromMenu(game, u"viewHighScoresBtn");
     const xuiRect panel = screenRect(game, u"highScoreDlg_panel");
     const xuiRect table = screenRect(game, u"hscoretable");
     ASSERT_GT(panel.w, 0);
@@ -225,11 +223,7 @@ TEST_F(DialogPictures, ThePlayerListsArrowsGreyWhereTheSelectionCannotMove) {
     GameKit game;
     kelMirelune& app = game.app;
     toMainMenu(game);
-    ASSERT_TRUE(game.pressButton(u"createPlayerBtn"));
-    game.advance(12);
-    game.type("Ann");
-    ASSERT_TRUE(game.pressButton(u"newPlayerOkBtn"));
-    game.advance(12);
+    createFromMenu(game, "Ann");
     // Ann's row, the last of two, is chosen as the list opens.
     ASSERT_TRUE(game.pressButton(u"selectPlayerBtn"));
     game.advance(12);
