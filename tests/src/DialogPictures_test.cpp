@@ -11,8 +11,11 @@
 
 #include "engine/xuiButton.h"
 #include "engine/xuiControl.h"
+#include "engine/xuiNodeSearchTraversal.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelListBox.h"
+#include "src/kelMainMenu.h"
+#include "src/kelNodeTypes.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/TestPictures.h"
 
@@ -234,6 +237,39 @@ TEST_F(DialogPictures, ThePlayerListsArrowsGreyWhereTheSelectionCannotMove) {
     };
     EXPECT_EQ(state(u"listboxuparrow"), xuiButtonState::Normal);
     EXPECT_EQ(state(u"listboxdownarrow"), xuiButtonState::Disabled);
+}
+
+TEST_F(DialogPictures, TheMenuRisesFromBlackWithoutItsButtonsCaptions) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    attachDisplay(app);
+    app.loadOptions();
+    ASSERT_TRUE(app.start());
+    auto halfwayIn = [&] {
+        return app.currentScreen == 6 && app.fadeInProgress && app.screenFade.mode == 1 && app.fadeDelay <= 0.0f &&
+               app.screenFade.elapsed >= 0.6f;
+    };
+    for (int i = 0; i < 1800 && !halfwayIn(); ++i) game.advance();
+    ASSERT_TRUE(halfwayIn());
+    // The buttons come with the menu's own fade once it stands: until then
+    // a button's place looks like the background beside it.
+    gfTexture* screen = app.screenTexture->getTexture();
+    auto brightest = [&](const xuiRect& r) {
+        int most = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const std::uint32_t p = test::texturePixel(screen, x, y);
+                for (int s = 0; s <= 16; s += 8) most = std::max(most, int((p >> s) & 0xff));
+            }
+        return most;
+    };
+    // The menu is carried by the fade, out of the screen's tree.
+    auto* adventure = dynamic_cast<xuiControl*>(
+        xuiNodeSearchTraversal::findById(app.mainMenu, kelNodeType::AllButton, u"mainbtn"));
+    ASSERT_NE(adventure, nullptr);
+    const xuiRect button = adventure->getRect(true);
+    const xuiRect beside{button.x - button.w - 20, button.y, button.w, button.h};
+    EXPECT_LE(brightest(button), brightest(beside) + 16);
 }
 
 }  // namespace
