@@ -66,6 +66,32 @@ protected:
         ASSERT_TRUE(game.pressButton(u"newPlayerOkBtn"));
         game.advance(12);
     }
+    // From the start, frames until a screen fade of that screen and mode has
+    // moved for that many seconds.
+    static void startUntilFade(GameKit& game, kelScreenId screen, std::int32_t mode, float seconds) {
+        kelMirelune& app = game.app;
+        attachDisplay(app);
+        app.loadOptions();
+        ASSERT_TRUE(app.start());
+        auto there = [&] {
+            return app.currentScreen == screen && app.fadeInProgress && app.screenFade.mode == mode &&
+                   app.fadeDelay <= 0.0f && app.screenFade.elapsed >= seconds;
+        };
+        for (int i = 0; i < 1800 && !there(); ++i) game.advance();
+        ASSERT_TRUE(there());
+    }
+    // The brightest channel of the screen in r, leaving out the part in skip.
+    static int brightestIn(GameKit& game, const xuiRect& r, const xuiRect& skip = {}) {
+        gfTexture* screen = game.app.screenTexture->getTexture();
+        int most = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                if (skip.contains(x, y)) continue;
+                const std::uint32_t p = test::texturePixel(screen, x, y);
+                for (int s = 0; s <= 16; s += 8) most = std::max(most, int((p >> s) & 0xff));
+            }
+        return most;
+    }
     // From the start to the menu, then the menu's button of that value and its dialog's fade.
     static void openFromMenu(GameKit& game, const char16_t* value) {
         toMainMenu(game);
@@ -198,28 +224,11 @@ TEST_F(DialogPictures, TheMenuWelcomesACreatedPlayerAndNobodyOnceTheyAreDeleted)
 
 TEST_F(DialogPictures, TheTitleSinksIntoBlackWhole) {
     GameKit game;
-    kelMirelune& app = game.app;
-    attachDisplay(app);
-    app.loadOptions();
-    ASSERT_TRUE(app.start());
     // Halfway through the title's fade-out (2.75 s, after it has stood).
-    auto halfwayOut = [&] {
-        return app.currentScreen == 5 && app.fadeInProgress && app.screenFade.mode == 2 && app.fadeDelay <= 0.0f &&
-               app.screenFade.elapsed >= 1.375f;
-    };
-    for (int i = 0; i < 1800 && !halfwayOut(); ++i) game.advance();
-    ASSERT_TRUE(halfwayOut());
+    startUntilFade(game, 5, 2, 1.375f);
     // Nothing of the title is left standing bright; the version number in
     // its corner is drawn over every frame.
-    gfTexture* screen = app.screenTexture->getTexture();
-    int brightest = 0;
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) {
-            if (x >= 900 && y >= 740) continue;
-            const std::uint32_t p = test::texturePixel(screen, x, y);
-            for (int s = 0; s <= 16; s += 8) brightest = std::max(brightest, int((p >> s) & 0xff));
-        }
-    EXPECT_LT(brightest, 40);
+    EXPECT_LT(brightestIn(game, xuiRect{0, 0, 1024, 768}, xuiRect{900, 740, 124, 28}), 40);
 }
 
 TEST_F(DialogPictures, ThePlayerListsArrowsGreyWhereTheSelectionCannotMove) {
@@ -241,35 +250,16 @@ TEST_F(DialogPictures, ThePlayerListsArrowsGreyWhereTheSelectionCannotMove) {
 
 TEST_F(DialogPictures, TheMenuRisesFromBlackWithoutItsButtonsCaptions) {
     GameKit game;
-    kelMirelune& app = game.app;
-    attachDisplay(app);
-    app.loadOptions();
-    ASSERT_TRUE(app.start());
-    auto halfwayIn = [&] {
-        return app.currentScreen == 6 && app.fadeInProgress && app.screenFade.mode == 1 && app.fadeDelay <= 0.0f &&
-               app.screenFade.elapsed >= 0.6f;
-    };
-    for (int i = 0; i < 1800 && !halfwayIn(); ++i) game.advance();
-    ASSERT_TRUE(halfwayIn());
+    startUntilFade(game, 6, 1, 0.6f);
     // The buttons come with the menu's own fade once it stands: until then
-    // a button's place looks like the background beside it.
-    gfTexture* screen = app.screenTexture->getTexture();
-    auto brightest = [&](const xuiRect& r) {
-        int most = 0;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) {
-                const std::uint32_t p = test::texturePixel(screen, x, y);
-                for (int s = 0; s <= 16; s += 8) most = std::max(most, int((p >> s) & 0xff));
-            }
-        return most;
-    };
-    // The menu is carried by the fade, out of the screen's tree.
+    // a button's place looks like the background beside it. The menu is
+    // carried by the fade, out of the screen's tree.
     auto* adventure = dynamic_cast<xuiControl*>(
-        xuiNodeSearchTraversal::findById(app.mainMenu, kelNodeType::AllButton, u"mainbtn"));
+        xuiNodeSearchTraversal::findById(game.app.mainMenu, kelNodeType::AllButton, u"mainbtn"));
     ASSERT_NE(adventure, nullptr);
     const xuiRect button = adventure->getRect(true);
     const xuiRect beside{button.x - button.w - 20, button.y, button.w, button.h};
-    EXPECT_LE(brightest(button), brightest(beside) + 16);
+    EXPECT_LE(brightestIn(game, button), brightestIn(game, beside) + 16);
 }
 
 }  // namespace
