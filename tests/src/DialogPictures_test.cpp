@@ -11,12 +11,15 @@
 
 #include "engine/xuiButton.h"
 #include "engine/xuiControl.h"
+#include "engine/xuiLabel.h"
+#include "engine/xuiRenderContext.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelListBox.h"
 #include "src/kelMainMenu.h"
 #include "src/kelNodeTypes.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/PointerEvents.h"
 #include "tests/support/TestPictures.h"
 
 using namespace kel;
@@ -260,6 +263,34 @@ TEST_F(DialogPictures, TheMenuRisesFromBlackWithoutItsButtonsCaptions) {
     const xuiRect button = adventure->getRect(true);
     const xuiRect beside{button.x - button.w - 20, button.y, button.w, button.h};
     EXPECT_LE(brightestIn(game, button), brightestIn(game, beside) + 16);
+}
+
+TEST_F(DialogPictures, AMenuButtonsTipShowsOneText) {
+    GameKit game;
+    toMainMenu(game);
+    // The pointer comes over the first button and stays.
+    const xuiRect button = screenRect(game, u"mainbtn");
+    for (int dx = -30; dx <= 0; dx += 10) game.app.dispatchEvent(test::motion(button.x + button.w / 2 + dx, button.y + 20));
+    game.advance(30);
+    auto* tip = dynamic_cast<xuiLabel*>(game.find(u"levelsstart_tip"));
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->hasFlags(xuiNodeFlags::Render));
+    xuiRenderContext measure(nullptr);
+    measure.setFont(tip->getFont());
+    const int width = measure.textWidth(tip->getText());
+    // The inked columns of the middle of the tip's line (the menu's corner
+    // pictures left out) span that one text.
+    const xuiRect line = tip->getRect(true);
+    int first = -1, last = -1;
+    for (int x = line.x + line.w / 4; x < line.x + line.w * 3 / 4; ++x)
+        for (int y = line.y; y < line.y + line.h; ++y)
+            if (inked(game, x, y)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(last - first + 1, width, 4);
 }
 
 }  // namespace
