@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -624,6 +625,31 @@ void kelApplication::updateMainMenuPlayerButtons() {
     setShown(kelFindNodeByNameAndType(u"mmselectplayer", kelNodeType::AllButton, mainMenu), !players.empty());
 }
 
+void kelApplication::showPlayerNameOnMainMenu() {
+    if (!mainMenu) return;
+    for (std::int32_t i = 0; i < 3; ++i) setShown(mainMenu->genderPictures[i], profile && i == profile->gender);
+    if (profile) {
+        mainMenu->setWelcomeText(profile->username);
+        return;
+    }
+    mainMenu->setWelcomeText(u"");
+    // A welcome without a name is no welcome.
+    setShown(mainMenu->playerName, false);
+    for (xuiNode* part : std::initializer_list<xuiNode*>{mainMenu->levelsStart, mainMenu->unlimitedLocked,
+                                                         mainMenu->bonusLocked, mainMenu->disabledUnlimitedButton})
+        setShown(part, true);
+    for (kelImageFader* fader : {mainMenu->levelsPlayed, mainMenu->unlimitedStart, mainMenu->bonusStart}) {
+        setShown(fader, false);
+        if (fader) {
+            setShown(fader->image, false);
+            setShown(fader->label, false);
+        }
+    }
+    setShown(mainMenu->unlimitedButton, false);
+    for (xuiImage* lock : {mainMenu->lockUnlimited, mainMenu->lockBonus})
+        if (lock) lock->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, true);
+}
+
 void kelApplication::setPlayerListButtonsEnabled(bool enable) {
     auto* panel = xuiContainer::fromNode(panelOf(selectPlayerDlg));
     if (!panel) return;
@@ -634,7 +660,8 @@ void kelApplication::setPlayerListButtonsEnabled(bool enable) {
         button->setAlpha(enable ? 1.0f : 0.6f);
         button->invalidate();
     }
-    // The list box's own row and arrows come with the player list.
+    // The arrows grey where the selection cannot move on.
+    if (listBox) listBox->updateArrows(enable);
 }
 
 void kelApplication::fillOptionsDialog(kelLeaveDialog* dialog) {
@@ -2073,9 +2100,7 @@ void kelApplication::takePlayerFile(kelPlayerFileContents contents) {
     profile = contents.profile;
     if (!map) return;
     attachPlayerProfile();
-    if (!mainMenu) return;
-    for (std::int32_t i = 0; i < 3; ++i) setShown(mainMenu->genderPictures[i], i == profile->gender);
-    mainMenu->setWelcomeText(profile->username);
+    showPlayerNameOnMainMenu();
 }
 
 void kelApplication::loadPlayerFile(const std::u16string& fileName) {

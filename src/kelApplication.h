@@ -315,9 +315,11 @@ public:
     void continueToLevelSummary();
     void stopTimeWarningSound();
     void finishPairsBoard();
+    // The player's welcome line and gender picture on the menu; without a
+    // player, neither, and the menu as a new player finds it.
+    void showPlayerNameOnMainMenu();
     // These read the player, the PDA or the floating points, which do not
     // carry what they need yet; until then they change nothing.
-    void showPlayerNameOnMainMenu() {}
     void updateSolveButton() {}
     void onLevelSummaryShown();
     void copyMahjongProgressToProfile() {}

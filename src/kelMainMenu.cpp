@@ -1,5 +1,6 @@
 #include "src/kelMainMenu.h"
 
+#include "engine/xuiButton.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiNodeSearchTraversal.h"
@@ -63,6 +64,17 @@ float kelMainMenu::sweepAlpha(float x) {
     if (x < 500.0f) return 1.0f - (500.0f - x) / 100.0f;
     if (x <= 574.0f) return 1.0f;
     return (kSweepEnd - x) / 96.0f;
+}
+
+void kelMainMenu::setAlpha(float alpha) {
+    xuiContainer::setAlpha(alpha);
+    // A caption keeps its own alpha otherwise, and would stand on a plate
+    // that is not drawn.
+    for (std::int32_t i = 0; i < childCount(); ++i) {
+        auto* button = dynamic_cast<xuiButton*>(childAt(i));
+        if (!button) continue;
+        button->captionAlpha = alpha * (button->getState() == xuiButtonState::Disabled ? 0.6f : 1.0f);
+    }
 }
 
 void kelMainMenu::fadeIn() {

@@ -40,6 +40,8 @@ public:
 
     // The container's fade, then the fade-in's end or a step of the sweep.
     void update(float dt) override;
+    // The container's alpha, the buttons' captions going with their plates.
+    void setAlpha(float alpha) override;
 
     // From transparent to opaque in 0.75 s; the sweep ends with it.
     void fadeIn();

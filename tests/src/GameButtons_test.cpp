@@ -23,14 +23,6 @@ namespace {
 
 class GameButtons : public kel::test::SampleDisplayTest {
 protected:
-    // Frames until the main menu is the active scene and its fade has ended.
-    static void toMainMenu(GameKit& game) {
-        attachDisplay(game.app);
-        game.app.loadOptions();
-        ASSERT_TRUE(game.app.start());
-        for (int i = 0; i < 1800 && (game.app.activeScene != 1 || game.app.fadeInProgress); ++i) game.advance();
-        ASSERT_EQ(game.app.activeScene, 1);
-    }
     // A button pressed, then the dialog fades run out.
     static void press(GameKit& game, const char16_t* value) {
         ASSERT_TRUE(game.pressButton(value));

@@ -112,6 +112,16 @@ protected:
         gfSetRenderTarget(nullptr);
     }
 
+    // The game started on the display and run until the main menu is the
+    // active scene and its fade has ended.
+    static void toMainMenu(GameKit& game) {
+        attachDisplay(game.app);
+        game.app.loadOptions();
+        ASSERT_TRUE(game.app.start());
+        for (int i = 0; i < 1800 && (game.app.activeScene != 1 || game.app.fadeInProgress); ++i) game.advance();
+        ASSERT_EQ(game.app.activeScene, 1);
+    }
+
     static inline gfDisplay* display_ = nullptr;
 };
 
