@@ -4252,7 +4252,9 @@ void kelApplication::showAllHiddenItemsFound() {
     allHiddenItemsFoundDlg->showTimed();
 }
 
-void kelApplication::onSpecialItem1Collected() {
+void kelApplication::onSpecialItem1Collected() { showSpecialItem1Notices(true); }
+
+void kelApplication::showSpecialItem1Notices(bool quietFirstSeen) {
     if (!profile || !unlimitedModesUnlockedDlg || !specialItem1FoundDlg || !allSpecialItemsFoundDlg) return;
     if (profile->playingUnlimited || activeScene != 4) return;
     const bool unlocked = profile->areUnlimitedModesUnlocked();
@@ -4262,7 +4264,7 @@ void kelApplication::onSpecialItem1Collected() {
         if (!profile->isfirsttimefoundspecialitem1) return;
         if (unlocked) {
             // The modes are open already: the first charm needs no notice.
-            profile->isfirsttimefoundspecialitem1 = false;
+            if (quietFirstSeen) profile->isfirsttimefoundspecialitem1 = false;
             return;
         }
     }

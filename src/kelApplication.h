@@ -452,6 +452,9 @@ public:
     // Opens a notice; when the data has no such dialog the flow goes on as
     // if its button okId had been pressed.
     void showNotice(kelLeaveDialog* dialog, kelDialogFadeKind kind, float seconds, const char16_t* okId);
+    // The notices of a charm taken. A first charm found with both modes open
+    // already shows nothing; quietFirstSeen then marks it seen as well.
+    void showSpecialItem1Notices(bool quietFirstSeen);
 
     // ---- screen states and fades ------------------------------------------------
     // Shows the scene's container and hides the last one, starting or

@@ -173,20 +173,7 @@ void kelMirelune::showAchievementPanel(bool show) {
     enablePdaButtons(!show, false, false);
 }
 
-void kelMirelune::onSpecialItem1Collected() {
-    if (!profile || !unlimitedModesUnlockedDlg || !specialItem1FoundDlg || !allSpecialItemsFoundDlg) return;
-    if (profile->playingUnlimited || activeScene != 4) return;
-    const bool allFound = allSpecialItemsCollected();
-    const bool unlocked = profile->areUnlimitedModesUnlocked();
-    const bool unlockNow = allFound && !unlocked;
-    if (!(profile->isfirsttimefoundspecialitem1 && !unlocked) && !allFound) return;
-    profile->isfirsttimefoundspecialitem1 = false;
-    if (unlockNow) profile->isunlimitedsafunlocked = profile->isunlimitedbonusunlocked = true;
-    if (allFound && score) score->setTotal(score->total + score->constants.kUnlockedUnlimited);
-    closePopups();
-    setHudActive(false);
-    showDialog(unlockNow ? unlimitedModesUnlockedDlg : allFound ? allSpecialItemsFoundDlg : specialItem1FoundDlg, 1, 0.2f);
-}
+void kelMirelune::onSpecialItem1Collected() { showSpecialItem1Notices(false); }
 
 void kelMirelune::selectCurrentLevel(bool resume) {
     if (!levelList || !profile) return;

@@ -271,6 +271,8 @@ bool kelScore::registerMissClick(std::int32_t x, std::int32_t y) {
     std::copy(missTimes + 1, missTimes + kMissRing, missTimes);
     missTimes[kMissRing - 1] = t;
     if (t - missTimes[0] > kMissWindow) return false;
+    // The first time for a player the notice explains the penalty instead.
+    if (kelApplication* app = getApplication(); app && !app->noteRandomClicking()) return false;
     missCount = 0;
     std::fill(missTimes, missTimes + kMissRing, 0u);
     const std::int32_t penalty = constants.kISpyObjectRandomClickPenalty;

@@ -377,7 +377,8 @@ TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
         {"a restart asked the first time only asks", true, true, false, false, 1, 0, 123.0f},
         {"a restart starts over on the map", false, true, false, false, 1, 7, 3900.0f},
         {"a mission past the list has 900 s", false, false, false, true, 9, 7, 900.0f},
-        {"the finale goes to the final jigsaw", false, false, true, false, 1, 22, 123.0f},
+        // The final jigsaw starts its own half-hour clock.
+        {"the finale goes to the final jigsaw", false, false, true, false, 1, 22, 1800.0f},
     };
     for (const Case& c : cases) {
         // From the map, which keeps the clock's limit as the steps leave it.
@@ -419,7 +420,7 @@ TEST_F(RoadSteps, BeginningALevelGoesToTheMapOrToTheFinalJigsaw) {
         EXPECT_EQ(app->score->total, 0);
         EXPECT_EQ(player.perfectsearch, 0);
         EXPECT_EQ(player.finalpuzzle, finale ? 0 : 2);
-        EXPECT_EQ(app->pda->clock->limit, 600.0f);
+        EXPECT_EQ(app->pda->clock->limit, finale ? 1800.0f : 600.0f) << "the level's time or the final jigsaw's";
         app->finishRunningFades();
     }
 }

@@ -84,6 +84,8 @@ protected:
         game.loadMainDocument();
         game.app.currentLevel = &level;
         game.app.profile = &player;
+        // A player who has read the search scene's instructions.
+        player.isfirsttimeeyespy = false;
         pda = game.app.pda;
         ASSERT_TRUE(pda && pda->clock);
         pda->profile = &player;
@@ -191,6 +193,8 @@ TEST_F(Flow, TheCharmFliesIntoThePanelAndTheCharmAndCoinAreKeptAsTaken) {
     ASSERT_NO_FATAL_FAILURE(enterHarbor());
     kelScore& score = *game.app.score;
     score.setTotal(0);
+    // A player who has taken a charm before: no notice stops the scene.
+    player.isfirsttimefoundspecialitem1 = false;
     auto click = [&](const char16_t* id) {
         auto* item = dynamic_cast<kelSpecialItem1*>(game.find(id));
         EXPECT_NE(item, nullptr) << toUtf8(id);
@@ -329,11 +333,13 @@ TEST_F(Flow, EnteringAGameSetsItUpBehindItsDoorsAndThePauseButtonFreezesIt) {
         bool doors;
         std::int32_t theme;
         bool clockRuns;
+        const char16_t* instructionsOk;  // instructions shown every time, closed by this button
     } cases[] = {
-        {10, app.tileGame, app.tileGame, true, 3, false},         // the first time waits for its how-to-play
-        {12, app.placeGame, app.placeGame, false, 3, false},
-        {20, app.mahjongGame, app.mahjongGame, true, 3, false},
-        {22, app.finalJigSawGame, app.finalJigSawGame, false, 5, true},  // the finale's clock runs at once
+        {10, app.tileGame, app.tileGame, true, 3, false, nullptr},  // the first time waits for its how-to-play
+        {12, app.placeGame, app.placeGame, false, 3, false, nullptr},
+        {20, app.mahjongGame, app.mahjongGame, true, 3, false, nullptr},
+        // The finale's clock runs once its instructions are read.
+        {22, app.finalJigSawGame, app.finalJigSawGame, false, 5, true, u"howToPlayFinalJigSawOkBtn"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
@@ -345,6 +351,14 @@ TEST_F(Flow, EnteringAGameSetsItUpBehindItsDoorsAndThePauseButtonFreezesIt) {
         EXPECT_EQ(c.game->setUpLevelName(), c.state == 10 || c.state == 20 ? u"harbor" : u"");
         EXPECT_FLOAT_EQ(app.miniGameDoors->openSeconds, c.doors ? 5.0f : 0.0f);
         EXPECT_EQ(app.musicTheme, c.theme);
+        if (c.instructionsOk) {
+            EXPECT_FALSE(pda->clock->hasFlags(xuiNodeFlags::Update)) << "the HUD is off under the instructions";
+            for (int i = 0; i < 30 && !open(&A::howToPlayFinalJigSawDlg); ++i) game.advance();
+            EXPECT_TRUE(open(&A::howToPlayFinalJigSawDlg)) << "shown each time the finale begins";
+            // What its OK button sends; headless frames draw no button to click.
+            app.onButtonClicked(c.instructionsOk);
+            settle();
+        }
         EXPECT_EQ(pda->clock->hasFlags(xuiNodeFlags::Update), c.clockRuns);
         EXPECT_EQ(app.pauseButton->underlay, c.screen);
         EXPECT_EQ(app.unpauseHotSpot->underlay, c.screen);
@@ -538,11 +552,18 @@ TEST_F(Flow, TheAdventureEndsWithTheProfileReadyForANewGame) {
     EXPECT_EQ(app.score->total, 0);
     EXPECT_EQ(player.rank, 0);
 
+    // The dialog's panel is out of the tree while it fades: its pieces are held from before.
+    const std::initializer_list<const char16_t*> ids = {u"endmissionimage", u"endmissionlabel1", u"endmissionbutton"};
+    std::vector<const xuiNode*> pieces;
+    for (const char16_t* id : ids) pieces.push_back(game.find(id));
     app.showEndMissionDialog();
     EXPECT_TRUE(open(&A::endMissionDlg));
+    for (const xuiNode* piece : pieces) {
+        ASSERT_NE(piece, nullptr);
+        EXPECT_FALSE(piece->hasFlags(xuiNodeFlags::Render)) << "hidden while the dialog fades in";
+    }
     settle();
-    for (const char16_t* id : {u"endmissionimage", u"endmissionlabel1", u"endmissionbutton"})
-        EXPECT_FALSE(shown(id)) << "fades in later";
+    for (const char16_t* id : ids) EXPECT_TRUE(shown(id)) << "brought in once the dialog is up";
 }
 
 TEST_F(Flow, TheBeginLevelNoticeMarksOnlyTheLastLevelAsFinal) {

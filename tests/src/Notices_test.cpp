@@ -491,6 +491,7 @@ TEST_F(Notices, EveryNoticeAndQuestionOfTheDataClosesByItsButton) {
     const struct {
         Dialog dialog;
         const char16_t* button;
+        Dialog next = nullptr;  // the dialog the button leads on to
     } cases[] = {
         {&A::timeWarningDlg, u"timeWarningOkBtn"},
         {&A::eyeSpyHintDlg, u"eyeSpyHintOkBtn"},
@@ -512,7 +513,7 @@ TEST_F(Notices, EveryNoticeAndQuestionOfTheDataClosesByItsButton) {
         {&A::mahjongGameNoMoreMovesDlg, u"mahjongNoMoreMovesOkBtn"},
         {&A::gameLostDlg, u"gameLostOkBtn"},
         {&A::finalPuzzleLostDlg, u"finalPuzzleLostOkBtn"},
-        {&A::tileGameWonDlg, u"tileGameWonOkBtn"},
+        {&A::tileGameWonDlg, u"tileGameWonOkBtn", &A::levelSummaryDlg},
         {&A::beginLevelDlg, u"beginLevelOkBtn"},
         {&A::levelSummaryDlg, u"levelSummaryBtnOk"},
         {&A::howToPlayGameDlg, u"howToPlayMapOkBtn"},
@@ -547,6 +548,11 @@ TEST_F(Notices, EveryNoticeAndQuestionOfTheDataClosesByItsButton) {
         ASSERT_TRUE(open(c.dialog));
         press(c.button);
         EXPECT_FALSE(open(c.dialog));
+        if (c.next) {
+            EXPECT_TRUE(open(c.next));
+            for (int i = 0; i < 60 && app.fadeInProgress; ++i) game.advance();
+            app.hideDialog(app.*c.next, 0.0f);
+        }
         EXPECT_EQ(app.dialogState, 0);
     }
 }

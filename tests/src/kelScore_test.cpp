@@ -182,6 +182,21 @@ TEST_F(ScoreFixture, SixthMissWithinTheWindowCostsThePenaltyAndStartsTheCountAga
     EXPECT_EQ(lastText(), (std::vector<std::string>{"- 250"}));
 }
 
+TEST_F(ScoreFixture, APlayersFirstRandomClickingShowsTheNoticeInsteadOfThePenalty) {
+    kelMirelunePlayerProfile player;
+    app.profile = &player;
+    score.setTotal(1000);
+    std::vector<bool> answers;
+    for (int i = 0; i < 7; ++i) {
+        app.ticks += 100;
+        answers.push_back(score.registerMissClick(0, 0));
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false, false, false, false, true}));
+    EXPECT_TRUE(player.isshownmissedpenalty);
+    EXPECT_EQ(score.total, 750) << "charged once, after the notice";
+    app.profile = nullptr;
+}
+
 TEST_F(ScoreFixture, APickResetsTheMissesAndAStandardFindDoesNot) {
     for (int i = 0; i < 5; ++i) score.registerMissClick(0, 0);
     score.addStdObjectFound(0, 0);
