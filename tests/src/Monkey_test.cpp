@@ -1,0 +1,282 @@
+// The whole game under random play: the real flow on the sample data,
+// headless, fed seeded random pointer moves, presses, keys and focus changes
+// while its clock runs. Quitting starts the game again on the same save
+// folder, so every start reads what the last run saved. A failure names its
+// seed; MIR_MONKEY_SEEDS=<seed> replays it alone.
+//
+//   MIR_MONKEY_SEEDS   seeds to run, comma separated (default 1,2,3,4)
+//   MIR_MONKEY_RUNS    or: this many seeds, from 1
+//   MIR_MONKEY_FRAMES  frames per seed (default 5000)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Exception.h"
+#include "engine/Utf.h"
+#include "engine/xuiContainer.h"
+#include "engine/xuiControl.h"
+#include "engine/xuiGroup.h"
+#include "src/kelAllButton.h"
+#include "src/kelLeaveDialog.h"
+#include "src/kelNodeTypes.h"
+#include "tests/support/GameKit.h"
+#include "tests/support/PointerEvents.h"
+
+using namespace kel;
+using kel::test::GameKit;
+
+namespace {
+
+std::vector<std::uint32_t> seedsToRun() {
+    std::vector<std::uint32_t> seeds;
+    if (const char* list = std::getenv("MIR_MONKEY_SEEDS")) {
+        std::stringstream in(list);
+        std::string item;
+        while (std::getline(in, item, ','))
+            if (!item.empty()) seeds.push_back(static_cast<std::uint32_t>(std::stoul(item)));
+    } else if (const char* runs = std::getenv("MIR_MONKEY_RUNS")) {
+        for (std::uint32_t s = 1; s <= std::stoul(runs); ++s) seeds.push_back(s);
+    }
+    if (seeds.empty()) seeds = {1, 2, 3, 4};
+    return seeds;
+}
+
+int framesPerSeed() {
+    const char* frames = std::getenv("MIR_MONKEY_FRAMES");
+    return frames ? std::max(1, std::atoi(frames)) : 5000;
+}
+
+void collectControls(xuiNode* node, std::vector<xuiControl*>& controls, std::vector<xuiControl*>& buttons) {
+    if (!node || !node->hasFlags(xuiNodeFlags::Render)) return;
+    if (node->builtAs(xuiNode::BuiltControl)) {
+        auto* control = static_cast<xuiControl*>(node);
+        const xuiRect r = control->getRect(true);
+        if (r.w > 0 && r.h > 0 && r.x < 1024 && r.y < 768 && r.x + r.w > 0 && r.y + r.h > 0) {
+            controls.push_back(control);
+            if (dynamic_cast<kelAllButton*>(node) || node->isA(xuiNodeType::Button)) buttons.push_back(control);
+        }
+    }
+    if (xuiGroup* group = xuiGroup::fromNode(node)) {
+        for (std::int32_t i = 0; i < group->childCount(); ++i) collectControls(group->childAt(i), controls, buttons);
+    } else if (xuiContainer* container = xuiContainer::fromNode(node)) {
+        for (std::int32_t i = 0; i < container->childCount(); ++i) collectControls(container->childAt(i), controls, buttons);
+    }
+}
+
+// One seed's run: sessions of the game, one after another on one save folder.
+class Monkey {
+public:
+    Monkey(std::uint32_t seed, std::function<void(GameKit&)> startGame)
+        : seed_(seed), random_(seed), startGame_(std::move(startGame)) {}
+
+    void run(int frames) {
+        while (frame_ < frames && !failed()) {
+            GameKit::Setup setup;
+            setup.seed = seed_ + static_cast<std::uint32_t>(sessions_);
+            setup.dataHome = home_.path();
+            GameKit game(setup);
+            ++sessions_;
+            startGame_(game);
+            if (failed()) return;
+            note(game);
+            while (frame_ < frames && !game.app.quit && !failed()) step(game);
+            if (game.app.quit) reached_.insert("quit");
+        }
+    }
+
+    const std::set<std::string>& reached() const { return reached_; }
+    int sessions() const { return sessions_; }
+    int framesOnLastScreen() const { return frame_ - lastChange_; }
+    const std::string& lastScreen() const { return screen_; }
+    std::string recentActions() const {
+        std::string out;
+        for (const std::string& a : recent_) out += "  " + a + "\n";
+        return out;
+    }
+
+private:
+    static bool failed() { return ::testing::Test::HasFatalFailure(); }
+
+    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(random_() % n); }
+    bool chance(std::uint32_t percent) { return below(100) < percent; }
+
+    void act(GameKit& game, const xuiEvent& e, const std::string& what) {
+        recent_.push_back("frame " + std::to_string(frame_) + ": " + what);
+        if (recent_.size() > 24) recent_.pop_front();
+        game.app.dispatchEvent(e);
+    }
+
+    void pointerAt(GameKit& game, int x, int y) {
+        act(game, test::motion(x, y), "move " + std::to_string(x) + "," + std::to_string(y));
+    }
+
+    void click(GameKit& game, int x, int y, int button, const std::string& what) {
+        pointerAt(game, x, y);
+        pointerAt(game, x, y);
+        const std::string at = std::to_string(x) + "," + std::to_string(y);
+        act(game, test::down(x, y, button), "press " + what + " " + at);
+        act(game, test::up(x, y, button), "release " + at);
+    }
+
+    // A shown button most often, else any shown control, at a point inside it.
+    void pressShown(GameKit& game) {
+        std::vector<xuiControl*> controls, buttons;
+        collectControls(&game.app.root, controls, buttons);
+        const std::vector<xuiControl*>& pool = !buttons.empty() && chance(75) ? buttons : controls;
+        if (pool.empty()) return;
+        xuiControl* target = pool[below(static_cast<std::uint32_t>(pool.size()))];
+        // Quitting restarts the game from its splash screens: seldom, so
+        // that most frames go to the screens behind them.
+        if (target->isA(kelNodeType::QuitButton) && !chance(20)) return;
+        const xuiRect r = target->getRect(true);
+        const int x = std::clamp(r.x + r.w / 4 + static_cast<int>(below(static_cast<std::uint32_t>(r.w / 2 + 1))), 0, 1023);
+        const int y = std::clamp(r.y + r.h / 4 + static_cast<int>(below(static_cast<std::uint32_t>(r.h / 2 + 1))), 0, 767);
+        const auto* button = dynamic_cast<kelAllButton*>(target);
+        const std::u16string name = button && !button->value.empty() ? button->value : target->getId();
+        click(game, x, y, chance(90) ? 1 : 3, "'" + toUtf8(name) + "'");
+    }
+
+    void key(GameKit& game) {
+        static const struct {
+            std::int32_t sym;
+            std::uint8_t character;
+            const char* name;
+        } special[] = {{xuiKey::Return, 13, "Return"},   {27, 27, "Escape"},          {xuiKey::Backspace, 8, "Backspace"},
+                       {xuiKey::Up, 0, "Up"},           {xuiKey::Down, 0, "Down"},   {xuiKey::Left, 0, "Left"},
+                       {xuiKey::Right, 0, "Right"}};
+        xuiEvent e;
+        e.type = xuiEventType::KeyDown;
+        e.key.state = 1;
+        std::string name;
+        if (chance(60)) {
+            const bool upper = chance(20);
+            const char c = static_cast<char>((upper ? 'A' : 'a') + below(26));
+            e.key.sym = c | 0x20;
+            e.key.character = static_cast<std::uint8_t>(c);
+            e.key.mod = upper ? 1 : 0;
+            name = std::string(1, c);
+        } else {
+            const auto& k = special[below(std::size(special))];
+            e.key.sym = k.sym;
+            e.key.character = k.character;
+            name = k.name;
+        }
+        act(game, e, "key " + name);
+        e.type = xuiEventType::KeyUp;
+        e.key.state = 0;
+        act(game, e, "key up " + name);
+    }
+
+    void step(GameKit& game) {
+        const std::uint32_t roll = below(100);
+        if (roll < 30) {
+            pressShown(game);
+        } else if (roll < 50) {
+            const int x = static_cast<int>(below(1024)), y = static_cast<int>(below(768));
+            act(game, test::motion(x, y, chance(10) ? 1 : 0), "move " + std::to_string(x) + "," + std::to_string(y));
+        } else if (roll < 60) {
+            const int x = static_cast<int>(below(1024)), y = static_cast<int>(below(768));
+            const int button = chance(70) ? 1 : 3;
+            act(game, chance(50) ? test::down(x, y, button) : test::up(x, y, button),
+                "button " + std::to_string(button) + " at " + std::to_string(x) + "," + std::to_string(y));
+        } else if (roll < 75) {
+            key(game);
+        } else if (roll < 77) {
+            // What the main loop does when the window loses or regains the focus.
+            focused_ = !focused_;
+            recent_.push_back("frame " + std::to_string(frame_) + (focused_ ? ": focus in" : ": focus out"));
+            if (focused_) game.app.resumeGame();
+            else game.app.pauseGame();
+        }
+        // Uneven frames, now and then a long stall (the frame time is clamped).
+        game.advance(1, chance(3) ? 250 : 10 + below(40));
+        ++frame_;
+        note(game);
+    }
+
+    void note(GameKit& game) {
+        kelApplication& app = game.app;
+        std::string screen = "screen " + std::to_string(app.currentScreen);
+        for (const kelDialogSlot& slot : kelDialogSlots()) {
+            if (GameKit::dialogState(app.*slot.member) == kelDialogOpenState::Open) {
+                reached_.insert(std::string("dialog ") + toUtf8(slot.id));
+                screen += std::string(" + ") + toUtf8(slot.id);
+            }
+        }
+        reached_.insert("screen " + std::to_string(app.currentScreen));
+        if (screen != screen_) {
+            screen_ = screen;
+            lastChange_ = frame_;
+            fadeFrames_ = 0;
+        }
+        // The longest fade with its wait is the title's, some ten seconds.
+        fadeFrames_ = app.fadeInProgress ? fadeFrames_ + 1 : 0;
+        ASSERT_LT(fadeFrames_, 1500) << "a fade never ends on " << screen_ << "\nlast actions:\n" << recentActions();
+    }
+
+    std::uint32_t seed_;
+    std::mt19937 random_;
+    std::function<void(GameKit&)> startGame_;
+    test::TempFolder home_{"monkey"};
+    int frame_ = 0, sessions_ = 0, lastChange_ = 0, fadeFrames_ = 0;
+    bool focused_ = true;
+    std::string screen_;
+    std::set<std::string> reached_;
+    std::deque<std::string> recent_;
+};
+
+class MonkeyTest : public kel::test::SampleDisplayTest {};
+
+TEST_F(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
+    const int frames = framesPerSeed();
+    // A screen that nothing leads on from for this long is stuck.
+    const int stuckFrames = std::max(3000, frames / 2);
+    std::set<std::string> reachedByAll;
+    for (std::uint32_t seed : seedsToRun()) {
+        const std::string replay = "MIR_MONKEY_SEEDS=" + std::to_string(seed) + " MIR_MONKEY_FRAMES=" +
+                                   std::to_string(frames) + " build/bin/src_Monkey_test";
+        SCOPED_TRACE("monkey seed " + std::to_string(seed) + "; replay: " + replay);
+        Monkey monkey(seed, [](GameKit& game) {
+            attachDisplay(game.app);
+            game.app.loadOptions();
+            ASSERT_TRUE(game.app.start());
+        });
+        try {
+            monkey.run(frames);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << "the game raised " << toUtf8(e.toString()) << "\nlast actions:\n" << monkey.recentActions();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the game threw " << e.what() << "\nlast actions:\n" << monkey.recentActions();
+        }
+        if (HasFailure()) {
+            std::printf("monkey seed %u failed; replay with: %s\nlast actions:\n%s", seed, replay.c_str(),
+                        monkey.recentActions().c_str());
+            return;
+        }
+        EXPECT_LT(monkey.framesOnLastScreen(), stuckFrames)
+            << "stuck on " << monkey.lastScreen() << "\nlast actions:\n" << monkey.recentActions();
+        std::string list;
+        for (const std::string& r : monkey.reached()) list += " [" + r + "]";
+        std::printf("monkey seed %u: %d frames, %d starts, reached%s\n", seed, frames, monkey.sessions(), list.c_str());
+        reachedByAll.insert(monkey.reached().begin(), monkey.reached().end());
+    }
+    // Random play gets past the splash screens to the menu and into its dialogs.
+    EXPECT_TRUE(reachedByAll.count("screen 6"));
+    EXPECT_TRUE(reachedByAll.count("dialog selectPlayerDlg") || reachedByAll.count("dialog newPlayerDlg"));
+}
+
+}  // namespace
