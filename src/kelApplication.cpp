@@ -1310,8 +1310,10 @@ void kelApplication::loadPlayerList() {
         listBox->selectRow(loaded.defaultIndex + 1);
     }
     releasePlayerProfile();
-    if (const kelPlayerOnList* chosen = loaded.defaultIndex >= 0 ? players.at(loaded.defaultIndex) : nullptr)
+    if (const kelPlayerOnList* chosen = loaded.defaultIndex >= 0 ? players.at(loaded.defaultIndex) : nullptr) {
         loadPlayerFile(chosen->file);
+        if (!profile) tellPlayer(u"The last player's file could not be read; choose a player.");
+    }
 }
 
 void kelApplication::savePlayerList() {
