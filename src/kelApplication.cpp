@@ -1402,8 +1402,10 @@ void kelApplication::makePlayer(std::optional<std::int32_t> bonusLevels) {
         listBox->addRow(entry.name, static_cast<std::int32_t>(players.size()), entry.gender);
         listBox->selectRow(std::max(0, listBox->findRow(name)));
     }
-    savePlayerList();
+    // The file before the list that names it: a save cut short between the
+    // two never leaves a listed player without a file.
     saveCurrentPlayer(true);
+    savePlayerList();
     creatingPlayer = false;
     updateMainMenuPlayerButtons();
 }
