@@ -2,7 +2,8 @@
 // headless, fed seeded random pointer moves, presses, keys and focus changes
 // while its clock runs. Quitting starts the game again on the same save
 // folder, so every start reads what the last run saved. A failure names its
-// seed; MIR_MONKEY_SEEDS=<seed> replays it alone.
+// seed; MIR_MONKEY_SEEDS=<seed> replays it alone. The seeds are shared out
+// over four tests, which ctest runs side by side.
 //
 //   MIR_MONKEY_SEEDS   seeds to run, comma separated (default 1,2,3,4)
 //   MIR_MONKEY_RUNS    or: this many seeds, from 1
@@ -141,7 +142,7 @@ private:
         xuiControl* target = pool[below(static_cast<std::uint32_t>(pool.size()))];
         // Quitting restarts the game from its splash screens: seldom, so
         // that most frames go to the screens behind them.
-        if (target->isA(kelNodeType::QuitButton) && !chance(20)) return;
+        if (target->isA(kelNodeType::QuitButton) && !chance(4)) return;
         const xuiRect r = target->getRect(true);
         const int x = std::clamp(r.x + r.w / 4 + static_cast<int>(below(static_cast<std::uint32_t>(r.w / 2 + 1))), 0, 1023);
         const int y = std::clamp(r.y + r.h / 4 + static_cast<int>(below(static_cast<std::uint32_t>(r.h / 2 + 1))), 0, 767);
@@ -239,14 +240,22 @@ private:
     std::deque<std::string> recent_;
 };
 
-class MonkeyTest : public kel::test::SampleDisplayTest {};
+// Four programs' worth of seeds run side by side: the i-th takes every
+// fourth seed from the i-th on.
+constexpr std::size_t kShares = 4;
 
-TEST_F(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
+class MonkeyTest : public kel::test::SampleDisplayTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
     const int frames = framesPerSeed();
     // A screen that nothing leads on from for this long is stuck.
     const int stuckFrames = std::max(3000, frames / 2);
+    std::vector<std::uint32_t> seeds;
+    const std::vector<std::uint32_t> all = seedsToRun();
+    for (std::size_t i = GetParam(); i < all.size(); i += kShares) seeds.push_back(all[i]);
+    if (seeds.empty()) GTEST_SKIP() << "no seed of this share";
     std::set<std::string> reachedByAll;
-    for (std::uint32_t seed : seedsToRun()) {
+    for (std::uint32_t seed : seeds) {
         const std::string replay = "MIR_MONKEY_SEEDS=" + std::to_string(seed) + " MIR_MONKEY_FRAMES=" +
                                    std::to_string(frames) + " build/bin/src_Monkey_test";
         SCOPED_TRACE("monkey seed " + std::to_string(seed) + "; replay: " + replay);
@@ -255,6 +264,7 @@ TEST_F(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
             game.app.loadOptions();
             ASSERT_TRUE(game.app.start());
         });
+        testing::internal::CaptureStderr();
         try {
             monkey.run(frames);
         } catch (const Exception& e) {
@@ -262,6 +272,10 @@ TEST_F(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
         } catch (const std::exception& e) {
             ADD_FAILURE() << "the game threw " << e.what() << "\nlast actions:\n" << monkey.recentActions();
         }
+        // Play saves and reads only what it wrote: no save fails, no file reads as damaged.
+        const std::string told = testing::internal::GetCapturedStderr();
+        for (const char* complaint : {"damaged", "could not", "cannot"})
+            EXPECT_EQ(told.find(complaint), std::string::npos) << told;
         if (HasFailure()) {
             std::printf("monkey seed %u failed; replay with: %s\nlast actions:\n%s", seed, replay.c_str(),
                         monkey.recentActions().c_str());
@@ -277,6 +291,10 @@ TEST_F(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
     // Random play gets past the splash screens to the menu and into its dialogs.
     EXPECT_TRUE(reachedByAll.count("screen 6"));
     EXPECT_TRUE(reachedByAll.count("dialog selectPlayerDlg") || reachedByAll.count("dialog newPlayerDlg"));
+    for (const char* later : {"screen 7", "screen 8"})
+        if (!reachedByAll.count(later)) std::printf("monkey: %s not reached by these seeds\n", later);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, MonkeyTest, ::testing::Range<std::size_t>(0, kShares));
 
 }  // namespace
