@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +23,12 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Exception.h"
@@ -85,6 +90,7 @@ public:
         : seed_(seed), random_(seed), startGame_(std::move(startGame)) {}
 
     void run(int frames) {
+        Watchdog watchdog(seed_, progress_);
         while (frame_ < frames && !failed()) {
             GameKit::Setup setup;
             setup.seed = seed_ + static_cast<std::uint32_t>(sessions_);
@@ -206,6 +212,7 @@ private:
         // Uneven frames, now and then a long stall (the frame time is clamped).
         game.advance(1, chance(3) ? 250 : 10 + below(40));
         ++frame_;
+        progress_.store(frame_);
         note(game);
     }
 
@@ -229,7 +236,46 @@ private:
         ASSERT_LT(fadeFrames_, 1500) << "a fade never ends on " << screen_ << "\nlast actions:\n" << recentActions();
     }
 
+    // A frame that never returns: the seed is told before the process ends,
+    // since the test itself can no longer say it.
+    class Watchdog {
+    public:
+        Watchdog(std::uint32_t seed, const std::atomic<int>& progress)
+            : thread_([this, seed, &progress] {
+                  int last = -1;
+                  auto since = std::chrono::steady_clock::now();
+                  std::unique_lock<std::mutex> lock(mutex_);
+                  while (!done_) {
+                      woken_.wait_for(lock, std::chrono::milliseconds(200));
+                      const int now = progress.load();
+                      if (now != last) {
+                          last = now;
+                          since = std::chrono::steady_clock::now();
+                      } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(30)) {
+                          std::fprintf(stderr, "monkey seed %u hangs in frame %d; replay with MIR_MONKEY_SEEDS=%u\n",
+                                       seed, now, seed);
+                          std::abort();
+                      }
+                  }
+              }) {}
+        ~Watchdog() {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                done_ = true;
+            }
+            woken_.notify_one();
+            thread_.join();
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable woken_;
+        bool done_ = false;
+        std::thread thread_;
+    };
+
     std::uint32_t seed_;
+    std::atomic<int> progress_{0};
     std::mt19937 random_;
     std::function<void(GameKit&)> startGame_;
     test::TempFolder home_{"monkey"};
