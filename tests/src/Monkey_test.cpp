@@ -8,6 +8,10 @@
 //   MIR_MONKEY_SEEDS   seeds to run, comma separated (default 1,2,3,4)
 //   MIR_MONKEY_RUNS    or: this many seeds, from 1
 //   MIR_MONKEY_FRAMES  frames per seed (default 5000)
+//
+// The sessions of a seed begin in turn at the start, in a search scene, on
+// the map and in another search scene; the menu does not lead to those yet,
+// so the application's operations enter them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +25,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,10 +42,13 @@
 #include "engine/xuiControl.h"
 #include "engine/xuiGroup.h"
 #include "src/kelAllButton.h"
+#include "src/kelEditBox.h"
 #include "src/kelLeaveDialog.h"
+#include "src/kelMirelunePda.h"
 #include "src/kelNodeTypes.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/SearchSceneEntry.h"
 
 using namespace kel;
 using kel::test::GameKit;
@@ -83,24 +91,45 @@ void collectControls(xuiNode* node, std::vector<xuiControl*>& controls, std::vec
     }
 }
 
-// One seed's run: sessions of the game, one after another on one save folder.
+// How a session of the game begins: from its start, or in a screen that the
+// menu does not lead to yet, entered through the application's operations.
+enum class Entry { Start, Map, Harbor, Library };
+constexpr Entry kEntries[] = {Entry::Start, Entry::Harbor, Entry::Map, Entry::Library};
+
+const char* entryName(Entry entry) {
+    switch (entry) {
+    case Entry::Start: return "start";
+    case Entry::Map: return "map";
+    case Entry::Harbor: return "search scene harbor";
+    case Entry::Library: return "search scene library";
+    }
+    return "";
+}
+
+// One seed's run: sessions of the game, one after another on one save folder,
+// each until it quits or its share of the frames is spent.
 class Monkey {
 public:
-    Monkey(std::uint32_t seed, std::function<void(GameKit&)> startGame)
+    Monkey(std::uint32_t seed, std::function<void(GameKit&, Entry)> startGame)
         : seed_(seed), random_(seed), startGame_(std::move(startGame)) {}
 
     void run(int frames) {
         Watchdog watchdog(seed_, progress_);
+        const int share = std::max(1, frames / static_cast<int>(std::size(kEntries)));
         while (frame_ < frames && !failed()) {
             GameKit::Setup setup;
             setup.seed = seed_ + static_cast<std::uint32_t>(sessions_);
             setup.dataHome = home_.path();
             GameKit game(setup);
+            const Entry entry = kEntries[static_cast<std::size_t>(sessions_) % std::size(kEntries)];
             ++sessions_;
-            startGame_(game);
+            recent_.push_back(std::string("session from ") + entryName(entry));
+            startGame_(game, entry);
             if (failed()) return;
+            if (entry != Entry::Start) reached_.insert(std::string("entered ") + entryName(entry));
             note(game);
-            while (frame_ < frames && !game.app.quit && !failed()) step(game);
+            const int end = std::min(frames, frame_ + share);
+            while (frame_ < end && !game.app.quit && !failed()) step(game);
             if (game.app.quit) reached_.insert("quit");
         }
     }
@@ -277,7 +306,7 @@ private:
     std::uint32_t seed_;
     std::atomic<int> progress_{0};
     std::mt19937 random_;
-    std::function<void(GameKit&)> startGame_;
+    std::function<void(GameKit&, Entry)> startGame_;
     test::TempFolder home_{"monkey"};
     int frame_ = 0, sessions_ = 0, lastChange_ = 0, fadeFrames_ = 0;
     bool focused_ = true;
@@ -290,7 +319,34 @@ private:
 // fourth seed from the i-th on.
 constexpr std::size_t kShares = 4;
 
-class MonkeyTest : public kel::test::SampleDisplayTest, public ::testing::WithParamInterface<std::size_t> {};
+class MonkeyTest : public kel::test::SampleDisplayTest, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    // The menu's document and a player of the game's own making, then the
+    // map, or a sample scene as the search-scene entry sets it up.
+    static void enter(GameKit& game, Entry entry) {
+        kelMirelune& app = game.app;
+        game.loadMainDocument();
+        ASSERT_TRUE(app.nameEditBox && app.pda && app.map);
+        if (!app.profile) {
+            app.nameEditBox->setText(u"Monkey");
+            app.createPlayer();
+        }
+        ASSERT_NE(app.profile, nullptr);
+        app.setScene(1);
+        if (entry == Entry::Map) {
+            app.gotoState(7);
+            return;
+        }
+        const std::u16string scene = entry == Entry::Harbor ? u"harbor" : u"library";
+        app.enterLocation(scene);
+        for (int i = 0; i < 100 && app.fadeInProgress; ++i) game.advance();
+        ASSERT_NE(test::enterLoadedScene(app, scene, *app.profile, false), nullptr);
+        for (const char16_t* id : {u"eyespyscreen", u"pda"})
+            if (xuiNode* n = game.find(id)) n->setFlags(xuiNodeFlags::Visible, true);
+        app.pda->setCounterMode(false, true, false);
+        app.pda->showTextPanel(kelPdaTextPanel::EyeSpy);
+    }
+};
 
 TEST_P(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
     const int frames = framesPerSeed();
@@ -305,10 +361,14 @@ TEST_P(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
         const std::string replay = "MIR_MONKEY_SEEDS=" + std::to_string(seed) + " MIR_MONKEY_FRAMES=" +
                                    std::to_string(frames) + " build/bin/src_Monkey_test";
         SCOPED_TRACE("monkey seed " + std::to_string(seed) + "; replay: " + replay);
-        Monkey monkey(seed, [](GameKit& game) {
+        Monkey monkey(seed, [](GameKit& game, Entry entry) {
             attachDisplay(game.app);
             game.app.loadOptions();
-            ASSERT_TRUE(game.app.start());
+            if (entry == Entry::Start) {
+                ASSERT_TRUE(game.app.start());
+            } else {
+                ASSERT_NO_FATAL_FAILURE(enter(game, entry));
+            }
         });
         testing::internal::CaptureStderr();
         try {
@@ -337,8 +397,6 @@ TEST_P(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
     // Random play gets past the splash screens to the menu and into its dialogs.
     EXPECT_TRUE(reachedByAll.count("screen 6"));
     EXPECT_TRUE(reachedByAll.count("dialog selectPlayerDlg") || reachedByAll.count("dialog newPlayerDlg"));
-    for (const char* later : {"screen 7", "screen 8"})
-        if (!reachedByAll.count(later)) std::printf("monkey: %s not reached by these seeds\n", later);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, MonkeyTest, ::testing::Range<std::size_t>(0, kShares));
