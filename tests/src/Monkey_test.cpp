@@ -81,7 +81,11 @@ void collectControls(xuiNode* node, std::vector<xuiControl*>& controls, std::vec
         const xuiRect r = control->getRect(true);
         if (r.w > 0 && r.h > 0 && r.x < 1024 && r.y < 768 && r.x + r.w > 0 && r.y + r.h > 0) {
             controls.push_back(control);
-            if (dynamic_cast<kelAllButton*>(node) || node->isA(xuiNodeType::Button)) buttons.push_back(control);
+            // What a player aims at: buttons, and the things a scene hides.
+            if (dynamic_cast<kelAllButton*>(node) || node->isA(xuiNodeType::Button) ||
+                node->isA(kelNodeType::EyeSpyImage) || node->isA(kelNodeType::SpecialItem1) ||
+                node->isA(kelNodeType::HiddenItem))
+                buttons.push_back(control);
         }
     }
     if (xuiGroup* group = xuiGroup::fromNode(node)) {
@@ -273,6 +277,7 @@ private:
         }
         reached_.insert("screen " + std::to_string(app.currentScreen));
         if (screen != screen_) {
+            recent_.push_back("frame " + std::to_string(frame_) + ": now on " + screen);
             screen_ = screen;
             lastChange_ = frame_;
             fadeFrames_ = 0;
@@ -417,5 +422,74 @@ TEST_P(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, MonkeyTest, ::testing::Range<std::size_t>(0, kShares));
+
+}  // namespace
+
+namespace {
+
+// What random play found, kept as plain cases.
+class MonkeyFinds : public kel::test::SampleDisplayTest {};
+
+// A dialog of the main menu freezes the menu under it: a press on a menu
+// button behind the veil neither opens a second dialog nor quits the game;
+// once the dialog is closed the menu answers again.
+TEST_F(MonkeyFinds, TheMenuUnderItsDialogsTakesNoPresses) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    attachDisplay(app);
+    app.loadOptions();
+    ASSERT_TRUE(app.start());
+    for (int i = 0; i < 1800 && (app.activeScene != 1 || app.fadeInProgress); ++i) game.advance();
+    ASSERT_EQ(app.activeScene, 1);
+    app.nameEditBox->setText(u"Ann");
+    app.createPlayer();
+    auto open = [&](kelLeaveDialog* d) { return GameKit::dialogState(d) == kelDialogOpenState::Open; };
+    auto covers = [&](xuiControl* panel, const char16_t* value) {
+        xuiRect button{};
+        std::vector<xuiControl*> controls, buttons;
+        collectControls(game.find(u"mainmenu"), controls, buttons);
+        for (xuiControl* b : buttons)
+            if (auto* all = dynamic_cast<kelAllButton*>(b); all && all->value == value) button = b->getRect(true);
+        const xuiRect r = panel->getRect(true);
+        const int x = button.x + button.w / 2, y = button.y + button.h / 2;
+        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    };
+    auto press = [&](const char16_t* value) {
+        ASSERT_TRUE(game.pressButton(value)) << toUtf8(value);
+        game.advance(12);
+    };
+    const struct {
+        const char16_t* opener;
+        kelLeaveDialog* kelApplication::*dialog;
+        const char16_t* closer;
+    } cases[] = {
+        {u"viewHighScoresBtn", &kelApplication::highScoreDlg, u"highScoreCloseBtn"},
+        {u"optionsBtn", &kelApplication::mainOptionsDlg, u"optionsCancelBtn"},
+        {u"instructionsBtn1", &kelApplication::mainOverlayDlg1, u"mainOverlayDoneBtn1"},
+        {u"selectPlayerBtn", &kelApplication::selectPlayerDlg, u"selectPlayerCancelBtn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.opener));
+        ASSERT_NO_FATAL_FAILURE(press(c.opener));
+        ASSERT_TRUE(open(app.*c.dialog));
+        for (const auto& other : cases) {
+            if (other.opener == c.opener) continue;
+            // Only where the veil covers the button: the panel's own buttons take their presses.
+            if (covers((app.*c.dialog)->fadeControl(), other.opener)) continue;
+            ASSERT_NO_FATAL_FAILURE(press(other.opener));
+            EXPECT_FALSE(open(app.*other.dialog)) << toUtf8(other.opener);
+            EXPECT_TRUE(open(app.*c.dialog)) << toUtf8(other.opener);
+        }
+        ASSERT_TRUE(game.press(u"quitbutton"));
+        game.advance(12);
+        EXPECT_FALSE(app.quit);
+        EXPECT_TRUE(open(app.*c.dialog));
+        ASSERT_NO_FATAL_FAILURE(press(c.closer));
+        EXPECT_FALSE(open(app.*c.dialog));
+    }
+    // Closed, the menu answers again.
+    ASSERT_NO_FATAL_FAILURE(press(u"viewHighScoresBtn"));
+    EXPECT_TRUE(open(app.highScoreDlg));
+}
 
 }  // namespace
