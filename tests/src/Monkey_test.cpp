@@ -229,7 +229,12 @@ private:
     void step(GameKit& game) {
         const std::uint32_t roll = below(100);
         if (roll < 30) {
-            pressShown(game);
+            // No hand clicks two places within a tenth of a second; a button
+            // acts on the frame after its release.
+            if (frame_ - lastPress_ >= 3) {
+                pressShown(game);
+                lastPress_ = frame_;
+            }
         } else if (roll < 50) {
             const int x = static_cast<int>(below(1024)), y = static_cast<int>(below(768));
             act(game, test::motion(x, y, chance(10) ? 1 : 0), "move " + std::to_string(x) + "," + std::to_string(y));
@@ -330,7 +335,7 @@ private:
     std::mt19937 random_;
     std::function<void(GameKit&, Entry)> startGame_;
     test::TempFolder home_{"monkey"};
-    int frame_ = 0, sessions_ = 0, lastChange_ = 0, fadeFrames_ = 0;
+    int frame_ = 0, sessions_ = 0, lastChange_ = 0, fadeFrames_ = 0, lastPress_ = -3;
     bool focused_ = true;
     std::string screen_;
     std::set<std::string> reached_;
