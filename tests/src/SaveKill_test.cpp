@@ -16,12 +16,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/Utf.h"
+#include "engine/xuiXMLParser.h"
+#include "engine/xuicmnXMLExtension.h"
 #include "platform/system/SaveFile.h"
 #include "src/kelHScoreTable.h"
 #include "src/kelHighScoreFile.h"
@@ -100,8 +103,12 @@ protected:
             const std::string name = entry.path().filename().string();
             const std::u16string path = fromUtf8(entry.path().string());
             SCOPED_TRACE(name + ":\n" + test::readFile(entry.path()));
-            if (plat::isSaveTempName(name) || name == "options.vko") continue;
-            if (name == "players.vke") {
+            if (plat::isSaveTempName(name)) continue;
+            if (name == "options.vko") {
+                xuiXMLParser parser;
+                parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+                EXPECT_NE(parser.loadDocument(path), nullptr);
+            } else if (name == "players.vke") {
                 kelPlayerList list;
                 std::int32_t counter = 0;
                 EXPECT_FALSE(list.load(where, {}, counter).rebuilt);

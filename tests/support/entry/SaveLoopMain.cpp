@@ -1,7 +1,7 @@
 // The game as the player starts it, with one addition for the kill test: from
 // its first frame it saves again and again, as a player creating, playing and
 // deleting players would, so that a kill at any moment lands in or between
-// saves of the players, their list and the high scores. Built for the tests
+// saves of the options, the players, their list and the high scores. Built for the tests
 // only; the player's executable has none of this.
 //
 //   MIR_SAVE_ROUNDS  rounds before the game quits by itself (default: never)
@@ -22,13 +22,15 @@ namespace {
 
 using namespace kel;
 
-// One round: a new player (the list and its file), its score (its file, the
-// high scores), and past four players the oldest deleted (its file, the
-// list, the high scores).
+// One round: the options, a new player (its file and the list), its score
+// (its file, the high scores), and past four players the oldest deleted (its
+// file, the list, the high scores).
 void saveRound(kelMirelune& app, int round) {
     // The menu's document comes at once instead of after the splash screens.
     if (!app.mainDocument) app.loadTextsAndScoring();
     if (!app.nameEditBox || !app.listBox) return;
+    app.options.soundmusic = round % 101;
+    app.options.save();
     app.nameEditBox->setText(fromUtf8("P" + std::to_string(getpid()) + "-" + std::to_string(round)));
     app.createPlayer();
     if (app.profile) {
