@@ -128,13 +128,13 @@ public:
             const Entry entry = kEntries[static_cast<std::size_t>(sessions_) % std::size(kEntries)];
             ++sessions_;
             recent_.push_back(std::string("session from ") + entryName(entry));
+            entry_ = entry;
             startGame_(game, entry);
             if (failed()) return;
-            if (entry != Entry::Start) reached_.insert(std::string("entered ") + entryName(entry));
             note(game);
             const int end = std::min(frames, frame_ + share);
             while (frame_ < end && !game.app.quit && !failed()) step(game);
-            if (game.app.quit) reached_.insert("quit");
+            if (game.app.quit) reach("quit");
             else noteStuck(entry);
         }
     }
@@ -145,7 +145,9 @@ public:
     // wired yet, so they are told, not failed.
     const std::vector<std::string>& stuckEntered() const { return stuckEntered_; }
 
+    // What the sessions from the start reached, and what only the entered ones did.
     const std::set<std::string>& reached() const { return reached_; }
+    const std::set<std::string>& reachedEntered() const { return reachedEntered_; }
     int sessions() const { return sessions_; }
     std::string recentActions() const {
         std::string out;
@@ -271,16 +273,25 @@ private:
         (entry == Entry::Start ? stuck_ : stuckEntered_).push_back(what);
     }
 
+    void reach(const std::string& what) {
+        if (entry_ == Entry::Start) {
+            reached_.insert(what);
+            reachedEntered_.erase(what);
+        } else if (!reached_.count(what)) {
+            reachedEntered_.insert(what);
+        }
+    }
+
     void note(GameKit& game) {
         kelApplication& app = game.app;
         std::string screen = "screen " + std::to_string(app.currentScreen);
         for (const kelDialogSlot& slot : kelDialogSlots()) {
             if (GameKit::dialogState(app.*slot.member) == kelDialogOpenState::Open) {
-                reached_.insert(std::string("dialog ") + toUtf8(slot.id));
+                reach(std::string("dialog ") + toUtf8(slot.id));
                 screen += std::string(" + ") + toUtf8(slot.id);
             }
         }
-        reached_.insert("screen " + std::to_string(app.currentScreen));
+        reach("screen " + std::to_string(app.currentScreen));
         if (screen != screen_) {
             recent_.push_back("frame " + std::to_string(frame_) + ": now on " + screen);
             screen_ = screen;
@@ -338,7 +349,8 @@ private:
     int frame_ = 0, sessions_ = 0, lastChange_ = 0, fadeFrames_ = 0, lastPress_ = -3;
     bool focused_ = true;
     std::string screen_;
-    std::set<std::string> reached_;
+    Entry entry_ = Entry::Start;
+    std::set<std::string> reached_, reachedEntered_;
     std::vector<std::string> stuck_, stuckEntered_;
     std::deque<std::string> recent_;
 };
@@ -416,9 +428,11 @@ TEST_P(MonkeyTest, RandomPlayNeverCrashesHangsOrGetsStuck) {
         for (const std::string& stuck : monkey.stuck()) ADD_FAILURE() << "stuck on " << stuck;
         for (const std::string& stuck : monkey.stuckEntered())
             std::printf("monkey seed %u: stuck on %s", seed, stuck.c_str());
-        std::string list;
+        std::string list, entered;
         for (const std::string& r : monkey.reached()) list += " [" + r + "]";
-        std::printf("monkey seed %u: %d frames, %d starts, reached%s\n", seed, frames, monkey.sessions(), list.c_str());
+        for (const std::string& r : monkey.reachedEntered()) entered += " [" + r + "]";
+        std::printf("monkey seed %u: %d frames, %d starts; from the start reached%s; entered sessions also%s\n", seed,
+                    frames, monkey.sessions(), list.c_str(), entered.c_str());
         reachedByAll.insert(monkey.reached().begin(), monkey.reached().end());
     }
     // Random play gets past the splash screens to the menu and into its dialogs.
