@@ -2129,8 +2129,10 @@ void kelApplication::loadPlayerList() {
         listBox->selectRow(loaded.defaultIndex + 1);
     }
     releasePlayerProfile();
-    if (const kelPlayerOnList* chosen = loaded.defaultIndex >= 0 ? players.at(loaded.defaultIndex) : nullptr)
+    if (const kelPlayerOnList* chosen = loaded.defaultIndex >= 0 ? players.at(loaded.defaultIndex) : nullptr) {
         loadPlayerFile(chosen->file);
+        if (!profile) tellPlayer(u"The last player's file could not be read; choose a player.");
+    }
 }
 
 void kelApplication::savePlayerList() {
@@ -2219,8 +2221,10 @@ void kelApplication::makePlayer(std::optional<std::int32_t> bonusLevels) {
         listBox->addRow(entry.name, static_cast<std::int32_t>(players.size()), entry.gender);
         listBox->selectRow(std::max(0, listBox->findRow(name)));
     }
-    savePlayerList();
+    // The file before the list that names it: a save cut short between the
+    // two never leaves a listed player without a file.
     saveCurrentPlayer(true);
+    savePlayerList();
     creatingPlayer = false;
     updateMainMenuPlayerButtons();
 }

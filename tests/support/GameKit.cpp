@@ -93,7 +93,8 @@ GameKit::GameKit(Setup setup) {
     for (auto& [name, entry] : chosen) entries.push_back(std::move(entry));
     mountTestArchive(entries, dir_.path() / "Mirelune.z");
 
-    dataHome_.emplace("XDG_DATA_HOME", (dir_.path() / "share").string().c_str());
+    home_ = setup.dataHome.empty() ? dir_.path() / "share" : setup.dataHome;
+    dataHome_.emplace("XDG_DATA_HOME", home_.string().c_str());
     app.options.gameFolder = u"Mirelune";
     app.fixedSeed = setup.seed;
     ticks_ = setup.startTicks;
@@ -165,7 +166,7 @@ std::string GameKit::savedFile(const std::string& name) const {
 }
 
 fs::path GameKit::saveFolder() const {
-    return dir_.path() / "share" / toUtf8(kelOptions::safeFolderName(app.options.company)) / toUtf8(app.options.gameFolder);
+    return home_ / toUtf8(kelOptions::safeFolderName(app.options.company)) / toUtf8(app.options.gameFolder);
 }
 
 }  // namespace kel::test

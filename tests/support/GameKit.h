@@ -33,6 +33,9 @@ public:
         std::vector<std::u16string> removed;        // sample entries left out
         std::uint32_t seed = 1;                     // the generator's seed for every set-up
         std::uint32_t startTicks = 1000;            // the frame clock's first reading
+        // The game's data home ($XDG_DATA_HOME); a fresh one of its own when
+        // empty. A later game given the same home reads what this one saved.
+        std::filesystem::path dataHome;
     };
 
     explicit GameKit(Setup setup);
@@ -81,6 +84,7 @@ private:
     bool pressNode(xuiNode* node);
 
     ScratchDirectory dir_{"mirgame"};
+    std::filesystem::path home_;
     std::optional<EnvVar> dataHome_;
     std::uint32_t ticks_ = 0;
 };

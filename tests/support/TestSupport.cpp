@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -77,6 +79,34 @@ FileSizeLimit::FileSizeLimit(std::uint64_t bytes) : old_(std::make_unique<State>
 FileSizeLimit::~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &old_->limit);
     sigaction(SIGXFSZ, &old_->action, nullptr);
+}
+
+namespace {
+
+bool capabilities(__user_cap_data_struct (&data)[2], bool set) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+constexpr std::uint32_t kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+
+}  // namespace
+
+PermissionsHold::PermissionsHold() {
+    __user_cap_data_struct data[2]{};
+    if (!capabilities(data, false)) return;
+    effective_ = data[0].effective;
+    if ((effective_ & kOverrides) == 0) return;
+    data[0].effective &= ~kOverrides;
+    changed_ = capabilities(data, true);
+}
+
+PermissionsHold::~PermissionsHold() {
+    if (!changed_) return;
+    __user_cap_data_struct data[2]{};
+    if (!capabilities(data, false)) return;
+    data[0].effective = effective_;
+    capabilities(data, true);
 }
 
 EnvVar::EnvVar(const char* name, const char* value) : name_(name) {

@@ -83,6 +83,21 @@ private:
     std::unique_ptr<State> old_;
 };
 
+// File permissions hold for this process for one scope, even when it runs
+// as root (the permission-override capabilities are set aside meanwhile), so
+// a read-only folder or an unreadable file behaves as on a player's machine.
+class PermissionsHold {
+public:
+    PermissionsHold();
+    PermissionsHold(const PermissionsHold&) = delete;
+    PermissionsHold& operator=(const PermissionsHold&) = delete;
+    ~PermissionsHold();
+
+private:
+    std::uint32_t effective_ = 0;  // the first word of the capabilities, as they were
+    bool changed_ = false;
+};
+
 // Writes the file whole, making its folders first.
 void writeFile(const std::filesystem::path& path, const Bytes& bytes);
 void writeFile(const std::filesystem::path& path, std::string_view text);
