@@ -15,6 +15,8 @@ public:
     virtual bool visitDocument(xuiDocument* document);
     virtual bool visitGroup(xuiGroup* group);
     virtual bool visitNode(xuiNode* node);
+    // Nothing below the node being visited would be collected.
+    bool idle() const { return !renderGate_ && document_.alive(); }
 
 protected:
     xuiDocument* document() const;

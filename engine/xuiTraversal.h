@@ -33,7 +33,9 @@ protected:
 
     // The gated visitNode of the update and invalidation walks: a node lacking
     // "update" or "render" closes that gate for itself and all below it, and
-    // only a node with "traverse" is dispatched. Always true.
+    // only a node with "traverse" is dispatched. A subtree in which the walk
+    // would do nothing (walk.idle() once the gates are set) is left whole:
+    // hidden screens cost nothing a frame. Always true.
     template <class Walk>
     static bool dispatchGated(Walk& walk, xuiNode* node, bool& updateGate, bool& renderGate);
 
@@ -76,7 +78,7 @@ bool xuiTraversal::dispatchGated(Walk& walk, xuiNode* node, bool& updateGate, bo
     const bool savedRender = renderGate;
     if (!node->hasFlags(xuiNodeFlags::Update)) updateGate = false;
     if (!node->hasFlags(xuiNodeFlags::Render)) renderGate = false;
-    if (node->hasFlags(xuiNodeFlags::Traverse)) dispatch(walk, node);
+    if (node->hasFlags(xuiNodeFlags::Traverse) && !walk.idle()) dispatch(walk, node);
     updateGate = savedUpdate;
     renderGate = savedRender;
     return true;

@@ -15,6 +15,8 @@ public:
     virtual bool visitDocument(xuiDocument* document);
     virtual bool visitGroup(xuiGroup* group);
     virtual bool visitNode(xuiNode* node);
+    // Nothing below the node being visited would be updated.
+    bool idle() const { return !updateGate_ && document_ != nullptr; }
 
 protected:
     float dt_;
