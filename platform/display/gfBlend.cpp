@@ -7,6 +7,14 @@
 
 #include "platform/display/gfInternal.h"
 
+// With AVX-512 the plain blend has a hand-written loop of its own: the
+// products go through byte multiply-adds and the division by 255 through a
+// high multiply, the same bits in fewer steps than the generic vectors.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define GF_WIDE 1
+#include <immintrin.h>
+#endif
+
 // Each loop is also built for AVX-512, AVX2 and SSE4.1, picked at load time where the processor has it.
 // Floating-point steps stay separate (no fused multiply-add): the results must not depend on the build.
 #if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
@@ -195,7 +203,58 @@ GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sour
 
 }  // namespace
 
-GF_LOOP void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n, std::uint32_t globalAlpha) {
+namespace {
+
+#if GF_WIDE
+// over() on sixteen pixels a step, the last few under a mask. With s and d
+// biased to signed bytes, a x (s - 128) + (255 - a) x (d - 128) is the sum
+// over() divides less 255 x 128, in range of the multiply-add's 16 bits; and
+// x / 255 rounded is (x + 128) x 257 / 65536 for every x over() meets.
+__attribute__((target("avx512bw"))) void blendRowWide(std::uint32_t* __restrict dst,
+                                                      const std::uint32_t* __restrict src, int n,
+                                                      std::uint32_t globalAlpha) {
+    const bool whole = globalAlpha >= 255;
+    const __m512i alphaOn = _mm512_set1_epi32(int(0xff000000u));
+    const __m512i bias = _mm512_set1_epi32(int(0x80808080u));
+    const __m512i inverse = _mm512_set1_epi16(short(0xff00));
+    const __m512i offset = _mm512_set1_epi16(short(0x8000));  // 255 x 128 + 128, modulo 65536
+    const __m512i k257 = _mm512_set1_epi16(257);
+    const __m512i half = _mm512_set1_epi16(128);
+    const __m512i overall = _mm512_set1_epi16(short(globalAlpha));
+    // each pixel's alpha byte under its four channels, for the pixels the low and high unpacks take
+    const __m512i lowPixels = _mm512_set4_epi32(int(0x07070707u), int(0x07070707u), int(0x03030303u), int(0x03030303u));
+    const __m512i highPixels = _mm512_set4_epi32(int(0x0f0f0f0fu), int(0x0f0f0f0fu), int(0x0b0b0b0bu), int(0x0b0b0b0bu));
+    const __m512i alphaWords = _mm512_set4_epi32(int(0xff0fff0fu), int(0xff0bff0bu), int(0xff07ff07u), int(0xff03ff03u));
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
+        const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
+        const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+        __m512i a = s;  // the alpha that weighs the source, in each pixel's top byte
+        if (!whole) {
+            const __m512i scaled = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_shuffle_epi8(s, alphaWords), overall), half);
+            a = _mm512_maskz_slli_epi32(m, _mm512_mulhi_epu16(scaled, k257), 24);
+        }
+        const __m512i xs = _mm512_ternarylogic_epi32(s, alphaOn, bias, 0x56);  // (s | alphaOn) ^ bias
+        const __m512i xd = _mm512_xor_si512(d, bias);
+        // byte pairs a, 255 - a against s, d channel by channel
+        const __m512i wl = _mm512_xor_si512(_mm512_shuffle_epi8(a, lowPixels), inverse);
+        const __m512i wh = _mm512_xor_si512(_mm512_shuffle_epi8(a, highPixels), inverse);
+        __m512i lo = _mm512_maddubs_epi16(wl, _mm512_unpacklo_epi8(xs, xd));
+        __m512i hi = _mm512_maddubs_epi16(wh, _mm512_unpackhi_epi8(xs, xd));
+        lo = _mm512_mulhi_epu16(_mm512_add_epi16(lo, offset), k257);
+        hi = _mm512_mulhi_epu16(_mm512_add_epi16(hi, offset), k257);
+        _mm512_mask_storeu_epi32(dst + i, m, _mm512_packus_epi16(lo, hi));
+    }
+}
+
+bool wideBlends() {
+    static const bool available = __builtin_cpu_supports("avx512bw");
+    return available;
+}
+#endif
+
+GF_LOOP void blendRowVectors(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
+                             std::uint32_t globalAlpha) {
     const bool whole = globalAlpha >= 255;
     int i = 0;
 #if GF_VECTORS
@@ -209,6 +268,15 @@ GF_LOOP void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __rest
         const std::uint32_t s = src[i];
         dst[i] = over(s, dst[i], whole ? s >> 24 : scaledAlpha(s >> 24, globalAlpha));
     }
+}
+
+}  // namespace
+
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha) {
+#if GF_WIDE
+    if (wideBlends()) return blendRowWide(dst, src, n, globalAlpha);
+#endif
+    blendRowVectors(dst, src, n, globalAlpha);
 }
 
 GF_LOOP void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
