@@ -29,7 +29,10 @@ void xuiDocument::invalidateAll() { addDirtyRect(kScreen); }
 
 xuiRectList xuiDocument::dirtyRectsWithin(const xuiRect& r) const {
     xuiRectList out;
-    for (const xuiRect& d : dirty_) out.add(xuiRect::intersection(d, r));
+    for (const xuiRect& d : dirty_) {
+        const xuiRect part = xuiRect::intersection(d, r);
+        if (!part.isEmpty()) out.add(part);
+    }
     return out;
 }
 

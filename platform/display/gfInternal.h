@@ -77,6 +77,8 @@ struct State {
     int stretchMode = 0;
     std::uint32_t clearColour = 0x000000ff;
     std::unordered_set<gfTexture*> textures;  // every live texture, freed at shutdown
+    // The textures last found live: a blit checks the same few each time.
+    gfTexture* recentTextures[4] = {};
 
     // Cursors.
     std::vector<std::unique_ptr<gfCursor>> cursors;
