@@ -40,9 +40,11 @@ protected:
     static bool dispatchGated(Walk& walk, xuiNode* node, bool& updateGate, bool& renderGate);
 
     // visitNode of each of the parent's first count children, fetched by index
-    // while the guard on the parent holds; a null entry is skipped. The count
-    // is the one taken on arrival: an update or event may remove, add or delete
-    // nodes. False as soon as a visit answers false.
+    // while the guard on the parent holds; a null entry is skipped, and so is
+    // a child whose visit would do nothing by its flags alone (a walk with
+    // leaves(flags) says which), without touching it. The count is the one
+    // taken on arrival: an update or event may remove, add or delete nodes.
+    // False as soon as a visit answers false.
     template <class Walk, class Parent>
     static bool visitChildren(Walk& walk, Parent* parent, std::int32_t count, const xuiNodeGuard& guard,
                               Order order = Order::FirstToLast);
@@ -89,6 +91,9 @@ bool xuiTraversal::visitChildren(Walk& walk, Parent* parent, std::int32_t count,
                                  Order order) {
     for (std::int32_t n = 0; n < count && guard.alive(); ++n) {
         const std::int32_t i = order == Order::FirstToLast ? n : count - 1 - n;
+        if constexpr (requires(const Walk& w) { w.leaves(0u); }) {
+            if (walk.leaves(parent->childFlags(i))) continue;
+        }
         xuiNode* child = parent->childAt(i);
         if (child != nullptr && !walk.visitNode(child)) return false;
     }
