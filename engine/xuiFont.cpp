@@ -26,6 +26,7 @@ std::int32_t xuiFont::textureHeight() const { return texture_ ? texture_->height
 namespace {
 
 constexpr std::size_t kFirstGlyphs = 256;
+constexpr std::size_t kFirstPairs = 128;
 
 std::uint32_t pairKey(char16_t first, char16_t second) { return std::uint32_t(first) << 16 | second; }
 
@@ -35,9 +36,17 @@ void xuiFont::buildIndex() const {
     firstGlyphs_.assign(kFirstGlyphs, nullptr);
     for (const auto& [c, info] : glyphs_)
         if (c < kFirstGlyphs) firstGlyphs_[c] = &info;
+    firstPairs_.clear();
     pairSpacing_.clear();
-    for (const auto& [pair, kern] : kerns_)
-        if (pair.size() == 2) pairSpacing_.emplace(pairKey(pair[0], pair[1]), kern.spacing);
+    for (const auto& [pair, kern] : kerns_) {
+        if (pair.size() != 2) continue;
+        if (pair[0] < kFirstPairs && pair[1] < kFirstPairs) {
+            if (firstPairs_.empty()) firstPairs_.assign(kFirstPairs * kFirstPairs, 0.0f);
+            firstPairs_[pair[0] * kFirstPairs + pair[1]] = kern.spacing;
+        } else {
+            pairSpacing_.emplace(pairKey(pair[0], pair[1]), kern.spacing);
+        }
+    }
     indexed_ = true;
 }
 
@@ -98,6 +107,9 @@ std::int32_t xuiFont::charWidth(char16_t c) const {
 float xuiFont::kerning(char16_t first, char16_t second) const {
     if (!texture_) return 0.0f;
     if (!indexed_) buildIndex();
+    if (first < kFirstPairs && second < kFirstPairs)
+        return firstPairs_.empty() ? 0.0f : firstPairs_[first * kFirstPairs + second];
+    if (pairSpacing_.empty()) return 0.0f;
     auto it = pairSpacing_.find(pairKey(first, second));
     return it == pairSpacing_.end() ? 0.0f : it->second;
 }

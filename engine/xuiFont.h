@@ -99,7 +99,8 @@ private:
     // rebuilt on first use after a change (empty while stale).
     void buildIndex() const;
     mutable std::vector<const xuiCharInfo*> firstGlyphs_;  // characters below 256
-    mutable std::unordered_map<std::uint32_t, float> pairSpacing_;
+    mutable std::vector<float> firstPairs_;  // pairs of characters below 128, by both; empty without any
+    mutable std::unordered_map<std::uint32_t, float> pairSpacing_;  // the others
     mutable bool indexed_ = false;
     std::int32_t spaceWidth_ = 0;
     std::int32_t baseline_ = 0;
