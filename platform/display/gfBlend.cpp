@@ -171,9 +171,11 @@ GF_INLINE u32xN overKnown(const u32xN& s, const u32xN& d, const u16x2N& a) {
 // The exact blend of a row's whole runs, leaving the last few pixels to the
 // caller: a first look over the row picks the cheapest arithmetic that gives
 // its exact bits. sourceAt(i) is the source run at pixel i, alphaOf(s) its
-// scaled alpha in pairs and weightOf(s) as floating point.
-template <class Source, class Alpha, class Weight>
-GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sourceAt, Alpha alphaOf, Weight weightOf) {
+// scaled alpha in pairs and weightOf(s) as floating point; plain(runs) may
+// take over the rows that need only over(), answering whether it did.
+template <class Source, class Alpha, class Weight, class Plain>
+GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sourceAt, Alpha alphaOf, Weight weightOf,
+                        Plain plain) {
     const int runs = n / kLanes * kLanes;
     RowSurvey survey;
     for (int i = 0; i < runs; i += kLanes) {
@@ -191,7 +193,7 @@ GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sour
             const u32xN s = sourceAt(i);
             store(dst + i, overKnown(s, load(dst + i), alphaOf(s)));
         }
-    } else {
+    } else if (!plain(runs)) {
         for (int i = 0; i < runs; i += kLanes) {
             const u32xN s = sourceAt(i);
             store(dst + i, overN(s, load(dst + i), alphaOf(s)));
@@ -210,9 +212,10 @@ namespace {
 // biased to signed bytes, a x (s - 128) + (255 - a) x (d - 128) is the sum
 // over() divides less 255 x 128, in range of the multiply-add's 16 bits; and
 // x / 255 rounded is (x + 128) x 257 / 65536 for every x over() meets.
-__attribute__((target("avx512bw"))) void blendRowWide(std::uint32_t* __restrict dst,
-                                                      const std::uint32_t* __restrict src, int n,
-                                                      std::uint32_t globalAlpha) {
+// Rows one below the other, pitches in bytes.
+__attribute__((target("avx512bw"))) void blendRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t dstPitch,
+                                                       const std::uint32_t* __restrict src, std::ptrdiff_t srcPitch,
+                                                       int n, int rows, std::uint32_t globalAlpha) {
     const bool whole = globalAlpha >= 255;
     const __m512i alphaOn = _mm512_set1_epi32(int(0xff000000u));
     const __m512i bias = _mm512_set1_epi32(int(0x80808080u));
@@ -225,6 +228,7 @@ __attribute__((target("avx512bw"))) void blendRowWide(std::uint32_t* __restrict 
     const __m512i lowPixels = _mm512_set4_epi32(int(0x07070707u), int(0x07070707u), int(0x03030303u), int(0x03030303u));
     const __m512i highPixels = _mm512_set4_epi32(int(0x0f0f0f0fu), int(0x0f0f0f0fu), int(0x0b0b0b0bu), int(0x0b0b0b0bu));
     const __m512i alphaWords = _mm512_set4_epi32(int(0xff0fff0fu), int(0xff0bff0bu), int(0xff07ff07u), int(0xff03ff03u));
+    for (; rows > 0; --rows) {
     for (int i = 0; i < n; i += 16) {
         const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
         const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
@@ -245,6 +249,13 @@ __attribute__((target("avx512bw"))) void blendRowWide(std::uint32_t* __restrict 
         hi = _mm512_mulhi_epu16(_mm512_add_epi16(hi, offset), k257);
         _mm512_mask_storeu_epi32(dst + i, m, _mm512_packus_epi16(lo, hi));
     }
+    dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+    src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+    }
+}
+
+void blendRowWide(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha) {
+    blendRowsWide(dst, 0, src, 0, n, 1, globalAlpha);
 }
 
 bool wideBlends() {
@@ -279,6 +290,18 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t
     blendRowVectors(dst, src, n, globalAlpha);
 }
 
+void blendRows(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch, int n,
+               int rows, std::uint32_t globalAlpha) {
+#if GF_WIDE
+    if (wideBlends()) return blendRowsWide(dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
+#endif
+    for (; rows > 0; --rows) {
+        blendRowVectors(dst, src, n, globalAlpha);
+        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+    }
+}
+
 GF_LOOP void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
     int i = 0;
 #if GF_VECTORS
@@ -301,7 +324,17 @@ GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* _
             const u16x2N a = alphaPairs(s);
             return whole ? a : scaledPairs(a, globalAlpha);
         },
-        [k](const u32xN& s) GF_LAMBDA { return __builtin_convertvector(i32xN(s >> 24), f32xN) * k; });
+        [k](const u32xN& s) GF_LAMBDA { return __builtin_convertvector(i32xN(s >> 24), f32xN) * k; },
+        [dst, src, globalAlpha](int runs) GF_LAMBDA {
+#if GF_WIDE
+            if (wideBlends()) {
+                blendRowWide(dst, src, runs, globalAlpha);
+                return true;
+            }
+#endif
+            (void)dst, (void)src, (void)globalAlpha, (void)runs;
+            return false;
+        });
 #endif
     for (; i < n; ++i) {
         const std::uint32_t s = src[i];
@@ -318,7 +351,7 @@ GF_LOOP void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint
     const f32xN weight = f32xN{} + a;
     i = exactRuns(
         dst, n, true, [&c](int) GF_LAMBDA { return c; }, [&ca](const u32xN&) GF_LAMBDA { return ca; },
-        [&weight](const u32xN&) GF_LAMBDA { return weight; });
+        [&weight](const u32xN&) GF_LAMBDA { return weight; }, [](int) GF_LAMBDA { return false; });
 #endif
     for (; i < n; ++i) dst[i] = overExact(colour, dst[i], a);
 }
