@@ -71,6 +71,7 @@ public:
     std::int32_t childCount() const { return static_cast<std::int32_t>(children_.size()); }
     // The flags of the child at index, read without touching it; 0 out of range.
     std::uint32_t childFlags(std::int32_t index) const { return childFlags_.at(children_, index); }
+    std::int32_t nextShownChild(std::int32_t index) const { return childFlags_.nextShown(children_, index); }
     void onChildFlagsChanged() override;
 
     bool hasAutoSize() const;

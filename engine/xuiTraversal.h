@@ -92,7 +92,12 @@ bool xuiTraversal::visitChildren(Walk& walk, Parent* parent, std::int32_t count,
     for (std::int32_t n = 0; n < count && guard.alive(); ++n) {
         const std::int32_t i = order == Order::FirstToLast ? n : count - 1 - n;
         if constexpr (requires(const Walk& w) { w.leaves(0u); }) {
-            if (walk.leaves(parent->childFlags(i))) continue;
+            if (walk.leaves(parent->childFlags(i))) {
+                // a walk that leaves every hidden child goes past a run of them at once
+                if (order == Order::FirstToLast && walk.leaves(xuiNodeFlags::Traverse | xuiNodeFlags::Events))
+                    n = parent->nextShownChild(i) - 1;
+                continue;
+            }
         }
         xuiNode* child = parent->childAt(i);
         if (child != nullptr && !walk.visitNode(child)) return false;

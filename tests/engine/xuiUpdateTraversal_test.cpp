@@ -138,6 +138,15 @@ TEST(WalkFlags, FlagAndOrderChangesReachTheWalkAtOnce) {
         {"hidden by an earlier sibling's update", nothing, nothing, hideJ, {"k.update", "a.update"}},
         {"shown by an earlier sibling's update", hideJ, nothing,
          [](Tree& t) { t.j->setFlags(xuiNodeFlags::Visible, true); }, {"k.update", "a.update", "j.update", "b.update"}},
+        {"shown behind a run of hidden ones",
+         [](Tree& t) {
+             auto h = std::make_unique<ProbeControl>("h", &t.log);
+             h->setFlags(xuiNodeFlags::Visible, false);
+             (void)t.k->insertChild(std::move(h), 1);
+             t.j->setFlags(xuiNodeFlags::Visible, false);
+         },
+         nothing, [](Tree& t) { t.j->setFlags(xuiNodeFlags::Visible, true); },
+         {"k.update", "a.update", "j.update", "b.update"}},
         {"shown by assignment", [](Tree& t) { t.a->setFlagWord(xuiNodeFlags::Traverse); },
          [](Tree& t) { static_cast<xuiNode&>(*t.a) = xuiNode(xuiNodeType::Group); }, nothing,
          {"k.update", "a.update", "j.update", "b.update"}},
