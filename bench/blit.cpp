@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,13 +136,18 @@ void SdlSprite(benchmark::State& st) {
     for (auto _ : st) SDL_BlitSurface(sdlSprite, nullptr, sdlScreen, &at);
 }
 
-// Keeps each benchmark's time per iteration for the table at the end.
+// Keeps each benchmark's time per iteration for the table at the end: the
+// least of its runs, as the machine's other work only ever adds time.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
+            const double t = r.real_accumulated_time / double(r.iterations);
+            const auto [at, fresh] = seconds.emplace(r.run_name.function_name, t);
+            if (!fresh) at->second = std::min(at->second, t);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -158,16 +165,22 @@ int main(int argc, char** argv) {
         std::printf("display library unavailable (build the gf target): %s\n", SDL_GetError());
         return 0;
     }
-    benchmark::RegisterBenchmark("memcpy 1024x768", Memcpy);
-    benchmark::RegisterBenchmark("memcpy 64x64", MemcpySprite);
-    benchmark::RegisterBenchmark("gf opaque 1024x768", GfOpaque);
-    benchmark::RegisterBenchmark("gf blended 1024x768", GfBlended);
-    benchmark::RegisterBenchmark("gf blended 1024x768 off-screen", GfBlendedOffscreen);
-    benchmark::RegisterBenchmark("gf blended 1024x768 off-screen, opaque below", GfBlendedOntoOpaqueOffscreen);
-    benchmark::RegisterBenchmark("gf blended 64x64", GfSprite);
-    benchmark::RegisterBenchmark("SDL opaque 1024x768", SdlOpaque);
-    benchmark::RegisterBenchmark("SDL blended 1024x768", SdlBlended);
-    benchmark::RegisterBenchmark("SDL blended 64x64", SdlSprite);
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+    } runs[] = {
+        {"memcpy 1024x768", Memcpy},
+        {"memcpy 64x64", MemcpySprite},
+        {"gf opaque 1024x768", GfOpaque},
+        {"gf blended 1024x768", GfBlended},
+        {"gf blended 1024x768 off-screen", GfBlendedOffscreen},
+        {"gf blended 1024x768 off-screen, opaque below", GfBlendedOntoOpaqueOffscreen},
+        {"gf blended 64x64", GfSprite},
+        {"SDL opaque 1024x768", SdlOpaque},
+        {"SDL blended 1024x768", SdlBlended},
+        {"SDL blended 64x64", SdlSprite},
+    };
+    for (const auto& r : runs) benchmark::RegisterBenchmark(r.name, r.run)->Repetitions(5);
     benchmark::Initialize(&argc, argv);
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

@@ -14,6 +14,12 @@ int main() {
     auto nothing = [] {};
     auto everything = [&] { app.root.invalidateAll(); };
     game.secondsPerFrame(20, everything);  // warm up
+    // then let what is still settling (the end of the menu's fades) finish: idle frames draw nothing
+    for (int i = 0; i < 300; ++i) {
+        const unsigned long long before = app.framesRendered;
+        game.frame();
+        if (app.framesRendered == before) break;
+    }
     const unsigned long long drawnBefore = app.framesRendered;
     double idle = game.secondsPerFrame(frames, nothing);
     const unsigned long long idleDrawn = app.framesRendered - drawnBefore;
@@ -27,7 +33,7 @@ int main() {
 
     std::printf("idle main-menu frame: %9.1f us\n", idle * 1e6);
     std::printf("full redraw frame:    %9.1f us\n", full * 1e6);
-    std::printf("idle / full:          %9.2f %%\n", 100.0 * idle / full);
+    std::printf("idle / full:          %9.2f %% (target at most 1 %%)\n", 100.0 * idle / full);
     std::printf("without presenting:   idle %.1f us, full %.1f us, idle / full %.2f %% (target at most 1 %%)\n",
                 idleWork * 1e6, fullWork * 1e6, 100.0 * idleWork / fullWork);
     std::printf("idle frames drawn: %llu of %d\n", idleDrawn, frames);

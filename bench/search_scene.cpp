@@ -102,37 +102,45 @@ int main() {
     std::printf("harbor, %zu pictures: decode alone %.3f ms, enter %.3f ms, ratio %.2f (target <= 1.5)\n",
                 pictures.size(), decode, enter, enter / decode);
 
-    // Frames while the list fades in, against redrawing the whole screen.
-    enterOnce(app, *profile);
-    if (xuiNode* screen = kelFindNodeByNameAndType(u"eyespyscreen", xuiNodeType::Container, &app.root))
-        screen->setFlags(xuiNodeFlags::Visible, true);
-    app.root.invalidateAll();
-    app.tick();
-    kelEyeSpyArea* area = app.searchArea;
-    std::uint32_t ticks = gfGetTicks();
-    app.tickSource = [&ticks] { return ticks += 33; };  // the fades run at the game's frame rate
-    // Without presenting the picture: the frame's own work, as the idle-frame figure counts it.
-    gfDisplay* display = app.display;
-    app.display = nullptr;
-    const auto t0 = Clock::now();
+    // Frames while the list fades in, against redrawing the whole screen; the
+    // least of several entries, as the machine's other work only adds time.
+    double listFrame = 1e300, full = 1e300, idle = 1e300;
     int listFrames = 0;
-    // Only the names change: each frame the list's cells are invalidated by their fades.
-    while (area->sceneState != kelSceneState::Playing && listFrames < 200) {
+    std::uint64_t idleDrawn = 0;
+    for (int round = 0; round < 5; ++round) {
+        enterOnce(app, *profile);
+        if (xuiNode* screen = kelFindNodeByNameAndType(u"eyespyscreen", xuiNodeType::Container, &app.root))
+            screen->setFlags(xuiNodeFlags::Visible, true);
+        app.root.invalidateAll();
         app.tick();
-        ++listFrames;
+        kelEyeSpyArea* area = app.searchArea;
+        std::uint32_t ticks = gfGetTicks();
+        app.tickSource = [&ticks] { return ticks += 33; };  // the fades run at the game's frame rate
+        // Without presenting the picture: the frame's own work, as the idle-frame figure counts it.
+        gfDisplay* display = app.display;
+        app.display = nullptr;
+        const auto t0 = Clock::now();
+        int frames = 0;
+        // Only the names change: each frame the list's cells are invalidated by their fades.
+        while (area->sceneState != kelSceneState::Playing && frames < 200) {
+            app.tick();
+            ++frames;
+        }
+        listFrame = std::min(listFrame, msSince(t0) / std::max(frames, 1));
+        listFrames = frames;
+        full = std::min(full, msPerFrame(app, 100, true));
+        const std::uint64_t drawnBefore = app.framesRendered;
+        idle = std::min(idle, msPerFrame(app, 100, false));
+        idleDrawn = app.framesRendered - drawnBefore;
+        app.display = display;
+        app.tickSource = nullptr;
+        leave(app, profile);
     }
-    const double listFrame = msSince(t0) / std::max(listFrames, 1);
-    const double full = msPerFrame(app, 100, true);
-    const std::uint64_t drawnBefore = app.framesRendered;
-    const double idle = msPerFrame(app, 100, false);
-    const std::uint64_t idleDrawn = app.framesRendered - drawnBefore;
     std::printf("list fade-in frame %.3f ms over %d frames, full redraw %.3f ms, share %.1f %% (target <= 10 %%)\n",
                 listFrame, listFrames, full, 100.0 * listFrame / full);
     std::printf("a frame after the fade %.3f ms (%llu of 100 drew something); the list's part of its frame %.1f %% of a full redraw\n",
                 idle, static_cast<unsigned long long>(idleDrawn), 100.0 * (listFrame - idle) / full);
-    app.display = display;
 
-    leave(app, profile);
     mirbench::closeDummyDisplay(app);
     return 0;
 }

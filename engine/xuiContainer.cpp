@@ -114,10 +114,13 @@ void xuiContainer::onChildAdded(xuiControl*) {}
 void xuiContainer::onChildRemoved(xuiControl*) {}
 void xuiContainer::onChildrenCleared() {}
 
+void xuiContainer::onChildFlagsChanged() { childFlags_.markStale(); }
+
 void xuiContainer::addChild(std::unique_ptr<xuiControl> child) {
     if (!child) return;
     xuiControl* raw = child.get();
     children_.push_back(std::move(child));
+    childFlags_.markStale();
     raw->setParent(this);
     onChildAdded(raw);
 }
@@ -127,6 +130,7 @@ bool xuiContainer::insertChild(std::unique_ptr<xuiControl>&& child, std::int32_t
     xuiControl* raw = child.get();
     const std::size_t at = std::min(static_cast<std::size_t>(index), children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+    childFlags_.markStale();
     raw->setParent(this);
     onChildInserted(raw, index);
     return true;
@@ -141,6 +145,7 @@ std::unique_ptr<xuiControl> xuiContainer::takeInvalidated(xuiControl* child) {
     if (at < 0) return nullptr;
     std::unique_ptr<xuiControl> owned = std::move(children_[static_cast<std::size_t>(at)]);
     children_.erase(children_.begin() + at);
+    childFlags_.markStale();
     detach(child);
     return owned;
 }
@@ -167,6 +172,7 @@ std::vector<std::unique_ptr<xuiControl>> xuiContainer::removeAllChildren() {
     }
     std::vector<std::unique_ptr<xuiControl>> removed = std::move(children_);
     children_.clear();
+    childFlags_.markStale();
     onChildrenCleared();
     return removed;
 }
@@ -179,6 +185,7 @@ std::unique_ptr<xuiControl> xuiContainer::replaceChild(xuiControl* oldChild, std
     xuiControl* raw = newChild.get();
     std::unique_ptr<xuiControl> owned = std::move(children_[static_cast<std::size_t>(at)]);
     children_[static_cast<std::size_t>(at)] = std::move(newChild);
+    childFlags_.markStale();
     detach(oldChild);
     onChildRemoved(oldChild);
     raw->setParent(this);
@@ -189,18 +196,21 @@ std::unique_ptr<xuiControl> xuiContainer::replaceChild(xuiControl* oldChild, std
 void xuiContainer::swapChildren(std::int32_t a, std::int32_t b) {
     if (childAt(a) == nullptr || childAt(b) == nullptr) return;
     std::swap(children_[static_cast<std::size_t>(a)], children_[static_cast<std::size_t>(b)]);
+    childFlags_.markStale();
 }
 
 void xuiContainer::moveChildToTop(std::int32_t index) {
     if (index < 0 || index >= childCount()) return;
     auto it = children_.begin() + index;
     std::rotate(it, it + 1, children_.end());
+    childFlags_.markStale();
 }
 
 void xuiContainer::moveChildToBottom(std::int32_t index) {
     if (index < 0 || index >= childCount()) return;
     auto it = children_.begin() + index;
     std::rotate(children_.begin(), it, it + 1);
+    childFlags_.markStale();
 }
 
 std::int32_t xuiContainer::indexOfChild(const xuiNode* child) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/xuiChildFlags.h"
 #include "engine/xuiControl.h"
 
 namespace kel {
@@ -68,6 +69,10 @@ public:
     std::int32_t indexOfChild(const xuiNode* child) const;
     xuiControl* childAt(std::int32_t index) const;  // null when out of range
     std::int32_t childCount() const { return static_cast<std::int32_t>(children_.size()); }
+    // The flags of the child at index, read without touching it; 0 out of range.
+    std::uint32_t childFlags(std::int32_t index) const { return childFlags_.at(children_, index); }
+    std::int32_t nextShownChild(std::int32_t index) const { return childFlags_.nextShown(children_, index); }
+    void onChildFlagsChanged() override;
 
     bool hasAutoSize() const;
     // index 0 x, 1 y, 2 w, 3 h; value 1 automatic, 0 given.
@@ -80,6 +85,7 @@ public:
 
 protected:
     std::vector<std::unique_ptr<xuiControl>> children_;
+    xuiChildFlags childFlags_;  // marked stale by every change of children_
     float alpha_ = 1.0f;
     float targetAlpha_ = 1.0f;
     float fadeDuration_ = 0.0f;

@@ -29,7 +29,13 @@ void xuiDocument::invalidateAll() { addDirtyRect(kScreen); }
 
 xuiRectList xuiDocument::dirtyRectsWithin(const xuiRect& r) const {
     xuiRectList out;
-    for (const xuiRect& d : dirty_) out.add(xuiRect::intersection(d, r));
+    const std::int64_t right = std::int64_t(r.x) + r.w, bottom = std::int64_t(r.y) + r.h;
+    for (const xuiRect& d : dirty_) {
+        // most of the list misses most controls
+        if (d.x >= right || d.y >= bottom || std::int64_t(d.x) + d.w <= r.x || std::int64_t(d.y) + d.h <= r.y) continue;
+        const xuiRect part = xuiRect::intersection(d, r);
+        if (!part.isEmpty()) out.add(part);
+    }
     return out;
 }
 

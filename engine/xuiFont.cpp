@@ -23,7 +23,36 @@ xuiFont::~xuiFont() { texture_ = nullptr; }
 
 std::int32_t xuiFont::textureHeight() const { return texture_ ? texture_->height() : 0; }
 
+namespace {
+
+constexpr std::size_t kFirstGlyphs = 256;
+constexpr std::size_t kFirstPairs = 128;
+
+std::uint32_t pairKey(char16_t first, char16_t second) { return std::uint32_t(first) << 16 | second; }
+
+}  // namespace
+
+void xuiFont::buildIndex() const {
+    firstGlyphs_.assign(kFirstGlyphs, nullptr);
+    for (const auto& [c, info] : glyphs_)
+        if (c < kFirstGlyphs) firstGlyphs_[c] = &info;
+    firstPairs_.clear();
+    pairSpacing_.clear();
+    for (const auto& [pair, kern] : kerns_) {
+        if (pair.size() != 2) continue;
+        if (pair[0] < kFirstPairs && pair[1] < kFirstPairs) {
+            if (firstPairs_.empty()) firstPairs_.assign(kFirstPairs * kFirstPairs, 0.0f);
+            firstPairs_[pair[0] * kFirstPairs + pair[1]] = kern.spacing;
+        } else {
+            pairSpacing_.emplace(pairKey(pair[0], pair[1]), kern.spacing);
+        }
+    }
+    indexed_ = true;
+}
+
 const xuiCharInfo* xuiFont::findCharInfo(char16_t c) const {
+    if (!indexed_) buildIndex();
+    if (c < kFirstGlyphs) return firstGlyphs_[c];
     auto it = glyphs_.find(static_cast<std::uint16_t>(c));
     return it == glyphs_.end() ? nullptr : &it->second;
 }
@@ -77,14 +106,22 @@ std::int32_t xuiFont::charWidth(char16_t c) const {
 
 float xuiFont::kerning(char16_t first, char16_t second) const {
     if (!texture_) return 0.0f;
-    auto it = kerns_.find(std::u16string{first, second});
-    return it == kerns_.end() ? 0.0f : it->second.spacing;
+    if (!indexed_) buildIndex();
+    if (first < kFirstPairs && second < kFirstPairs)
+        return firstPairs_.empty() ? 0.0f : firstPairs_[first * kFirstPairs + second];
+    if (pairSpacing_.empty()) return 0.0f;
+    auto it = pairSpacing_.find(pairKey(first, second));
+    return it == pairSpacing_.end() ? 0.0f : it->second;
 }
 
-void xuiFont::addCharInfo(const xuiCharInfo& info) { glyphs_.emplace(info.character, info); }
+void xuiFont::addCharInfo(const xuiCharInfo& info) {
+    glyphs_.emplace(info.character, info);
+    indexed_ = false;
+}
 
 void xuiFont::addKerning(const xuiKern& kern) {
     kerns_.emplace(std::u16string{static_cast<char16_t>(kern.first), static_cast<char16_t>(kern.second)}, kern);
+    indexed_ = false;
 }
 
 namespace {
@@ -280,6 +317,7 @@ bool xuiFont::loadFromDocument(const std::u16string& path) {
         glyphs_.insert(chain[i].tables->glyphs_.begin(), chain[i].tables->glyphs_.end());
         kerns_.insert(chain[i].tables->kerns_.begin(), chain[i].tables->kerns_.end());
     }
+    indexed_ = false;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/xuiNode.h"
 #include "engine/xuiResource.h"
@@ -93,6 +95,13 @@ private:
     xuiTexture* texture_ = nullptr;
     std::map<std::u16string, xuiKern> kerns_;
     std::map<std::uint16_t, xuiCharInfo> glyphs_;
+    // Text is laid out several times a frame: the tables looked up directly,
+    // rebuilt on first use after a change (empty while stale).
+    void buildIndex() const;
+    mutable std::vector<const xuiCharInfo*> firstGlyphs_;  // characters below 256
+    mutable std::vector<float> firstPairs_;  // pairs of characters below 128, by both; empty without any
+    mutable std::unordered_map<std::uint32_t, float> pairSpacing_;  // the others
+    mutable bool indexed_ = false;
     std::int32_t spaceWidth_ = 0;
     std::int32_t baseline_ = 0;
     float spacing_ = 1.0f;

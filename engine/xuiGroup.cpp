@@ -13,10 +13,13 @@ xuiGroup::~xuiGroup() {
     children_.clear();
 }
 
+void xuiGroup::onChildFlagsChanged() { childFlags_.markStale(); }
+
 void xuiGroup::addChild(std::unique_ptr<xuiNode> child) {
     if (!child) return;
     xuiNode* raw = child.get();
     children_.push_back(std::move(child));
+    childFlags_.markStale();
     raw->setParent(this);
 }
 
@@ -24,6 +27,7 @@ bool xuiGroup::insertChild(std::int32_t index, std::unique_ptr<xuiNode>&& child)
     if (!child || index < 0 || index > childCount()) return false;
     xuiNode* raw = child.get();
     children_.insert(children_.begin() + index, std::move(child));
+    childFlags_.markStale();
     raw->setParent(this);
     return true;
 }
@@ -33,6 +37,7 @@ std::unique_ptr<xuiNode> xuiGroup::removeChild(xuiNode* child) {
     if (at < 0) return nullptr;
     std::unique_ptr<xuiNode> owned = std::move(children_[static_cast<std::size_t>(at)]);
     children_.erase(children_.begin() + at);
+    childFlags_.markStale();
     child->setParent(nullptr);
     return owned;
 }
@@ -43,12 +48,14 @@ std::vector<std::unique_ptr<xuiNode>> xuiGroup::removeAllChildren() {
     }
     std::vector<std::unique_ptr<xuiNode>> removed = std::move(children_);
     children_.clear();
+    childFlags_.markStale();
     return removed;
 }
 
 void xuiGroup::swapChildren(std::int32_t a, std::int32_t b) {
     if (childAt(a) == nullptr || childAt(b) == nullptr) return;
     std::swap(children_[static_cast<std::size_t>(a)], children_[static_cast<std::size_t>(b)]);
+    childFlags_.markStale();
 }
 
 std::int32_t xuiGroup::indexOfChild(const xuiNode* child) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/xuiChildFlags.h"
 #include "engine/xuiNode.h"
 
 namespace kel {
@@ -36,11 +37,16 @@ public:
     std::int32_t indexOfChild(const xuiNode* child) const;
     xuiNode* childAt(std::int32_t index) const;  // null when out of range
     std::int32_t childCount() const { return static_cast<std::int32_t>(children_.size()); }
+    // The flags of the child at index, read without touching it; 0 out of range.
+    std::uint32_t childFlags(std::int32_t index) const { return childFlags_.at(children_, index); }
+    std::int32_t nextShownChild(std::int32_t index) const { return childFlags_.nextShown(children_, index); }
+    void onChildFlagsChanged() override;
 
 protected:
     explicit xuiGroup(std::int32_t type);  // the document's
 
     std::vector<std::unique_ptr<xuiNode>> children_;
+    xuiChildFlags childFlags_;  // marked stale by every change of children_
 };
 
 }  // namespace kel

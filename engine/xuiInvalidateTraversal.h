@@ -15,6 +15,13 @@ public:
     virtual bool visitDocument(xuiDocument* document);
     virtual bool visitGroup(xuiGroup* group);
     virtual bool visitNode(xuiNode* node);
+    // Nothing below the node being visited would be collected.
+    bool idle() const { return !renderGate_ && document_.alive(); }
+    // A child with these flags would be visited for nothing.
+    bool leaves(std::uint32_t flags) const {
+        return (flags & xuiNodeFlags::Traverse) == 0 ||
+               (document_.alive() && (!renderGate_ || (flags & xuiNodeFlags::Render) == 0));
+    }
 
 protected:
     xuiDocument* document() const;

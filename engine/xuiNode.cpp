@@ -7,7 +7,9 @@ xuiNode::xuiNode(std::int32_t type) : type_(type) {}
 xuiNode::xuiNode(const xuiNode& other) : type_(other.type_), parent_(other.parent_), flags_(other.flags_) {}
 
 xuiNode& xuiNode::operator=(const xuiNode& other) {
+    const std::uint32_t before = flags_;
     flags_ = other.flags_;
+    if (flags_ != before && parent_ != nullptr) parent_->onChildFlagsChanged();
     return *this;
 }
 
@@ -43,21 +45,27 @@ void xuiNode::onParentChanged(xuiNode*) {}
 
 void xuiNode::onFlagsChanged(std::uint32_t) {}
 
+void xuiNode::onChildFlagsChanged() {}
+
 void xuiNode::setParent(xuiNode* parent) {
     parent_ = parent;
     onParentChanged(parent);
 }
 
 void xuiNode::setFlags(std::uint32_t mask, bool on) {
+    const std::uint32_t before = flags_;
     if (on)
         flags_ |= mask;
     else
         flags_ &= ~mask;
+    if (flags_ != before && parent_ != nullptr) parent_->onChildFlagsChanged();
     onFlagsChanged(flags_);
 }
 
 void xuiNode::setFlagWord(std::uint32_t flags) {
+    const std::uint32_t before = flags_;
     flags_ = flags;
+    if (flags_ != before && parent_ != nullptr) parent_->onChildFlagsChanged();
     onFlagsChanged(flags_);
 }
 

@@ -27,6 +27,8 @@ public:
     virtual bool isA(std::int32_t type) const;
     virtual void onParentChanged(xuiNode* parent);
     virtual void onFlagsChanged(std::uint32_t flags);
+    // A child's flags changed (parents keep a copy of them for the walks).
+    virtual void onChildFlagsChanged();
 
     // The toolkit's answer for a stored id.
     static bool typeIsA(std::int32_t stored, std::int32_t type);

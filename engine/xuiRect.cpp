@@ -203,7 +203,7 @@ struct xuiRectList::Grid {
 };
 
 xuiRectList::xuiRectList(const xuiRectList& other)
-    : rects_(other.rects()), gone_(rects_.size(), 0), live_(rects_.size()), onScreen_(other.onScreen_) {}
+    : rects_(other.rects()), live_(rects_.size()), onScreen_(other.onScreen_) {}
 
 xuiRectList::xuiRectList(xuiRectList&& other) noexcept
     : rects_(std::move(other.rects_)), gone_(std::move(other.gone_)), live_(other.live_),
@@ -247,7 +247,7 @@ void xuiRectList::clear() {
 
 void xuiRectList::replaceAll(std::vector<xuiRect> rects) {
     rects_ = std::move(rects);
-    gone_.assign(rects_.size(), 0);
+    gone_.clear();
     live_ = rects_.size();
     onScreen_ = std::all_of(rects_.begin(), rects_.end(), onScreen);
     grid_.reset();
@@ -257,12 +257,12 @@ void xuiRectList::settle() const {
     std::vector<std::uint32_t> to(grid_ ? rects_.size() : 0);
     std::uint32_t kept = 0;
     for (std::size_t i = 0; i < rects_.size(); ++i) {
-        if (gone_[i]) continue;
+        if (gone(std::uint32_t(i))) continue;
         if (grid_) to[i] = kept;
         rects_[kept++] = rects_[i];
     }
     rects_.resize(kept);
-    gone_.assign(kept, 0);
+    gone_.clear();
     if (grid_) grid_->renumber(to);
 }
 
@@ -271,13 +271,13 @@ void xuiRectList::ensureGrid() {
     if (grid_ || live_ < kGridFrom) return;
     grid_ = std::make_unique<Grid>();
     for (std::uint32_t s = 0; s < rects_.size(); ++s)
-        if (!gone_[s]) grid_->insert(s, rects_[s]);
+        if (!gone(s)) grid_->insert(s, rects_[s]);
 }
 
 void xuiRectList::append(const xuiRect& r) {
     const auto slot = static_cast<std::uint32_t>(rects_.size());
     rects_.push_back(r);
-    gone_.push_back(0);
+    if (!gone_.empty()) gone_.push_back(0);
     ++live_;
     onScreen_ = onScreen_ && onScreen(r);
     if (grid_) grid_->insert(slot, r);
@@ -285,6 +285,7 @@ void xuiRectList::append(const xuiRect& r) {
 
 void xuiRectList::remove(std::uint32_t slot) {
     if (grid_) grid_->erase(slot, rects_[slot]);
+    if (gone_.empty()) gone_.assign(rects_.size(), 0);
     gone_[slot] = 1;
     --live_;
 }
@@ -300,7 +301,7 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     };
     if (!grid_) {
         for (std::uint32_t s = 0; s < rects_.size(); ++s)
-            if (!gone_[s] && !far(rects_[s])) visit(s, rects_[s]);
+            if (!gone(s) && !far(rects_[s])) visit(s, rects_[s]);
         return;
     }
     for (std::uint32_t s : grid_->wide)

@@ -126,7 +126,10 @@ private:
     template <class Visit>
     void forEachNear(const xuiRect& r, Visit&& visit) const;
 
-    // In order, with gaps where gone_ is set until the list is settled.
+    bool gone(std::uint32_t slot) const { return !gone_.empty() && gone_[slot] != 0; }
+
+    // In order, with gaps where gone_ is set until the list is settled;
+    // gone_ stays empty (no allocation) until a rectangle leaves.
     mutable std::vector<xuiRect> rects_;
     mutable std::vector<std::uint8_t> gone_;
     std::size_t live_ = 0;

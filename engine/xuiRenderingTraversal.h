@@ -19,6 +19,10 @@ public:
     virtual bool visitDocument(xuiDocument* document);
     virtual bool visitGroup(xuiGroup* group);
     virtual bool visitNode(xuiNode* node);
+    // A child with these flags is not drawn.
+    bool leaves(std::uint32_t flags) const {
+        return (flags & (xuiNodeFlags::Traverse | xuiNodeFlags::Render)) != (xuiNodeFlags::Traverse | xuiNodeFlags::Render);
+    }
 
 protected:
     xuiDocument* document() const;

@@ -33,14 +33,18 @@ protected:
 
     // The gated visitNode of the update and invalidation walks: a node lacking
     // "update" or "render" closes that gate for itself and all below it, and
-    // only a node with "traverse" is dispatched. Always true.
+    // only a node with "traverse" is dispatched. A subtree in which the walk
+    // would do nothing (walk.idle() once the gates are set) is left whole:
+    // hidden screens cost nothing a frame. Always true.
     template <class Walk>
     static bool dispatchGated(Walk& walk, xuiNode* node, bool& updateGate, bool& renderGate);
 
     // visitNode of each of the parent's first count children, fetched by index
-    // while the guard on the parent holds; a null entry is skipped. The count
-    // is the one taken on arrival: an update or event may remove, add or delete
-    // nodes. False as soon as a visit answers false.
+    // while the guard on the parent holds; a null entry is skipped, and so is
+    // a child whose visit would do nothing by its flags alone (a walk with
+    // leaves(flags) says which), without touching it. The count is the one
+    // taken on arrival: an update or event may remove, add or delete nodes.
+    // False as soon as a visit answers false.
     template <class Walk, class Parent>
     static bool visitChildren(Walk& walk, Parent* parent, std::int32_t count, const xuiNodeGuard& guard,
                               Order order = Order::FirstToLast);
@@ -76,7 +80,7 @@ bool xuiTraversal::dispatchGated(Walk& walk, xuiNode* node, bool& updateGate, bo
     const bool savedRender = renderGate;
     if (!node->hasFlags(xuiNodeFlags::Update)) updateGate = false;
     if (!node->hasFlags(xuiNodeFlags::Render)) renderGate = false;
-    if (node->hasFlags(xuiNodeFlags::Traverse)) dispatch(walk, node);
+    if (node->hasFlags(xuiNodeFlags::Traverse) && !walk.idle()) dispatch(walk, node);
     updateGate = savedUpdate;
     renderGate = savedRender;
     return true;
@@ -87,6 +91,14 @@ bool xuiTraversal::visitChildren(Walk& walk, Parent* parent, std::int32_t count,
                                  Order order) {
     for (std::int32_t n = 0; n < count && guard.alive(); ++n) {
         const std::int32_t i = order == Order::FirstToLast ? n : count - 1 - n;
+        if constexpr (requires(const Walk& w) { w.leaves(0u); }) {
+            if (walk.leaves(parent->childFlags(i))) {
+                // a walk that leaves every hidden child goes past a run of them at once
+                if (order == Order::FirstToLast && walk.leaves(xuiNodeFlags::Traverse | xuiNodeFlags::Events))
+                    n = parent->nextShownChild(i) - 1;
+                continue;
+            }
+        }
         xuiNode* child = parent->childAt(i);
         if (child != nullptr && !walk.visitNode(child)) return false;
     }

@@ -15,6 +15,13 @@ public:
     virtual bool visitDocument(xuiDocument* document);
     virtual bool visitGroup(xuiGroup* group);
     virtual bool visitNode(xuiNode* node);
+    // Nothing below the node being visited would be updated.
+    bool idle() const { return !updateGate_ && document_ != nullptr; }
+    // A child with these flags would be visited for nothing.
+    bool leaves(std::uint32_t flags) const {
+        return (flags & xuiNodeFlags::Traverse) == 0 ||
+               (document_ != nullptr && (!updateGate_ || (flags & xuiNodeFlags::Update) == 0));
+    }
 
 protected:
     float dt_;

@@ -7,6 +7,14 @@
 
 #include "platform/display/gfInternal.h"
 
+// With AVX-512 the plain blend has a hand-written loop of its own: the
+// products go through byte multiply-adds and the division by 255 through a
+// high multiply, the same bits in fewer steps than the generic vectors.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define GF_WIDE 1
+#include <immintrin.h>
+#endif
+
 // Each loop is also built for AVX-512, AVX2 and SSE4.1, picked at load time where the processor has it.
 // Floating-point steps stay separate (no fused multiply-add): the results must not depend on the build.
 #if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
@@ -163,9 +171,11 @@ GF_INLINE u32xN overKnown(const u32xN& s, const u32xN& d, const u16x2N& a) {
 // The exact blend of a row's whole runs, leaving the last few pixels to the
 // caller: a first look over the row picks the cheapest arithmetic that gives
 // its exact bits. sourceAt(i) is the source run at pixel i, alphaOf(s) its
-// scaled alpha in pairs and weightOf(s) as floating point.
-template <class Source, class Alpha, class Weight>
-GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sourceAt, Alpha alphaOf, Weight weightOf) {
+// scaled alpha in pairs and weightOf(s) as floating point; plain(runs) may
+// take over the rows that need only over(), answering whether it did.
+template <class Source, class Alpha, class Weight, class Plain>
+GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sourceAt, Alpha alphaOf, Weight weightOf,
+                        Plain plain) {
     const int runs = n / kLanes * kLanes;
     RowSurvey survey;
     for (int i = 0; i < runs; i += kLanes) {
@@ -183,7 +193,7 @@ GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sour
             const u32xN s = sourceAt(i);
             store(dst + i, overKnown(s, load(dst + i), alphaOf(s)));
         }
-    } else {
+    } else if (!plain(runs)) {
         for (int i = 0; i < runs; i += kLanes) {
             const u32xN s = sourceAt(i);
             store(dst + i, overN(s, load(dst + i), alphaOf(s)));
@@ -195,7 +205,67 @@ GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sour
 
 }  // namespace
 
-GF_LOOP void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n, std::uint32_t globalAlpha) {
+namespace {
+
+#if GF_WIDE
+// over() on sixteen pixels a step, the last few under a mask. With s and d
+// biased to signed bytes, a x (s - 128) + (255 - a) x (d - 128) is the sum
+// over() divides less 255 x 128, in range of the multiply-add's 16 bits; and
+// x / 255 rounded is (x + 128) x 257 / 65536 for every x over() meets.
+// Rows one below the other, pitches in bytes.
+__attribute__((target("avx512bw"))) void blendRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t dstPitch,
+                                                       const std::uint32_t* __restrict src, std::ptrdiff_t srcPitch,
+                                                       int n, int rows, std::uint32_t globalAlpha) {
+    const bool whole = globalAlpha >= 255;
+    const __m512i alphaOn = _mm512_set1_epi32(int(0xff000000u));
+    const __m512i bias = _mm512_set1_epi32(int(0x80808080u));
+    const __m512i inverse = _mm512_set1_epi16(short(0xff00));
+    const __m512i offset = _mm512_set1_epi16(short(0x8000));  // 255 x 128 + 128, modulo 65536
+    const __m512i k257 = _mm512_set1_epi16(257);
+    const __m512i half = _mm512_set1_epi16(128);
+    const __m512i overall = _mm512_set1_epi16(short(globalAlpha));
+    // each pixel's alpha byte under its four channels, for the pixels the low and high unpacks take
+    const __m512i lowPixels = _mm512_set4_epi32(int(0x07070707u), int(0x07070707u), int(0x03030303u), int(0x03030303u));
+    const __m512i highPixels = _mm512_set4_epi32(int(0x0f0f0f0fu), int(0x0f0f0f0fu), int(0x0b0b0b0bu), int(0x0b0b0b0bu));
+    const __m512i alphaWords = _mm512_set4_epi32(int(0xff0fff0fu), int(0xff0bff0bu), int(0xff07ff07u), int(0xff03ff03u));
+    for (; rows > 0; --rows) {
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
+        const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
+        const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+        __m512i a = s;  // the alpha that weighs the source, in each pixel's top byte
+        if (!whole) {
+            const __m512i scaled = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_shuffle_epi8(s, alphaWords), overall), half);
+            a = _mm512_maskz_slli_epi32(m, _mm512_mulhi_epu16(scaled, k257), 24);
+        }
+        const __m512i xs = _mm512_ternarylogic_epi32(s, alphaOn, bias, 0x56);  // (s | alphaOn) ^ bias
+        const __m512i xd = _mm512_xor_si512(d, bias);
+        // byte pairs a, 255 - a against s, d channel by channel
+        const __m512i wl = _mm512_xor_si512(_mm512_shuffle_epi8(a, lowPixels), inverse);
+        const __m512i wh = _mm512_xor_si512(_mm512_shuffle_epi8(a, highPixels), inverse);
+        __m512i lo = _mm512_maddubs_epi16(wl, _mm512_unpacklo_epi8(xs, xd));
+        __m512i hi = _mm512_maddubs_epi16(wh, _mm512_unpackhi_epi8(xs, xd));
+        lo = _mm512_mulhi_epu16(_mm512_add_epi16(lo, offset), k257);
+        hi = _mm512_mulhi_epu16(_mm512_add_epi16(hi, offset), k257);
+        _mm512_mask_storeu_epi32(dst + i, m, _mm512_packus_epi16(lo, hi));
+    }
+    dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+    src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+    }
+}
+
+void blendRowWide(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha) {
+    blendRowsWide(dst, 0, src, 0, n, 1, globalAlpha);
+}
+
+bool wideBlends() {
+    static const bool available = __builtin_cpu_supports("avx512bw");
+    return available;
+}
+#endif
+
+GF_LOOP void blendRowVectors(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
+                             std::uint32_t globalAlpha) {
     const bool whole = globalAlpha >= 255;
     int i = 0;
 #if GF_VECTORS
@@ -208,6 +278,27 @@ GF_LOOP void blendRow(std::uint32_t* __restrict dst, const std::uint32_t* __rest
     for (; i < n; ++i) {
         const std::uint32_t s = src[i];
         dst[i] = over(s, dst[i], whole ? s >> 24 : scaledAlpha(s >> 24, globalAlpha));
+    }
+}
+
+}  // namespace
+
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha) {
+#if GF_WIDE
+    if (wideBlends()) return blendRowWide(dst, src, n, globalAlpha);
+#endif
+    blendRowVectors(dst, src, n, globalAlpha);
+}
+
+void blendRows(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch, int n,
+               int rows, std::uint32_t globalAlpha) {
+#if GF_WIDE
+    if (wideBlends()) return blendRowsWide(dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
+#endif
+    for (; rows > 0; --rows) {
+        blendRowVectors(dst, src, n, globalAlpha);
+        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
     }
 }
 
@@ -233,7 +324,17 @@ GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* _
             const u16x2N a = alphaPairs(s);
             return whole ? a : scaledPairs(a, globalAlpha);
         },
-        [k](const u32xN& s) GF_LAMBDA { return __builtin_convertvector(i32xN(s >> 24), f32xN) * k; });
+        [k](const u32xN& s) GF_LAMBDA { return __builtin_convertvector(i32xN(s >> 24), f32xN) * k; },
+        [dst, src, globalAlpha](int runs) GF_LAMBDA {
+#if GF_WIDE
+            if (wideBlends()) {
+                blendRowWide(dst, src, runs, globalAlpha);
+                return true;
+            }
+#endif
+            (void)dst, (void)src, (void)globalAlpha, (void)runs;
+            return false;
+        });
 #endif
     for (; i < n; ++i) {
         const std::uint32_t s = src[i];
@@ -250,7 +351,7 @@ GF_LOOP void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint
     const f32xN weight = f32xN{} + a;
     i = exactRuns(
         dst, n, true, [&c](int) GF_LAMBDA { return c; }, [&ca](const u32xN&) GF_LAMBDA { return ca; },
-        [&weight](const u32xN&) GF_LAMBDA { return weight; });
+        [&weight](const u32xN&) GF_LAMBDA { return weight; }, [](int) GF_LAMBDA { return false; });
 #endif
     for (; i < n; ++i) dst[i] = overExact(colour, dst[i], a);
 }

@@ -102,6 +102,20 @@ public:
         for (int i = 0; i < n; ++i) d[i] = fromArgb(dstLine_[i], df_);
     }
 
+    // rows rows of n pixels, one below the other in both
+    void writeRows(std::uint32_t* d, std::ptrdiff_t dPitch, const std::uint32_t* s, std::ptrdiff_t sPitch, int n,
+                   int rows) {
+        if (blend_ && direct_ && fast_) {
+            blendRows(d, dPitch, s, sPitch, n, rows, alpha_);
+            return;
+        }
+        for (; rows > 0; --rows) {
+            write(d, s, n);
+            d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(d) + dPitch);
+            s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(s) + sPitch);
+        }
+    }
+
 private:
     void blend(std::uint32_t* d, const std::uint32_t* s, int n) {
         if (fast_) blendRow(d, s, n, alpha_);
@@ -151,8 +165,8 @@ int drawTextured(gfTexture& dst, gfTexture& srcTexture, const gfQuadGeometry& g)
         const int ox = d.x0 - src.x0, oy = d.y0 - src.y0;
         Box out = intersect(intersect(d, {sClip.x0 + ox, sClip.y0 + oy, sClip.x1 + ox, sClip.y1 + oy}), clip);
         if (out.empty()) return 1;
-        for (int y = out.y0; y < out.y1; ++y)
-            writer.write(row(dst, y) + out.x0, row(*from, y - oy) + (out.x0 - ox), out.x1 - out.x0);
+        writer.writeRows(row(dst, out.y0) + out.x0, dst.pitch, row(*from, out.y0 - oy) + (out.x0 - ox), from->pitch,
+                         out.x1 - out.x0, out.y1 - out.y0);
         return 1;
     }
 

@@ -77,6 +77,8 @@ struct State {
     int stretchMode = 0;
     std::uint32_t clearColour = 0x000000ff;
     std::unordered_set<gfTexture*> textures;  // every live texture, freed at shutdown
+    // The textures last found live: a blit checks the same few each time.
+    gfTexture* recentTextures[4] = {};
 
     // Cursors.
     std::vector<std::unique_ptr<gfCursor>> cursors;
@@ -155,6 +157,9 @@ bool encodePng(const gfTexture& t, void* handle);
 // Alpha-on-top pixels, any channel order: dst = src over dst, the source
 // alpha scaled by globalAlpha (0..255).
 void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha);
+// The same over rows one below the other (pitches in bytes), in one call.
+void blendRows(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch, int n,
+               int rows, std::uint32_t globalAlpha);
 // One colour (alpha on top) over n pixels.
 void blendColourRow(std::uint32_t* dst, int n, std::uint32_t colour);
 // The same for targets that may be transparent themselves (off-screen

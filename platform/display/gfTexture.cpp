@@ -201,11 +201,21 @@ gfTexture* newArgbTexture(int width, int height) {
     return newTexture(width, height, 0xff0000u, 0xff00u, 0xffu, 0xff000000u);
 }
 
-bool isTexture(gfTexture* t) { return t && state().textures.count(t) != 0; }
+bool isTexture(gfTexture* t) {
+    if (!t) return false;
+    State& s = state();
+    for (gfTexture* recent : s.recentTextures)
+        if (recent == t) return true;
+    if (s.textures.count(t) == 0) return false;
+    std::copy_backward(std::begin(s.recentTextures), std::end(s.recentTextures) - 1, std::end(s.recentTextures));
+    s.recentTextures[0] = t;
+    return true;
+}
 
 void destroyTexture(gfTexture* t) {
     State& s = state();
     if (!s.textures.erase(t)) return;
+    std::replace(std::begin(s.recentTextures), std::end(s.recentTextures), t, static_cast<gfTexture*>(nullptr));
     if (s.target == t) s.target = nullptr;
     if (s.bound == t) s.bound = nullptr;
     delete static_cast<Storage*>(t->internal);

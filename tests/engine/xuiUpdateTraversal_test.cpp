@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "NodeProbe.h"
@@ -106,6 +107,65 @@ TEST_F(Walk, DeletingTheSubtreeBeingWalkedIsSafe) {
     m->onUpdate = [&] { (void)g->removeChild(m); };
     update();
     EXPECT_EQ(log, (CallLog{"c.update", "m.update"}));
+}
+
+// Parents keep a copy of their children's flags for the walks: every way a
+// child's flags or place change must reach the next look, in the same walk too.
+TEST(WalkFlags, FlagAndOrderChangesReachTheWalkAtOnce) {
+    // doc > k > [a, j > [b]]
+    struct Tree {
+        Tree() {
+            k = test::addTo<ProbeContainer>(doc, "k", &log);
+            a = test::addTo<ProbeControl>(*k, "a", &log);
+            j = test::addTo<ProbeContainer>(*k, "j", &log);
+            test::addTo<ProbeControl>(*j, "b", &log);
+        }
+        CallLog log;
+        xuiDocument doc;
+        ProbeContainer *k, *j;
+        ProbeControl* a;
+        std::unique_ptr<xuiControl> parked;
+    };
+    using Step = std::function<void(Tree&)>;
+    const Step nothing = [](Tree&) {};
+    const Step hideJ = [](Tree& t) { t.j->setFlags(xuiNodeFlags::Visible, false); };
+    // set up, then one walk takes the copies; changed between walks, or by a's update in the next
+    const struct Case {
+        const char* what;
+        Step setUp, between, duringA;
+        CallLog expected;
+    } cases[] = {
+        {"hidden by an earlier sibling's update", nothing, nothing, hideJ, {"k.update", "a.update"}},
+        {"shown by an earlier sibling's update", hideJ, nothing,
+         [](Tree& t) { t.j->setFlags(xuiNodeFlags::Visible, true); }, {"k.update", "a.update", "j.update", "b.update"}},
+        {"shown behind a run of hidden ones",
+         [](Tree& t) {
+             auto h = std::make_unique<ProbeControl>("h", &t.log);
+             h->setFlags(xuiNodeFlags::Visible, false);
+             (void)t.k->insertChild(std::move(h), 1);
+             t.j->setFlags(xuiNodeFlags::Visible, false);
+         },
+         nothing, [](Tree& t) { t.j->setFlags(xuiNodeFlags::Visible, true); },
+         {"k.update", "a.update", "j.update", "b.update"}},
+        {"shown by assignment", [](Tree& t) { t.a->setFlagWord(xuiNodeFlags::Traverse); },
+         [](Tree& t) { static_cast<xuiNode&>(*t.a) = xuiNode(xuiNodeType::Group); }, nothing,
+         {"k.update", "a.update", "j.update", "b.update"}},
+        {"hidden child swapped to the front", hideJ, [](Tree& t) { t.k->swapChildren(0, 1); }, nothing,
+         {"k.update", "a.update"}},
+        {"hidden child replaced", hideJ,
+         [](Tree& t) { t.parked = t.k->replaceChild(t.j, std::make_unique<ProbeControl>("r", &t.log)); }, nothing,
+         {"k.update", "a.update", "r.update"}},
+    };
+    for (const Case& cs : cases) {
+        Tree t;
+        cs.setUp(t);
+        xuiUpdateTraversal(0.1f).traverse(&t.doc);
+        t.log.clear();
+        cs.between(t);
+        t.a->onUpdate = [&] { cs.duringA(t); };
+        xuiUpdateTraversal(0.1f).traverse(&t.doc);
+        EXPECT_EQ(t.log, cs.expected) << cs.what;
+    }
 }
 
 TEST_F(Walk, NullRootDoesNothing) {
