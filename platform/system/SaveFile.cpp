@@ -30,12 +30,6 @@ void report(const std::string& path, int error) {
     std::fflush(stderr);
 }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -58,15 +52,6 @@ int openTemp(const std::string& target, std::string& temp) {
     }
     errno = EEXIST;
     return -1;
-}
-
-// The rename is only lasting once the folder's entry is on disk too.
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // The new file is in place by now: a folder that cannot be synced changes nothing we could undo.
-    (void)::fsync(fd);
-    ::close(fd);
 }
 
 bool allDigits(std::string_view s) {
@@ -119,7 +104,10 @@ bool saveFile(const std::u16string& path, std::string_view bytes) {
         report(target, error);
         return false;
     }
-    syncFolder(folderOf(target));
+    // The folder is not synced as well: the new file's bytes are on disk
+    // before its name replaces the old one, so a crash leaves the old file
+    // or the new one whenever the file system writes the rename out, and a
+    // save waits for one flush instead of two.
     return true;
 }
 
