@@ -290,7 +290,28 @@ std::u16string chainKey(std::u16string_view path) {
 }  // namespace
 
 bool xuiFont::loadFromDocument(const std::u16string& path) {
-    if (path.empty()) return false;
+    std::unique_ptr<xuiFont> loaded = readDocument(path);
+    if (!loaded) return false;
+    takeTables(*loaded);
+    return true;
+}
+
+void xuiFont::startLoadingFromDocument(const std::u16string& path) {
+    finishLoading();
+    // The reading touches nothing but its own font and the archive's positioned reads.
+    loading_ = std::async(std::launch::async, [path] { return readDocument(path); });
+}
+
+bool xuiFont::finishLoading() {
+    if (!loading_.valid()) return false;
+    std::unique_ptr<xuiFont> loaded = loading_.get();  // what the reading raised is raised here
+    if (!loaded) return false;
+    takeTables(*loaded);
+    return true;
+}
+
+std::unique_ptr<xuiFont> xuiFont::readDocument(const std::u16string& path) {
+    if (path.empty()) return nullptr;
     // The first font of each document in the chain, read in turn while it
     // names the next document by "uri".
     std::vector<FontDocumentReader::FontData> chain;
@@ -307,21 +328,28 @@ bool xuiFont::loadFromDocument(const std::u16string& path) {
         if (!chain.back().chained) break;
         next = chain.back().uri;
     }
-    if (chain.empty()) return false;
+    if (chain.empty()) return nullptr;
     // As a font element that names a document: the named font's metrics
     // and tables replace its own, then its own records join where that left
     // a character or pair free. The deepest font that loaded gives the metrics.
     FontDocumentReader::FontData& deepest = chain.back();
-    spaceWidth_ = deepest.spaceWidth;
-    baseline_ = deepest.baseline;
-    spacing_ = deepest.spacing;
-    glyphs_ = std::move(deepest.tables->glyphs_);
-    kerns_ = std::move(deepest.tables->kerns_);
+    std::unique_ptr<xuiFont> font = std::move(deepest.tables);
+    font->spaceWidth_ = deepest.spaceWidth;
+    font->baseline_ = deepest.baseline;
+    font->spacing_ = deepest.spacing;
     for (std::size_t i = chain.size() - 1; i-- > 0;) {
-        glyphs_.insert(chain[i].tables->glyphs_.begin(), chain[i].tables->glyphs_.end());
-        kerns_.insert(chain[i].tables->kerns_.begin(), chain[i].tables->kerns_.end());
+        font->glyphs_.insert(chain[i].tables->glyphs_.begin(), chain[i].tables->glyphs_.end());
+        font->kerns_.insert(chain[i].tables->kerns_.begin(), chain[i].tables->kerns_.end());
     }
-    return true;
+    return font;
+}
+
+void xuiFont::takeTables(xuiFont& loaded) {
+    spaceWidth_ = loaded.spaceWidth_;
+    baseline_ = loaded.baseline_;
+    spacing_ = loaded.spacing_;
+    glyphs_ = std::move(loaded.glyphs_);
+    kerns_ = std::move(loaded.kerns_);
 }
 
 xuiFont* xuiFindFirstFont(xuiNode* root) {

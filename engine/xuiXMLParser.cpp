@@ -209,6 +209,7 @@ void xuiXMLParser::endElement(std::u16string_view) {
         auto* document = dynamic_cast<xuiDocument*>(element.node);
         if (!document) return;
         result_ = document;
+        for (const auto& [prefix, extension] : extensions_) extension->finishFirstPass();
         resolveTree(document);
         pending_.clear();
         pendingByNode_.clear();
