@@ -71,6 +71,7 @@ struct xmlParseContext {
     XML_Parser parser = nullptr;
     xmlParser* handler = nullptr;
     std::exception_ptr error;
+    xmlAttributeList attributes;  // the current element's
     int depth = 0;
     bool stopped = false;
 
@@ -91,12 +92,12 @@ struct xmlParseContext {
         if (++self->depth > xmlMaxDepth) return self->stop();
         if (!self->handler) return;
         try {
-            // Expat's own text, already UTF-16, is read in place for the call.
-            xmlAttributeList list(self->handler->stringTable());
-            std::size_t count = 0;
-            while (atts[count] && atts[count + 1]) count += 2;
-            list.reserve(count / 2);
-            for (std::size_t i = 0; i < count; i += 2) list.addView(xmlView(atts[i]), xmlView(atts[i + 1]));
+            // Expat's own text, already UTF-16, is read in place for the call;
+            // one list serves every element of the parse.
+            xmlAttributeList& list = self->attributes;
+            list.clear();
+            list.setStringTable(self->handler->stringTable());
+            for (std::size_t i = 0; atts[i] && atts[i + 1]; i += 2) list.addView(xmlView(atts[i]), xmlView(atts[i + 1]));
             self->handler->startElement(xmlView(name), list);
         } catch (...) {
             self->fail();

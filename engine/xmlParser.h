@@ -50,6 +50,11 @@ public:
     // Refers to texts that outlive the list; nothing is copied.
     void addView(std::u16string_view name, std::u16string_view value) { pairs_.push_back({name, value, false}); }
     void reserve(std::size_t pairs) { pairs_.reserve(pairs); }
+    // Empties the list, keeping its room.
+    void clear() {
+        pairs_.clear();
+        text_.clear();
+    }
     std::size_t size() const { return pairs_.size(); }  // number of name/value pairs
     bool empty() const { return pairs_.empty(); }
     std::u16string_view name(std::size_t i) const { return pairs_[i].name; }
