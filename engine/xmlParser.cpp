@@ -170,19 +170,13 @@ xmlAttributeList& xmlAttributeList::operator=(const xmlAttributeList& other) {
     return *this;
 }
 
-xmlAttributeList::xmlAttributeList(xmlAttributeList&& other) noexcept
-    : pairs_(std::move(other.pairs_)), table_(other.table_) {
-    const char16_t* old = other.text_.data();
-    text_ = std::move(other.text_);
-    rebase(old);
-    other.pairs_.clear();
-    other.text_.clear();
-}
+xmlAttributeList::xmlAttributeList(xmlAttributeList&& other) noexcept { *this = std::move(other); }
 
 xmlAttributeList& xmlAttributeList::operator=(xmlAttributeList&& other) noexcept {
     if (this != &other) {
         pairs_ = std::move(other.pairs_);
         table_ = other.table_;
+        // A short text lives inside the string object and moves to a new address.
         const char16_t* old = other.text_.data();
         text_ = std::move(other.text_);
         rebase(old);
