@@ -6,8 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,6 +110,17 @@ public:
     std::map<std::string, double> ms;  // every benchmark here reports milliseconds
 };
 
+double msOf(const std::function<bool()>& step) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!step()) std::abort();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +134,16 @@ int main(int argc, char** argv) {
         std::printf("player file of %d scenes, %zu bytes: save %.3f ms, plain write and sync %.3f ms, ratio %.2f "
                     "(target <= 1.5)\n",
                     kScenes, kelPlayerFile::format(profile(), kHeader).size(), save, plain, save / plain);
+    // The disk is shared with whatever else runs: taken in turns, the two
+    // meet the same load, and their medians give the steadier figure.
+    const std::string bytes = kelPlayerFile::format(profile(), kHeader);
+    std::vector<double> saves, plains;
+    for (int i = 0; i < 201; ++i) {
+        saves.push_back(msOf(saveProfile));
+        plains.push_back(msOf([&] { return plainWrite(bytes); }));
+    }
+    std::printf("taken in turns, medians of %zu: save %.3f ms, plain write and sync %.3f ms, ratio %.2f (target <= 1.5)\n",
+                saves.size(), median(saves), median(plains), median(saves) / median(plains));
     std::error_code ec;
     fs::remove_all(folder(), ec);
     return 0;

@@ -2,8 +2,10 @@
 
 #include <lzma.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -80,9 +82,20 @@ std::int32_t readInt32(const unsigned char* p) {
     return static_cast<std::int32_t>(v);
 }
 
+// Positioned reads leave the stream's own position alone, so documents may
+// be read from one archive on several threads at once.
 bool readAt(std::FILE* f, std::int64_t position, void* out, std::size_t bytes) {
-    if (!f || fseeko(f, static_cast<off_t>(position), SEEK_SET) != 0) return false;
-    return bytes == 0 || std::fread(out, 1, bytes, f) == bytes;
+    if (!f || position < 0) return false;
+    auto* p = static_cast<unsigned char*>(out);
+    while (bytes > 0) {
+        const ssize_t n = ::pread(fileno(f), p, bytes, static_cast<off_t>(position));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        position += n;
+        bytes -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 // Decodes a raw LZMA1 stream into exactly outSize bytes. The stream may or
@@ -191,7 +204,7 @@ std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const s
     auto damaged = [&](const std::u16string& what) { return IOException(site::VfsBadArchive, what); };
 
     unsigned char head[kDirectoryHead];
-    if (!readAt(file.get(), 0, head, 4)) throw damaged(path);
+    if (std::fread(head, 1, 4, file.get()) != 4) throw damaged(path);  // the directory follows, read in turn
     const std::int32_t count = readInt32(head);
     // No archive of ours is written with a negative count.
     if (count < 0) throw damaged(path);

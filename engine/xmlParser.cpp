@@ -32,7 +32,9 @@ std::size_t xmlLength(const XML_Char* s) {
     return n;
 }
 
-std::u16string fromXml(const XML_Char* s) { return fromXml(s, xmlLength(s)); }
+std::u16string_view xmlView(const XML_Char* s) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(s), xmlLength(s));
+}
 
 using Bytes = std::vector<unsigned char>;
 
@@ -49,15 +51,13 @@ Bytes readDiskFile(const std::u16string& path) {
     return data;
 }
 
-Bytes readArchiveFile(const std::u16string& path) {
+Bytes readWhole(gfvfsHandle* h) {
     Bytes data;
-    gfvfsHandlePtr h(gfvfsOpen(path.c_str(), u"rb", xmlMaxDocumentSize));
-    if (!h) return data;
     std::int32_t size = -1;
-    if (gfvfsSeek(h.get(), 0, 2) == 0) size = gfvfsTell(h.get());
-    if (size > 0 && static_cast<std::size_t>(size) <= xmlMaxDocumentSize && gfvfsSeek(h.get(), 0, 0) == 0) {
+    if (gfvfsSeek(h, 0, 2) == 0) size = gfvfsTell(h);
+    if (size > 0 && static_cast<std::size_t>(size) <= xmlMaxDocumentSize && gfvfsSeek(h, 0, 0) == 0) {
         data.resize(static_cast<std::size_t>(size));
-        if (gfvfsRead(data.data(), 1, data.size(), h.get()) != data.size()) data.clear();
+        if (gfvfsRead(data.data(), 1, data.size(), h) != data.size()) data.clear();
     }
     return data;
 }
@@ -71,6 +71,7 @@ struct xmlParseContext {
     XML_Parser parser = nullptr;
     xmlParser* handler = nullptr;
     std::exception_ptr error;
+    xmlAttributeList attributes;  // the current element's
     int depth = 0;
     bool stopped = false;
 
@@ -91,10 +92,13 @@ struct xmlParseContext {
         if (++self->depth > xmlMaxDepth) return self->stop();
         if (!self->handler) return;
         try {
-            xmlAttributeList list(self->handler->stringTable());
-            for (std::size_t i = 0; atts[i] && atts[i + 1]; i += 2) list.add(fromXml(atts[i]), fromXml(atts[i + 1]));
-            std::u16string element = fromXml(name);
-            self->handler->startElement(element, list);
+            // Expat's own text, already UTF-16, is read in place for the call;
+            // one list serves every element of the parse.
+            xmlAttributeList& list = self->attributes;
+            list.clear();
+            list.setStringTable(self->handler->stringTable());
+            for (std::size_t i = 0; atts[i] && atts[i + 1]; i += 2) list.addView(xmlView(atts[i]), xmlView(atts[i + 1]));
+            self->handler->startElement(xmlView(name), list);
         } catch (...) {
             self->fail();
         }
@@ -106,8 +110,7 @@ struct xmlParseContext {
         --self->depth;
         if (!self->handler) return;
         try {
-            std::u16string element = fromXml(name);
-            self->handler->endElement(element);
+            self->handler->endElement(xmlView(name));
         } catch (...) {
             self->fail();
         }
@@ -157,21 +160,84 @@ void xmlStringTable::set(std::u16string_view key, std::u16string_view text) {
     else it->second.assign(text);
 }
 
-const std::u16string* xmlAttributeList::find(std::u16string_view name) const {
-    for (const auto& pair : pairs_)
-        if (pair.first == name) return &pair.second;
+xmlAttributeList::xmlAttributeList(const xmlAttributeList& other) : table_(other.table_) { copyFrom(other); }
+
+xmlAttributeList& xmlAttributeList::operator=(const xmlAttributeList& other) {
+    if (this != &other) {
+        table_ = other.table_;
+        copyFrom(other);
+    }
+    return *this;
+}
+
+xmlAttributeList::xmlAttributeList(xmlAttributeList&& other) noexcept { *this = std::move(other); }
+
+xmlAttributeList& xmlAttributeList::operator=(xmlAttributeList&& other) noexcept {
+    if (this != &other) {
+        pairs_ = std::move(other.pairs_);
+        table_ = other.table_;
+        // A short text lives inside the string object and moves to a new address.
+        const char16_t* old = other.text_.data();
+        text_ = std::move(other.text_);
+        rebase(old);
+        other.pairs_.clear();
+        other.text_.clear();
+    }
+    return *this;
+}
+
+void xmlAttributeList::copyFrom(const xmlAttributeList& other) {
+    std::size_t length = 0;
+    for (const Pair& p : other.pairs_) length += p.name.size() + p.value.size();
+    pairs_.clear();
+    pairs_.reserve(other.pairs_.size());
+    text_.clear();
+    text_.reserve(length);  // one buffer, never regrown below: the views stay put
+    for (const Pair& p : other.pairs_) {
+        const std::size_t at = text_.size();
+        text_.append(p.name).append(p.value);
+        const std::u16string_view all(text_.data() + at, p.name.size() + p.value.size());
+        pairs_.push_back({all.substr(0, p.name.size()), all.substr(p.name.size()), true});
+    }
+}
+
+void xmlAttributeList::rebase(const char16_t* old) {
+    if (old == text_.data()) return;
+    for (Pair& p : pairs_) {
+        if (!p.owned) continue;
+        p.name = std::u16string_view(text_.data() + (p.name.data() - old), p.name.size());
+        p.value = std::u16string_view(text_.data() + (p.value.data() - old), p.value.size());
+    }
+}
+
+void xmlAttributeList::add(std::u16string_view name, std::u16string_view value) {
+    const char16_t* old = text_.data();
+    const std::size_t at = text_.size();
+    text_.append(name).append(value);
+    rebase(old);
+    const std::u16string_view all(text_.data() + at, name.size() + value.size());
+    pairs_.push_back({all.substr(0, name.size()), all.substr(name.size()), true});
+}
+
+const std::u16string_view* xmlAttributeList::find(std::u16string_view name) const {
+    for (const Pair& pair : pairs_)
+        if (pair.name == name) return &pair.value;
     return nullptr;
+}
+
+std::u16string_view xmlGetAttributeView(std::u16string_view defaultText, const xmlAttributeList& attributes,
+                                        std::u16string_view name) {
+    const std::u16string_view* value = attributes.find(name);
+    if (!value) return defaultText;
+    if (!value->empty() && (*value)[0] == u'@' && attributes.stringTable()) {
+        if (const std::u16string* text = attributes.stringTable()->find(value->substr(1))) return *text;
+    }
+    return *value;
 }
 
 std::u16string xmlGetAttribute(std::u16string_view defaultText, const xmlAttributeList& attributes,
                                std::u16string_view name) {
-    const std::u16string* value = attributes.find(name);
-    if (!value) return std::u16string(defaultText);
-    if (!value->empty() && (*value)[0] == u'@' && attributes.stringTable()) {
-        if (const std::u16string* text = attributes.stringTable()->find(std::u16string_view(*value).substr(1)))
-            return *text;
-    }
-    return *value;
+    return std::u16string(xmlGetAttributeView(defaultText, attributes, name));
 }
 
 bool xmlParseBuffer(const void* data, std::size_t size, xmlParser* handler, int flags) {
@@ -200,7 +266,19 @@ bool xmlParseBuffer(const void* data, std::size_t size, xmlParser* handler, int 
 bool xmlParseFile(const std::u16string& path, xmlParser* handler, int flags) {
     if (path.empty()) return false;
     bool fromDisk = path[0] == u'/' || path.find(u':') != std::u16string::npos;
-    Bytes data = fromDisk ? readDiskFile(path) : readArchiveFile(path);
+    Bytes data;
+    if (fromDisk) {
+        data = readDiskFile(path);
+    } else {
+        gfvfsHandlePtr h(gfvfsOpen(path.c_str(), u"rb", xmlMaxDocumentSize));
+        if (!h) return false;
+        // An archive entry is whole in memory already: it is parsed where it lies.
+        if (const void* entry = gfvfsGetData(h.get())) {
+            const std::int32_t size = gfvfsGetSize(h.get());
+            return size > 0 && xmlParseBuffer(entry, static_cast<std::size_t>(size), handler, flags);
+        }
+        data = readWhole(h.get());
+    }
     if (data.empty()) return false;
     return xmlParseBuffer(data.data(), data.size(), handler, flags);
 }

@@ -33,28 +33,53 @@ private:
 };
 
 // The attributes of one element, in document order, with the string table
-// that "@" values are resolved against (not owned, may be null).
+// that "@" values are resolved against (not owned, may be null). While a
+// handler reads an element, the list refers to the parser's own text; a copy
+// keeps its text in one buffer of its own.
 class xmlAttributeList {
 public:
     xmlAttributeList() = default;
     explicit xmlAttributeList(const xmlStringTable* table) : table_(table) {}
+    xmlAttributeList(const xmlAttributeList& other);
+    xmlAttributeList& operator=(const xmlAttributeList& other);
+    xmlAttributeList(xmlAttributeList&& other) noexcept;
+    xmlAttributeList& operator=(xmlAttributeList&& other) noexcept;
 
-    void add(std::u16string name, std::u16string value) { pairs_.emplace_back(std::move(name), std::move(value)); }
+    // Copies both texts into the list.
+    void add(std::u16string_view name, std::u16string_view value);
+    // Refers to texts that outlive the list; nothing is copied.
+    void addView(std::u16string_view name, std::u16string_view value) { pairs_.push_back({name, value, false}); }
+    void reserve(std::size_t pairs) { pairs_.reserve(pairs); }
+    // Empties the list, keeping its room.
+    void clear() {
+        pairs_.clear();
+        text_.clear();
+    }
     std::size_t size() const { return pairs_.size(); }  // number of name/value pairs
     bool empty() const { return pairs_.empty(); }
-    const std::u16string& name(std::size_t i) const { return pairs_[i].first; }
-    const std::u16string& value(std::size_t i) const { return pairs_[i].second; }  // as written, "@" unresolved
+    std::u16string_view name(std::size_t i) const { return pairs_[i].name; }
+    std::u16string_view value(std::size_t i) const { return pairs_[i].value; }  // as written, "@" unresolved
 
     // Names compare exactly, code unit by code unit.
     bool hasAttribute(std::u16string_view name) const { return find(name) != nullptr; }
     // The first value of that name as written, or null.
-    const std::u16string* find(std::u16string_view name) const;
+    const std::u16string_view* find(std::u16string_view name) const;
 
     const xmlStringTable* stringTable() const { return table_; }
     void setStringTable(const xmlStringTable* table) { table_ = table; }
 
 private:
-    std::vector<std::pair<std::u16string, std::u16string>> pairs_;
+    struct Pair {
+        std::u16string_view name;
+        std::u16string_view value;
+        bool owned;  // it points into text_
+    };
+    void copyFrom(const xmlAttributeList& other);
+    // Points the owned pairs at text_ again after its buffer moved from old.
+    void rebase(const char16_t* old);
+
+    std::vector<Pair> pairs_;
+    std::u16string text_;
     const xmlStringTable* table_ = nullptr;
 };
 
@@ -63,6 +88,10 @@ private:
 // it; otherwise the value comes back as written, "@" included.
 std::u16string xmlGetAttribute(std::u16string_view defaultText, const xmlAttributeList& attributes,
                                std::u16string_view name);
+// The same without a copy: the text stays valid while the list, its table
+// and defaultText do.
+std::u16string_view xmlGetAttributeView(std::u16string_view defaultText, const xmlAttributeList& attributes,
+                                        std::u16string_view name);
 
 // The base of every handler. Element names reach it as written, prefix and
 // colon included (no namespace processing).

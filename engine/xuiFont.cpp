@@ -182,10 +182,14 @@ public:
             data.uri = xmlGetAttribute(u"", attributes, u"uri");
             fonts.push_back(std::move(data));
         } else if (reachable && (name == u"charinfo" || name == u"kerninfo")) {
-            records_.push_back({name == u"kerninfo", attributes});
+            records_.push_back(readRecord(name == u"kerninfo", attributes));
         }
-        const std::u16string id = xmlGetAttribute(u"", attributes, u"id");
-        if (!id.empty()) ids_[id] = fontIndex;
+        const std::u16string_view id = xmlGetAttributeView(u"", attributes, u"id");
+        if (!id.empty()) {
+            auto it = ids_.find(id);
+            if (it == ids_.end()) ids_.emplace(std::u16string(id), fontIndex);
+            else it->second = fontIndex;
+        }
     }
 
     void endElement(std::u16string_view) override {
@@ -211,9 +215,17 @@ private:
         Kind kind = Kind::None;
         bool reachable = false;
     };
+    // A glyph or kerning record, read at once; the font it names is looked
+    // up by id once the whole file is in.
     struct Record {
         bool kern;
-        xmlAttributeList attributes;
+        std::uint32_t fontName;   // into fontNames_
+        std::uint16_t first = 0;  // the glyph's character, or the pair's first
+        std::uint16_t second = 0;
+        std::int32_t offset = 0;
+        std::int32_t width = 0;
+        std::int32_t xadj = 0;
+        float spacing = 0.0f;
     };
 
     static Kind kindOf(std::u16string_view name) {
@@ -238,27 +250,55 @@ private:
         return nullptr;
     }
 
-    static std::uint16_t firstChar(const std::u16string& value) {
+    static std::uint16_t firstChar(std::u16string_view value) {
         return value.empty() ? 0 : static_cast<std::uint16_t>(value[0]);
     }
 
+    Record readRecord(bool kern, const xmlAttributeList& a) {
+        Record r{kern, nameIndex(xmlGetAttributeView(u"", a, u"font"))};
+        if (kern) {
+            r.first = firstChar(xmlGetAttributeView(u"", a, u"char1"));
+            r.second = firstChar(xmlGetAttributeView(u"", a, u"char2"));
+            r.spacing = static_cast<float>(crtWtof(xmlGetAttributeView(u"", a, u"spacing")));
+        } else {
+            r.first = firstChar(xmlGetAttributeView(u"", a, u"char"));
+            r.offset = crtWtoi(xmlGetAttributeView(u"", a, u"offset"));
+            r.width = crtWtoi(xmlGetAttributeView(u"", a, u"width"));
+            r.xadj = crtWtoi(xmlGetAttributeView(u"", a, u"xadj"));
+        }
+        return r;
+    }
+
+    // Records name their font by a handful of ids: each kept once.
+    std::uint32_t nameIndex(std::u16string_view id) {
+        for (std::uint32_t i = 0; i < fontNames_.size(); ++i)
+            if (fontNames_[i] == id) return i;
+        fontNames_.emplace_back(id);
+        return static_cast<std::uint32_t>(fontNames_.size() - 1);
+    }
+
     void resolveRecords() {
+        std::vector<std::int32_t> fontOf(fontNames_.size(), -1);
+        for (std::size_t i = 0; i < fontNames_.size(); ++i) {
+            auto it = ids_.find(fontNames_[i]);
+            if (it != ids_.end()) fontOf[i] = it->second;
+        }
         for (const Record& r : records_) {
-            auto it = ids_.find(xmlGetAttribute(u"", r.attributes, u"font"));
-            if (it == ids_.end() || it->second < 0) continue;
-            xuiFont& target = *fonts[static_cast<std::size_t>(it->second)].tables;
+            const std::int32_t font = fontOf[r.fontName];
+            if (font < 0) continue;
+            xuiFont& target = *fonts[static_cast<std::size_t>(font)].tables;
             if (r.kern) {
                 xuiKern k;
-                k.first = firstChar(xmlGetAttribute(u"", r.attributes, u"char1"));
-                k.second = firstChar(xmlGetAttribute(u"", r.attributes, u"char2"));
-                k.spacing = static_cast<float>(crtWtof(xmlGetAttribute(u"", r.attributes, u"spacing")));
+                k.first = r.first;
+                k.second = r.second;
+                k.spacing = r.spacing;
                 target.addKerning(k);
             } else {
                 xuiCharInfo c;
-                c.character = firstChar(xmlGetAttribute(u"", r.attributes, u"char"));
-                c.offset = crtWtoi(xmlGetAttribute(u"", r.attributes, u"offset"));
-                c.width = crtWtoi(xmlGetAttribute(u"", r.attributes, u"width"));
-                c.xadj = crtWtoi(xmlGetAttribute(u"", r.attributes, u"xadj"));
+                c.character = r.first;
+                c.offset = r.offset;
+                c.width = r.width;
+                c.xadj = r.xadj;
                 target.addCharInfo(c);
             }
         }
@@ -266,7 +306,8 @@ private:
 
     std::vector<Frame> frames_;
     std::vector<Record> records_;
-    std::map<std::u16string, std::int32_t> ids_;  // later ids replace earlier; -1: not a font
+    std::vector<std::u16string> fontNames_;
+    std::map<std::u16string, std::int32_t, std::less<>> ids_;  // later ids replace earlier; -1: not a font
 };
 
 // Font documents may name further ones; a chain longer than this, or one
@@ -286,7 +327,28 @@ std::u16string chainKey(std::u16string_view path) {
 }  // namespace
 
 bool xuiFont::loadFromDocument(const std::u16string& path) {
-    if (path.empty()) return false;
+    std::unique_ptr<xuiFont> loaded = readDocument(path);
+    if (!loaded) return false;
+    takeTables(*loaded);
+    return true;
+}
+
+void xuiFont::startLoadingFromDocument(const std::u16string& path) {
+    finishLoading();
+    // The reading touches nothing but its own font and the archive's positioned reads.
+    loading_ = std::async(std::launch::async, [path] { return readDocument(path); });
+}
+
+bool xuiFont::finishLoading() {
+    if (!loading_.valid()) return false;
+    std::unique_ptr<xuiFont> loaded = loading_.get();  // what the reading raised is raised here
+    if (!loaded) return false;
+    takeTables(*loaded);
+    return true;
+}
+
+std::unique_ptr<xuiFont> xuiFont::readDocument(const std::u16string& path) {
+    if (path.empty()) return nullptr;
     // The first font of each document in the chain, read in turn while it
     // names the next document by "uri".
     std::vector<FontDocumentReader::FontData> chain;
@@ -303,22 +365,29 @@ bool xuiFont::loadFromDocument(const std::u16string& path) {
         if (!chain.back().chained) break;
         next = chain.back().uri;
     }
-    if (chain.empty()) return false;
+    if (chain.empty()) return nullptr;
     // As a font element that names a document: the named font's metrics
     // and tables replace its own, then its own records join where that left
     // a character or pair free. The deepest font that loaded gives the metrics.
-    const FontDocumentReader::FontData& deepest = chain.back();
-    spaceWidth_ = deepest.spaceWidth;
-    baseline_ = deepest.baseline;
-    spacing_ = deepest.spacing;
-    glyphs_ = deepest.tables->glyphs_;
-    kerns_ = deepest.tables->kerns_;
+    FontDocumentReader::FontData& deepest = chain.back();
+    std::unique_ptr<xuiFont> font = std::move(deepest.tables);
+    font->spaceWidth_ = deepest.spaceWidth;
+    font->baseline_ = deepest.baseline;
+    font->spacing_ = deepest.spacing;
     for (std::size_t i = chain.size() - 1; i-- > 0;) {
-        glyphs_.insert(chain[i].tables->glyphs_.begin(), chain[i].tables->glyphs_.end());
-        kerns_.insert(chain[i].tables->kerns_.begin(), chain[i].tables->kerns_.end());
+        font->glyphs_.insert(chain[i].tables->glyphs_.begin(), chain[i].tables->glyphs_.end());
+        font->kerns_.insert(chain[i].tables->kerns_.begin(), chain[i].tables->kerns_.end());
     }
+    return font;
+}
+
+void xuiFont::takeTables(xuiFont& loaded) {
+    spaceWidth_ = loaded.spaceWidth_;
+    baseline_ = loaded.baseline_;
+    spacing_ = loaded.spacing_;
+    glyphs_ = std::move(loaded.glyphs_);
+    kerns_ = std::move(loaded.kerns_);
     indexed_ = false;
-    return true;
 }
 
 xuiFont* xuiFindFirstFont(xuiNode* root) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,11 +89,22 @@ public:
     // When that font names a document of its own by "uri", it is read the
     // same way first (a chain ends after 16 documents or at one already read).
     bool loadFromDocument(const std::u16string& path);
+    // The same read on another thread: finishLoading waits for it, takes
+    // what it read and answers as loadFromDocument would (false, with
+    // nothing changed, when no reading was started). Until then the font
+    // keeps what it had. A font deleted first waits for its reading.
+    void startLoadingFromDocument(const std::u16string& path);
+    bool finishLoading();
 
     const std::map<std::uint16_t, xuiCharInfo>& glyphs() const { return glyphs_; }
     const std::map<std::u16string, xuiKern>& kerningPairs() const { return kerns_; }
 
 private:
+    // The tables and metrics of the document's chain in a font of their own; null when none loads.
+    static std::unique_ptr<xuiFont> readDocument(const std::u16string& path);
+    void takeTables(xuiFont& loaded);
+
+    std::future<std::unique_ptr<xuiFont>> loading_;
     xuiTexture* texture_ = nullptr;
     std::map<std::u16string, xuiKern> kerns_;
     std::map<std::uint16_t, xuiCharInfo> glyphs_;

@@ -20,6 +20,8 @@ void xuiXMLExtension::readAttributes(xuiNode*, xuiNode*, const xmlAttributeList&
 
 std::int32_t xuiXMLExtension::typeId(std::u16string_view, std::u16string_view) { return 0; }
 
+void xuiXMLExtension::finishFirstPass() {}
+
 std::int32_t xuiToInt(std::u16string_view text) { return crtWtoi(text); }
 
 float xuiToFloat(std::u16string_view text) {

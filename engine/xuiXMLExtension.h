@@ -30,6 +30,9 @@ public:
                                 xuiXMLNodeCache& cache, std::int32_t phase);
     // The type id the element would get; 0 when it is not one of ours.
     virtual std::int32_t typeId(std::u16string_view prefix, std::u16string_view localName);
+    // Once the document element has closed, before pass 1: what the readers
+    // of pass 0 left running is finished here.
+    virtual void finishFirstPass();
 
     const std::u16string& getPrefix() const { return prefix_; }
     const std::u16string& getBasePrefix() const { return basePrefix_; }

@@ -67,7 +67,7 @@ void xuiApplyContainerAttributes(xuiContainer& container, const xmlAttributeList
     if (attributes.hasAttribute(u"alpha")) container.setAlpha(xuiGetFloatAttribute(attributes, u"alpha"));
     static constexpr std::u16string_view kEdges[] = {u"x", u"y", u"w", u"h"};
     for (std::int32_t i = 0; i < 4; ++i) {
-        const std::u16string* v = attributes.find(kEdges[i]);
+        const std::u16string_view* v = attributes.find(kEdges[i]);
         container.setAutoSize(i, (!v || v->empty()) ? 1 : 0);
     }
 }
@@ -101,6 +101,7 @@ void xuiXMLParser::reset() {
     parents_.clear();
     open_.clear();
     pending_.clear();
+    pendingByNode_.clear();
     result_ = nullptr;
     loose_.clear();
     cache_.clear();
@@ -109,7 +110,7 @@ void xuiXMLParser::reset() {
 template <class Parse>
 std::unique_ptr<xuiDocument> xuiXMLParser::load(Parse&& parse) {
     reset();
-    pending_.reserve(256);
+    pending_.reserve(1024);
     bool ok = false;
     try {
         ok = parse();
@@ -183,7 +184,12 @@ void xuiXMLParser::startElement(std::u16string_view name, const xmlAttributeList
         return;
     }
     xuiNode* raw = node.get();
-    pending_[raw] = xuiXMLPendingElement{attributes, std::u16string(name)};
+    pending_.push_back(xuiXMLPendingElement{raw, findExtension(prefix), attributes});
+    // Everything in a new document is to be drawn: its parts' own
+    // invalidations then each fall inside that and cost nothing.
+    if (!parent) {
+        if (xuiDocument* document = xuiDocument::fromNode(raw)) document->invalidateAll();
+    }
     const std::size_t depth = parents_.size();
     open_.push_back(OpenElement{raw, false});
     const std::size_t slot = open_.size() - 1;
@@ -203,8 +209,10 @@ void xuiXMLParser::endElement(std::u16string_view) {
         auto* document = dynamic_cast<xuiDocument*>(element.node);
         if (!document) return;
         result_ = document;
+        for (const auto& [prefix, extension] : extensions_) extension->finishFirstPass();
         resolveTree(document);
         pending_.clear();
+        pendingByNode_.clear();
     }
 }
 
@@ -270,13 +278,21 @@ void xuiXMLParser::runReadAttributes(xuiXMLExtension* extension, xuiNode* parent
 }
 
 void xuiXMLParser::resolveNode(xuiNode* node) {
-    static const xuiXMLPendingElement kNone{};
-    auto it = pending_.find(node);
-    const xuiXMLPendingElement& element = it == pending_.end() ? kNone : it->second;
-    std::u16string_view prefix, local;
-    xuiSplitQualifiedName(element.name, prefix, local);
-    if (xuiXMLExtension* extension = findExtension(prefix))
-        runReadAttributes(extension, node->getParent(), node, element.attributes, 1);
+    // A node the document did not make is read with no attributes by the unprefixed factory.
+    static const xmlAttributeList kNone;
+    const xmlAttributeList* attributes = &kNone;
+    xuiXMLExtension* extension = nullptr;
+    // The latest element that made a node at this address.
+    auto byNode = [this](std::uint32_t i, const xuiNode* n) { return std::less<>{}(pending_[i].node, n); };
+    auto it = std::lower_bound(pendingByNode_.begin(), pendingByNode_.end(), node, byNode);
+    if (it != pendingByNode_.end() && pending_[*it].node == node) {
+        while (it + 1 != pendingByNode_.end() && pending_[*(it + 1)].node == node) ++it;
+        attributes = &pending_[*it].attributes;
+        extension = pending_[*it].extension;
+    } else {
+        extension = findExtension(u"");
+    }
+    if (extension) runReadAttributes(extension, node->getParent(), node, *attributes, 1);
 }
 
 void xuiXMLParser::resolveTree(xuiNode* root) {
@@ -307,6 +323,11 @@ void xuiXMLParser::resolveTree(xuiNode* root) {
         if (auto* g = dynamic_cast<xuiGroup*>(n)) return g->childAt(i);
         return nullptr;
     };
+    pendingByNode_.resize(pending_.size());
+    for (std::uint32_t i = 0; i < pendingByNode_.size(); ++i) pendingByNode_[i] = i;
+    std::stable_sort(pendingByNode_.begin(), pendingByNode_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return std::less<>{}(pending_[a].node, pending_[b].node);
+    });
     std::vector<Frame> stack;
     auto visit = [&](xuiNode* n) {
         resolveNode(n);

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/xmlParser.h"
@@ -37,11 +36,12 @@ private:
     std::vector<std::unique_ptr<xuiNode>> orphans_;
 };
 
-// What pass 1 needs of an element: its attributes (with their string table)
-// and its qualified name.
+// What pass 1 needs of an element: its node, its attributes (with their
+// string table) and the factory of its prefix.
 struct xuiXMLPendingElement {
+    const xuiNode* node = nullptr;
+    xuiXMLExtension* extension = nullptr;
     xmlAttributeList attributes;
-    std::u16string name;
 };
 
 // Splits at the first ':'; without one the prefix is empty.
@@ -114,7 +114,8 @@ private:
     };
     std::vector<OpenElement> open_;
     std::vector<std::unique_ptr<xuiNode>> loose_;  // made but in no child list
-    std::unordered_map<const xuiNode*, xuiXMLPendingElement> pending_;
+    std::vector<xuiXMLPendingElement> pending_;  // in document order
+    std::vector<std::uint32_t> pendingByNode_;   // pending_ positions by node address, for pass 1
     xuiDocument* result_ = nullptr;  // the closed document element, one of loose_
 };
 

@@ -318,8 +318,19 @@ void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeLis
     font->setSpacing(xuiGetFloatAttribute(a, u"spacing", u"1"));
     font->setSpaceWidth(xuiGetIntAttribute(a, u"spacewidth", u"0"));
     // The named document may name further ones; its reader follows them and
-    // ends a chain that comes back on itself.
-    if (has(a, u"uri")) font->loadFromDocument(xmlGetAttribute(u"", a, u"uri"));
+    // ends a chain that comes back on itself. It is read while the rest of
+    // this document is, and joins the font before the second pass.
+    if (has(a, u"uri")) {
+        font->startLoadingFromDocument(xmlGetAttribute(u"", a, u"uri"));
+        loadingFonts_.push_back(std::make_unique<xuiNodeGuard>(font));
+    }
+}
+
+void xuicmnXMLExtension::finishFirstPass() {
+    std::vector<std::unique_ptr<xuiNodeGuard>> fonts = std::move(loadingFonts_);
+    loadingFonts_.clear();
+    for (const auto& guard : fonts)
+        if (auto* font = static_cast<xuiFont*>(guard->get())) font->finishLoading();
 }
 
 void xuicmnXMLExtension::readCharInfo(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache& cache) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/xuiNode.h"
 #include "engine/xuiXMLExtension.h"
@@ -98,6 +99,8 @@ public:
                         std::int32_t phase) override;
     // The prefix is ignored.
     std::int32_t typeId(std::u16string_view prefix, std::u16string_view localName) override;
+    // The font documents, read meanwhile on their own threads, join their fonts.
+    void finishFirstPass() override;
 
     // The last cursor and music player read (null once destroyed).
     xuiCursor* currentCursor() const;
@@ -111,6 +114,7 @@ private:
 
     xuiNodeGuard cursor_;
     xuiNodeGuard musicPlayer_;
+    std::vector<std::unique_ptr<xuiNodeGuard>> loadingFonts_;  // fonts whose documents are being read
 };
 
 }  // namespace kel

@@ -385,6 +385,23 @@ void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode
     xuiNodeSearchTraversal::findAllOfTypeSafe(out, root, type);
 }
 
+kelNodesById::kelNodesById(std::int32_t type, xuiNode* root) {
+    // The tree first, then the document's kept resources, as the search goes; the first of an id stays.
+    std::vector<xuiNode*> found;
+    auto gather = [&](xuiNode* under) {
+        xuiNodeSearchTraversal::findAllOfTypeSafe(found, under, type);
+        for (xuiNode* node : found) first_.emplace(node->getId(), node);
+    };
+    gather(root);
+    if (auto* document = dynamic_cast<xuiXMLDocument*>(root))
+        for (const auto& orphan : document->orphans()) gather(orphan.get());
+}
+
+xuiNode* kelNodesById::find(std::u16string_view id) const {
+    auto it = first_.find(id);
+    return it == first_.end() ? nullptr : it->second;
+}
+
 bool kelApplication::loadTextsAndScoring() {
     loadRequiredStrings(texts, u"main", u"strings.xml", site::AppStrings);
     loadMainDocument();
@@ -508,7 +525,11 @@ void kelApplication::bindNodes() {
 // ---- dialogs ---------------------------------------------------------------------
 
 kelLeaveDialog* kelApplication::findDialog(const std::u16string& id) {
-    auto* dialog = nodeAs<kelLeaveDialog>(kelFindNodeByNameAndType(id, xuiNodeType::Dialog, mainDocument));
+    return placeDialog(kelFindNodeByNameAndType(id, xuiNodeType::Dialog, mainDocument));
+}
+
+kelLeaveDialog* kelApplication::placeDialog(xuiNode* found) {
+    auto* dialog = nodeAs<kelLeaveDialog>(found);
     if (!dialog) return nullptr;
     if (dialog->centered) {
         if (xuiControl* panel = dialog->fadeControl()) placeDialogPanel(panel, dialog->width, dialog->height);

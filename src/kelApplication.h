@@ -13,6 +13,8 @@
 #include <optional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gf.h"
@@ -284,6 +286,8 @@ public:
     // The dialog of that id in the main document, its panel placed when it is
     // centred; null when there is none.
     kelLeaveDialog* findDialog(const std::u16string& id);
+    // The same for a dialog already found (or null).
+    kelLeaveDialog* placeDialog(xuiNode* found);
     void placeDialogPanel(xuiControl* panel, std::int32_t width, std::int32_t height);
     bool isMiniGameScene(kelSceneId scene) const;
     // raw: the name unchanged; otherwise joined to the executable's folder.
@@ -730,5 +734,17 @@ const std::array<kelDialogSlot, kelDialogCount>& kelDialogSlots();
 xuiNode* kelFindNodeByType(std::int32_t type, xuiNode* root);
 xuiNode* kelFindNodeByNameAndType(const std::u16string& id, std::int32_t type, xuiNode* root);
 void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode*>& out);
+
+// The nodes of one type under a tree by id, gathered in one walk, for many
+// searches of a tree that does not change meanwhile: find answers what
+// kelFindNodeByNameAndType would.
+class kelNodesById {
+public:
+    kelNodesById(std::int32_t type, xuiNode* root);
+    xuiNode* find(std::u16string_view id) const;
+
+private:
+    std::unordered_map<std::u16string_view, xuiNode*> first_;  // the ids are the nodes' own
+};
 
 }  // namespace kel

@@ -90,7 +90,8 @@ void kelMirelune::createPlayer() {
 }
 
 void kelMirelune::bindDialogs() {
-    for (const kelDialogSlot& slot : kelDialogSlots()) this->*slot.member = findDialog(slot.id);
+    const kelNodesById dialogs(xuiNodeType::Dialog, mainDocument);
+    for (const kelDialogSlot& slot : kelDialogSlots()) this->*slot.member = placeDialog(dialogs.find(slot.id));
     // The click-to-close panels only need the application.
     for (const char16_t* id : {u"startmissiondlg", u"endmissiondlg"}) {
         if (auto* panel = dynamic_cast<kelMissionDialog*>(kelFindNodeByNameAndType(id, kelNodeType::MissionDialog, mainDocument)))

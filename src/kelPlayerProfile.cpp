@@ -230,11 +230,10 @@ std::optional<std::u16string> kelPlayerProfile::savedValue(const kelProfileAttri
     return std::nullopt;
 }
 
-void kelPlayerProfile::readSavedValue(const kelProfileAttribute& a, const std::u16string* value,
+void kelPlayerProfile::readSavedValue(const kelProfileAttribute& a, const std::u16string_view* value,
                                       const xuiXMLNodeCache& cache) {
     using V = kelProfileValue;
-    static const std::u16string kAbsent;
-    const std::u16string& text = value ? *value : kAbsent;
+    const std::u16string text(value ? *value : std::u16string_view());
     switch (a.kind) {
         case V::Int:
             this->*a.number = crtWtoi(text);

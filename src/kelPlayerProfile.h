@@ -90,7 +90,7 @@ public:
     std::optional<std::u16string> savedValue(const kelProfileAttribute& attribute) const;
     // Takes one attribute's value (null when absent); scene keys find their
     // picked lists' containers in the cache.
-    void readSavedValue(const kelProfileAttribute& attribute, const std::u16string* value,
+    void readSavedValue(const kelProfileAttribute& attribute, const std::u16string_view* value,
                         const xuiXMLNodeCache& cache);
 
     // Its own attributes, handed over by the factory in the reader's pass.

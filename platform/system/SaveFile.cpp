@@ -30,12 +30,6 @@ void report(const std::string& path, int error) {
     std::fflush(stderr);
 }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -60,13 +54,33 @@ int openTemp(const std::string& target, std::string& temp) {
     return -1;
 }
 
-// The rename is only lasting once the folder's entry is on disk too.
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // The new file is in place by now: a folder that cannot be synced changes nothing we could undo.
-    (void)::fsync(fd);
-    ::close(fd);
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A file in target's folder that has no name yet; -1 when the file system
+// has no such files (the caller then names one at once).
+int openUnnamed(const std::string& target) {
+#ifdef O_TMPFILE
+    const int fd = ::open(folderOf(target).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+#endif
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+// Gives the unnamed file a temporary name beside target; false with errno set.
+bool nameUnnamed(int fd, const std::string& target, std::string& temp) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(saveNumber.fetch_add(1)) + kTempSuffix;
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    temp.clear();
+    return false;
 }
 
 bool allDigits(std::string_view s) {
@@ -104,22 +118,31 @@ bool saveFile(const std::u16string& path, std::string_view bytes) {
         report(target, ENOENT);
         return false;
     }
+    // The new file is written without a name where the file system allows
+    // it and named only once it is whole and on disk: a save cut short
+    // leaves nothing behind, and its sync has no new name to write out.
     std::string temp;
-    int fd = openTemp(target, temp);
+    int fd = openUnnamed(target);
+    const bool unnamed = fd >= 0;
+    if (!unnamed && errno == EOPNOTSUPP) fd = openTemp(target, temp);
     if (fd < 0) {
         report(target, errno);
         return false;
     }
     int error = writeAll(fd, bytes);
     if (!error && ::fsync(fd) != 0) error = errno;
+    if (!error && unnamed && !nameUnnamed(fd, target, temp)) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error) {
-        ::unlink(temp.c_str());
+        if (!temp.empty()) ::unlink(temp.c_str());
         report(target, error);
         return false;
     }
-    syncFolder(folderOf(target));
+    // The folder is not synced as well: the new file's bytes are on disk
+    // before its name replaces the old one, so a crash leaves the old file
+    // or the new one whenever the file system writes the rename out, and a
+    // save waits for one flush instead of two.
     return true;
 }
 

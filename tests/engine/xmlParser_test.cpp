@@ -204,6 +204,38 @@ TEST(xmlParser, GetAttribute) {
     EXPECT_FALSE(withTable.hasAttribute(u"C"));
 }
 
+// Handlers read the parser's own text; a list kept past the element is a copy
+// that owns its text, short texts (held inside the string) included, through
+// copies, moves and later additions.
+TEST(xmlParser, KeptAttributeListsOwnTheirText) {
+    class Keeper : public xmlParser {
+    public:
+        std::vector<xmlAttributeList> kept;
+        void startElement(std::u16string_view, const xmlAttributeList& attributes) override {
+            kept.push_back(attributes);
+        }
+    } k;
+    ASSERT_TRUE(parse("<a x=\"1\"><b id=\"a rather long identifier\" w=\"20\"/><c/></a>", &k));
+    ASSERT_EQ(k.kept.size(), 3u);
+    std::vector<xmlAttributeList> moved = std::move(k.kept);
+    xmlAttributeList assigned;
+    assigned = moved[1];
+    moved[1] = xmlAttributeList();
+    const xmlAttributeList* lists[] = {&moved[0], &assigned};
+    EXPECT_EQ(xmlGetAttribute(u"", *lists[0], u"x"), u"1");
+    EXPECT_EQ(xmlGetAttribute(u"", *lists[1], u"id"), u"a rather long identifier");
+    EXPECT_EQ(xmlGetAttribute(u"", *lists[1], u"w"), u"20");
+    EXPECT_TRUE(moved[2].empty());
+
+    xmlAttributeList shortOne;
+    shortOne.add(u"a", u"b");
+    xmlAttributeList shortMoved(std::move(shortOne));
+    for (int i = 0; i < 40; ++i) shortMoved.add(u"n" + fromAscii(std::to_string(i)), u"value");  // regrows its buffer
+    EXPECT_EQ(shortMoved.name(0), u"a");
+    EXPECT_EQ(shortMoved.value(0), u"b");
+    EXPECT_EQ(xmlGetAttribute(u"", shortMoved, u"n39"), u"value");
+}
+
 TEST(xmlParser, ParsedAttributesUseTheHandlersTable) {
     xmlStringTable table;
     table.set(u"ok", u"Fine");

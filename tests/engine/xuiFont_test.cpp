@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,28 @@ TEST(xuiFont, LoadsItsDocument) {
         EXPECT_EQ(f.font.charAdvance(u'A', false), 9) << p;
     }
     EXPECT_FALSE(f.font.loadFromDocument(u""));
+}
+
+TEST(xuiFont, ReadingOnAnotherThreadJoinsWhenFinished) {
+    const test::TempFolder folder("xuiFont_test");
+    const std::string path = folder.string() + "/f.xml";
+    writeFile(path, "<xui><font id='f' spacewidth='6'/><charinfo font='f' char='A' width='9'/></xui>");
+    FontFixture f;
+    EXPECT_FALSE(f.font.finishLoading());  // nothing started
+    f.font.setSpaceWidth(2);
+    f.font.startLoadingFromDocument(fromUtf8(path));
+    EXPECT_TRUE(f.font.finishLoading());
+    EXPECT_EQ(f.font.getSpaceWidth(), 6);
+    EXPECT_EQ(f.font.charAdvance(u'A', false), 9);
+    EXPECT_FALSE(f.font.finishLoading());  // taken once
+
+    f.font.startLoadingFromDocument(fromUtf8(folder.string() + "/missing.xml"));
+    EXPECT_FALSE(f.font.finishLoading());
+    EXPECT_EQ(f.font.getSpaceWidth(), 6);
+    // A font deleted while its document is read waits for the reading.
+    auto doomed = std::make_unique<xuiFont>();
+    doomed->startLoadingFromDocument(fromUtf8(path));
+    doomed.reset();
 }
 
 TEST(xuiFont, FollowsChainedDocumentsUntilALoopOrTheChainLimit) {

@@ -52,13 +52,14 @@ int __real_rename(const char* from, const char* to);
 
 int __wrap_open(const char* path, int flags, ...) {
     mode_t mode = 0;
-    if (flags & O_CREAT) {
+    const bool makesFile = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    if (makesFile) {
         va_list args;
         va_start(args, flags);
         mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
     }
-    const bool creating = plan.armed && (flags & O_CREAT);
+    const bool creating = plan.armed && makesFile;
     if (creating && failNow(Step::Open)) {
         errno = EACCES;
         return -1;

@@ -47,7 +47,7 @@ class ElementCollector : public kel::xmlParser {
 public:
     void startElement(std::u16string_view name, const kel::xmlAttributeList& list) override {
         Element e{std::u16string(name), {}};
-        for (std::size_t i = 0; i < list.size(); ++i) e.attributes[list.name(i)] = list.value(i);
+        for (std::size_t i = 0; i < list.size(); ++i) e.attributes[std::u16string(list.name(i))] = list.value(i);
         doc.elements.push_back(e);
     }
     Document doc;
