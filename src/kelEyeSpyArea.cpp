@@ -23,6 +23,8 @@
 #include "src/kelEyeSpySet.h"
 #include "src/kelHint.h"
 #include "src/kelImage.h"
+#include "src/kelInteractiveSet.h"
+#include "src/kelInteractiveStartItem.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelScore.h"
@@ -98,19 +100,36 @@ bool kelEyeSpyArea::handleEvent(const xuiEvent& event) {
             bool consumed = false;
             // The list is copied: a found piece leaves its container, not its set.
             const std::vector<kelEyeSpyImage*> pieces = set->pieces;
-            for (kelEyeSpyImage* piece : pieces) {
+            auto* steps = dynamic_cast<kelInteractiveSet*>(set);
+            for (std::size_t j = 0; j < pieces.size(); ++j) {
+                kelEyeSpyImage* piece = pieces[j];
                 if (piece->found) continue;
+                auto* pickUp = dynamic_cast<kelInteractiveStartItem*>(piece);
+                // A carried item takes the press itself: it lies on top of the area.
+                if (pickUp && pickUp->taken) {
+                    consumed = true;
+                    continue;
+                }
                 const xuiRect r = piece->getRect(false);
                 if (!r.contains(x, y) || !hitsOpaquePixel(*piece, r, x, y)) continue;
+                const bool earlierMissing = j > 0 && !pieces[j - 1]->found;
+                if (pickUp && steps) {
+                    if (steps->isMultiStep && earlierMissing) return false;
+                    if (steps->isSequenceStep) pickUp->outOfOrder = earlierMissing;
+                }
                 consumed = true;
                 piece->onFound(this);
-                reportFind(set, x, y);
+                if (!steps) reportFind(set, x, y);
                 if (++findCounter >= 2) {
                     findCounter = 0;
                     if (hintButton) hintButton->applyHintMode();
                 }
-                appendFindLogLine(slot, piece->getId(), unlimitedPlay());
-                playSuccessAnimation(r);
+                if (pickUp) {
+                    playMiniSuccessAnimation(r);
+                } else {
+                    appendFindLogLine(slot, piece->getId(), unlimitedPlay());
+                    playSuccessAnimation(r);
+                }
             }
             // A find lets the press go on to the area's children.
             if (consumed) return false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Exception.h"
+#include "src/kelInteractiveStartItem.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSpecialItem1.h"
 #include "tests/support/GameDocument.h"
@@ -78,6 +79,39 @@ TEST_F(SearchArea, AHitNeedsAnOpaquePixelAndFindsOverlappingPiecesOfOneSetOnly) 
     EXPECT_TRUE(tree.area.findLog(true).empty());
     EXPECT_EQ(tree.area.countFoundSetsNotCrossedOff(), 1);
     EXPECT_EQ(tree.area.countOpenListSlots(), 10);  // found, but still pulsing
+}
+
+TEST_F(SearchArea, ACarriedItemTakesThePressAndALaterStepWaitsForItsFirst) {
+    kelEyeSpyImage* a = tree.addPiece(u"obj_a", 100, 100);
+    auto pickUp = [&](const std::u16string& id, int x) {
+        auto item = std::make_unique<kelInteractiveStartItem>();
+        item->setId(id);
+        item->setTexture(tree.picture(10, 10));
+        item->setRect(x, 200, 10, 10, false);
+        kelInteractiveStartItem* raw = item.get();
+        tree.holder->addChild(std::move(item));
+        return raw;
+    };
+    kelInteractiveStartItem* key = pickUp(u"key", 300);
+    kelInteractiveStartItem* lever = pickUp(u"lever", 400);
+    kelInteractiveStartItem* lid = pickUp(u"lid", 500);
+    tree.addSet(u"a", {a});
+    tree.addSet<kelInteractiveSet>(u"keyset", {key});
+    auto* chest = tree.addSet<kelInteractiveSet>(u"chest", {lever, lid});
+    chest->isMultiStep = true;
+    tree.addSets(7);
+    tree.listInOrder();
+
+    // The lid is the chest's second step: nothing happens before the lever.
+    EXPECT_FALSE(press(505, 205));
+    EXPECT_FALSE(lid->taken);
+    EXPECT_EQ(tree.area.runningAnimations(), 0u);
+
+    key->taken = true;  // on the cursor
+    EXPECT_FALSE(press(700, 300)) << "the carried key gets the press";
+    EXPECT_EQ(tree.area.runningAnimations(), 0u) << "no miss";
+    EXPECT_FALSE(press(105, 105));
+    EXPECT_TRUE(a->found) << "a set listed before the key's is still found";
 }
 
 TEST_F(SearchArea, FeedbackIsCentredOnItsRectangleOrPoint) {
