@@ -2663,6 +2663,9 @@ void kelApplication::setScene(kelSceneId scene) {
     const bool unlimited = profile && profile->playingUnlimited;
     switch (scene) {
     case 1:
+        // A search left for the menu keeps its finds as one left for the map does.
+        if (old == 4 && searchArea && profile && !skipPickedListStore) storeSceneProgress();
+        skipPickedListStore = false;
         if (old != 0) saveCurrentPlayer(true);
         setShown(pda, false);  // the menu has no panel; the map and the scenes show it
         playMusicTheme(1);

@@ -5,6 +5,7 @@
 // again on the same save folder, and a location searched in unlimited play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,10 +67,10 @@ bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Re
 
 class Campaign : public kel::test::SampleDisplayTest {
 protected:
-    // A game on the shared data home, started to its main menu.
-    void startGame() {
+    // A game on the test's data home (or a folder in it), started to its main menu.
+    void startGame(const std::string& folder = "") {
         GameKit::Setup setup;
-        setup.dataHome = home.path();
+        setup.dataHome = home.path() / folder;
         game.emplace(setup);
         attachDisplay(app());
         ASSERT_TRUE(test::startToMainMenu(*game));
@@ -239,41 +240,53 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
 }
 
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
-    ASSERT_NO_FATAL_FAILURE(startGame());
-    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
-    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
-    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
-    ASSERT_EQ(findSets(4), 4);
-    ASSERT_TRUE(playUntil([&] { return app().searchArea->countFoundSetsNotCrossedOff() == 0; }));
-    EXPECT_GT(app().score->total, 0);
-    ASSERT_TRUE(game->pressButton(u"pdaMapBtn"));
-    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
-    EXPECT_EQ(app().map->findSceneButton(u"harbor")->number, 6);
-    ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
-    ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
-    ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
-    ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
-    const std::int32_t points = app().score->total;
+    for (bool fromScene : {false, true}) {
+        SCOPED_TRACE(fromScene ? "left from the scene" : "left from the map");
+        const std::string folder = fromScene ? "scene" : "map";
+        closed.clear();
+        ASSERT_NO_FATAL_FAILURE(startGame(folder));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+        ASSERT_EQ(findSets(4), 4);
+        ASSERT_TRUE(playUntil([&] { return app().searchArea->countFoundSetsNotCrossedOff() == 0; }));
+        EXPECT_GT(app().score->total, 0);
+        if (!fromScene) {
+            ASSERT_TRUE(game->pressButton(u"pdaMapBtn"));
+            ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+            EXPECT_EQ(app().map->findSceneButton(u"harbor")->number, 6);
+        }
+        ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
+        ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
+        const std::int32_t points = app().score->total;
 
-    // A new start of the game on the same save folder.
-    game.reset();
-    closed.clear();
-    ASSERT_NO_FATAL_FAILURE(startGame());
-    ASSERT_NE(app().profile, nullptr) << "the last player comes back";
-    EXPECT_EQ(player().username, u"Mira");
-    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
-    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
-    EXPECT_TRUE(closed.empty()) << "the mission and the map were presented before";
-    EXPECT_EQ(player().level, 1);
-    EXPECT_EQ(app().currentLevel->getId(), u"level1");
-    EXPECT_EQ(app().score->total, points);
-    EXPECT_EQ(player().pickedListSize(u"harbor", false), 6);
-    EXPECT_EQ(app().map->findSceneButton(u"harbor")->number, 6);
-    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
-    int crossed = 0;
-    for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
-    EXPECT_EQ(crossed, 4) << "the finds come back crossed off";
-    EXPECT_TRUE(closed.empty()) << "the search was explained before";
+        // A new start of the game on the same save folder.
+        game.reset();
+        closed.clear();
+        ASSERT_NO_FATAL_FAILURE(startGame(folder));
+        ASSERT_NE(app().profile, nullptr) << "the last player comes back";
+        EXPECT_EQ(player().username, u"Mira");
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+        for (const char16_t* b : {u"startmissiondlg", u"howToPlayMapOkBtn"})
+            EXPECT_EQ(std::count(closed.begin(), closed.end(), b), 0) << "presented before";
+        // The achievement earned in the scene is presented on the map with its points.
+        const bool presented = std::count(closed.begin(), closed.end(), u"achievementUnlockedContinueBtn") > 0;
+        EXPECT_EQ(presented, fromScene);
+        EXPECT_EQ(player().level, 1);
+        EXPECT_EQ(app().currentLevel->getId(), u"level1");
+        EXPECT_EQ(app().score->total, points + (presented ? app().score->constants.kAchievementUnlocked : 0));
+        EXPECT_EQ(player().pickedListSize(u"harbor", false), 6);
+        EXPECT_EQ(app().map->findSceneButton(u"harbor")->number, 6);
+        ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+        int crossed = 0;
+        for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
+        EXPECT_EQ(crossed, 4) << "the finds come back crossed off";
+        EXPECT_EQ(std::count(closed.begin(), closed.end(), u"howToPlayISpyOkBtn"), 0) << "explained before";
+        game.reset();
+    }
 }
 
 TEST_F(Campaign, UnlimitedPlayRefillsTheListAsSetsAreFound) {
