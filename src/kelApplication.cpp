@@ -2261,6 +2261,11 @@ void kelApplication::makePlayer(std::optional<std::int32_t> bonusLevels) {
     if (bonusLevels) profile->maxbonusgamelevel = *bonusLevels;
     if (auto* gender = nodeAs<kelRadioButton>(kelFindNodeByType(kelNodeType::RadioButton, panelOf(newPlayerDlg))))
         profile->gender = gender->getSelected();
+    // A new player starts with no finds of the one before.
+    if (searchArea) {
+        searchArea->clearFindLog(false);
+        searchArea->clearFindLog(true);
+    }
     // Kept without a list box too: a saved player is always on the list.
     const kelPlayerOnList& entry = players.add(name, profile->filename, profile->gender);
     if (listBox) {

@@ -18,6 +18,7 @@
 #include "src/kelEyeSpySet.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
+#include "src/kelListBox.h"
 #include "src/kelMireluneMap.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
@@ -181,6 +182,20 @@ protected:
         ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
     }
 
+    // Out of play through the in-game menu and its leave question.
+    void leaveToMainMenu() {
+        ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
+        ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
+    }
+
+    int crossedOffSets() {
+        int crossed = 0;
+        for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
+        return crossed;
+    }
+
     test::TempFolder home{"mircampaign"};
     std::optional<GameKit> game;
     std::vector<std::u16string> closed;  // the notices' buttons pressed, in order
@@ -256,10 +271,7 @@ TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
             ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
             EXPECT_EQ(app().map->findSceneButton(u"harbor")->number, 6);
         }
-        ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
-        ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
-        ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
-        ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
+        ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
         const std::int32_t points = app().score->total;
 
         // A new start of the game on the same save folder.
@@ -281,12 +293,39 @@ TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
         EXPECT_EQ(player().pickedListSize(u"harbor", false), 6);
         EXPECT_EQ(app().map->findSceneButton(u"harbor")->number, 6);
         ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
-        int crossed = 0;
-        for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
-        EXPECT_EQ(crossed, 4) << "the finds come back crossed off";
+        EXPECT_EQ(crossedOffSets(), 4) << "the finds come back crossed off";
         EXPECT_EQ(std::count(closed.begin(), closed.end(), u"howToPlayISpyOkBtn"), 0) << "explained before";
         game.reset();
     }
+}
+
+TEST_F(Campaign, ANewPlayerStartsWithNoneOfThePreviousPlayersFinds) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_EQ(findSets(3), 3);
+    ASSERT_TRUE(playUntil([&] { return app().searchArea->countFoundSetsNotCrossedOff() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+
+    // With a player in play the menu offers the player list, whose first row makes a new one.
+    ASSERT_TRUE(game->pressButton(u"selectPlayerBtn"));
+    ASSERT_NO_FATAL_FAILURE(playUntil([&] { return standing(&A::selectPlayerDlg); }));
+    app().listBox->selectRow(0);
+    ASSERT_TRUE(game->pressButton(u"selectPlayerOkBtn"));
+    game->advance(12);
+    game->type("Nils");
+    ASSERT_TRUE(game->pressButton(u"newPlayerOkBtn"));
+    game->advance(12);
+    ASSERT_EQ(player().username, u"Nils");
+    // The list stands again with the new player on it; the player closes it.
+    ASSERT_TRUE(open(&A::selectPlayerDlg));
+    ASSERT_TRUE(game->pressButton(u"selectPlayerCancelBtn"));
+    game->advance(12);
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    EXPECT_EQ(crossedOffSets(), 0);
+    EXPECT_TRUE(app().searchArea->findLog(false).empty());
 }
 
 TEST_F(Campaign, UnlimitedPlayRefillsTheListAsSetsAreFound) {
