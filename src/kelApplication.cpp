@@ -1015,7 +1015,11 @@ void kelApplication::startLevelMiniGame() {
     if (extension == u"std") {
         loadSpotDiffLevel(currentLevel->spotDiffKey, file);
         gotoState(9);
+        return;
     }
+    // A level without a game to play is won once its scenes are searched,
+    // rather than leaving the player in a finished scene with nothing to press.
+    onLevelComplete();
 }
 
 void kelApplication::enterLocation(const std::u16string& name) {
@@ -1934,6 +1938,9 @@ void kelApplication::onLevelComplete() {
     kelLevel* next = levelList ? kelLevel::fromNode(levelList->levelAt(profile->level - 1)) : nullptr;
     profile->clearPickedLists(false);
     profile->clearCompletedScenes(false);
+    // The search scene being left belongs to the finished level: its picked
+    // list must not be stored again over the lists just emptied.
+    if (activeScene == 4) skipPickedListStore = true;
     if (!next) {
         // The campaign is through: the next begin-level step leads to the finale.
         profile->clearStdLists();
@@ -2075,7 +2082,11 @@ kelRunningGame kelApplication::runningGame(bool update) const {
 void kelApplication::saveCurrentPlayer(bool update) {
     if (!profile) return;
     kelPlayerFile::foldRunningGame(*profile, runningGame(update));
-    if (!kelPlayerFile::save(*profile, kelSavePath(options.dataFolder(), profile->filename), playerFileHeader()))
+    // The search area's find logs go with the player, so a scene left half
+    // done comes back as it was after a restart.
+    kelFindLogs logs{};
+    if (searchArea) logs = {&searchArea->findLog(false), &searchArea->findLog(true)};
+    if (!kelPlayerFile::save(*profile, kelSavePath(options.dataFolder(), profile->filename), playerFileHeader(), logs))
         tellPlayer(u"Your progress could not be saved; the game goes on.");
 }
 
@@ -2100,6 +2111,12 @@ void kelApplication::attachPlayerProfile() {
         }
         pda->updateValueLabel(kelPdaValueLabel::All);
     }
+    // The level summaries settle the level's points into this player's score.
+    for (kelMireluneWinContainer* panel : {winContainer, winContainer2}) {
+        if (!panel) continue;
+        panel->profile = profile;
+        panel->map = map;
+    }
     if (hintButton) hintButton->reset();
     if (searchArea) searchArea->resetFeedback();
 }
@@ -2111,12 +2128,20 @@ void kelApplication::releasePlayerProfile() {
     if (pda && pda->profile == profile) pda->profile = nullptr;
     if (searchArea && searchArea->profile == profile) searchArea->profile = nullptr;
     if (map && map->profile == profile) map->setProfile(nullptr);
+    for (kelMireluneWinContainer* panel : {winContainer, winContainer2})
+        if (panel && panel->profile == profile) panel->profile = nullptr;
     profileDocument.reset();
     profile = nullptr;
 }
 
 void kelApplication::takePlayerFile(kelPlayerFileContents contents) {
     if (!contents.profile) return;
+    if (searchArea) {
+        for (bool unlimited : {false, true}) {
+            searchArea->clearFindLog(unlimited);
+            if (contents.findLogs[unlimited]) searchArea->findLog(unlimited) = *contents.findLogs[unlimited];
+        }
+    }
     profileDocument = std::move(contents.document);
     profile = contents.profile;
     if (!map) return;
@@ -2236,6 +2261,11 @@ void kelApplication::makePlayer(std::optional<std::int32_t> bonusLevels) {
     if (bonusLevels) profile->maxbonusgamelevel = *bonusLevels;
     if (auto* gender = nodeAs<kelRadioButton>(kelFindNodeByType(kelNodeType::RadioButton, panelOf(newPlayerDlg))))
         profile->gender = gender->getSelected();
+    // A new player starts with no finds of the one before.
+    if (searchArea) {
+        searchArea->clearFindLog(false);
+        searchArea->clearFindLog(true);
+    }
     // Kept without a list box too: a saved player is always on the list.
     const kelPlayerOnList& entry = players.add(name, profile->filename, profile->gender);
     if (listBox) {
@@ -2638,6 +2668,9 @@ void kelApplication::setScene(kelSceneId scene) {
     const bool unlimited = profile && profile->playingUnlimited;
     switch (scene) {
     case 1:
+        // A search left for the menu keeps its finds as one left for the map does.
+        if (old == 4 && searchArea && profile && !skipPickedListStore) storeSceneProgress();
+        skipPickedListStore = false;
         if (old != 0) saveCurrentPlayer(true);
         setShown(pda, false);  // the menu has no panel; the map and the scenes show it
         playMusicTheme(1);

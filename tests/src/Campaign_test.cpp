@@ -1,0 +1,367 @@
+// The campaign played in the real game on the sample data as a player plays
+// it: a new player made through the menu, every first-time notice closed by
+// its button, every object found by a click on its opaque pixels, each
+// level's question, clue and summary answered, the game left and started
+// again on the same save folder, and a location searched in unlimited play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Utf.h"
+#include "engine/xuiTexture.h"
+#include "src/kelEyeSpyArea.h"
+#include "src/kelEyeSpyImage.h"
+#include "src/kelEyeSpyPlaylist.h"
+#include "src/kelEyeSpySet.h"
+#include "src/kelLeaveDialog.h"
+#include "src/kelLevel.h"
+#include "src/kelListBox.h"
+#include "src/kelMireluneMap.h"
+#include "src/kelMirelunePlayerProfile.h"
+#include "src/kelSceneButton.h"
+#include "src/kelScore.h"
+#include "tests/support/GameKit.h"
+#include "tests/support/MenuSteps.h"
+#include "tests/support/PointerEvents.h"
+
+using namespace kel;
+using kel::test::GameKit;
+
+namespace {
+
+using A = kelApplication;
+
+// The notices that may come up along the road, each closed by its button.
+const struct Notice {
+    kelLeaveDialog* A::*dialog;
+    const char16_t* button;
+} kNotices[] = {
+    {&A::howToPlayGameDlg, u"howToPlayMapOkBtn"},
+    {&A::howToPlayISpyDlg, u"howToPlayISpyOkBtn"},
+    {&A::eyeSpyHintDlg, u"eyeSpyHintOkBtn"},
+    {&A::findHiddenSpecialItemsDlg, u"findHiddenSpecialItemsOkBtn"},
+    {&A::randomClickingDlg, u"randomClickingOkBtn"},
+    {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
+    {&A::timeWarningDlg, u"timeWarningOkBtn"},
+    {&A::beginLevelDlg, u"beginLevelOkBtn"},
+};
+
+// A screen point where the piece is opaque, searched outwards from its middle.
+std::optional<xuiPoint> opaquePoint(kelEyeSpyImage& piece) {
+    const xuiTexture* t = piece.getTexture();
+    if (!t) return std::nullopt;
+    const xuiRect r = piece.getRect(true);
+    const int w = std::min(t->width(), r.w);
+    const int h = std::min(t->height(), r.h);
+    for (int i = 0; i < w * h; ++i) {
+        const int x = (w / 2 + i) % w;
+        const int y = (h / 2 + i / w) % h;
+        if (t->pixelAlpha(x, y) != 0) return xuiPoint(r.x + x, r.y + y);
+    }
+    return std::nullopt;
+}
+
+bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
+
+class Campaign : public kel::test::SampleDisplayTest {
+protected:
+    // A game on the test's data home (or a folder in it), started to its main menu.
+    void startGame(const std::string& folder = "") {
+        GameKit::Setup setup;
+        setup.dataHome = home.path() / folder;
+        game.emplace(setup);
+        attachDisplay(app());
+        ASSERT_TRUE(test::startToMainMenu(*game));
+    }
+
+    kelMirelune& app() { return game->app; }
+    kelMirelunePlayerProfile& player() { return *app().profile; }
+    bool open(kelLeaveDialog* A::*dialog) { return GameKit::dialogState(app().*dialog) == kelDialogOpenState::Open; }
+    // A dialog up, at once or by a fade that is over: its buttons take clicks.
+    bool standing(kelLeaveDialog* A::*dialog) {
+        return open(dialog) && (app().dialogState == 1 || app().dialogState == 2) && !app().fadeInProgress;
+    }
+
+    // One frame; a notice standing open is closed by its button, as a player would.
+    void step() {
+        game->advance();
+        if (app().fadeInProgress) return;
+        for (const Notice& n : kNotices) {
+            if (!standing(n.dialog)) continue;
+            ASSERT_TRUE(game->pressButton(n.button)) << toUtf8(n.button);
+            closed.push_back(n.button);
+            return;
+        }
+        if (standing(&A::startMissionDlg)) {
+            ASSERT_TRUE(game->press(u"startmissiondlg"));
+            closed.push_back(u"startmissiondlg");
+        } else if (app().achievementPanelShown && app().dialogState == 0 &&
+                   game->pressButton(u"achievementUnlockedContinueBtn")) {
+            closed.push_back(u"achievementUnlockedContinueBtn");
+        }
+    }
+
+    template <class Done>
+    bool playUntil(Done done, int frames = 1800) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            step();
+            if (::testing::Test::HasFatalFailure()) return false;
+        }
+        return done();
+    }
+
+    // The map has come in and takes clicks on its scene buttons.
+    bool mapIdle() {
+        return app().activeScene == 2 && !app().fadeInProgress && app().dialogState == 0 &&
+               app().map->state == kelMapState::Idle && !app().achievementPanelShown &&
+               app().map->hasFlags(xuiNodeFlags::Events);
+    }
+    bool searching() {
+        kelEyeSpyArea* area = app().searchArea;
+        return app().activeScene == 4 && !app().fadeInProgress && app().dialogState == 0 &&
+               area->sceneState == kelSceneState::Playing && area->hasFlags(xuiNodeFlags::Events);
+    }
+
+    void enterScene(const std::u16string& scene) {
+        ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+        kelSceneButton* button = app().map->findSceneButton(scene);
+        ASSERT_TRUE(drawn(button)) << toUtf8(scene);
+        ASSERT_TRUE(game->press(u"scenebutton_" + scene));
+        ASSERT_TRUE(playUntil([&] { return searching(); })) << toUtf8(scene);
+    }
+
+    // Clicks on the pieces of listed sets not yet found, a set at a time,
+    // until the count is reached or the scene is done; what was found.
+    int findSets(int count, kelLeaveDialog* A::*until = nullptr) {
+        int found = 0;
+        for (int round = 0; round < 200 && found < count; ++round) {
+            if (until && open(until)) break;
+            if (!playUntil([&] { return searching() || (until && open(until)); })) break;
+            if (until && open(until)) break;
+            kelEyeSpySet* next = nullptr;
+            for (kelEyeSpySet* set : app().searchArea->objectList->slots) {
+                if (!set || set->crossedOff) continue;
+                bool missing = false;
+                for (kelEyeSpyImage* piece : set->pieces) missing = missing || !piece->found;
+                if (missing) {
+                    next = set;
+                    break;
+                }
+            }
+            if (!next) {
+                step();
+                continue;
+            }
+            for (kelEyeSpyImage* piece : next->pieces) {
+                if (piece->found) continue;
+                const std::optional<xuiPoint> p = opaquePoint(*piece);
+                EXPECT_TRUE(p) << toUtf8(piece->getId());
+                if (!p) return found;
+                app().dispatchEvent(test::down(p->x, p->y));
+                app().dispatchEvent(test::up(p->x, p->y));
+            }
+            ++found;
+            for (int i = 0; i < 6; ++i) step();
+        }
+        return found;
+    }
+
+    // Every set of the scene found; the scene's closing question is up.
+    void searchScene(const std::u16string& scene, kelLeaveDialog* A::*question) {
+        ASSERT_NO_FATAL_FAILURE(enterScene(scene));
+        findSets(100, question);
+        ASSERT_TRUE(playUntil([&] { return standing(question); })) << toUtf8(scene);
+        EXPECT_TRUE(app().searchArea->allListedSetsFound()) << toUtf8(scene);
+    }
+
+    void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
+        ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
+        ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
+    }
+
+    // Out of play through the in-game menu and its leave question.
+    void leaveToMainMenu() {
+        ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
+        ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
+    }
+
+    int crossedOffSets() {
+        int crossed = 0;
+        for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
+        return crossed;
+    }
+
+    test::TempFolder home{"mircampaign"};
+    std::optional<GameKit> game;
+    std::vector<std::u16string> closed;  // the notices' buttons pressed, in order
+};
+
+TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
+
+    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}};
+    std::int32_t scoreBefore = 0;
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        SCOPED_TRACE(l + 1);
+        ASSERT_EQ(player().level, static_cast<std::int32_t>(l + 1));
+        ASSERT_EQ(app().currentLevel->getId(), u"level" + fromAscii(std::to_string(l + 1)));
+        for (const char16_t* scene : {u"harbor", u"library"}) {
+            bool inLevel = false;
+            for (const std::u16string& s : levels[l]) inLevel = inLevel || s == scene;
+            EXPECT_EQ(drawn(app().map->findSceneButton(scene)), inLevel) << toUtf8(scene);
+            if (inLevel) {
+                EXPECT_EQ(app().map->findSceneButton(scene)->number, 10) << "a new level's scene is full";
+            }
+        }
+        // Every scene but the last ends with the all-picked notice back to the map.
+        for (std::size_t s = 0; s + 1 < levels[l].size(); ++s) {
+            ASSERT_NO_FATAL_FAILURE(searchScene(levels[l][s], &A::allObjectsPickedDlg));
+            ASSERT_NO_FATAL_FAILURE(answer(&A::allObjectsPickedDlg, u"allObjectsPickedOkBtn"));
+            ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+            EXPECT_EQ(app().map->findSceneButton(levels[l][s])->number, 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
+        EXPECT_EQ(player().objects, 0);
+        ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+        EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
+        EXPECT_GT(player().score, scoreBefore) << "the summary settles the level's points";
+        scoreBefore = player().score;
+        if (l + 1 < levels.size()) {
+            ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+            EXPECT_EQ(player().level, static_cast<std::int32_t>(l + 2)) << "the level is done";
+        }
+    }
+    // After the last level the finale's jigsaw begins.
+    ASSERT_TRUE(playUntil([&] { return app().currentScreen == 22 && !app().fadeInProgress; }));
+    EXPECT_TRUE(player().isfinalpuzzle);
+    int mapNotices = 0, searchNotices = 0;
+    for (const std::u16string& b : closed) {
+        mapNotices += b == u"howToPlayMapOkBtn";
+        searchNotices += b == u"howToPlayISpyOkBtn";
+    }
+    EXPECT_EQ(mapNotices, 1) << "each game explains itself once";
+    EXPECT_EQ(searchNotices, 1);
+}
+
+TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
+    for (bool fromScene : {false, true}) {
+        SCOPED_TRACE(fromScene ? "left from the scene" : "left from the map");
+        const std::string folder = fromScene ? "scene" : "map";
+        closed.clear();
+        ASSERT_NO_FATAL_FAILURE(startGame(folder));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+        ASSERT_EQ(findSets(4), 4);
+        ASSERT_TRUE(playUntil([&] { return app().searchArea->countFoundSetsNotCrossedOff() == 0; }));
+        EXPECT_GT(app().score->total, 0);
+        if (!fromScene) {
+            ASSERT_TRUE(game->pressButton(u"pdaMapBtn"));
+            ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+            EXPECT_EQ(app().map->findSceneButton(u"harbor")->number, 6);
+        }
+        ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+        const std::int32_t points = app().score->total;
+
+        // A new start of the game on the same save folder.
+        game.reset();
+        closed.clear();
+        ASSERT_NO_FATAL_FAILURE(startGame(folder));
+        ASSERT_NE(app().profile, nullptr) << "the last player comes back";
+        EXPECT_EQ(player().username, u"Mira");
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+        for (const char16_t* b : {u"startmissiondlg", u"howToPlayMapOkBtn"})
+            EXPECT_EQ(std::count(closed.begin(), closed.end(), b), 0) << "presented before";
+        // The achievement earned in the scene is presented on the map with its points.
+        const bool presented = std::count(closed.begin(), closed.end(), u"achievementUnlockedContinueBtn") > 0;
+        EXPECT_EQ(presented, fromScene);
+        EXPECT_EQ(player().level, 1);
+        EXPECT_EQ(app().currentLevel->getId(), u"level1");
+        EXPECT_EQ(app().score->total, points + (presented ? app().score->constants.kAchievementUnlocked : 0));
+        EXPECT_EQ(player().pickedListSize(u"harbor", false), 6);
+        EXPECT_EQ(app().map->findSceneButton(u"harbor")->number, 6);
+        ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+        EXPECT_EQ(crossedOffSets(), 4) << "the finds come back crossed off";
+        EXPECT_EQ(std::count(closed.begin(), closed.end(), u"howToPlayISpyOkBtn"), 0) << "explained before";
+        game.reset();
+    }
+}
+
+TEST_F(Campaign, ANewPlayerStartsWithNoneOfThePreviousPlayersFinds) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_EQ(findSets(3), 3);
+    ASSERT_TRUE(playUntil([&] { return app().searchArea->countFoundSetsNotCrossedOff() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+
+    // With a player in play the menu offers the player list, whose first row makes a new one.
+    ASSERT_TRUE(game->pressButton(u"selectPlayerBtn"));
+    ASSERT_NO_FATAL_FAILURE(playUntil([&] { return standing(&A::selectPlayerDlg); }));
+    app().listBox->selectRow(0);
+    ASSERT_TRUE(game->pressButton(u"selectPlayerOkBtn"));
+    game->advance(12);
+    game->type("Nils");
+    ASSERT_TRUE(game->pressButton(u"newPlayerOkBtn"));
+    game->advance(12);
+    ASSERT_EQ(player().username, u"Nils");
+    // The list stands again with the new player on it; the player closes it.
+    ASSERT_TRUE(open(&A::selectPlayerDlg));
+    ASSERT_TRUE(game->pressButton(u"selectPlayerCancelBtn"));
+    game->advance(12);
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    EXPECT_EQ(crossedOffSets(), 0);
+    EXPECT_TRUE(app().searchArea->findLog(false).empty());
+}
+
+TEST_F(Campaign, UnlimitedPlayRefillsTheListAsSetsAreFound) {
+    // Unlimited play opens once the adventure is through; the player's saved
+    // file is unlocked by hand instead.
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    const std::filesystem::path file = game->saveFolder() / "save0.vke";
+    game.reset();
+    std::string text = test::readFile(file);
+    for (const std::string flag : {"isunlimitedsafunlocked", "isunlimitedbonusunlocked"}) {
+        const std::size_t at = text.find(flag + "=\"false\"");
+        ASSERT_NE(at, std::string::npos) << flag;
+        text.replace(at, flag.size() + 8, flag + "=\"true\"");
+    }
+    test::writeFile(file, text);
+
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NE(app().profile, nullptr);
+    ASSERT_TRUE(player().isunlimitedsafunlocked);
+    ASSERT_TRUE(game->pressButton(u"unlimitedBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    EXPECT_TRUE(player().playingUnlimited);
+    EXPECT_TRUE(drawn(game->find(u"map_unlimitedtext")));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        kelEyeSpySet* found = app().searchArea->objectList->slots[0];
+        ASSERT_NE(found, nullptr);
+        ASSERT_EQ(findSets(1), 1);
+        ASSERT_TRUE(playUntil([&] {
+            kelEyeSpySet* now = app().searchArea->objectList->slots[0];
+            return now && now != found && now->alpha >= 1.0f;
+        })) << "the found set's cell takes the next waiting set";
+        EXPECT_FALSE(app().searchArea->objectList->slots[0]->crossedOff);
+    }
+}
+
+}  // namespace
