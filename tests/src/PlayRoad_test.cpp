@@ -1,0 +1,52 @@
+// The adventure's road as a player meets it on screen: a newcomer who starts
+// from the menu's adventure button and clicks what the screen offers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "src/kelLeaveDialog.h"
+#include "tests/support/GameKit.h"
+#include "tests/support/MenuSteps.h"
+#include "tests/support/TestPictures.h"
+
+using namespace kel;
+using kel::test::GameKit;
+
+namespace {
+
+class PlayRoad : public kel::test::SampleDisplayTest {
+protected:
+    // Whether the drawn screen's pixel is that colour within a few levels.
+    bool screenNear(int x, int y, std::uint32_t rgb) {
+        const std::uint32_t p = test::texturePixel(game.app.screenTexture->getTexture(), x, y);
+        for (int s = 0; s <= 16; s += 8)
+            if (std::abs(int((p >> s) & 0xff) - int((rgb >> s) & 0xff)) > 6) return false;
+        return true;
+    }
+
+    GameKit game;
+};
+
+TEST_F(PlayRoad, TheMissionsBeginButtonClosesItsDialogAndTheFirstStepsFollow) {
+    kelMirelune& app = game.app;
+    attachDisplay(app);
+    ASSERT_TRUE(test::startToMainMenu(game));
+    // Nobody plays yet: the adventure asks for a name first.
+    ASSERT_TRUE(game.pressButton(u"adventureBtn"));
+    game.advance(12);
+    game.type("Ada");
+    ASSERT_TRUE(game.pressButton(u"newPlayerOkBtn"));
+    ASSERT_TRUE(test::runUntil(game, [&] { return app.dialogState == 2 && app.activeScene == 2; }));
+    ASSERT_EQ(GameKit::dialogState(app.startMissionDlg), kelDialogOpenState::Open);
+
+    ASSERT_TRUE(game.pressButton(u"beginMissionOkBtn"));
+    ASSERT_TRUE(test::runUntil(game, [&] { return GameKit::dialogState(app.startMissionDlg) == kelDialogOpenState::Closed; }));
+    // Its veil goes with it: the map's sky shows undimmed above the frame.
+    game.advance(2);
+    EXPECT_TRUE(screenNear(5, 5, 0x3d5a80));
+    ASSERT_TRUE(test::runUntil(game, [&] { return GameKit::dialogState(app.howToPlayGameDlg) == kelDialogOpenState::Open; }))
+        << "a newcomer is shown how to play";
+}
+
+}  // namespace
