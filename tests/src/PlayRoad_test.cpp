@@ -2,10 +2,14 @@
 // from the menu's adventure button and clicks what the screen offers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "src/kelLeaveDialog.h"
+#include "src/kelMireluneMap.h"
+#include "src/kelMirelunePlayerProfile.h"
+#include "src/kelSceneButton.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/TestPictures.h"
@@ -23,6 +27,20 @@ protected:
         for (int s = 0; s <= 16; s += 8)
             if (std::abs(int((p >> s) & 0xff) - int((rgb >> s) & 0xff)) > 6) return false;
         return true;
+    }
+
+    // The first visit's map, its mission dialog closed and the buttons in.
+    void toMap() {
+        kelMirelune& app = game.app;
+        attachDisplay(app);
+        ASSERT_TRUE(test::startToMainMenu(game));
+        ASSERT_TRUE(test::createPlayerFromMenu(game, "Ada"));
+        app.profile->gamesplayed = 1;
+        ASSERT_TRUE(game.pressButton(u"adventureBtn"));
+        ASSERT_TRUE(test::runUntil(game, [&] { return app.dialogState == 2; }));
+        ASSERT_TRUE(game.press(u"startmissiondlg"));
+        ASSERT_TRUE(test::runUntil(game, [&] { return app.dialogState == 0 && app.map->state == kelMapState::Idle; }));
+        game.advance(30);
     }
 
     GameKit game;
@@ -47,6 +65,27 @@ TEST_F(PlayRoad, TheMissionsBeginButtonClosesItsDialogAndTheFirstStepsFollow) {
     EXPECT_TRUE(screenNear(5, 5, 0x3d5a80));
     ASSERT_TRUE(test::runUntil(game, [&] { return GameKit::dialogState(app.howToPlayGameDlg) == kelDialogOpenState::Open; }))
         << "a newcomer is shown how to play";
+}
+
+TEST_F(PlayRoad, ALocationsNameAndCountSitCentredOnItsButton) {
+    toMap();
+    if (HasFatalFailure()) return;
+    kelSceneButton* harbor = game.app.map->findSceneButton(u"harbor");
+    ASSERT_NE(harbor, nullptr);
+    const xuiRect r = harbor->getRect(true);
+    // The light ink of the caption within the button's rows.
+    int left = r.x + r.w, right = r.x - 1;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x - 60; x < r.x + r.w + 60; ++x) {
+            const std::uint32_t p = test::texturePixel(game.app.screenTexture->getTexture(), x, y);
+            if (((p >> 16) & 0xff) < 200 || ((p >> 8) & 0xff) < 200 || (p & 0xff) < 200) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    ASSERT_LE(left, right) << "the caption is drawn on the button";
+    EXPECT_GE(left, r.x);
+    EXPECT_LT(right, r.x + r.w);
+    EXPECT_NEAR((left + right) / 2.0, r.x + r.w / 2.0, 3.0);
 }
 
 }  // namespace
