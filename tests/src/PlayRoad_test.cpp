@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
+#include "engine/xuiRenderContext.h"
+#include "src/kelEyeSpyArea.h"
+#include "src/kelEyeSpyPlaylist.h"
+#include "src/kelEyeSpySet.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelMireluneMap.h"
+#include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
 #include "tests/support/GameKit.h"
@@ -86,6 +92,57 @@ TEST_F(PlayRoad, ALocationsNameAndCountSitCentredOnItsButton) {
     EXPECT_GE(left, r.x);
     EXPECT_LT(right, r.x + r.w);
     EXPECT_NEAR((left + right) / 2.0, r.x + r.w / 2.0, 3.0);
+}
+
+TEST_F(PlayRoad, ThePanelsShownCountersDoNotOverlap) {
+    toMap();
+    if (HasFatalFailure()) return;
+    auto drawn = [](const xuiNode* n) {
+        if (!n) return false;
+        for (; n; n = n->getParent())
+            if (!n->hasFlags(xuiNodeFlags::Render)) return false;
+        return true;
+    };
+    const auto check = [&](const char* where) {
+        xuiLabel* const* labels = game.app.pda->valueLabels;
+        for (int i = 0; i < kelPdaValueLabel::Count; ++i)
+            for (int j = i + 1; j < kelPdaValueLabel::Count; ++j) {
+                if (!drawn(labels[i]) || !drawn(labels[j])) continue;
+                const xuiRect a = labels[i]->getRect(true), b = labels[j]->getRect(true);
+                const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << where << ": value labels " << i << " and " << j;
+            }
+    };
+    check("the map");
+    ASSERT_TRUE(game.press(u"scenebutton_harbor"));
+    ASSERT_TRUE(test::runUntil(game, [&] { return game.app.activeScene == 4 && !game.app.fadeInProgress; }));
+    check("the search");
+}
+
+TEST_F(PlayRoad, EveryNameOnTheObjectListFitsItsCell) {
+    toMap();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game.press(u"scenebutton_harbor"));
+    ASSERT_TRUE(test::runUntil(game, [&] { return game.app.activeScene == 4 && !game.app.fadeInProgress; }));
+    kelEyeSpyArea* area = game.app.searchArea;
+    ASSERT_NE(area->objectList, nullptr);
+    xuiRenderContext context(game.app.screenTexture.get());
+    int listed = 0;
+    for (kelEyeSpySet* set : area->objectList->slots) {
+        if (!set) continue;
+        ++listed;
+        const std::u16string name = set->currentName();
+        std::int32_t w = 0, h = 0;
+        // A name too wide for the list's font is written in the small one.
+        context.setFont(area->font1);
+        context.measureText(name, w, h);
+        if (w > 130) {
+            context.setFont(area->font2);
+            context.measureText(name, w, h);
+        }
+        EXPECT_LE(w + 8, set->getRect(false).w) << std::string(name.begin(), name.end()) << " leaves no gap to its neighbours";
+    }
+    EXPECT_EQ(listed, 10);
 }
 
 }  // namespace
