@@ -55,6 +55,8 @@ kelMap::kelMap(std::int32_t type) : kelNode<xuiContainer>(type) {}
 void kelMap::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
     for (std::int32_t i = 0; i < kRanks; ++i)
         rankLabels[i] = xuiGetReference<xuiLabel>(a, kelFormat(u"rank%d", {i + 1}), cache, xuiNodeType::Label);
+    for (std::int32_t i = 0; i < kRanks; ++i)
+        rankScores[i] = xuiGetIntAttribute(a, kelFormat(u"rankscore%d", {i + 1}), u"0");
     for (std::int32_t i = 0; i < kTexts; ++i)
         if (kTextAttributes[i]) texts[i] = xmlGetAttribute(u"", a, kTextAttributes[i]);
     for (std::int32_t i = 0; i < kelMapSound::Count; ++i)
@@ -84,7 +86,10 @@ xuiPoint kelMap::pointer() const {
 
 void kelMap::setProfile(kelMirelunePlayerProfile* player) {
     profile = player;
-    if (profile) profile->rankTitles = rankLabels;
+    if (profile) {
+        profile->rankTitles = rankLabels;
+        profile->rankThresholds = rankScores;
+    }
     invalidate();
 }
 

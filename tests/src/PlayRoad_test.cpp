@@ -15,9 +15,11 @@
 #include "src/kelMireluneMap.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "src/kelScore.h"
 #include "src/kelSceneButton.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/MenuSteps.h"
+#include "tests/support/PointerEvents.h"
 #include "tests/support/TestPictures.h"
 
 using namespace kel;
@@ -143,6 +145,30 @@ TEST_F(PlayRoad, EveryNameOnTheObjectListFitsItsCell) {
         EXPECT_LE(w + 8, set->getRect(false).w) << std::string(name.begin(), name.end()) << " leaves no gap to its neighbours";
     }
     EXPECT_EQ(listed, 10);
+}
+
+TEST_F(PlayRoad, TheFirstFindsEarnNoRankYet) {
+    toMap();
+    if (HasFatalFailure()) return;
+    kelMirelune& app = game.app;
+    app.profile->isfirsttimeeyespy = false;
+    ASSERT_TRUE(game.press(u"scenebutton_harbor"));
+    ASSERT_TRUE(test::runUntil(game, [&] { return app.activeScene == 4 && !app.fadeInProgress; }));
+    ASSERT_TRUE(test::runUntil(game, [&] { return app.searchArea->sceneState == kelSceneState::Playing; }));
+    // The anchor's shaft, then the compass.
+    for (const xuiPoint p : {xuiPoint(150, 562), xuiPoint(672, 532)}) {
+        app.dispatchEvent(test::down(p.x, p.y));
+        app.dispatchEvent(test::up(p.x, p.y));
+        game.advance(10);
+    }
+    ASSERT_GT(app.score->total, 0) << "the objects were found";
+    bool rankShown = false;
+    for (int i = 0; i < 150; ++i) {
+        game.advance();
+        rankShown = rankShown || GameKit::dialogState(app.rankUpDlg) == kelDialogOpenState::Open;
+    }
+    EXPECT_LE(app.profile->rank, 0);
+    EXPECT_FALSE(rankShown) << "no new rank after the first finds";
 }
 
 }  // namespace
