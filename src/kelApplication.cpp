@@ -972,6 +972,11 @@ void kelApplication::startLevelMiniGame() {
         profile->isminigame = true;
     }
     const std::u16string& file = currentLevel->minigame;
+    // A level without a puzzle is done once its scenes are searched.
+    if (file.empty()) {
+        requestLevelComplete();
+        return;
+    }
     const std::u16string extension = nblGetExtension(file);
     struct Loader {
         const char16_t* extension;

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/xuiRenderContext.h"
 #include "src/kelEyeSpyArea.h"
+#include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
 #include "src/kelLeaveDialog.h"
+#include "src/kelLevel.h"
 #include "src/kelMireluneMap.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
@@ -169,6 +172,41 @@ TEST_F(PlayRoad, TheFirstFindsEarnNoRankYet) {
     }
     EXPECT_LE(app.profile->rank, 0);
     EXPECT_FALSE(rankShown) << "no new rank after the first finds";
+}
+
+TEST_F(PlayRoad, ALevelWithoutAPuzzleEndsWhenItsSearchIsSolved) {
+    toMap();
+    if (HasFatalFailure()) return;
+    kelMirelune& app = game.app;
+    app.profile->isfirsttimeeyespy = false;
+    ASSERT_TRUE(game.press(u"scenebutton_harbor"));
+    ASSERT_TRUE(test::runUntil(game, [&] { return app.activeScene == 4 && !app.fadeInProgress; }));
+    ASSERT_TRUE(test::runUntil(game, [&] { return app.searchArea->sceneState == kelSceneState::Playing; }));
+    ASSERT_TRUE(app.currentLevel->minigame.empty()) << "the sample's first level has no puzzle";
+    // Every listed piece clicked where its picture is solid.
+    for (kelEyeSpySet* set : app.searchArea->objectList->slots) {
+        for (kelEyeSpyImage* piece : set ? set->pieces : std::vector<kelEyeSpyImage*>{}) {
+            const xuiTexture* t = piece->getTexture();
+            const xuiRect r = piece->getRect(true);
+            bool clicked = false;
+            for (int y = 0; t && !clicked && y < std::min(t->height(), r.h); ++y)
+                for (int x = 0; !clicked && x < std::min(t->width(), r.w); ++x) {
+                    if (t->pixelAlpha(x, y) == 0) continue;
+                    app.dispatchEvent(test::down(r.x + x, r.y + y));
+                    app.dispatchEvent(test::up(r.x + x, r.y + y));
+                    clicked = true;
+                }
+            game.advance(3);
+        }
+    }
+    ASSERT_TRUE(test::runUntil(game, [&] { return GameKit::dialogState(app.itemsPickedSolvePuzzleDlg) == kelDialogOpenState::Open; }));
+    ASSERT_TRUE(test::runUntil(game, [&] { return app.dialogState == 2; }));
+    ASSERT_TRUE(game.pressButton(u"itemsPickedSolvePuzzleBtn"));
+    EXPECT_TRUE(test::runUntil(game, [&] { return app.profile->level == 2; })) << "the level is complete";
+    EXPECT_TRUE(test::runUntil(game, [&] {
+        return GameKit::dialogState(app.clueFoundDlg) == kelDialogOpenState::Open ||
+               GameKit::dialogState(app.levelSummaryDlg) == kelDialogOpenState::Open;
+    })) << "its end is shown";
 }
 
 }  // namespace
