@@ -13,6 +13,8 @@
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "engine/xuiContainer.h"
+#include "engine/xuiControl.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelMireluneMap.h"
@@ -207,6 +209,22 @@ TEST_F(PlayRoad, ALevelWithoutAPuzzleEndsWhenItsSearchIsSolved) {
         return GameKit::dialogState(app.clueFoundDlg) == kelDialogOpenState::Open ||
                GameKit::dialogState(app.levelSummaryDlg) == kelDialogOpenState::Open;
     })) << "its end is shown";
+    // The clue first, then the summary over the veil it leaves, undimmed.
+    ASSERT_EQ(GameKit::dialogState(app.clueFoundDlg), kelDialogOpenState::Open);
+    game.advance(30);
+    ASSERT_TRUE(game.pressButton(u"clueFoundBtnOk"));
+    ASSERT_TRUE(test::runUntil(game, [&] {
+        return GameKit::dialogState(app.levelSummaryDlg) == kelDialogOpenState::Open && app.dialogState == 2;
+    }));
+    // A veil still up is drawn under the summary's panel, not over it.
+    xuiControl* veil = xuiControl::fromNode(game.find(u"clueFoundDlg_veil"));
+    xuiControl* panel = xuiControl::fromNode(game.find(u"levelSummaryDlg_panel"));
+    ASSERT_TRUE(veil && panel);
+    auto* parent = xuiContainer::fromNode(panel->getParent());
+    ASSERT_TRUE(parent && veil->getParent() == panel->getParent());
+    if (veil->hasFlags(xuiNodeFlags::Render)) {
+        EXPECT_LT(parent->indexOfChild(veil), parent->indexOfChild(panel));
+    }
 }
 
 }  // namespace
