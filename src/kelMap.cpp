@@ -55,6 +55,8 @@ kelMap::kelMap(std::int32_t type) : kelNode<xuiContainer>(type) {}
 void kelMap::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
     for (std::int32_t i = 0; i < kRanks; ++i)
         rankLabels[i] = xuiGetReference<xuiLabel>(a, kelFormat(u"rank%d", {i + 1}), cache, xuiNodeType::Label);
+    for (std::int32_t i = 0; i < kRanks; ++i)
+        rankScores[i] = xuiGetIntAttribute(a, kelFormat(u"rankscore%d", {i + 1}), u"0");
     for (std::int32_t i = 0; i < kTexts; ++i)
         if (kTextAttributes[i]) texts[i] = xmlGetAttribute(u"", a, kTextAttributes[i]);
     for (std::int32_t i = 0; i < kelMapSound::Count; ++i)
@@ -84,7 +86,10 @@ xuiPoint kelMap::pointer() const {
 
 void kelMap::setProfile(kelMirelunePlayerProfile* player) {
     profile = player;
-    if (profile) profile->rankTitles = rankLabels;
+    if (profile) {
+        profile->rankTitles = rankLabels;
+        profile->rankThresholds = rankScores;
+    }
     invalidate();
 }
 
@@ -284,6 +289,8 @@ void kelMap::layoutIcons(const std::u16string& groupId, bool startTransparent) {
         button->iconOffsetX = iconOffsetX;
         button->iconOffsetY = iconOffsetY;
         button->setFlags(xuiNodeFlags::Visible, true);
+        // The count is measured with the title, so the fresh labels get it first.
+        button->setNumber(button->number);
         button->showAndMeasure(true, false);
         button->setNumber(button->number);
         button->setAlpha(startTransparent ? 0.0f : 1.0f);

@@ -111,6 +111,8 @@ public:
 
     kelMirelunePlayerProfile* profile = nullptr;  // not owned
     std::array<xuiLabel*, kRanks> rankLabels{};
+    // The score each rank's step starts at ("rankscore1" on), for the profile.
+    std::array<std::int32_t, kRanks> rankScores{};
     std::array<xuiSFX*, kelMapSound::Count> sounds{};
     kelAllButton* leftArrow = nullptr;
     kelAllButton* rightArrow = nullptr;
