@@ -3188,6 +3188,9 @@ void kelApplication::endScreenFadeAt(float a) {
     fadeInProgress = false;
     preRenderCallback = nullptr;
     preRenderEvent = nullptr;
+    // The fade drew only its carried part: the rest of the screen still
+    // shows that picture until the whole tree is drawn again.
+    root.invalidateAll();
     onFadeFinished(fadedIn);
     if (completion) (this->*completion)();
 }

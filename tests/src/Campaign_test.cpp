@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Utf.h"
+#include "engine/xuiControl.h"
 #include "engine/xuiTexture.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
@@ -20,12 +23,14 @@
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
 #include "src/kelMireluneMap.h"
+#include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/TestPictures.h"
 
 using namespace kel;
 using kel::test::GameKit;
@@ -362,6 +367,54 @@ TEST_F(Campaign, UnlimitedPlayRefillsTheListAsSetsAreFound) {
         })) << "the found set's cell takes the next waiting set";
         EXPECT_FALSE(app().searchArea->objectList->slots[0]->crossedOff);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's pixels in the rectangle, row after row.
+std::vector<std::uint32_t> screenPixels(kelMirelune& app, const xuiRect& r) {
+    std::vector<std::uint32_t> out;
+    gfTexture* screen = app.screenTexture->getTexture();
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) out.push_back(test::texturePixel(screen, x, y));
+    return out;
+}
+
+// The share of pixels alike in both, within a few levels per channel.
+double alike(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        bool near = true;
+        for (int s = 0; s <= 16; s += 8) near = near && std::abs(int((a[i] >> s) & 0xff) - int((b[i] >> s) & 0xff)) <= 6;
+        same += near;
+    }
+    return a.empty() ? 0.0 : double(same) / a.size();
+}
+
+TEST_F(Campaign, ThePanelIsDrawnWholeOnTheNextLevelsMap) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    for (int i = 0; i < 30; ++i) step();
+    const xuiRect r = static_cast<xuiControl*>(app().pda)->getRect(true);
+    const std::vector<std::uint32_t> first = screenPixels(app(), r);
+
+    ASSERT_NO_FATAL_FAILURE(searchScene(u"harbor", &A::itemsPickedSolvePuzzleDlg));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    // The summary read while its values come in.
+    ASSERT_TRUE(playUntil([&] { return standing(&A::levelSummaryDlg); }));
+    for (int i = 0; i < 200; ++i) step();
+    ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
+    // Soon after the map has faded in, whatever waits on it next.
+    ASSERT_TRUE(test::runUntil(*game, [&] { return app().fadeInProgress; }));
+    ASSERT_TRUE(test::runUntil(*game, [&] { return app().activeScene == 2 && !app().fadeInProgress; }));
+    game->advance(30);  // the panel's bars slide back in
+    // The panel's picture lies behind its values: nearly all of it is as it was.
+    EXPECT_GT(alike(first, screenPixels(app(), r)), 0.9);
 }
 
 }  // namespace
