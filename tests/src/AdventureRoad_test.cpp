@@ -24,10 +24,12 @@
 #include "src/kelSceneButton.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/MenuSteps.h"
+#include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
 
 using namespace kel;
 using kel::test::GameKit;
+using kel::test::opaquePoint;
 
 namespace {
 
@@ -40,18 +42,6 @@ protected:
     template <class Pred>
     bool runUntil(Pred pred) {
         return test::runUntil(game, pred);
-    }
-
-    // The first opaque pixel of the piece on screen.
-    static std::optional<xuiPoint> opaquePoint(kelEyeSpyImage& piece) {
-        const xuiTexture* t = piece.getTexture();
-        if (!t) return std::nullopt;
-        const xuiRect r = piece.getRect(true);
-        const int w = std::min(t->width(), r.w);
-        const int h = std::min(t->height(), r.h);
-        for (int i = 0; i < w * h; ++i)
-            if (t->pixelAlpha(i % w, i / w) != 0) return xuiPoint(r.x + i % w, r.y + i / w);
-        return std::nullopt;
     }
 
     GameKit game;

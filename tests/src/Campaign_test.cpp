@@ -29,11 +29,13 @@
 #include "src/kelScore.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/MenuSteps.h"
+#include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/TestPictures.h"
 
 using namespace kel;
 using kel::test::GameKit;
+using kel::test::opaquePoint;
 
 namespace {
 
@@ -53,21 +55,6 @@ const struct Notice {
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
 };
-
-// A screen point where the piece is opaque, searched outwards from its middle.
-std::optional<xuiPoint> opaquePoint(kelEyeSpyImage& piece) {
-    const xuiTexture* t = piece.getTexture();
-    if (!t) return std::nullopt;
-    const xuiRect r = piece.getRect(true);
-    const int w = std::min(t->width(), r.w);
-    const int h = std::min(t->height(), r.h);
-    for (int i = 0; i < w * h; ++i) {
-        const int x = (w / 2 + i) % w;
-        const int y = (h / 2 + i / w) % h;
-        if (t->pixelAlpha(x, y) != 0) return xuiPoint(r.x + x, r.y + y);
-    }
-    return std::nullopt;
-}
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
 

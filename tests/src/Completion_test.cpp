@@ -45,32 +45,18 @@
 #include "src/kelUnpauseHotSpot.h"
 #include "src/kelWordSearchGame.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/SearchSceneEntry.h"
 
 using namespace kel;
 using kel::test::GameKit;
+using kel::test::opaquePoint;
 
 namespace {
 
 using A = kelApplication;
 using DialogRef = kelLeaveDialog* kelApplication::*;
-
-// A screen point where the picture is opaque, searched outwards from its middle.
-template <class Picture>
-std::optional<xuiPoint> opaquePoint(Picture& piece) {
-    const xuiTexture* t = piece.getTexture();
-    if (!t) return std::nullopt;
-    const xuiRect r = piece.getRect(true);
-    const int w = std::min(t->width(), r.w);
-    const int h = std::min(t->height(), r.h);
-    for (int i = 0; i < w * h; ++i) {
-        const int x = (w / 2 + i) % w;
-        const int y = (h / 2 + i / w) % h;
-        if (t->pixelAlpha(x, y) != 0) return xuiPoint(r.x + x, r.y + y);
-    }
-    return std::nullopt;
-}
 
 // The sample game with a player in a campaign level of the harbor alone.
 class Flow : public kel::test::SampleDataTest {

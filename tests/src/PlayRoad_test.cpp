@@ -56,6 +56,17 @@ protected:
         game.advance(30);
     }
 
+    // From the map into the harbor's search, its instructions already read.
+    void toPlayingHarbor() {
+        toMap();
+        if (HasFatalFailure()) return;
+        kelMirelune& app = game.app;
+        app.profile->isfirsttimeeyespy = false;
+        ASSERT_TRUE(game.press(u"scenebutton_harbor"));
+        ASSERT_TRUE(test::runUntil(game, [&] { return app.activeScene == 4 && !app.fadeInProgress; }));
+        ASSERT_TRUE(test::runUntil(game, [&] { return app.searchArea->sceneState == kelSceneState::Playing; }));
+    }
+
     GameKit game;
 };
 
@@ -153,13 +164,9 @@ TEST_F(PlayRoad, EveryNameOnTheObjectListFitsItsCell) {
 }
 
 TEST_F(PlayRoad, TheFirstFindsEarnNoRankYet) {
-    toMap();
+    toPlayingHarbor();
     if (HasFatalFailure()) return;
     kelMirelune& app = game.app;
-    app.profile->isfirsttimeeyespy = false;
-    ASSERT_TRUE(game.press(u"scenebutton_harbor"));
-    ASSERT_TRUE(test::runUntil(game, [&] { return app.activeScene == 4 && !app.fadeInProgress; }));
-    ASSERT_TRUE(test::runUntil(game, [&] { return app.searchArea->sceneState == kelSceneState::Playing; }));
     // The anchor's shaft, then the compass.
     for (const xuiPoint p : {xuiPoint(150, 562), xuiPoint(672, 532)}) {
         app.dispatchEvent(test::down(p.x, p.y));
@@ -177,13 +184,9 @@ TEST_F(PlayRoad, TheFirstFindsEarnNoRankYet) {
 }
 
 TEST_F(PlayRoad, ALevelWithoutAPuzzleEndsWhenItsSearchIsSolved) {
-    toMap();
+    toPlayingHarbor();
     if (HasFatalFailure()) return;
     kelMirelune& app = game.app;
-    app.profile->isfirsttimeeyespy = false;
-    ASSERT_TRUE(game.press(u"scenebutton_harbor"));
-    ASSERT_TRUE(test::runUntil(game, [&] { return app.activeScene == 4 && !app.fadeInProgress; }));
-    ASSERT_TRUE(test::runUntil(game, [&] { return app.searchArea->sceneState == kelSceneState::Playing; }));
     ASSERT_TRUE(app.currentLevel->minigame.empty()) << "the sample's first level has no puzzle";
     // Every listed piece clicked where its picture is solid.
     for (kelEyeSpySet* set : app.searchArea->objectList->slots) {
