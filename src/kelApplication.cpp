@@ -3375,6 +3375,19 @@ void kelApplication::setHudActive(bool active) {
     if (container) container->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Events, active);
 }
 
+void kelApplication::updateSolveButton() {
+    if (!profile) return;
+    solveAvailable = profile->objects < 1;
+    if (!pda) return;
+    if (solveAvailable) {
+        if (xuiContainer* panel = pda->textPanels[kelPdaTextPanel::EyeSpy])
+            if (xuiNode* text = kelFindNodeByNameAndType(u"pdaeyespytext", xuiNodeType::Label, panel))
+                text->setFlags(kShowFlags, false);
+    }
+    pda->setButtonVisible(kelPdaButton::Solve, solveAvailable);
+    pda->setButtonEnabled(kelPdaButton::Solve, solveAvailable);
+}
+
 void kelApplication::enablePdaButtons(bool active, bool hintAllowed, bool mapAllowed) {
     if (!pda) return;
     const bool states[kelPdaButton::Count] = {active && hintAllowed, active, active && solveAvailable, false, active,

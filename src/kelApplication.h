@@ -322,9 +322,10 @@ public:
     // The player's welcome line and gender picture on the menu; without a
     // player, neither, and the menu as a new player finds it.
     void showPlayerNameOnMainMenu();
+    // The panel's solve button shows once the level's objects are all picked.
+    void updateSolveButton();
     // These read the player, the PDA or the floating points, which do not
     // carry what they need yet; until then they change nothing.
-    void updateSolveButton() {}
     void onLevelSummaryShown();
     void copyMahjongProgressToProfile() {}
     void suspendFloatingPoints(bool, bool) {}

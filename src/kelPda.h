@@ -31,6 +31,7 @@ class xuiUse;
 #define KEL_PDA_BUTTONS(X)                \
     X(0, Hint, u"hintbutton")            \
     X(1, Menu, u"menubutton")            \
+    X(2, Solve, u"solvebutton")          \
     X(4, Shuffle, u"shufflebutton")      \
     X(5, Undo, u"undobutton")            \
     X(6, Map, u"mapbutton")              \

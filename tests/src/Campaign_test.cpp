@@ -246,6 +246,25 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     EXPECT_EQ(searchNotices, 1);
 }
 
+TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePuzzle) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    EXPECT_FALSE(drawn(game->find(u"pdasolvebtn"))) << "nothing to solve on a new level's map";
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    EXPECT_FALSE(drawn(game->find(u"pdasolvebtn"))) << "nor in a fresh scene";
+    EXPECT_TRUE(drawn(game->find(u"pdaeyespytext")));
+    findSets(100, &A::itemsPickedSolvePuzzleDlg);
+    // Going on instead of solving leaves the puzzle on the panel.
+    ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolveContinueBtn"));
+    ASSERT_TRUE(playUntil([&] { return !open(&A::itemsPickedSolvePuzzleDlg) && drawn(game->find(u"pdasolvebtn")); }));
+    EXPECT_FALSE(drawn(game->find(u"pdaeyespytext"))) << "the search instructions go";
+    ASSERT_TRUE(game->pressButton(u"pdaSolveBtn"));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    EXPECT_EQ(player().clues, 1);
+}
+
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
     for (bool fromScene : {false, true}) {
         SCOPED_TRACE(fromScene ? "left from the scene" : "left from the map");

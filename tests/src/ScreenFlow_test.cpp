@@ -305,7 +305,7 @@ TEST_F(ScreenFlow, TheHudFollowsTheActiveScene) {
         const char* off;  // and with it off
         bool clock;       // the clock stops and runs with the HUD
     } cases[] = {
-        {1, "---------", "---------", false}, {2, "0e2e--0-e", "000---0-0", false},
+        {1, "---------", "---------", false}, {2, "0ee---0-e", "000---0-0", false},
         {3, "-e------e", "-0------0", false}, {4, "eee---e-e", "000---0-0", true},
         {5, "ee-----ee", "00-----00", true},  {6, "0e-----ee", "00-----00", true},
         {7, "0e-----ee", "00-----00", true},  {8, "ee------e", "00------0", true},
