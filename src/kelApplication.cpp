@@ -3246,7 +3246,9 @@ void kelApplication::hideDialog(kelLeaveDialog* dialog, float seconds, kelFadeCa
         dialogState = 3;
         return;
     }
-    // Nothing fades, so nothing would end the state: it closes at once.
+    // Nothing fades, so nothing would end the state: it closes at once. A
+    // fade-in still running would open it again at its end: it ends here.
+    if (preRenderCallback == &kelApplication::drawDialogFade) finishRunningFades();
     dialogState = 0;
     dialogFade.restoreTarget();
 }

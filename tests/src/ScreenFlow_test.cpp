@@ -274,12 +274,18 @@ TEST_F(ScreenFlow, DialogsGoThroughTheirStatesWithTheVeilOfTheirKind) {
     app.hideDialog(dialog, 0.0f, &kelApplication::resetAdventureProgress);
     EXPECT_EQ(app.dialogState, 0);
     EXPECT_NE(dialog->fadeControl()->getParent(), nullptr);
+    // and the fade-in it cut short does not open it again later.
+    EXPECT_FALSE(app.fadeInProgress);
+    game.advance(8);
+    EXPECT_EQ(app.dialogState, 0);
     // A dialog without a panel closes at once too, never stuck fading out.
     auto* panel = dialog->overlay;
     dialog->overlay = nullptr;
     app.showDialog(dialog, 2, 0.2f);
     EXPECT_EQ(app.dialogState, 1);
     app.hideDialog(dialog, 0.5f);
+    EXPECT_EQ(app.dialogState, 0);
+    game.advance(8);
     EXPECT_EQ(app.dialogState, 0);
     dialog->overlay = panel;
 
