@@ -12,14 +12,6 @@
 
 namespace kel {
 
-namespace {
-constexpr float kPulseDuration = 0.2f;
-constexpr float kVanishDuration = 0.85f;
-constexpr float kPulseScale = 1.4f;
-// The found animation counts its steps in frames of this length.
-constexpr float kStepFrame = 0.04f;
-}  // namespace
-
 kelEyeSpyImage::kelEyeSpyImage() : kelNode<xuiImage>(kelNodeType::EyeSpyImage) {}
 
 kelEyeSpyImage::kelEyeSpyImage(std::int32_t type) : kelNode<xuiImage>(type) {}
@@ -40,12 +32,8 @@ void kelEyeSpyImage::onFound(kelEyeSpyArea* area) {
     area->addChild(parent->removeChild(this));
     found = true;
     phase = kelPiecePhase::Growing;
-    duration = kPulseDuration;
     elapsed = 0.0f;
-    startScale = 1.0f;
-    targetScale = kPulseScale;
-    step = 0.08f;
-    pulseCount = 0;
+    pulse.start(0.08f);
     angle = 0.0f;
     scale = 1.0f;
     invalidate();
@@ -61,38 +49,19 @@ void kelEyeSpyImage::update(float dt) {
 void kelEyeSpyImage::stepFoundAnimation() {
     switch (phase) {
         case kelPiecePhase::Growing:
-            scale = std::min(scale + step, targetScale);
-            step += 0.001f;
-            if (scale >= targetScale) {
-                phase = kelPiecePhase::Shrinking;
-                elapsed = 0.0f;
-                startScale = scale = targetScale;
-                targetScale = 1.0f;
-                step = (1.0f - startScale) / (duration / kStepFrame);
-            }
-            break;
         case kelPiecePhase::Shrinking:
-            scale = std::max(scale + step, targetScale);
-            step -= 0.001f;
-            if (scale <= targetScale) {
-                ++pulseCount;
-                startScale = scale = 1.0f;
-                if (pulseCount < 2) {
-                    phase = kelPiecePhase::Growing;
-                    targetScale = kPulseScale;
-                    step = (kPulseScale - 1.0f) / (duration / kStepFrame);
-                } else {
-                    phase = kelPiecePhase::Vanishing;
-                    duration = kVanishDuration;
-                    targetScale = 0.0f;
-                }
+            if (pulse.advance()) {
+                phase = kelPiecePhase::Vanishing;
                 elapsed = 0.0f;
+            } else {
+                phase = pulse.growing ? kelPiecePhase::Growing : kelPiecePhase::Shrinking;
             }
+            scale = pulse.scale;
             break;
         case kelPiecePhase::Vanishing: {
-            const float share = std::min(elapsed / duration, 1.0f);
-            scale = std::clamp(startScale + (targetScale - startScale) * share, 0.0f, 1.0f);
-            if (elapsed >= duration || scale <= 0.0f) {
+            const float share = std::min(elapsed / vanishSeconds, 1.0f);
+            scale = std::clamp(1.0f - share, 0.0f, 1.0f);
+            if (elapsed >= vanishSeconds || scale <= 0.0f) {
                 setFlags(xuiNodeFlags::Visible, false);
                 returnToHomeContainer();
                 done = true;

@@ -8,6 +8,7 @@
 #include "engine/xuiImage.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelNode.h"
+#include "src/kelPulse.h"
 
 namespace kel {
 
@@ -50,13 +51,10 @@ public:
     bool found = false;
     bool done = false;
     bool isClue = false;
-    std::int32_t pulseCount = 0;
-    float duration = 0.0f;
+    kelPulse pulse{0.2f, 1.4f, 0.001f, 0.04f, 2};
+    float vanishSeconds = 0.85f;
     float elapsed = 0.0f;
     float scale = 1.0f;
-    float startScale = 1.0f;
-    float targetScale = 1.0f;
-    float step = 0.0f;
     std::int32_t phase = kelPiecePhase::Idle;
 
 protected:

@@ -52,15 +52,12 @@ void kelSpecialItem1::onCollected() {
 
 void kelSpecialItem1::startCollect() {
     elapsed = 0.0f;
-    duration = kPulseSeconds;
     collecting = true;
     phase = kelCollectPhase::Growing;
-    startScale = scale = 1.0f;
-    targetScale = kPulseScale;
-    step = kFirstStep;
+    pulse.start(kFirstStep);
+    scale = pulse.scale;
     startAlpha = 1.0f;
     endAlpha = 0.0f;
-    pulseCount = 0;
 
     const xuiRect screen = getRect(true);
     homeContainer = xuiContainer::fromNode(getParent());
@@ -100,53 +97,32 @@ void kelSpecialItem1::centreOnHome() {
                 static_cast<std::int32_t>(home.y + 0.5f * (texture->height() - pictureHeight())));
 }
 
-void kelSpecialItem1::pulse() {
-    if (phase == kelCollectPhase::Growing) {
-        scale = std::min(scale + step, targetScale);
-        step += kStepGrowth;
-        if (scale >= targetScale) {
-            phase = kelCollectPhase::Shrinking;
-            elapsed = 0.0f;
-            startScale = scale = targetScale;
-            targetScale = 1.0f;
-            step = (1.0f - startScale) / (duration / kFrameSeconds);
-        }
+void kelSpecialItem1::stepPulse() {
+    if (pulse.advance()) {
+        phase = kelCollectPhase::Flying;
+        elapsed = 0.0f;
+        // The target in the space the item flies in.
+        const xuiRect origin = area ? area->getRect(true) : xuiRect();
+        flight = xuiRect(collectTarget.x - origin.x, collectTarget.y - origin.y, collectTarget.w, collectTarget.h);
+        const std::int32_t w = texture ? texture->width() : 0;
+        const std::int32_t h = texture ? texture->height() : 0;
+        endScaleX = w > 0 ? static_cast<float>(flight.w) / w : 1.0f;
+        endScaleY = h > 0 ? static_cast<float>(flight.h) / h : 1.0f;
     } else {
-        scale = std::max(scale + step, targetScale);
-        step -= kStepGrowth;
-        if (scale <= targetScale) {
-            ++pulseCount;
-            startScale = scale = 1.0f;
-            if (pulseCount < kPulses) {
-                phase = kelCollectPhase::Growing;
-                targetScale = kPulseScale;
-                step = (kPulseScale - 1.0f) / (duration / kFrameSeconds);
-            } else {
-                phase = kelCollectPhase::Flying;
-                duration = kFlightSeconds;
-                // The target in the space the item flies in.
-                const xuiRect origin = area ? area->getRect(true) : xuiRect();
-                flight = xuiRect(collectTarget.x - origin.x, collectTarget.y - origin.y, collectTarget.w,
-                                 collectTarget.h);
-                const std::int32_t w = texture ? texture->width() : 0;
-                const std::int32_t h = texture ? texture->height() : 0;
-                endScaleX = w > 0 ? static_cast<float>(flight.w) / w : 1.0f;
-                endScaleY = h > 0 ? static_cast<float>(flight.h) / h : 1.0f;
-            }
-            elapsed = 0.0f;
-        }
+        phase = pulse.growing ? kelCollectPhase::Growing : kelCollectPhase::Shrinking;
     }
+    scale = pulse.scale;
     centreOnHome();
 }
 
 void kelSpecialItem1::fly() {
-    const float p = std::min(elapsed / duration, 1.0f);
+    const float p = std::min(elapsed / kFlightSeconds, 1.0f);
     setPosition(static_cast<std::int32_t>(home.x + (flight.x - home.x) * p),
                 static_cast<std::int32_t>(home.y + (flight.y - home.y) * p));
     setScale(std::clamp(1.0f + (endScaleX - 1.0f) * p, 0.0f, 5.0f), std::clamp(1.0f + (endScaleY - 1.0f) * p, 0.0f, 5.0f));
     setRotation(0.0f);
     setAlpha(std::clamp(startAlpha + (endAlpha - startAlpha) * p, 0.0f, 1.0f));
-    if (elapsed < duration) return;
+    if (elapsed < kFlightSeconds) return;
     invalidate();
     setFlags(kLive, false);
     phase = kelCollectPhase::Collected;
@@ -158,7 +134,7 @@ void kelSpecialItem1::update(float dt) {
     if (!collecting) return;
     elapsed += dt;
     if (phase == kelCollectPhase::Growing || phase == kelCollectPhase::Shrinking)
-        pulse();
+        stepPulse();
     else if (phase == kelCollectPhase::Flying)
         fly();
 }

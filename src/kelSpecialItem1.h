@@ -8,6 +8,7 @@
 
 #include "engine/xuiRect.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelPulse.h"
 #include "src/kelSpecialItem.h"
 
 namespace kel {
@@ -51,13 +52,9 @@ public:
     float endScaleY = 1.0f;
     bool collecting = false;
     std::int32_t homeIndex = -1;
-    std::int32_t pulseCount = 0;
-    float duration = 0.0f;
+    kelPulse pulse{kPulseSeconds, kPulseScale, kStepGrowth, kFrameSeconds, kPulses};
     float elapsed = 0.0f;
     float scale = 1.0f;
-    float startScale = 1.0f;
-    float targetScale = 1.0f;
-    float step = 0.0f;
     float startAlpha = 1.0f;
     float endAlpha = 0.0f;
 
@@ -68,7 +65,7 @@ protected:
     virtual void onClicked(std::int32_t x, std::int32_t y);
 
 private:
-    void pulse();
+    void stepPulse();
     void fly();
     // Its scaled picture centred on its home position.
     void centreOnHome();
