@@ -2720,7 +2720,9 @@ kelRunningGame::SearchScene kelApplication::takeSearchProgress() {
     s.sceneKey = searchArea->sceneKey;
     s.pickedList = searchArea->buildPickedList();
     s.perfectSearches = score ? score->perfectSearchCounter : profile->perfectsearch;
-    s.levelScore = score ? score->levelScore : profile->levelscore;
+    // The running total is the level's score: the panel shows it so, and the
+    // level's end and the clock's save read it as such.
+    s.levelScore = score ? score->total : profile->levelscore;
     if (currentLevel) s.levelSceneCount = static_cast<std::int32_t>(currentLevel->scenes.size());
     return s;
 }

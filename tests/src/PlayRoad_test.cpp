@@ -74,10 +74,10 @@ protected:
         ASSERT_TRUE(test::runUntil(game, [&] { return app.searchArea->sceneState == kelSceneState::Playing; }));
     }
 
-    // Every piece of the first listed set clicked: the set is found and its
-    // found animation runs.
-    kelEyeSpySet* findFirstListedSet() {
-        kelEyeSpySet* set = game.app.searchArea->objectList->slots[0];
+    // Every piece of a listed set clicked: the set is found and its found
+    // animation runs.
+    kelEyeSpySet* findListedSet(std::size_t slot = 0) {
+        kelEyeSpySet* set = game.app.searchArea->objectList->slots[slot];
         EXPECT_NE(set, nullptr);
         if (!set) return nullptr;
         for (kelEyeSpyImage* piece : set->pieces) {
@@ -270,7 +270,7 @@ TEST_F(PlayRoad, QuittingWhileAFoundSetStillStrikesThroughSavesItOnceAsPicked) {
     const std::int32_t objects = player.objects;
     const std::int32_t picked = player.pickedobjectslevels;
     kelEyeSpySet* set = nullptr;
-    ASSERT_NO_FATAL_FAILURE(set = findFirstListedSet());
+    ASSERT_NO_FATAL_FAILURE(set = findListedSet());
     const kelTextList stillListed = app.searchArea->buildPickedList();
 
     // The menu is not on screen in a scene, so its quit button is clicked directly.
@@ -295,7 +295,7 @@ TEST_F(PlayRoad, LeavingForTheMenuWhileAFoundSetStillStrikesThroughSavesItOnceAs
     kelMirelune& app = game.app;
     const std::int32_t picked = app.profile->pickedobjectslevels;
     kelEyeSpySet* set = nullptr;
-    ASSERT_NO_FATAL_FAILURE(set = findFirstListedSet());
+    ASSERT_NO_FATAL_FAILURE(set = findListedSet());
     const kelTextList stillListed = app.searchArea->buildPickedList();
 
     auto standing = [&](const kelLeaveDialog* dialog) {
@@ -313,6 +313,31 @@ TEST_F(PlayRoad, LeavingForTheMenuWhileAFoundSetStillStrikesThroughSavesItOnceAs
     EXPECT_EQ(saved.profile->pickedobjectslevels, picked + 1);
     EXPECT_EQ(app.profile->pickedobjectslevels, picked + 1);
     EXPECT_EQ(saved.profile->pickedList(u"harbor", false), stillListed);
+}
+
+TEST_F(PlayRoad, QuittingWhileTheLevelsLastSetsStrikeThroughSavesItsSearchAsDone) {
+    toPlayingHarbor();
+    if (HasFatalFailure()) return;
+    kelMirelune& app = game.app;
+    ASSERT_EQ(app.currentLevel->scenes.size(), 1u) << "the sample's first level is the harbor alone";
+    const auto& slots = app.searchArea->objectList->slots;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k]) {
+            ASSERT_NO_FATAL_FAILURE(findListedSet(k));
+        }
+    }
+    ASSERT_NE(app.score->total, 0);
+
+    auto* quit = dynamic_cast<kelQuitButton*>(game.find(u"quitbutton"));
+    ASSERT_NE(quit, nullptr);
+    quit->onClick();
+    const kelPlayerFileContents saved = savedPlayer();
+    ASSERT_NE(saved.profile, nullptr);
+    EXPECT_EQ(saved.profile->objects, 0);
+    EXPECT_EQ(saved.profile->pickedobjectslevels, kelLevel::kObjectsPerScene);
+    EXPECT_EQ(saved.profile->levelscore, app.score->total);
+    EXPECT_EQ(saved.profile->minigamescore, 0);
+    EXPECT_TRUE(saved.profile->isminigame);
 }
 
 }  // namespace
