@@ -37,9 +37,6 @@ public:
     void raw(std::string_view text) {
         put(text.size(), [&](char* p) { return copy(p, text); });
     }
-    void value(std::u16string_view text) {
-        put(kelXmlEntitiesUtf8Room(text.size()), [&](char* p) { return kelPutXmlEntitiesUtf8(p, text); });
-    }
     void attribute(const char16_t* name, std::u16string_view text) {
         const std::u16string_view n(name);
         put(n.size() + 3 + kelXmlEntitiesUtf8Room(text.size()) + 1, [&](char* p) {
