@@ -135,12 +135,15 @@ int main(int argc, char** argv) {
                     "(target <= 1.5)\n",
                     kScenes, kelPlayerFile::format(profile(), kHeader).size(), save, plain, save / plain);
     // The disk is shared with whatever else runs: taken in turns, the two
-    // meet the same load, and their medians give the steadier figure.
+    // meet the same load, and their medians give the steadier figure. Each
+    // goes first in every other turn, so that neither always follows the
+    // other's disk work.
     const std::string bytes = kelPlayerFile::format(profile(), kHeader);
     std::vector<double> saves, plains;
     for (int i = 0; i < 201; ++i) {
+        if (i % 2) plains.push_back(msOf([&] { return plainWrite(bytes); }));
         saves.push_back(msOf(saveProfile));
-        plains.push_back(msOf([&] { return plainWrite(bytes); }));
+        if (i % 2 == 0) plains.push_back(msOf([&] { return plainWrite(bytes); }));
     }
     std::printf("taken in turns, medians of %zu: save %.3f ms, plain write and sync %.3f ms, ratio %.2f (target <= 1.5)\n",
                 saves.size(), median(saves), median(plains), median(saves) / median(plains));

@@ -2068,12 +2068,13 @@ void kelApplication::tellPlayer(const std::u16string& message) {
     std::fprintf(stderr, "%s\n", toUtf8(message).c_str());
 }
 
-kelRunningGame kelApplication::runningGame(bool update) const {
+kelRunningGame kelApplication::runningGame(bool update) {
     kelRunningGame game;
     game.creatingPlayer = creatingPlayer;
     game.quitting = quit;
-    // The search scene's and the puzzle's progress are stored as they are
-    // left; a save here folds in only the running score and clock.
+    // A scene whose level has just ended hands over nothing: its lists were
+    // emptied for the next level.
+    if (!creatingPlayer && activeScene == 4 && searchArea && !skipPickedListStore) game.search = takeSearchProgress();
     if (update && activeScene != 1 && pda && pda->clock && score)
         game.clock = kelRunningGame::Clock{score->total, pda->clock->elapsed, isMiniGameScene(activeScene)};
     return game;
@@ -2713,15 +2714,28 @@ void kelApplication::setScene(kelSceneId scene) {
     activeScene = scene;
 }
 
+kelRunningGame::SearchScene kelApplication::takeSearchProgress() {
+    kelRunningGame::SearchScene s;
+    s.completeSetsShowingAnimation = searchArea->markFoundSetsCounted();
+    s.sceneKey = searchArea->sceneKey;
+    s.pickedList = searchArea->buildPickedList();
+    s.perfectSearches = score ? score->perfectSearchCounter : profile->perfectsearch;
+    // The running total is the level's score: the panel shows it so, and the
+    // level's end and the clock's save read it as such.
+    s.levelScore = score ? score->total : profile->levelscore;
+    if (currentLevel) s.levelSceneCount = static_cast<std::int32_t>(currentLevel->scenes.size());
+    return s;
+}
+
 void kelApplication::storeSceneProgress() {
-    const std::int32_t found = searchArea->countFoundSetsNotCrossedOff();
+    const kelRunningGame::SearchScene s = takeSearchProgress();
     if (profile->playingUnlimited) {
-        profile->pickedobjectsunlimited -= found;
+        profile->pickedobjectsunlimited -= s.completeSetsShowingAnimation;
     } else {
-        profile->pickedobjectslevels += found;
-        if (score) profile->perfectsearch = score->perfectSearchCounter;
+        profile->pickedobjectslevels += s.completeSetsShowingAnimation;
+        profile->perfectsearch = s.perfectSearches;
     }
-    profile->storePickedList(searchArea->sceneKey, searchArea->buildPickedList(), profile->playingUnlimited);
+    profile->storePickedList(s.sceneKey, s.pickedList, profile->playingUnlimited);
 }
 
 // ---- achievements, levels, the map and the game modes ------------------------

@@ -686,7 +686,11 @@ protected:
     // level when the application's bonus game has one.
     void makePlayer(std::optional<std::int32_t> bonusLevels);
     // What the running game hands to a save of the current player.
-    kelRunningGame runningGame(bool update) const;
+    kelRunningGame runningGame(bool update);
+    // The search scene's progress for the profile. The complete sets still
+    // striking through are marked as counted by it, so neither their
+    // strike-through's end nor a later save or leave counts them again.
+    kelRunningGame::SearchScene takeSearchProgress();
     // The next player file's number past every player file in the folder;
     // never lowered, so a number is not used twice while the game runs.
     void raiseSaveNumberPastFiles(const std::u16string& folder);

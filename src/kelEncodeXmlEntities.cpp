@@ -1,6 +1,9 @@
 #include "src/kelEncodeXmlEntities.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kel {
 
@@ -8,7 +11,7 @@ namespace {
 
 // What stands for c in the file: null when c is written as itself, "" when
 // it is left out.
-const char* replacementOf(char16_t c) {
+constexpr const char* replacementOf(char16_t c) {
     switch (c) {
         case u'&': return "&amp;";
         case u'<': return "&lt;";
@@ -20,6 +23,26 @@ const char* replacementOf(char16_t c) {
         case u'\r': return "&#13;";
         default: return c < 0x20 || c == 0xFFFE || c == 0xFFFF ? "" : nullptr;
     }
+}
+
+// The ASCII characters written as themselves.
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 0x80> plain{};
+    for (char16_t c = 0x20; c < 0x80; ++c) plain[c] = replacementOf(c) == nullptr;
+    return plain;
+}();
+
+// Eight code units, and their eight low bytes.
+constexpr std::ptrdiff_t kBlock = 8;
+using Units = std::uint16_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+
+// Whether every lane of a comparison holds (all its bits set).
+bool allLanes(Units holds) {
+    std::uint64_t low, high;
+    std::memcpy(&low, &holds, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&holds) + sizeof low, sizeof high);
+    return (low & high) == ~std::uint64_t{0};
 }
 
 bool isHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
@@ -59,25 +82,42 @@ std::u16string kelEncodeXmlEntities(std::u16string_view text) {
     return out;
 }
 
-void kelAppendXmlEntitiesUtf8(std::string& out, std::u16string_view text) {
-    // Saves write thousands of short values: fill the room for the longest
-    // result (six bytes a code unit) and cut it back once.
-    const std::size_t start = out.size();
-    out.resize(start + 6 * text.size());
-    char* p = out.data() + start;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80 && c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && c != u'\'' && c != u'"') {
-            *p++ = static_cast<char>(c);
-        } else if (const char* replacement = replacementOf(c)) {
+char* kelPutXmlEntitiesUtf8(char* p, std::u16string_view text) {
+    const char16_t* c = text.data();
+    const char16_t* const end = c + text.size();
+    while (c < end) {
+        // Most of a saved file is plain ASCII: copied eight units at a time
+        // while all eight are, then one by one.
+        while (end - c >= kBlock) {
+            Units v;
+            std::memcpy(&v, c, sizeof v);
+            if (!allLanes((v >= 0x20) & (v < 0x80) & (v != u'&') & (v != u'<') & (v != u'>') & (v != u'\'') &
+                          (v != u'"')))
+                break;
+            const Bytes narrow = __builtin_convertvector(v, Bytes);
+            std::memcpy(p, &narrow, sizeof narrow);
+            p += kBlock;
+            c += kBlock;
+        }
+        while (c < end && *c < 0x80 && kPlainAscii[*c]) *p++ = static_cast<char>(*c++);
+        if (c == end) break;
+        const char16_t u = *c++;
+        if (const char* replacement = replacementOf(u)) {
             while (*replacement) *p++ = *replacement++;
-        } else if (isHigh(c) && i + 1 < text.size() && isLow(text[i + 1])) {
-            p = putUtf8(p, 0x10000 + ((static_cast<std::uint32_t>(c) - 0xD800) << 10) + (text[++i] - 0xDC00));
+        } else if (isHigh(u) && c < end && isLow(*c)) {
+            p = putUtf8(p, 0x10000 + ((static_cast<std::uint32_t>(u) - 0xD800) << 10) + (*c++ - 0xDC00));
         } else {
-            p = putUtf8(p, isHigh(c) || isLow(c) ? 0xFFFD : c);
+            p = putUtf8(p, isHigh(u) || isLow(u) ? 0xFFFD : u);
         }
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    return p;
+}
+
+void kelAppendXmlEntitiesUtf8(std::string& out, std::u16string_view text) {
+    // Fill the room for the longest result and cut it back once.
+    const std::size_t start = out.size();
+    out.resize(start + kelXmlEntitiesUtf8Room(text.size()));
+    out.resize(static_cast<std::size_t>(kelPutXmlEntitiesUtf8(out.data() + start, text) - out.data()));
 }
 
 }  // namespace kel

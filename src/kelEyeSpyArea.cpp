@@ -57,6 +57,9 @@ bool hitsOpaquePixel(const kelEyeSpyImage& piece, const xuiRect& r, std::int32_t
     return picture && picture->pixelAlpha(x - r.x, y - r.y) != 0;
 }
 
+// Found, still striking through, and not yet in the profile's counts.
+bool foundNotCounted(kelEyeSpySet* s) { return s && s->isComplete() && !s->crossedOff && !s->pickCounted; }
+
 }  // namespace
 
 kelEyeSpyArea::kelEyeSpyArea() : kelNode<xuiContainer>(kelNodeType::EyeSpyArea) {}
@@ -341,6 +344,9 @@ void kelEyeSpyArea::resetPieces() {
 }
 
 void kelEyeSpyArea::enterScene(bool unlimited, bool miniGameScene) {
+    // Each visit counts its own finds.
+    for (std::int32_t i = 0; objectList && i < objectList->childCount(); ++i)
+        if (kelEyeSpySet* set = objectList->setAt(i)) set->pickCounted = false;
     restoreFromFindLog();
     if (profile && profile->isSceneCompleted(sceneKey, unlimited)) {
         const std::vector<std::u16string>& stored = profile->pickedList(sceneKey, unlimited);
@@ -503,8 +509,18 @@ bool kelEyeSpyArea::anyListedSetFound() const {
 
 std::int32_t kelEyeSpyArea::countFoundSetsNotCrossedOff() const {
     if (!objectList) return 0;
-    return static_cast<std::int32_t>(std::count_if(objectList->slots.begin(), objectList->slots.end(),
-                                                   [](kelEyeSpySet* s) { return s && s->isComplete() && !s->crossedOff; }));
+    return static_cast<std::int32_t>(std::count_if(objectList->slots.begin(), objectList->slots.end(), foundNotCounted));
+}
+
+std::int32_t kelEyeSpyArea::markFoundSetsCounted() {
+    if (!objectList) return 0;
+    std::int32_t marked = 0;
+    for (kelEyeSpySet* set : objectList->slots) {
+        if (!foundNotCounted(set)) continue;
+        set->pickCounted = true;
+        ++marked;
+    }
+    return marked;
 }
 
 std::int32_t kelEyeSpyArea::countOpenListSlots() const {

@@ -98,7 +98,11 @@ public:
     // True also without an object list.
     bool allListedSetsFound() const;
     bool anyListedSetFound() const;
+    // Complete sets whose strike-through has not ended and whose pick the
+    // profile does not hold yet.
     std::int32_t countFoundSetsNotCrossedOff() const;
+    // Those sets, marked as held by the profile from now on; answers how many.
+    std::int32_t markFoundSetsCounted();
     std::int32_t countOpenListSlots() const;
     std::vector<kelPickedListEntry> buildPickedList() const;
     void clearFindLog(bool unlimited) { findLog(unlimited).clear(); }

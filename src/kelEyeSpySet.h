@@ -79,6 +79,9 @@ public:
     std::int32_t slot = -1;
     bool crossedOff = false;
     bool complete = false;
+    // The profile holds this set's pick already: a save or the scene's leave
+    // counted it before its strike-through ended.
+    bool pickCounted = false;
     bool queued = false;
     float alpha = 1.0f;
     float duration = 0.0f;

@@ -11,6 +11,7 @@
 #include "engine/xuiTexture.h"
 #include "src/kelClock.h"
 #include "src/kelEyeSpyArea.h"
+#include "src/kelEyeSpySet.h"
 #include "src/kelFormat.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
@@ -394,7 +395,8 @@ void kelMirelune::onSearchSetDone(kelEyeSpySet* set) {
     if (profile->playingUnlimited) {
         searchArea->queueReplacementSet(set);
         profile->objects = std::max(profile->objects - 1, 0);
-        profile->pickedobjectsunlimited = std::max(profile->pickedobjectsunlimited - 1, 0);
+        // A save or the scene's leave may have counted the pick already.
+        if (!set->pickCounted) profile->pickedobjectsunlimited = std::max(profile->pickedobjectsunlimited - 1, 0);
         if (pda) {
             pda->updateValueLabel(kelPdaValueLabel::ItemsData);
             pda->updateValueLabel(kelPdaValueLabel::TotalItemsData);
@@ -402,8 +404,10 @@ void kelMirelune::onSearchSetDone(kelEyeSpySet* set) {
         return;
     }
     checkScoreMilestones();
-    profile->pickedobjectslevels += 1;
-    profile->objects = std::max(profile->objects - 1, 0);
+    if (!set->pickCounted) {
+        profile->pickedobjectslevels += 1;
+        profile->objects = std::max(profile->objects - 1, 0);
+    }
     if (pda) pda->updateValueLabel(kelPdaValueLabel::ItemsData);
     profile->gemhint = std::min(profile->gemhint + 1, kelPlayerProfile::kMaxSpecialItemHint);
     // Once per player: the hint counter is saved and never lowered.

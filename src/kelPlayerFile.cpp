@@ -1,5 +1,7 @@
 #include "src/kelPlayerFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -22,35 +24,47 @@ namespace {
 
 constexpr std::u16string_view kStdPrefix = u"std";
 
+// Copies text at p; answers the end of the copy.
+char* copy(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
 // Writes the file's text piece by piece; every value goes through the encoder.
+// The text is written into room made ahead: a line is copied in one go.
 class Writer {
 public:
-    void raw(std::string_view text) { out_ += text; }
-    void value(std::u16string_view text) { kelAppendXmlEntitiesUtf8(out_, text); }
+    void raw(std::string_view text) {
+        put(text.size(), [&](char* p) { return copy(p, text); });
+    }
     void attribute(const char16_t* name, std::u16string_view text) {
-        out_ += ' ';
-        for (const char16_t* c = name; *c; ++c) out_ += static_cast<char>(*c);  // names are ASCII
-        out_ += "=\"";
-        value(text);
-        out_ += '"';
+        const std::u16string_view n(name);
+        put(n.size() + 3 + kelXmlEntitiesUtf8Room(text.size()) + 1, [&](char* p) {
+            *p++ = ' ';
+            for (char16_t c : n) *p++ = static_cast<char>(c);  // names are ASCII
+            p = copy(p, "=\"");
+            p = kelPutXmlEntitiesUtf8(p, text);
+            *p++ = '"';
+            return p;
+        });
     }
     void openContainer(std::string_view indent, std::u16string_view idPrefix, std::u16string_view id) {
-        raw(indent);
-        raw("<mir:container id=\"");
-        value(idPrefix);
-        value(id);
-        raw("\">\n");
+        put(indent.size() + kOpenMarkup.size() + kelXmlEntitiesUtf8Room(idPrefix.size() + id.size()) + 3, [&](char* p) {
+            p = copy(copy(p, indent), kOpenMarkup);
+            p = kelPutXmlEntitiesUtf8(kelPutXmlEntitiesUtf8(p, idPrefix), id);
+            return copy(p, "\">\n");
+        });
     }
     void closeContainer(std::string_view indent) {
-        raw(indent);
-        raw("</mir:container>\n");
+        put(indent.size() + kCloseMarkup.size(), [&](char* p) { return copy(copy(p, indent), kCloseMarkup); });
     }
     void labels(std::string_view indent, const kelTextList& captions) {
         for (const std::u16string& caption : captions) {
-            raw(indent);
-            raw("<label caption=\"");
-            value(caption);
-            raw("\"/>\n");
+            put(indent.size() + kLabelMarkup.size() + kelXmlEntitiesUtf8Room(caption.size()) + 4, [&](char* p) {
+                p = copy(copy(p, indent), kLabelMarkup);
+                p = kelPutXmlEntitiesUtf8(p, caption);
+                return copy(p, "\"/>\n");
+            });
         }
     }
     // A comment may not hold "--".
@@ -58,13 +72,29 @@ public:
         std::string body;
         kelAppendXmlEntitiesUtf8(body, text);
         for (std::size_t at = body.find("--"); at != std::string::npos; at = body.find("--", at)) body.replace(at, 2, "- ");
-        out_ += body;
+        raw(body);
     }
-    void reserve(std::size_t size) { out_.reserve(size); }
-    std::string take() { return std::move(out_); }
+    void reserve(std::size_t size) { out_.resize(std::max(out_.size(), size)); }
+    std::string take() {
+        out_.resize(used_);
+        used_ = 0;
+        return std::move(out_);
+    }
 
 private:
-    std::string out_;
+    static constexpr std::string_view kOpenMarkup = "<mir:container id=\"";
+    static constexpr std::string_view kCloseMarkup = "</mir:container>\n";
+    static constexpr std::string_view kLabelMarkup = "<label caption=\"";
+
+    // Room for at most room bytes, then fill(p) writes them at p and answers their end.
+    template <class Fill>
+    void put(std::size_t room, Fill&& fill) {
+        if (out_.size() - used_ < room) out_.resize(std::max(2 * out_.size(), used_ + room));
+        used_ = static_cast<std::size_t>(fill(out_.data() + used_) - out_.data());
+    }
+
+    std::string out_;  // the text is its first used_ bytes
+    std::size_t used_ = 0;
 };
 
 void writeProfileElement(Writer& w, const kelPlayerProfile& profile) {
@@ -162,7 +192,7 @@ std::size_t estimatedSize(const kelPlayerProfile& profile, const kelFindLogs& fi
         for (const auto& [key, list] : profile.pickedLists(unlimited)) add(list);
         for (const auto& [key, list] : profile.stdLists(unlimited)) add(list);
     }
-    return size;
+    return size + size / 4;  // a margin, so that the text is not moved as it grows
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Utf.h"
 #include "engine/xuiRenderContext.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
@@ -20,15 +23,19 @@
 #include "src/kelMireluneMap.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "src/kelPlayerFile.h"
+#include "src/kelQuitButton.h"
 #include "src/kelScore.h"
 #include "src/kelSceneButton.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/MenuSteps.h"
+#include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/TestPictures.h"
 
 using namespace kel;
 using kel::test::GameKit;
+using kel::test::opaquePoint;
 
 namespace {
 
@@ -65,6 +72,31 @@ protected:
         ASSERT_TRUE(game.press(u"scenebutton_harbor"));
         ASSERT_TRUE(test::runUntil(game, [&] { return app.activeScene == 4 && !app.fadeInProgress; }));
         ASSERT_TRUE(test::runUntil(game, [&] { return app.searchArea->sceneState == kelSceneState::Playing; }));
+    }
+
+    // Every piece of a listed set clicked: the set is found and its found
+    // animation runs.
+    kelEyeSpySet* findListedSet(std::size_t slot = 0) {
+        kelEyeSpySet* set = game.app.searchArea->objectList->slots[slot];
+        EXPECT_NE(set, nullptr);
+        if (!set) return nullptr;
+        for (kelEyeSpyImage* piece : set->pieces) {
+            const std::optional<xuiPoint> p = opaquePoint(*piece);
+            EXPECT_TRUE(p);
+            if (!p) return nullptr;
+            game.app.dispatchEvent(test::down(p->x, p->y));
+            game.app.dispatchEvent(test::up(p->x, p->y));
+        }
+        game.advance();
+        EXPECT_TRUE(set->isComplete());
+        EXPECT_FALSE(set->crossedOff) << "its found animation still runs";
+        return set;
+    }
+
+    // The current player's file as it was saved.
+    kelPlayerFileContents savedPlayer() const {
+        const std::filesystem::path file = game.saveFolder() / toUtf8(game.app.profile->filename);
+        return kelPlayerFile::load(fromUtf8(file.string()));
     }
 
     GameKit game;
@@ -228,6 +260,84 @@ TEST_F(PlayRoad, ALevelWithoutAPuzzleEndsWhenItsSearchIsSolved) {
     if (veil->hasFlags(xuiNodeFlags::Render)) {
         EXPECT_LT(parent->indexOfChild(veil), parent->indexOfChild(panel));
     }
+}
+
+TEST_F(PlayRoad, QuittingWhileAFoundSetStillStrikesThroughSavesItOnceAsPicked) {
+    toPlayingHarbor();
+    if (HasFatalFailure()) return;
+    kelMirelune& app = game.app;
+    kelMirelunePlayerProfile& player = *app.profile;
+    const std::int32_t objects = player.objects;
+    const std::int32_t picked = player.pickedobjectslevels;
+    kelEyeSpySet* set = nullptr;
+    ASSERT_NO_FATAL_FAILURE(set = findListedSet());
+    const kelTextList stillListed = app.searchArea->buildPickedList();
+
+    // The menu is not on screen in a scene, so its quit button is clicked directly.
+    auto* quit = dynamic_cast<kelQuitButton*>(game.find(u"quitbutton"));
+    ASSERT_NE(quit, nullptr);
+    quit->onClick();
+    const kelPlayerFileContents saved = savedPlayer();
+    ASSERT_NE(saved.profile, nullptr);
+    EXPECT_EQ(saved.profile->objects, objects - 1);
+    EXPECT_EQ(saved.profile->pickedobjectslevels, picked + 1);
+    EXPECT_EQ(saved.profile->pickedList(u"harbor", false), stillListed) << "the found set is off the list";
+
+    // Frames that still run once its strike-through ends count it no more.
+    ASSERT_TRUE(test::runUntil(game, [&] { return set->crossedOff; }));
+    EXPECT_EQ(player.objects, objects - 1);
+    EXPECT_EQ(player.pickedobjectslevels, picked + 1);
+}
+
+TEST_F(PlayRoad, LeavingForTheMenuWhileAFoundSetStillStrikesThroughSavesItOnceAsPicked) {
+    toPlayingHarbor();
+    if (HasFatalFailure()) return;
+    kelMirelune& app = game.app;
+    const std::int32_t picked = app.profile->pickedobjectslevels;
+    kelEyeSpySet* set = nullptr;
+    ASSERT_NO_FATAL_FAILURE(set = findListedSet());
+    const kelTextList stillListed = app.searchArea->buildPickedList();
+
+    auto standing = [&](const kelLeaveDialog* dialog) {
+        return test::runUntil(game, [&] { return GameKit::dialogState(dialog) == kelDialogOpenState::Open && app.dialogState == 2; });
+    };
+    ASSERT_TRUE(game.pressButton(u"pdaMenuBtn"));
+    ASSERT_TRUE(standing(app.menuDialog));
+    ASSERT_TRUE(game.pressButton(u"menuMainMenuBtn"));
+    ASSERT_TRUE(standing(app.leaveGameDlg));
+    ASSERT_FALSE(set->crossedOff) << "its found animation still runs as the scene is left";
+    ASSERT_TRUE(game.pressButton(u"leaveGameYesBtn"));
+    ASSERT_TRUE(test::runUntil(game, [&] { return app.activeScene == 1; }));
+    const kelPlayerFileContents saved = savedPlayer();
+    ASSERT_NE(saved.profile, nullptr);
+    EXPECT_EQ(saved.profile->pickedobjectslevels, picked + 1);
+    EXPECT_EQ(app.profile->pickedobjectslevels, picked + 1);
+    EXPECT_EQ(saved.profile->pickedList(u"harbor", false), stillListed);
+}
+
+TEST_F(PlayRoad, QuittingWhileTheLevelsLastSetsStrikeThroughSavesItsSearchAsDone) {
+    toPlayingHarbor();
+    if (HasFatalFailure()) return;
+    kelMirelune& app = game.app;
+    ASSERT_EQ(app.currentLevel->scenes.size(), 1u) << "the sample's first level is the harbor alone";
+    const auto& slots = app.searchArea->objectList->slots;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k]) {
+            ASSERT_NO_FATAL_FAILURE(findListedSet(k));
+        }
+    }
+    ASSERT_NE(app.score->total, 0);
+
+    auto* quit = dynamic_cast<kelQuitButton*>(game.find(u"quitbutton"));
+    ASSERT_NE(quit, nullptr);
+    quit->onClick();
+    const kelPlayerFileContents saved = savedPlayer();
+    ASSERT_NE(saved.profile, nullptr);
+    EXPECT_EQ(saved.profile->objects, 0);
+    EXPECT_EQ(saved.profile->pickedobjectslevels, kelLevel::kObjectsPerScene);
+    EXPECT_EQ(saved.profile->levelscore, app.score->total);
+    EXPECT_EQ(saved.profile->minigamescore, 0);
+    EXPECT_TRUE(saved.profile->isminigame);
 }
 
 }  // namespace

@@ -39,4 +39,19 @@ TEST(kelEncodeXmlEntities, LoneSurrogatesBecomeTheReplacementCharacter) {
     EXPECT_EQ(utf8, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
 }
 
+// Long runs of plain letters are copied in blocks: whatever breaks a run
+// is still found at every place of it.
+TEST(kelEncodeXmlEntities, TheUtf8FormMatchesAtEveryPlaceOfALongText) {
+    const std::u16string breakers[] = {u"&", u"<", u">", u"'", u"\"", u"\t", u"\x1f", u"\x7f", u"\x80", u"\u00eb", u"\U0001F600"};
+    for (const std::u16string& odd : breakers) {
+        for (std::size_t at = 0; at <= 20; ++at) {
+            std::u16string text(20, u'a');
+            text.insert(at, odd);
+            std::string utf8;
+            kelAppendXmlEntitiesUtf8(utf8, text);
+            EXPECT_EQ(utf8, toUtf8(kelEncodeXmlEntities(text))) << toUtf8(odd) << " at " << at;
+        }
+    }
+}
+
 }  // namespace
