@@ -35,6 +35,8 @@ namespace gf {
 
 namespace {
 
+bool plainLoops = false;  // the loops every processor runs, for the tests
+
 // x / 255 rounded, for two 16-bit lanes at once (x per lane <= 255 * 255).
 inline std::uint32_t div255Pair(std::uint32_t x) {
     x += 0x00800080u;
@@ -208,36 +210,40 @@ GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sour
 namespace {
 
 #if GF_WIDE
-// over() on sixteen pixels a step, the last few under a mask. With s and d
-// biased to signed bytes, a x (s - 128) + (255 - a) x (d - 128) is the sum
-// over() divides less 255 x 128, in range of the multiply-add's 16 bits; and
-// x / 255 rounded is (x + 128) x 257 / 65536 for every x over() meets.
-// Rows one below the other, pitches in bytes.
-__attribute__((target("avx512bw"))) void blendRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t dstPitch,
-                                                       const std::uint32_t* __restrict src, std::ptrdiff_t srcPitch,
-                                                       int n, int rows, std::uint32_t globalAlpha) {
-    const bool whole = globalAlpha >= 255;
-    const __m512i alphaOn = _mm512_set1_epi32(int(0xff000000u));
-    const __m512i bias = _mm512_set1_epi32(int(0x80808080u));
-    const __m512i inverse = _mm512_set1_epi16(short(0xff00));
-    const __m512i offset = _mm512_set1_epi16(short(0x8000));  // 255 x 128 + 128, modulo 65536
-    const __m512i k257 = _mm512_set1_epi16(257);
-    const __m512i half = _mm512_set1_epi16(128);
-    const __m512i overall = _mm512_set1_epi16(short(globalAlpha));
+#define GF_WIDE_TARGET __attribute__((target("avx512bw")))
+#define GF_WIDE_INLINE inline __attribute__((always_inline, target("avx512bw")))
+#define GF_WIDE_LAMBDA __attribute__((always_inline, target("avx512bw")))
+
+// The constants of over() on sixteen pixels a step. With s and d biased to
+// signed bytes, a x (s - 128) + (255 - a) x (d - 128) is the sum over()
+// divides less 255 x 128, in range of the multiply-add's 16 bits; and x / 255
+// rounded is (x + 128) x 257 / 65536 for every x over() meets.
+struct WideOver {
+    __m512i alphaOn = _mm512_set1_epi32(int(0xff000000u));
+    __m512i bias = _mm512_set1_epi32(int(0x80808080u));
+    __m512i inverse = _mm512_set1_epi16(short(0xff00));
+    __m512i offset = _mm512_set1_epi16(short(0x8000));  // 255 x 128 + 128, modulo 65536
+    __m512i k257 = _mm512_set1_epi16(257);
+    __m512i half = _mm512_set1_epi16(128);
+    __m512i overall;
     // each pixel's alpha byte under its four channels, for the pixels the low and high unpacks take
-    const __m512i lowPixels = _mm512_set4_epi32(int(0x07070707u), int(0x07070707u), int(0x03030303u), int(0x03030303u));
-    const __m512i highPixels = _mm512_set4_epi32(int(0x0f0f0f0fu), int(0x0f0f0f0fu), int(0x0b0b0b0bu), int(0x0b0b0b0bu));
-    const __m512i alphaWords = _mm512_set4_epi32(int(0xff0fff0fu), int(0xff0bff0bu), int(0xff07ff07u), int(0xff03ff03u));
-    for (; rows > 0; --rows) {
-    for (int i = 0; i < n; i += 16) {
-        const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
-        const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
-        const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-        __m512i a = s;  // the alpha that weighs the source, in each pixel's top byte
-        if (!whole) {
-            const __m512i scaled = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_shuffle_epi8(s, alphaWords), overall), half);
-            a = _mm512_maskz_slli_epi32(m, _mm512_mulhi_epu16(scaled, k257), 24);
-        }
+    __m512i lowPixels = _mm512_set4_epi32(int(0x07070707u), int(0x07070707u), int(0x03030303u), int(0x03030303u));
+    __m512i highPixels = _mm512_set4_epi32(int(0x0f0f0f0fu), int(0x0f0f0f0fu), int(0x0b0b0b0bu), int(0x0b0b0b0bu));
+    __m512i alphaWords = _mm512_set4_epi32(int(0xff0fff0fu), int(0xff0bff0bu), int(0xff07ff07u), int(0xff03ff03u));
+    bool whole;
+
+    GF_WIDE_INLINE explicit WideOver(std::uint32_t globalAlpha)
+        : overall(_mm512_set1_epi16(short(globalAlpha))), whole(globalAlpha >= 255) {}
+
+    // The alpha that weighs the source, in each pixel's top byte (the rest zero but for whole alpha).
+    GF_WIDE_INLINE __m512i weight(__m512i s) const {
+        if (whole) return s;
+        const __m512i scaled = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_shuffle_epi8(s, alphaWords), overall), half);
+        // the masked shift: GCC 12 takes the unmasked one's undefined start for a read
+        return _mm512_maskz_slli_epi32(__mmask16(0xffff), _mm512_mulhi_epu16(scaled, k257), 24);
+    }
+
+    GF_WIDE_INLINE __m512i blend(__m512i s, __m512i d, __m512i a) const {
         const __m512i xs = _mm512_ternarylogic_epi32(s, alphaOn, bias, 0x56);  // (s | alphaOn) ^ bias
         const __m512i xd = _mm512_xor_si512(d, bias);
         // byte pairs a, 255 - a against s, d channel by channel
@@ -247,20 +253,67 @@ __attribute__((target("avx512bw"))) void blendRowsWide(std::uint32_t* __restrict
         __m512i hi = _mm512_maddubs_epi16(wh, _mm512_unpackhi_epi8(xs, xd));
         lo = _mm512_mulhi_epu16(_mm512_add_epi16(lo, offset), k257);
         hi = _mm512_mulhi_epu16(_mm512_add_epi16(hi, offset), k257);
-        _mm512_mask_storeu_epi32(dst + i, m, _mm512_packus_epi16(lo, hi));
+        return _mm512_packus_epi16(lo, hi);
     }
-    dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
-    src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+};
+
+// over() on narrow rows (up to 64 pixels, sprites), in K steps of sixteen
+// pixels, the last under a mask. Each row's pixels are read before the row
+// above is written: rows of a wide target lie a multiple of 4096 bytes apart,
+// and a read so soon after a write to the same low address bits would wait
+// for it.
+template <int K>
+GF_WIDE_INLINE void narrowRows(const WideOver& over, std::uint32_t* dst, std::ptrdiff_t dstPitch,
+                               const std::uint32_t* src, std::ptrdiff_t srcPitch, int n, int rows) {
+    __mmask16 m[K];
+    __m512i s[K], d[K], r[K];
+    for (int k = 0; k < K; ++k) m[k] = n - 16 * k >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - 16 * k)) - 1);
+    auto read = [&] GF_WIDE_LAMBDA {
+        for (int k = 0; k < K; ++k) {
+            s[k] = _mm512_maskz_loadu_epi32(m[k], src + 16 * k);
+            d[k] = _mm512_maskz_loadu_epi32(m[k], dst + 16 * k);
+        }
+    };
+    read();
+    for (; rows > 0; --rows) {
+        std::uint32_t* const written = dst;
+        for (int k = 0; k < K; ++k) r[k] = over.blend(s[k], d[k], over.weight(s[k]));
+        if (rows > 1) {
+            dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+            src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+            read();
+        }
+        for (int k = 0; k < K; ++k) _mm512_mask_storeu_epi32(written + 16 * k, m[k], r[k]);
     }
 }
 
-void blendRowWide(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha) {
-    blendRowsWide(dst, 0, src, 0, n, 1, globalAlpha);
+// over() onto an opaque target, rows one below the other (pitches in bytes),
+// sixteen pixels a step and the last few under a mask.
+GF_WIDE_TARGET void blendRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t dstPitch,
+                                  const std::uint32_t* __restrict src, std::ptrdiff_t srcPitch, int n, int rows,
+                                  std::uint32_t globalAlpha) {
+    const WideOver over(globalAlpha);
+    switch ((n + 15) / 16) {
+    case 1: return narrowRows<1>(over, dst, dstPitch, src, srcPitch, n, rows);
+    case 2: return narrowRows<2>(over, dst, dstPitch, src, srcPitch, n, rows);
+    case 3: return narrowRows<3>(over, dst, dstPitch, src, srcPitch, n, rows);
+    case 4: return narrowRows<4>(over, dst, dstPitch, src, srcPitch, n, rows);
+    default: break;
+    }
+    for (; rows > 0; --rows) {
+        for (int i = 0; i < n; i += 16) {
+            const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
+            const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
+            _mm512_mask_storeu_epi32(dst + i, m, over.blend(s, _mm512_maskz_loadu_epi32(m, dst + i), over.weight(s)));
+        }
+        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+    }
 }
 
 bool wideBlends() {
     static const bool available = __builtin_cpu_supports("avx512bw");
-    return available;
+    return available && !plainLoops;
 }
 #endif
 
@@ -281,39 +334,8 @@ GF_LOOP void blendRowVectors(std::uint32_t* __restrict dst, const std::uint32_t*
     }
 }
 
-}  // namespace
-
-void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha) {
-#if GF_WIDE
-    if (wideBlends()) return blendRowWide(dst, src, n, globalAlpha);
-#endif
-    blendRowVectors(dst, src, n, globalAlpha);
-}
-
-void blendRows(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch, int n,
-               int rows, std::uint32_t globalAlpha) {
-#if GF_WIDE
-    if (wideBlends()) return blendRowsWide(dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
-#endif
-    for (; rows > 0; --rows) {
-        blendRowVectors(dst, src, n, globalAlpha);
-        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
-        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
-    }
-}
-
-GF_LOOP void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
-    int i = 0;
-#if GF_VECTORS
-    const u32xN c = u32xN{} + colour;
-    const u16x2N ca = alphaPairs(c);
-    for (; i + kLanes <= n; i += kLanes) store(dst + i, overN(c, load(dst + i), ca));
-#endif
-    for (; i < n; ++i) dst[i] = over(colour, dst[i], colour >> 24);
-}
-
-GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
-                           std::uint32_t globalAlpha) {
+GF_LOOP void blendRowExactVectors(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
+                                  std::uint32_t globalAlpha) {
     const bool whole = globalAlpha >= 255;
     const float k = float(whole ? 255 : globalAlpha) * (1.0f / (255.0f * 255.0f));
     int i = 0;
@@ -328,7 +350,7 @@ GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* _
         [dst, src, globalAlpha](int runs) GF_LAMBDA {
 #if GF_WIDE
             if (wideBlends()) {
-                blendRowWide(dst, src, runs, globalAlpha);
+                blendRowsWide(dst, 0, src, 0, runs, 1, globalAlpha);
                 return true;
             }
 #endif
@@ -340,6 +362,50 @@ GF_LOOP void blendRowExact(std::uint32_t* __restrict dst, const std::uint32_t* _
         const std::uint32_t s = src[i];
         dst[i] = overExact(s, dst[i], float(s >> 24) * k);
     }
+}
+
+using RowLoop = void (*)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
+
+void eachRow(RowLoop loop, std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src,
+             std::ptrdiff_t srcPitch, int n, int rows, std::uint32_t globalAlpha) {
+    for (; rows > 0; --rows) {
+        loop(dst, src, n, globalAlpha);
+        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+    }
+}
+
+}  // namespace
+
+void blendRows(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch, int n,
+               int rows, std::uint32_t globalAlpha) {
+#if GF_WIDE
+    if (wideBlends()) return blendRowsWide(dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
+#endif
+    eachRow(blendRowVectors, dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
+}
+
+void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha) {
+    blendRows(dst, 0, src, 0, n, 1, globalAlpha);
+}
+
+void blendRowsExact(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
+                    int n, int rows, std::uint32_t globalAlpha) {
+    eachRow(blendRowExactVectors, dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
+}
+
+void blendRowExact(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha) {
+    blendRowsExact(dst, 0, src, 0, n, 1, globalAlpha);
+}
+
+GF_LOOP void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
+    int i = 0;
+#if GF_VECTORS
+    const u32xN c = u32xN{} + colour;
+    const u16x2N ca = alphaPairs(c);
+    for (; i + kLanes <= n; i += kLanes) store(dst + i, overN(c, load(dst + i), ca));
+#endif
+    for (; i < n; ++i) dst[i] = over(colour, dst[i], colour >> 24);
 }
 
 GF_LOOP void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
@@ -357,3 +423,6 @@ GF_LOOP void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint
 }
 
 }  // namespace gf
+
+// For the tests: 1 keeps to the loops every processor has, 0 lets each call take the fastest.
+GF_EXPORT void gfSDLPlainLoops(int on) { gf::plainLoops = on != 0; }

@@ -105,8 +105,9 @@ public:
     // rows rows of n pixels, one below the other in both
     void writeRows(std::uint32_t* d, std::ptrdiff_t dPitch, const std::uint32_t* s, std::ptrdiff_t sPitch, int n,
                    int rows) {
-        if (blend_ && direct_ && fast_) {
-            blendRows(d, dPitch, s, sPitch, n, rows, alpha_);
+        if (blend_ && direct_) {
+            if (fast_) blendRows(d, dPitch, s, sPitch, n, rows, alpha_);
+            else blendRowsExact(d, dPitch, s, sPitch, n, rows, alpha_);
             return;
         }
         for (; rows > 0; --rows) {

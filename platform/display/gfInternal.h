@@ -166,6 +166,8 @@ void blendColourRow(std::uint32_t* dst, int n, std::uint32_t colour);
 // textures): the exact straight-alpha result. The fast loops above assume an
 // opaque target, which the display's surface always is.
 void blendRowExact(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t globalAlpha);
+void blendRowsExact(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
+                    int n, int rows, std::uint32_t globalAlpha);
 void blendColourRowExact(std::uint32_t* dst, int n, std::uint32_t colour);
 // True when the fast loops give the exact result on this target.
 bool opaqueTarget(const gfTexture& t);

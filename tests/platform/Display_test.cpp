@@ -1,6 +1,7 @@
 // The display library under SDL's dummy driver, driven through the program's
 // binding; every check reads pixels or events back.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,11 +245,23 @@ std::uint32_t overExact(std::uint32_t s, std::uint32_t d, float a) {
 
 }  // namespace onePixel
 
+// Keeps the library to the loops every processor has (on) or lets it take
+// the fastest this one offers (off), so both are checked on any machine.
+void usePlainLoops(bool on) {
+    void* library = dlopen((test::binDir() + "/libgf.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    auto set = reinterpret_cast<void (*)(int)>(dlsym(library, "gfSDLPlainLoops"));
+    ASSERT_NE(set, nullptr);
+    set(on ? 1 : 0);
+    dlclose(library);
+}
+
 // Rows of source and target pixels covering the alpha cases that have their
 // own paths (nothing, everything, transparent or opaque target, in whole runs
 // and mixed, and their neighbours), then random rows, enough to meet the
 // rare pixels whose rounding a changed step would move; the rows end in a
-// part run.
+// part run. Whole rows, and narrow blits of sprite widths, through each set
+// of loops.
 TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
     constexpr int W = 1021, H = 64;  // narrower than the screen
     std::mt19937 rng(11);
@@ -282,51 +295,64 @@ TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) pixel(t, x, y) = pixels[y * W + x];
     };
-    auto expectRows = [&](gfTexture* t, auto want, const std::string& what) {
+    // the pixels from x0 on, w wide, take want(source, target); the others keep the target
+    auto expectRows = [&](gfTexture* t, int x0, int w, auto want, const std::string& what) {
         int wrong = 0;
         for (int y = 0; y < H && wrong < 5; ++y)
             for (int x = 0; x < W && wrong < 5; ++x) {
-                const std::uint32_t w = want(src[y * W + x], dst[y * W + x]);
-                if (pixel(t, x, y) != w) {
+                const std::uint32_t d = dst[y * W + x];
+                const std::uint32_t expected = x >= x0 && x < x0 + w ? want(src[y * W + x], d) : d;
+                if (pixel(t, x, y) != expected) {
                     ++wrong;
                     ADD_FAILURE() << what << " at " << x << "," << y << std::hex << ": got 0x" << pixel(t, x, y)
-                                  << ", want 0x" << w << " (source 0x" << src[y * W + x] << ", target 0x"
-                                  << dst[y * W + x] << ")";
+                                  << ", want 0x" << expected << " (source 0x" << src[y * W + x] << ", target 0x"
+                                  << d << ")";
                 }
             }
     };
     gfTexture* screen = gfGetRenderTarget();
     Texture picture = filled(W, H, 0);
     load(picture.get(), src);
-    for (std::uint32_t overall : {255u, 254u, 128u, 1u}) {
-        const std::string with = " with overall alpha " + std::to_string(overall);
-        picture->alpha = std::uint8_t(overall);
-        Texture target = filled(W, H, 0);
-        load(target.get(), dst);
-        blit(target.get(), picture.get(), 0, 0, 0, 0, W, H);
-        const float k = float(overall) * (1.0f / (255.0f * 255.0f));
-        expectRows(target.get(), [&](std::uint32_t s, std::uint32_t d) { return onePixel::overExact(s, d, float(s >> 24) * k); },
-                   "blit onto a texture" + with);
-        load(screen, dst);
-        blit(screen, picture.get(), 0, 0, 0, 0, W, H);
-        expectRows(screen, [&](std::uint32_t s, std::uint32_t d) {
-            return onePixel::over(s, d, overall == 255 ? s >> 24 : onePixel::scaledAlpha(s >> 24, overall));
-        }, "blit onto the screen" + with);
+    const struct {
+        int x0, w;
+    } spans[] = {{0, W}, {3, 64}, {100, 53}, {517, 33}, {900, 16}, {1010, 11}};
+    for (bool plain : {false, true}) {
+        usePlainLoops(plain);
+        const std::string loops = plain ? " (plain loops)" : " (fastest loops)";
+        for (const auto& span : spans)
+            for (std::uint32_t overall : {255u, 254u, 128u, 1u}) {
+                const std::string with = " with overall alpha " + std::to_string(overall) + ", " +
+                                         std::to_string(span.w) + " wide" + loops;
+                picture->alpha = std::uint8_t(overall);
+                Texture target = filled(W, H, 0);
+                load(target.get(), dst);
+                blit(target.get(), picture.get(), span.x0, 0, span.x0, 0, span.w, H);
+                const float k = float(overall) * (1.0f / (255.0f * 255.0f));
+                expectRows(target.get(), span.x0, span.w, [&](std::uint32_t s, std::uint32_t d) {
+                    return onePixel::overExact(s, d, float(s >> 24) * k);
+                }, "blit onto a texture" + with);
+                load(screen, dst);
+                blit(screen, picture.get(), span.x0, 0, span.x0, 0, span.w, H);
+                expectRows(screen, span.x0, span.w, [&](std::uint32_t s, std::uint32_t d) {
+                    return onePixel::over(s, d, overall == 255 ? s >> 24 : onePixel::scaledAlpha(s >> 24, overall));
+                }, "blit onto the screen" + with);
+            }
+        for (std::uint32_t argb : {0x01ff8040u, 0x80123456u, 0xfe00ff7fu}) {
+            const std::string with = " with colour " + std::to_string(argb) + loops;
+            const std::uint32_t word = argb << 8 | argb >> 24;
+            Texture target = filled(W, H, 0);
+            load(target.get(), dst);
+            fill(target.get(), 0, 0, W, H, word);
+            expectRows(target.get(), 0, W, [&](std::uint32_t, std::uint32_t d) {
+                return onePixel::overExact(argb, d, float(argb >> 24) * (1.0f / 255.0f));
+            }, "fill of a texture" + with);
+            load(screen, dst);
+            fill(screen, 0, 0, W, H, word);
+            expectRows(screen, 0, W, [&](std::uint32_t, std::uint32_t d) { return onePixel::over(argb, d, argb >> 24); },
+                       "fill of the screen" + with);
+        }
     }
-    for (std::uint32_t argb : {0x01ff8040u, 0x80123456u, 0xfe00ff7fu}) {
-        const std::string with = " with colour " + std::to_string(argb);
-        const std::uint32_t word = argb << 8 | argb >> 24;
-        Texture target = filled(W, H, 0);
-        load(target.get(), dst);
-        fill(target.get(), 0, 0, W, H, word);
-        expectRows(target.get(), [&](std::uint32_t, std::uint32_t d) {
-            return onePixel::overExact(argb, d, float(argb >> 24) * (1.0f / 255.0f));
-        }, "fill of a texture" + with);
-        load(screen, dst);
-        fill(screen, 0, 0, W, H, word);
-        expectRows(screen, [&](std::uint32_t, std::uint32_t d) { return onePixel::over(argb, d, argb >> 24); },
-                   "fill of the screen" + with);
-    }
+    usePlainLoops(false);
 }
 
 TEST(Display, PartsOfTexturesAndOtherChannelOrders) {
