@@ -48,17 +48,18 @@ xuiPoint xuiPoint::fromFloat(float fx, float fy) {
 
 namespace {
 
-// The grid covers the screen in 64-pixel cells; anything beyond it is filed
+// The grid covers the screen in 32-pixel cells; anything beyond it is filed
 // in the border cells, so every rectangle is still found, only less quickly.
-constexpr int kCellShift = 6;
+constexpr int kCellShift = 5;
 constexpr int kGridCols = xuiScreenWidth >> kCellShift;
 constexpr int kGridRows = xuiScreenHeight >> kCellShift;
 // Rectangles spanning more cells than this are looked at by every search.
-constexpr std::int64_t kWideCells = 48;
+constexpr std::int64_t kWideCells = 64;
 // Shorter lists are searched straight through.
 constexpr std::size_t kGridFrom = 24;
 // Gaps left by removed rectangles are closed once they outnumber the rest.
 constexpr std::size_t kSlack = 64;
+constexpr std::uint32_t kNoBlock = 0xffffffffu;
 
 struct CellSpan {
     int c0, c1, r0, r1;
@@ -90,6 +91,12 @@ bool onScreen(const xuiRect& r) {
            std::int64_t(r.y) + r.h <= xuiScreenHeight;
 }
 
+// Non-empty, and the pixels just outside every edge have 32-bit coordinates.
+bool roomAround(const xuiRect& r) {
+    return !r.isEmpty() && r.x > INT32_MIN && r.y > INT32_MIN && std::int64_t(r.x) + r.w <= INT32_MAX &&
+           std::int64_t(r.y) + r.h <= INT32_MAX;
+}
+
 void dropSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
     const auto it = std::find(slots.begin(), slots.end(), slot);
     if (it == slots.end()) return;
@@ -97,84 +104,49 @@ void dropSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
     slots.pop_back();
 }
 
-// The rectangles filed in one cell, four to a block, each edge in its own
-// run so a search tests four at once. Unused places hold an edge no search
-// reaches.
-class Cell {
-public:
-    void insert(const xuiRect& e, std::uint32_t slot) {
-        if (count_ % 4 == 0) blocks_.push_back(kUnused);
-        Block& b = blocks_[count_ / 4];
-        const std::uint32_t i = count_ % 4;
-        b.left[i] = e.x;
-        b.top[i] = e.y;
-        b.right[i] = e.x + e.w;
-        b.bottom[i] = e.y + e.h;
-        b.slot[i] = slot;
-        ++count_;
-    }
-
-    void erase(std::uint32_t slot) {
-        for (Block& b : blocks_) {
-            std::uint32_t i = 0;
-            while (i < 4 && b.slot[i] != slot) ++i;
-            if (i == 4 || b.left[i] == INT32_MAX) continue;
-            --count_;
-            Block& last = blocks_[count_ / 4];
-            const std::uint32_t j = count_ % 4;
-            b.left[i] = last.left[j], b.top[i] = last.top[j], b.right[i] = last.right[j];
-            b.bottom[i] = last.bottom[j], b.slot[i] = last.slot[j];
-            last.left[j] = kUnused.left[j];
-            if (j == 0) blocks_.pop_back();
-            return;
-        }
-    }
-
-    void renumber(const std::vector<std::uint32_t>& to) {
-        for (std::uint32_t k = 0; k < count_; ++k) blocks_[k / 4].slot[k % 4] = to[blocks_[k / 4].slot[k % 4]];
-    }
-
-    // Calls visit(slot, rectangle) for those reaching into left..right, top..bottom (inclusive).
-    template <class Visit>
-    void forEachIn(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Visit&& visit) const {
-        for (const Block& b : blocks_) {
-            unsigned hits = 0;
-#if defined(__SSE2__)
-            // left <= right' as right' + 1 > left; right > left' - 1 (the caller keeps both in range)
-            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.left));
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.top));
-            const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.right));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bottom));
-            const __m128i in = _mm_and_si128(
-                _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(right + 1), l), _mm_cmpgt_epi32(r, _mm_set1_epi32(left))),
-                _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(bottom + 1), t), _mm_cmpgt_epi32(d, _mm_set1_epi32(top))));
-            hits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(in)));
-#else
-            for (unsigned i = 0; i < 4; ++i)
-                hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
-#endif
-            for (unsigned i = 0; hits != 0; ++i, hits >>= 1)
-                if (hits & 1u)
-                    visit(b.slot[i], xuiRect(b.left[i], b.top[i], b.right[i] - b.left[i], b.bottom[i] - b.top[i]));
-        }
-    }
-
-private:
-    struct Block {
-        std::int32_t left[4], top[4], right[4], bottom[4];
-        std::uint32_t slot[4];
-    };
-    static constexpr Block kUnused{{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {}, {}, {}, {}};
-
-    std::vector<Block> blocks_;
-    std::uint32_t count_ = 0;
+// Rectangles four to a block, each edge in its own run so a search tests
+// four at once. An unused place has a left edge no filed rectangle has.
+struct Block {
+    std::int32_t left[4], top[4], right[4], bottom[4];
+    std::uint32_t slot[4];
+    std::uint32_t next;
 };
+constexpr Block kUnused{{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {}, {}, {}, {}, kNoBlock};
+
+// Which of a block's four places hold a rectangle reaching into
+// left..right, top..bottom (inclusive), as bits.
+unsigned blockHits(const Block& b, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+#if defined(__SSE2__)
+    // left' <= right as !(left' > right); right' > left; the same for rows
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.left));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.top));
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.right));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bottom));
+    const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(l, _mm_set1_epi32(right)),
+                                     _mm_cmpgt_epi32(t, _mm_set1_epi32(bottom)));
+    const __m128i in = _mm_andnot_si128(
+        out, _mm_and_si128(_mm_cmpgt_epi32(r, _mm_set1_epi32(left)), _mm_cmpgt_epi32(d, _mm_set1_epi32(top))));
+    return unsigned(_mm_movemask_ps(_mm_castsi128_ps(in)));
+#else
+    unsigned hits = 0;
+    for (unsigned i = 0; i < 4; ++i)
+        hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
+    return hits;
+#endif
+}
 
 }  // namespace
 
+// Each cell holds a chain of blocks from one pool; only the first block of a
+// chain may be part full, so a cell grows and shrinks at its head.
 struct xuiRectList::Grid {
-    Cell cells[kGridCols * kGridRows];
+    std::uint32_t head[kGridCols * kGridRows];
+    std::uint32_t count[kGridCols * kGridRows] = {};
+    std::vector<Block> pool;
+    std::uint32_t free = kNoBlock;
     std::vector<std::uint32_t> wide;
+
+    Grid() { std::fill(std::begin(head), std::end(head), kNoBlock); }
 
     void insert(std::uint32_t slot, const xuiRect& e) {
         CellSpan s;
@@ -183,7 +155,7 @@ struct xuiRectList::Grid {
             return;
         }
         for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) cells[row * kGridCols + col].insert(e, slot);
+            for (int col = s.c0; col <= s.c1; ++col) file(row * kGridCols + col, e, slot);
     }
 
     void erase(std::uint32_t slot, const xuiRect& e) {
@@ -193,26 +165,96 @@ struct xuiRectList::Grid {
             return;
         }
         for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) cells[row * kGridCols + col].erase(slot);
+            for (int col = s.c0; col <= s.c1; ++col) unfile(row * kGridCols + col, slot);
     }
 
     void renumber(const std::vector<std::uint32_t>& to) {
-        for (Cell& cell : cells) cell.renumber(to);
+        for (std::uint32_t h : head)
+            for (std::uint32_t b = h; b != kNoBlock; b = pool[b].next)
+                for (unsigned i = 0; i < 4; ++i)
+                    if (pool[b].left[i] != INT32_MAX) pool[b].slot[i] = to[pool[b].slot[i]];
         for (std::uint32_t& slot : wide) slot = to[slot];
+    }
+
+    // Calls visit(slot, rectangle) for those of a cell reaching into left..right, top..bottom (inclusive).
+    template <class Visit>
+    void forEachIn(int cell, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                   Visit&& visit) const {
+        for (std::uint32_t k = head[cell]; k != kNoBlock; k = pool[k].next) {
+            const Block& b = pool[k];
+            for (unsigned hits = blockHits(b, left, top, right, bottom), i = 0; hits != 0; ++i, hits >>= 1)
+                if (hits & 1u)
+                    visit(b.slot[i], xuiRect(b.left[i], b.top[i], b.right[i] - b.left[i], b.bottom[i] - b.top[i]));
+        }
+    }
+
+    // The filed rectangle holding pixel (x, y), when the rectangles are disjoint.
+    std::uint32_t filedAt(std::int32_t x, std::int32_t y) const {
+        const int cell = cellOf(y, kGridRows) * kGridCols + cellOf(x, kGridCols);
+        for (std::uint32_t k = head[cell]; k != kNoBlock; k = pool[k].next) {
+            const unsigned hits = blockHits(pool[k], x, y, x, y);
+            if (hits != 0) return pool[k].slot[__builtin_ctz(hits)];
+        }
+        return kNoSlot;
+    }
+
+private:
+    void file(int cell, const xuiRect& e, std::uint32_t slot) {
+        const std::uint32_t i = count[cell]++ % 4;
+        if (i == 0) {
+            std::uint32_t b = free;
+            if (b == kNoBlock) {
+                b = std::uint32_t(pool.size());
+                pool.push_back(kUnused);
+            } else {
+                free = pool[b].next;
+                pool[b] = kUnused;
+            }
+            pool[b].next = head[cell];
+            head[cell] = b;
+        }
+        Block& b = pool[head[cell]];
+        b.left[i] = e.x;
+        b.top[i] = e.y;
+        b.right[i] = e.x + e.w;
+        b.bottom[i] = e.y + e.h;
+        b.slot[i] = slot;
+    }
+
+    void unfile(int cell, std::uint32_t slot) {
+        for (std::uint32_t k = head[cell]; k != kNoBlock; k = pool[k].next) {
+            Block& b = pool[k];
+            unsigned i = 0;
+            while (i < 4 && (b.slot[i] != slot || b.left[i] == INT32_MAX)) ++i;
+            if (i == 4) continue;
+            // the head's last rectangle takes its place
+            const std::uint32_t h = head[cell];
+            Block& first = pool[h];
+            const std::uint32_t j = --count[cell] % 4;
+            b.left[i] = first.left[j], b.top[i] = first.top[j], b.right[i] = first.right[j];
+            b.bottom[i] = first.bottom[j], b.slot[i] = first.slot[j];
+            first.left[j] = INT32_MAX;
+            if (j == 0) {
+                head[cell] = first.next;
+                first.next = free;
+                free = h;
+            }
+            return;
+        }
     }
 };
 
 xuiRectList::xuiRectList(const xuiRectList& other)
-    : rects_(other.rects()), live_(rects_.size()), onScreen_(other.onScreen_) {}
+    : rects_(other.rects()), live_(rects_.size()), onScreen_(other.onScreen_), disjoint_(other.disjoint_) {}
 
 xuiRectList::xuiRectList(xuiRectList&& other) noexcept
     : rects_(std::move(other.rects_)), gone_(std::move(other.gone_)), live_(other.live_),
-      onScreen_(other.onScreen_), grid_(std::move(other.grid_)) {
+      onScreen_(other.onScreen_), disjoint_(other.disjoint_), grid_(std::move(other.grid_)) {
     other.clear();
 }
 
 xuiRectList& xuiRectList::operator=(const xuiRectList& other) {
-    if (this != &other) replaceAll(other.rects());
+    if (this != &other) replaceAll(other.rects(), other.disjoint_);
     return *this;
 }
 
@@ -222,6 +264,7 @@ xuiRectList& xuiRectList::operator=(xuiRectList&& other) noexcept {
         gone_ = std::move(other.gone_);
         live_ = other.live_;
         onScreen_ = other.onScreen_;
+        disjoint_ = other.disjoint_;
         grid_ = std::move(other.grid_);
         other.clear();
     }
@@ -242,14 +285,16 @@ void xuiRectList::clear() {
     gone_.clear();
     live_ = 0;
     onScreen_ = true;
+    disjoint_ = true;
     grid_.reset();
 }
 
-void xuiRectList::replaceAll(std::vector<xuiRect> rects) {
+void xuiRectList::replaceAll(std::vector<xuiRect> rects, bool disjoint) {
     rects_ = std::move(rects);
     gone_.clear();
     live_ = rects_.size();
     onScreen_ = std::all_of(rects_.begin(), rects_.end(), onScreen);
+    disjoint_ = disjoint && std::all_of(rects_.begin(), rects_.end(), roomAround);
     grid_.reset();
 }
 
@@ -280,6 +325,7 @@ void xuiRectList::append(const xuiRect& r) {
     if (!gone_.empty()) gone_.push_back(0);
     ++live_;
     onScreen_ = onScreen_ && onScreen(r);
+    disjoint_ = disjoint_ && roomAround(r);
     if (grid_) grid_->insert(slot, r);
 }
 
@@ -314,7 +360,7 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     const CellSpan c = cellsUnder(std::int64_t(r.x) - 1, std::int64_t(r.y) - 1, right, bottom);
     for (int row = c.r0; row <= c.r1; ++row) {
         for (int col = c.c0; col <= c.c1; ++col) {
-            grid_->cells[row * kGridCols + col].forEachIn(ql, qt, qr, qb, [&](std::uint32_t s, const xuiRect& e) {
+            grid_->forEachIn(row * kGridCols + col, ql, qt, qr, qb, [&](std::uint32_t s, const xuiRect& e) {
                 // a rectangle over several cells is reported from the first one it shares with the search
                 if (std::max(cellOf(e.x, kGridCols), c.c0) == col && std::max(cellOf(e.y, kGridRows), c.r0) == row)
                     visit(s, e);
@@ -391,18 +437,55 @@ xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, std::ui
     return fit;
 }
 
+bool xuiRectList::findNeighbour(const xuiRect& r, xuiRect& merged, std::uint32_t& slot) const {
+    slot = kNoSlot;
+    const auto consider = [&](std::uint32_t s, bool sameColumns) {
+        if (s >= slot) return;
+        const xuiRect& e = rects_[s];
+        if (sameColumns ? e.x != r.x || e.w != r.w : e.y != r.y || e.h != r.h) return;
+        slot = s;
+        merged = e;
+        merged.unite(r);
+    };
+    consider(grid_->filedAt(r.x, r.y - 1), true);
+    consider(grid_->filedAt(r.x, r.y + r.h), true);
+    consider(grid_->filedAt(r.x - 1, r.y), false);
+    consider(grid_->filedAt(r.x + r.w, r.y), false);
+    for (std::uint32_t s : grid_->wide) {
+        const xuiRect& e = rects_[s];
+        const bool touches = e.x == r.x && e.w == r.w ? e.y + e.h == r.y || r.y + r.h == e.y
+                             : e.y == r.y && e.h == r.h ? e.x + e.w == r.x || r.x + r.w == e.x
+                                                        : false;
+        if (touches) consider(s, e.x == r.x && e.w == r.w);
+    }
+    return slot != kNoSlot;
+}
+
+void xuiRectList::addApart(const xuiRect& r) {
+    // lined-up rectangles meet edge to edge, so each merge is a plain union
+    xuiRect current = r;
+    xuiRect merged;
+    std::uint32_t slot = kNoSlot;
+    while (findNeighbour(current, merged, slot)) {
+        remove(slot);
+        current = merged;
+    }
+    append(current);
+}
+
 void xuiRectList::add(const xuiRect& r) {
     ensureGrid();
     // A merge removes one rectangle and inserts the grown one again, which may
     // merge further; done as a loop so long cascades need no deep recursion.
     xuiRect current = r;
-    std::vector<std::uint32_t> overlapping;
+    const std::size_t first = hits_.size();
     for (;;) {
         xuiRect merged;
         std::uint32_t slot = kNoSlot;
-        overlapping.clear();
-        switch (findFit(current, merged, slot, &overlapping)) {
+        hits_.resize(first);
+        switch (findFit(current, merged, slot, &hits_)) {
             case Fit::Inside:
+                hits_.resize(first);
                 return;
             case Fit::Merged:
                 remove(slot);
@@ -411,12 +494,11 @@ void xuiRectList::add(const xuiRect& r) {
             case Fit::None:
                 break;
         }
-        if (!overlapping.empty()) cutOut(current, std::move(overlapping));
+        if (hits_.size() > first) cutOut(current, first);
         append(current);
         return;
     }
 }
-
 bool xuiRectList::tryMerge(const xuiRect& r) {
     xuiRect merged;
     std::uint32_t slot = kNoSlot;
@@ -462,11 +544,12 @@ int bands(std::int32_t ePos, std::int32_t eLen, std::int32_t rPos, std::int32_t 
 
 }  // namespace
 
-void xuiRectList::cutOut(const xuiRect& r, std::vector<std::uint32_t> hits) {
-    std::sort(hits.begin(), hits.end());
+void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
+    std::sort(hits_.begin() + std::ptrdiff_t(first), hits_.end());
     // Pieces in list order, all collected before any goes back in.
-    std::vector<xuiRect> pieces;
-    for (std::uint32_t s : hits) {
+    const std::size_t firstPiece = pieces_.size();
+    for (std::size_t k = first; k < hits_.size(); ++k) {
+        const std::uint32_t s = hits_[k];
         const xuiRect e = rects_[s];
         remove(s);
         std::int32_t cols[6];
@@ -477,20 +560,30 @@ void xuiRectList::cutOut(const xuiRect& r, std::vector<std::uint32_t> hits) {
             for (int w = 0; w < nr; ++w) {
                 const xuiRect piece(cols[2 * c], rows[2 * w], cols[2 * c + 1] - cols[2 * c] + 1,
                                     rows[2 * w + 1] - rows[2 * w] + 1);
-                if (!inside(piece, r)) pieces.push_back(piece);
+                if (!inside(piece, r)) pieces_.push_back(piece);
             }
         }
     }
-    for (const xuiRect& piece : pieces) add(piece);
+    hits_.resize(first);
+    const std::size_t lastPiece = pieces_.size();
+    // In a disjoint list a piece overlaps nothing; it only meets rectangles that line up with it.
+    const bool apart = disjoint_ && grid_;
+    for (std::size_t k = firstPiece; k < lastPiece; ++k) {
+        const xuiRect piece = pieces_[k];
+        if (apart)
+            addApart(piece);
+        else
+            add(piece);
+    }
+    pieces_.resize(firstPiece);
 }
 
 xuiRectList xuiRectList::subtract(const xuiRectList& list, const xuiRect& r) {
     xuiRectList result = list;
     if (r.isEmpty()) return result;
-    std::vector<std::uint32_t> hits;
     for (std::uint32_t s = 0; s < result.rects_.size(); ++s)
-        if (overlap(result.rects_[s], r)) hits.push_back(s);
-    result.cutOut(r, std::move(hits));
+        if (overlap(result.rects_[s], r)) result.hits_.push_back(s);
+    if (!result.hits_.empty()) result.cutOut(r, 0);
     return result;
 }
 
@@ -500,7 +593,7 @@ void xuiRectList::offset(std::int32_t dx, std::int32_t dy) {
         r.x += dx;
         r.y += dy;
     }
-    replaceAll(std::move(moved));
+    replaceAll(std::move(moved), disjoint_);
 }
 
 void xuiRectList::clipToScreen() {
@@ -520,7 +613,7 @@ void xuiRectList::clipToScreen() {
         if (std::int64_t(r.y) + r.h > xuiScreenHeight) r.h = xuiScreenHeight - r.y;
         if (r.w > 0 && r.h > 0) kept.push_back(r);
     }
-    replaceAll(std::move(kept));
+    replaceAll(std::move(kept), disjoint_);
 }
 
 void xuiRectList::clipTo(const xuiRect& clip) {
@@ -530,7 +623,7 @@ void xuiRectList::clipTo(const xuiRect& clip) {
         const xuiRect c = xuiRect::intersection(r, clip);
         if (!c.isEmpty()) kept.push_back(c);
     }
-    replaceAll(std::move(kept));
+    replaceAll(std::move(kept), disjoint_);
 }
 
 xuiRectList xuiRectList::clippedCopy(const xuiRectList& list, const xuiRect& r) {
@@ -547,7 +640,8 @@ void xuiRectList::intersectWithList(const xuiRectList& other) {
             if (!c.isEmpty()) out.push_back(c);
         }
     }
-    replaceAll(std::move(out));
+    // overlaps of two disjoint lists' rectangles are disjoint too
+    replaceAll(std::move(out), disjoint_ && other.disjoint_);
 }
 
 }  // namespace kel
