@@ -105,15 +105,14 @@ void dropSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
 }
 
 // Rectangles four to a block, each edge in its own run so a search tests
-// four at once. An unused place has a left edge no filed rectangle has.
+// four at once.
 struct Block {
     std::int32_t left[4], top[4], right[4], bottom[4];
     std::uint32_t slot[4];
-    std::uint32_t next;
+    std::uint32_t next, prev;
 };
-constexpr Block kUnused{{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {}, {}, {}, {}, kNoBlock};
 
-// Which of a block's four places hold a rectangle reaching into
+// Which of a block's first four places hold a rectangle reaching into
 // left..right, top..bottom (inclusive), as bits.
 unsigned blockHits(const Block& b, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
 #if defined(__SSE2__)
@@ -135,18 +134,20 @@ unsigned blockHits(const Block& b, std::int32_t left, std::int32_t top, std::int
 #endif
 }
 
+constexpr int kCells = kGridCols * kGridRows;
+
 }  // namespace
 
-// Each cell holds a chain of blocks from one pool; only the first block of a
-// chain may be part full, so a cell grows and shrinks at its head.
+// Each cell has a block of its own, followed when it fills by a chain of
+// blocks from a shared pool; every block but the chain's last is full, and
+// places past a cell's count hold nothing (they are never initialised).
 struct xuiRectList::Grid {
-    std::uint32_t head[kGridCols * kGridRows];
-    std::uint32_t count[kGridCols * kGridRows] = {};
-    std::vector<Block> pool;
+    std::uint32_t count[kCells] = {};
+    std::uint32_t last[kCells];  // valid while a cell holds more than four
+    std::unique_ptr<Block[]> home{new Block[kCells]};
+    std::vector<Block> more;
     std::uint32_t free = kNoBlock;
     std::vector<std::uint32_t> wide;
-
-    Grid() { std::fill(std::begin(head), std::end(head), kNoBlock); }
 
     void insert(std::uint32_t slot, const xuiRect& e) {
         CellSpan s;
@@ -169,10 +170,14 @@ struct xuiRectList::Grid {
     }
 
     void renumber(const std::vector<std::uint32_t>& to) {
-        for (std::uint32_t h : head)
-            for (std::uint32_t b = h; b != kNoBlock; b = pool[b].next)
-                for (unsigned i = 0; i < 4; ++i)
-                    if (pool[b].left[i] != INT32_MAX) pool[b].slot[i] = to[pool[b].slot[i]];
+        for (int cell = 0; cell < kCells; ++cell) {
+            for (std::uint32_t n = count[cell], at = std::uint32_t(cell);; at = block(at).next) {
+                Block& b = block(at);
+                for (std::uint32_t i = 0; i < std::min<std::uint32_t>(n, 4); ++i) b.slot[i] = to[b.slot[i]];
+                if (n <= 4) break;
+                n -= 4;
+            }
+        }
         for (std::uint32_t& slot : wide) slot = to[slot];
     }
 
@@ -180,40 +185,74 @@ struct xuiRectList::Grid {
     template <class Visit>
     void forEachIn(int cell, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                    Visit&& visit) const {
-        for (std::uint32_t k = head[cell]; k != kNoBlock; k = pool[k].next) {
-            const Block& b = pool[k];
-            for (unsigned hits = blockHits(b, left, top, right, bottom), i = 0; hits != 0; ++i, hits >>= 1)
+        std::uint32_t n = count[cell];
+        for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+            unsigned hits = blockHits(*b, left, top, right, bottom) & placesUsed(n);
+            for (unsigned i = 0; hits != 0; ++i, hits >>= 1)
                 if (hits & 1u)
-                    visit(b.slot[i], xuiRect(b.left[i], b.top[i], b.right[i] - b.left[i], b.bottom[i] - b.top[i]));
+                    visit(b->slot[i],
+                          xuiRect(b->left[i], b->top[i], b->right[i] - b->left[i], b->bottom[i] - b->top[i]));
+            if (n <= 4) break;
+            n -= 4;
         }
     }
 
     // The filed rectangle holding pixel (x, y), when the rectangles are disjoint.
     std::uint32_t filedAt(std::int32_t x, std::int32_t y) const {
         const int cell = cellOf(y, kGridRows) * kGridCols + cellOf(x, kGridCols);
-        for (std::uint32_t k = head[cell]; k != kNoBlock; k = pool[k].next) {
-            const unsigned hits = blockHits(pool[k], x, y, x, y);
-            if (hits != 0) return pool[k].slot[__builtin_ctz(hits)];
+        std::uint32_t n = count[cell];
+        for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+            const unsigned hits = blockHits(*b, x, y, x, y) & placesUsed(n);
+            if (hits != 0) return b->slot[__builtin_ctz(hits)];
+            if (n <= 4) break;
+            n -= 4;
         }
         return kNoSlot;
     }
 
 private:
+    static unsigned placesUsed(std::uint32_t n) { return n >= 4 ? 15u : (1u << n) - 1; }
+
+    // Where slot is among the first k places of b; k when it is not.
+    static std::uint32_t slotIn(const Block& b, std::uint32_t slot, std::uint32_t k) {
+#if defined(__SSE2__)
+        const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.slot)),
+                                           _mm_set1_epi32(std::int32_t(slot)));
+        const unsigned hits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(eq))) & placesUsed(k);
+        return hits != 0 ? std::uint32_t(__builtin_ctz(hits)) : k;
+#else
+        std::uint32_t i = 0;
+        while (i < k && b.slot[i] != slot) ++i;
+        return i;
+#endif
+    }
+
+    // Blocks past the cells' own are numbered on from kCells.
+    Block& block(std::uint32_t i) { return i < kCells ? home[i] : more[i - kCells]; }
+    const Block& block(std::uint32_t i) const { return i < kCells ? home[i] : more[i - kCells]; }
+
     void file(int cell, const xuiRect& e, std::uint32_t slot) {
-        const std::uint32_t i = count[cell]++ % 4;
-        if (i == 0) {
-            std::uint32_t b = free;
-            if (b == kNoBlock) {
-                b = std::uint32_t(pool.size());
-                pool.push_back(kUnused);
-            } else {
-                free = pool[b].next;
-                pool[b] = kUnused;
+        const std::uint32_t n = count[cell]++;
+        std::uint32_t at = std::uint32_t(cell);
+        if (n >= 4) {
+            at = last[cell];
+            if (n % 4 == 0) {
+                std::uint32_t b = free;
+                if (b == kNoBlock) {
+                    b = std::uint32_t(kCells + more.size());
+                    more.emplace_back();
+                } else {
+                    free = block(b).next;
+                }
+                block(at).next = b;
+                block(b).prev = at;
+                last[cell] = at = b;
             }
-            pool[b].next = head[cell];
-            head[cell] = b;
+        } else if (n == 3) {
+            last[cell] = at;
         }
-        Block& b = pool[head[cell]];
+        Block& b = block(at);
+        const std::uint32_t i = n % 4;
         b.left[i] = e.x;
         b.top[i] = e.y;
         b.right[i] = e.x + e.w;
@@ -222,22 +261,26 @@ private:
     }
 
     void unfile(int cell, std::uint32_t slot) {
-        for (std::uint32_t k = head[cell]; k != kNoBlock; k = pool[k].next) {
-            Block& b = pool[k];
-            unsigned i = 0;
-            while (i < 4 && (b.slot[i] != slot || b.left[i] == INT32_MAX)) ++i;
-            if (i == 4) continue;
-            // the head's last rectangle takes its place
-            const std::uint32_t h = head[cell];
-            Block& first = pool[h];
-            const std::uint32_t j = --count[cell] % 4;
-            b.left[i] = first.left[j], b.top[i] = first.top[j], b.right[i] = first.right[j];
-            b.bottom[i] = first.bottom[j], b.slot[i] = first.slot[j];
-            first.left[j] = INT32_MAX;
-            if (j == 0) {
-                head[cell] = first.next;
-                first.next = free;
-                free = h;
+        for (std::uint32_t n = count[cell], at = std::uint32_t(cell); n != 0; at = block(at).next) {
+            Block& b = block(at);
+            const std::uint32_t k = std::min<std::uint32_t>(n, 4);
+            const std::uint32_t i = slotIn(b, slot, k);
+            if (i == k) {
+                if (n <= 4) return;
+                n -= 4;
+                continue;
+            }
+            // the cell's last rectangle takes its place
+            const std::uint32_t j = --count[cell];
+            const std::uint32_t tail = j < 4 ? std::uint32_t(cell) : last[cell];
+            Block& t = block(tail);
+            const std::uint32_t m = j % 4;
+            b.left[i] = t.left[m], b.top[i] = t.top[m], b.right[i] = t.right[m];
+            b.bottom[i] = t.bottom[m], b.slot[i] = t.slot[m];
+            if (j >= 4 && m == 0) {
+                last[cell] = t.prev;
+                t.next = free;
+                free = tail;
             }
             return;
         }
@@ -437,8 +480,12 @@ xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, std::ui
     return fit;
 }
 
-bool xuiRectList::findNeighbour(const xuiRect& r, xuiRect& merged, std::uint32_t& slot) const {
+bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const {
     slot = kNoSlot;
+    // nothing lies in the cut-out rectangle yet
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return cut.contains(x, y) ? kNoSlot : grid_->filedAt(x, y);
+    };
     const auto consider = [&](std::uint32_t s, bool sameColumns) {
         if (s >= slot) return;
         const xuiRect& e = rects_[s];
@@ -447,10 +494,10 @@ bool xuiRectList::findNeighbour(const xuiRect& r, xuiRect& merged, std::uint32_t
         merged = e;
         merged.unite(r);
     };
-    consider(grid_->filedAt(r.x, r.y - 1), true);
-    consider(grid_->filedAt(r.x, r.y + r.h), true);
-    consider(grid_->filedAt(r.x - 1, r.y), false);
-    consider(grid_->filedAt(r.x + r.w, r.y), false);
+    consider(at(r.x, r.y - 1), true);
+    consider(at(r.x, r.y + r.h), true);
+    consider(at(r.x - 1, r.y), false);
+    consider(at(r.x + r.w, r.y), false);
     for (std::uint32_t s : grid_->wide) {
         const xuiRect& e = rects_[s];
         const bool touches = e.x == r.x && e.w == r.w ? e.y + e.h == r.y || r.y + r.h == e.y
@@ -461,12 +508,12 @@ bool xuiRectList::findNeighbour(const xuiRect& r, xuiRect& merged, std::uint32_t
     return slot != kNoSlot;
 }
 
-void xuiRectList::addApart(const xuiRect& r) {
+void xuiRectList::addApart(const xuiRect& r, const xuiRect& cut) {
     // lined-up rectangles meet edge to edge, so each merge is a plain union
     xuiRect current = r;
     xuiRect merged;
     std::uint32_t slot = kNoSlot;
-    while (findNeighbour(current, merged, slot)) {
+    while (findNeighbour(current, cut, merged, slot)) {
         remove(slot);
         current = merged;
     }
@@ -571,7 +618,7 @@ void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
     for (std::size_t k = firstPiece; k < lastPiece; ++k) {
         const xuiRect piece = pieces_[k];
         if (apart)
-            addApart(piece);
+            addApart(piece, r);
         else
             add(piece);
     }

@@ -118,13 +118,13 @@ private:
                 std::vector<std::uint32_t>* overlapping) const;
     // The first rectangle in order that lines up with and touches r, when r
     // overlaps nothing in a disjoint list: only the four rectangles holding
-    // the pixels just outside r's corners can.
-    bool findNeighbour(const xuiRect& r, xuiRect& merged, std::uint32_t& slot) const;
+    // the pixels just outside r's corners can. Nothing lies in cut.
+    bool findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const;
     // Replaces the rectangles in hits_ from first on (all overlapping r) by
     // their parts outside r.
     void cutOut(const xuiRect& r, std::size_t first);
-    // Inserts a rectangle that overlaps nothing in the list.
-    void addApart(const xuiRect& r);
+    // Inserts a rectangle cut out of the list around cut, which overlaps nothing in it.
+    void addApart(const xuiRect& r, const xuiRect& cut);
     void append(const xuiRect& r);
     void remove(std::uint32_t slot);
     void settle() const;
