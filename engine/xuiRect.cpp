@@ -105,8 +105,8 @@ void dropSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
 }
 
 // Rectangles four to a block, each edge in its own run so a search tests
-// four at once.
-struct Block {
+// four at once; the edges fill one cache line.
+struct alignas(64) Block {
     std::int32_t left[4], top[4], right[4], bottom[4];
     std::uint32_t slot[4];
     std::uint32_t next, prev;
@@ -197,13 +197,17 @@ struct xuiRectList::Grid {
         }
     }
 
-    // The filed rectangle holding pixel (x, y), when the rectangles are disjoint.
-    std::uint32_t filedAt(std::int32_t x, std::int32_t y) const {
+    // The filed rectangle holding pixel (x, y), when the rectangles are disjoint: its slot and edges.
+    std::uint32_t filedAt(std::int32_t x, std::int32_t y, xuiRect& e) const {
         const int cell = cellOf(y, kGridRows) * kGridCols + cellOf(x, kGridCols);
         std::uint32_t n = count[cell];
         for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
             const unsigned hits = blockHits(*b, x, y, x, y) & placesUsed(n);
-            if (hits != 0) return b->slot[__builtin_ctz(hits)];
+            if (hits != 0) {
+                const unsigned i = unsigned(__builtin_ctz(hits));
+                e = xuiRect(b->left[i], b->top[i], b->right[i] - b->left[i], b->bottom[i] - b->top[i]);
+                return b->slot[i];
+            }
             if (n <= 4) break;
             n -= 4;
         }
@@ -482,28 +486,27 @@ xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, std::ui
 
 bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const {
     slot = kNoSlot;
-    // nothing lies in the cut-out rectangle yet
-    const auto at = [&](std::int32_t x, std::int32_t y) {
-        return cut.contains(x, y) ? kNoSlot : grid_->filedAt(x, y);
-    };
-    const auto consider = [&](std::uint32_t s, bool sameColumns) {
-        if (s >= slot) return;
-        const xuiRect& e = rects_[s];
-        if (sameColumns ? e.x != r.x || e.w != r.w : e.y != r.y || e.h != r.h) return;
+    const auto consider = [&](std::uint32_t s, const xuiRect& e, bool sameColumns) {
+        if (s >= slot || (sameColumns ? e.x != r.x || e.w != r.w : e.y != r.y || e.h != r.h)) return;
         slot = s;
         merged = e;
         merged.unite(r);
     };
-    consider(at(r.x, r.y - 1), true);
-    consider(at(r.x, r.y + r.h), true);
-    consider(at(r.x - 1, r.y), false);
-    consider(at(r.x + r.w, r.y), false);
+    // the rectangles holding the pixels above, below, left and right of r's
+    // top left corner and beyond its far edges; nothing lies in cut yet
+    const xuiPoint probes[4] = {{r.x, r.y - 1}, {r.x, r.y + r.h}, {r.x - 1, r.y}, {r.x + r.w, r.y}};
+    for (int k = 0; k < 4; ++k) {
+        if (cut.contains(probes[k].x, probes[k].y)) continue;
+        xuiRect e;
+        const std::uint32_t s = grid_->filedAt(probes[k].x, probes[k].y, e);
+        if (s != kNoSlot) consider(s, e, k < 2);
+    }
     for (std::uint32_t s : grid_->wide) {
         const xuiRect& e = rects_[s];
         const bool touches = e.x == r.x && e.w == r.w ? e.y + e.h == r.y || r.y + r.h == e.y
                              : e.y == r.y && e.h == r.h ? e.x + e.w == r.x || r.x + r.w == e.x
                                                         : false;
-        if (touches) consider(s, e.x == r.x && e.w == r.w);
+        if (touches) consider(s, e, e.x == r.x && e.w == r.w);
     }
     return slot != kNoSlot;
 }
