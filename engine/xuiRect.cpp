@@ -140,7 +140,8 @@ constexpr int kCells = kGridCols * kGridRows;
 
 // Each cell has a block of its own, followed when it fills by a chain of
 // blocks from a shared pool; every block but the chain's last is full, and
-// places past a cell's count hold nothing (they are never initialised).
+// places past a cell's count hold nothing (a cell's own block is cleared only
+// when it is first used, so a new grid costs little).
 struct xuiRectList::Grid {
     std::uint32_t count[kCells] = {};
     std::uint32_t last[kCells];  // valid while a cell holds more than four
@@ -238,7 +239,9 @@ private:
     void file(int cell, const xuiRect& e, std::uint32_t slot) {
         const std::uint32_t n = count[cell]++;
         std::uint32_t at = std::uint32_t(cell);
-        if (n >= 4) {
+        if (n == 0) {
+            home[cell] = Block{};  // so a search reads no unset place
+        } else if (n >= 4) {
             at = last[cell];
             if (n % 4 == 0) {
                 std::uint32_t b = free;
