@@ -240,7 +240,8 @@ private:
         const std::uint32_t n = count[cell]++;
         std::uint32_t at = std::uint32_t(cell);
         if (n == 0) {
-            home[cell] = Block{};  // so a search reads no unset place
+            Block& b = home[cell];  // cleared so a search reads no unset place
+            for (int i = 0; i < 4; ++i) b.left[i] = b.top[i] = b.right[i] = b.bottom[i] = 0, b.slot[i] = 0;
         } else if (n >= 4) {
             at = last[cell];
             if (n % 4 == 0) {
