@@ -48,17 +48,18 @@ xuiPoint xuiPoint::fromFloat(float fx, float fy) {
 
 namespace {
 
-// The grid covers the screen in 64-pixel cells; anything beyond it is filed
+// The grid covers the screen in 32-pixel cells; anything beyond it is filed
 // in the border cells, so every rectangle is still found, only less quickly.
-constexpr int kCellShift = 6;
+constexpr int kCellShift = 5;
 constexpr int kGridCols = xuiScreenWidth >> kCellShift;
 constexpr int kGridRows = xuiScreenHeight >> kCellShift;
 // Rectangles spanning more cells than this are looked at by every search.
-constexpr std::int64_t kWideCells = 48;
+constexpr std::int64_t kWideCells = 64;
 // Shorter lists are searched straight through.
 constexpr std::size_t kGridFrom = 24;
 // Gaps left by removed rectangles are closed once they outnumber the rest.
 constexpr std::size_t kSlack = 64;
+constexpr std::uint32_t kNoBlock = 0xffffffffu;
 
 struct CellSpan {
     int c0, c1, r0, r1;
@@ -90,6 +91,12 @@ bool onScreen(const xuiRect& r) {
            std::int64_t(r.y) + r.h <= xuiScreenHeight;
 }
 
+// Non-empty, and the pixels just outside every edge have 32-bit coordinates.
+bool roomAround(const xuiRect& r) {
+    return !r.isEmpty() && r.x > INT32_MIN && r.y > INT32_MIN && std::int64_t(r.x) + r.w <= INT32_MAX &&
+           std::int64_t(r.y) + r.h <= INT32_MAX;
+}
+
 void dropSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
     const auto it = std::find(slots.begin(), slots.end(), slot);
     if (it == slots.end()) return;
@@ -97,83 +104,50 @@ void dropSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
     slots.pop_back();
 }
 
-// The rectangles filed in one cell, four to a block, each edge in its own
-// run so a search tests four at once. Unused places hold an edge no search
-// reaches.
-class Cell {
-public:
-    void insert(const xuiRect& e, std::uint32_t slot) {
-        if (count_ % 4 == 0) blocks_.push_back(kUnused);
-        Block& b = blocks_[count_ / 4];
-        const std::uint32_t i = count_ % 4;
-        b.left[i] = e.x;
-        b.top[i] = e.y;
-        b.right[i] = e.x + e.w;
-        b.bottom[i] = e.y + e.h;
-        b.slot[i] = slot;
-        ++count_;
-    }
-
-    void erase(std::uint32_t slot) {
-        for (Block& b : blocks_) {
-            std::uint32_t i = 0;
-            while (i < 4 && b.slot[i] != slot) ++i;
-            if (i == 4 || b.left[i] == INT32_MAX) continue;
-            --count_;
-            Block& last = blocks_[count_ / 4];
-            const std::uint32_t j = count_ % 4;
-            b.left[i] = last.left[j], b.top[i] = last.top[j], b.right[i] = last.right[j];
-            b.bottom[i] = last.bottom[j], b.slot[i] = last.slot[j];
-            last.left[j] = kUnused.left[j];
-            if (j == 0) blocks_.pop_back();
-            return;
-        }
-    }
-
-    void renumber(const std::vector<std::uint32_t>& to) {
-        for (std::uint32_t k = 0; k < count_; ++k) blocks_[k / 4].slot[k % 4] = to[blocks_[k / 4].slot[k % 4]];
-    }
-
-    // Calls visit(slot, rectangle) for those reaching into left..right, top..bottom (inclusive).
-    template <class Visit>
-    void forEachIn(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Visit&& visit) const {
-        for (const Block& b : blocks_) {
-            unsigned hits = 0;
-#if defined(__SSE2__)
-            // left <= right' as right' + 1 > left; right > left' - 1 (the caller keeps both in range)
-            const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.left));
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.top));
-            const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.right));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bottom));
-            const __m128i in = _mm_and_si128(
-                _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(right + 1), l), _mm_cmpgt_epi32(r, _mm_set1_epi32(left))),
-                _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(bottom + 1), t), _mm_cmpgt_epi32(d, _mm_set1_epi32(top))));
-            hits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(in)));
-#else
-            for (unsigned i = 0; i < 4; ++i)
-                hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
-#endif
-            for (unsigned i = 0; hits != 0; ++i, hits >>= 1)
-                if (hits & 1u)
-                    visit(b.slot[i], xuiRect(b.left[i], b.top[i], b.right[i] - b.left[i], b.bottom[i] - b.top[i]));
-        }
-    }
-
-private:
-    struct Block {
-        std::int32_t left[4], top[4], right[4], bottom[4];
-        std::uint32_t slot[4];
-    };
-    static constexpr Block kUnused{{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {}, {}, {}, {}};
-
-    std::vector<Block> blocks_;
-    std::uint32_t count_ = 0;
+// Rectangles four to a block, each edge in its own run so a search tests
+// four at once; the edges fill one cache line.
+struct alignas(64) Block {
+    std::int32_t left[4], top[4], right[4], bottom[4];
+    std::uint32_t slot[4];
+    std::uint32_t next, prev;
 };
+
+// Which of a block's first four places hold a rectangle reaching into
+// left..right, top..bottom (inclusive), as bits.
+unsigned blockHits(const Block& b, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+#if defined(__SSE2__)
+    // left' <= right as !(left' > right); right' > left; the same for rows
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.left));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.top));
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.right));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bottom));
+    const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(l, _mm_set1_epi32(right)),
+                                     _mm_cmpgt_epi32(t, _mm_set1_epi32(bottom)));
+    const __m128i in = _mm_andnot_si128(
+        out, _mm_and_si128(_mm_cmpgt_epi32(r, _mm_set1_epi32(left)), _mm_cmpgt_epi32(d, _mm_set1_epi32(top))));
+    return unsigned(_mm_movemask_ps(_mm_castsi128_ps(in)));
+#else
+    unsigned hits = 0;
+    for (unsigned i = 0; i < 4; ++i)
+        hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
+    return hits;
+#endif
+}
+
+constexpr int kCells = kGridCols * kGridRows;
 
 }  // namespace
 
+// Each cell has a block of its own, followed when it fills by a chain of
+// blocks from a shared pool; every block but the chain's last is full, and
+// places past a cell's count hold nothing (a cell's own block is cleared only
+// when it is first used, so a new grid costs little).
 struct xuiRectList::Grid {
-    Cell cells[kGridCols * kGridRows];
+    std::uint32_t count[kCells] = {};
+    std::uint32_t last[kCells];  // valid while a cell holds more than four
+    std::unique_ptr<Block[]> home{new Block[kCells]};
+    std::vector<Block> more;
+    std::uint32_t free = kNoBlock;
     std::vector<std::uint32_t> wide;
 
     void insert(std::uint32_t slot, const xuiRect& e) {
@@ -183,7 +157,7 @@ struct xuiRectList::Grid {
             return;
         }
         for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) cells[row * kGridCols + col].insert(e, slot);
+            for (int col = s.c0; col <= s.c1; ++col) file(row * kGridCols + col, e, slot);
     }
 
     void erase(std::uint32_t slot, const xuiRect& e) {
@@ -193,26 +167,145 @@ struct xuiRectList::Grid {
             return;
         }
         for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) cells[row * kGridCols + col].erase(slot);
+            for (int col = s.c0; col <= s.c1; ++col) unfile(row * kGridCols + col, slot);
     }
 
     void renumber(const std::vector<std::uint32_t>& to) {
-        for (Cell& cell : cells) cell.renumber(to);
+        for (int cell = 0; cell < kCells; ++cell) {
+            for (std::uint32_t n = count[cell], at = std::uint32_t(cell);; at = block(at).next) {
+                Block& b = block(at);
+                for (std::uint32_t i = 0; i < std::min<std::uint32_t>(n, 4); ++i) b.slot[i] = to[b.slot[i]];
+                if (n <= 4) break;
+                n -= 4;
+            }
+        }
         for (std::uint32_t& slot : wide) slot = to[slot];
+    }
+
+    // Calls visit(slot, rectangle) for those of a cell reaching into left..right, top..bottom (inclusive).
+    template <class Visit>
+    void forEachIn(int cell, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                   Visit&& visit) const {
+        std::uint32_t n = count[cell];
+        for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+            unsigned hits = blockHits(*b, left, top, right, bottom) & placesUsed(n);
+            for (unsigned i = 0; hits != 0; ++i, hits >>= 1)
+                if (hits & 1u)
+                    visit(b->slot[i],
+                          xuiRect(b->left[i], b->top[i], b->right[i] - b->left[i], b->bottom[i] - b->top[i]));
+            if (n <= 4) break;
+            n -= 4;
+        }
+    }
+
+    // The filed rectangle holding pixel (x, y), when the rectangles are disjoint: its slot and edges.
+    std::uint32_t filedAt(std::int32_t x, std::int32_t y, xuiRect& e) const {
+        const int cell = cellOf(y, kGridRows) * kGridCols + cellOf(x, kGridCols);
+        std::uint32_t n = count[cell];
+        for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+            const unsigned hits = blockHits(*b, x, y, x, y) & placesUsed(n);
+            if (hits != 0) {
+                const unsigned i = unsigned(__builtin_ctz(hits));
+                e = xuiRect(b->left[i], b->top[i], b->right[i] - b->left[i], b->bottom[i] - b->top[i]);
+                return b->slot[i];
+            }
+            if (n <= 4) break;
+            n -= 4;
+        }
+        return kNoSlot;
+    }
+
+private:
+    static unsigned placesUsed(std::uint32_t n) { return n >= 4 ? 15u : (1u << n) - 1; }
+
+    // Where slot is among the first k places of b; k when it is not.
+    static std::uint32_t slotIn(const Block& b, std::uint32_t slot, std::uint32_t k) {
+#if defined(__SSE2__)
+        const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.slot)),
+                                           _mm_set1_epi32(std::int32_t(slot)));
+        const unsigned hits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(eq))) & placesUsed(k);
+        return hits != 0 ? std::uint32_t(__builtin_ctz(hits)) : k;
+#else
+        std::uint32_t i = 0;
+        while (i < k && b.slot[i] != slot) ++i;
+        return i;
+#endif
+    }
+
+    // Blocks past the cells' own are numbered on from kCells.
+    Block& block(std::uint32_t i) { return i < kCells ? home[i] : more[i - kCells]; }
+    const Block& block(std::uint32_t i) const { return i < kCells ? home[i] : more[i - kCells]; }
+
+    void file(int cell, const xuiRect& e, std::uint32_t slot) {
+        const std::uint32_t n = count[cell]++;
+        std::uint32_t at = std::uint32_t(cell);
+        if (n == 0) {
+            Block& b = home[cell];  // cleared so a search reads no unset place
+            for (int i = 0; i < 4; ++i) b.left[i] = b.top[i] = b.right[i] = b.bottom[i] = 0, b.slot[i] = 0;
+        } else if (n >= 4) {
+            at = last[cell];
+            if (n % 4 == 0) {
+                std::uint32_t b = free;
+                if (b == kNoBlock) {
+                    b = std::uint32_t(kCells + more.size());
+                    more.emplace_back();
+                } else {
+                    free = block(b).next;
+                }
+                block(at).next = b;
+                block(b).prev = at;
+                last[cell] = at = b;
+            }
+        } else if (n == 3) {
+            last[cell] = at;
+        }
+        Block& b = block(at);
+        const std::uint32_t i = n % 4;
+        b.left[i] = e.x;
+        b.top[i] = e.y;
+        b.right[i] = e.x + e.w;
+        b.bottom[i] = e.y + e.h;
+        b.slot[i] = slot;
+    }
+
+    void unfile(int cell, std::uint32_t slot) {
+        for (std::uint32_t n = count[cell], at = std::uint32_t(cell); n != 0; at = block(at).next) {
+            Block& b = block(at);
+            const std::uint32_t k = std::min<std::uint32_t>(n, 4);
+            const std::uint32_t i = slotIn(b, slot, k);
+            if (i == k) {
+                if (n <= 4) return;
+                n -= 4;
+                continue;
+            }
+            // the cell's last rectangle takes its place
+            const std::uint32_t j = --count[cell];
+            const std::uint32_t tail = j < 4 ? std::uint32_t(cell) : last[cell];
+            Block& t = block(tail);
+            const std::uint32_t m = j % 4;
+            b.left[i] = t.left[m], b.top[i] = t.top[m], b.right[i] = t.right[m];
+            b.bottom[i] = t.bottom[m], b.slot[i] = t.slot[m];
+            if (j >= 4 && m == 0) {
+                last[cell] = t.prev;
+                t.next = free;
+                free = tail;
+            }
+            return;
+        }
     }
 };
 
 xuiRectList::xuiRectList(const xuiRectList& other)
-    : rects_(other.rects()), live_(rects_.size()), onScreen_(other.onScreen_) {}
+    : rects_(other.rects()), live_(rects_.size()), onScreen_(other.onScreen_), disjoint_(other.disjoint_) {}
 
 xuiRectList::xuiRectList(xuiRectList&& other) noexcept
     : rects_(std::move(other.rects_)), gone_(std::move(other.gone_)), live_(other.live_),
-      onScreen_(other.onScreen_), grid_(std::move(other.grid_)) {
+      onScreen_(other.onScreen_), disjoint_(other.disjoint_), grid_(std::move(other.grid_)) {
     other.clear();
 }
 
 xuiRectList& xuiRectList::operator=(const xuiRectList& other) {
-    if (this != &other) replaceAll(other.rects());
+    if (this != &other) replaceAll(other.rects(), other.disjoint_);
     return *this;
 }
 
@@ -222,6 +315,7 @@ xuiRectList& xuiRectList::operator=(xuiRectList&& other) noexcept {
         gone_ = std::move(other.gone_);
         live_ = other.live_;
         onScreen_ = other.onScreen_;
+        disjoint_ = other.disjoint_;
         grid_ = std::move(other.grid_);
         other.clear();
     }
@@ -242,14 +336,16 @@ void xuiRectList::clear() {
     gone_.clear();
     live_ = 0;
     onScreen_ = true;
+    disjoint_ = true;
     grid_.reset();
 }
 
-void xuiRectList::replaceAll(std::vector<xuiRect> rects) {
+void xuiRectList::replaceAll(std::vector<xuiRect> rects, bool disjoint) {
     rects_ = std::move(rects);
     gone_.clear();
     live_ = rects_.size();
     onScreen_ = std::all_of(rects_.begin(), rects_.end(), onScreen);
+    disjoint_ = disjoint && std::all_of(rects_.begin(), rects_.end(), roomAround);
     grid_.reset();
 }
 
@@ -280,6 +376,7 @@ void xuiRectList::append(const xuiRect& r) {
     if (!gone_.empty()) gone_.push_back(0);
     ++live_;
     onScreen_ = onScreen_ && onScreen(r);
+    disjoint_ = disjoint_ && roomAround(r);
     if (grid_) grid_->insert(slot, r);
 }
 
@@ -314,7 +411,7 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     const CellSpan c = cellsUnder(std::int64_t(r.x) - 1, std::int64_t(r.y) - 1, right, bottom);
     for (int row = c.r0; row <= c.r1; ++row) {
         for (int col = c.c0; col <= c.c1; ++col) {
-            grid_->cells[row * kGridCols + col].forEachIn(ql, qt, qr, qb, [&](std::uint32_t s, const xuiRect& e) {
+            grid_->forEachIn(row * kGridCols + col, ql, qt, qr, qb, [&](std::uint32_t s, const xuiRect& e) {
                 // a rectangle over several cells is reported from the first one it shares with the search
                 if (std::max(cellOf(e.x, kGridCols), c.c0) == col && std::max(cellOf(e.y, kGridRows), c.r0) == row)
                     visit(s, e);
@@ -391,18 +488,58 @@ xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, std::ui
     return fit;
 }
 
+bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const {
+    slot = kNoSlot;
+    const auto consider = [&](std::uint32_t s, const xuiRect& e, bool sameColumns) {
+        if (s >= slot || (sameColumns ? e.x != r.x || e.w != r.w : e.y != r.y || e.h != r.h)) return;
+        slot = s;
+        merged = e;
+        merged.unite(r);
+    };
+    // the rectangles holding the pixels above, below, left and right of r's
+    // top left corner and beyond its far edges; nothing lies in cut yet
+    const xuiPoint probes[4] = {{r.x, r.y - 1}, {r.x, r.y + r.h}, {r.x - 1, r.y}, {r.x + r.w, r.y}};
+    for (int k = 0; k < 4; ++k) {
+        if (cut.contains(probes[k].x, probes[k].y)) continue;
+        xuiRect e;
+        const std::uint32_t s = grid_->filedAt(probes[k].x, probes[k].y, e);
+        if (s != kNoSlot) consider(s, e, k < 2);
+    }
+    for (std::uint32_t s : grid_->wide) {
+        const xuiRect& e = rects_[s];
+        const bool touches = e.x == r.x && e.w == r.w ? e.y + e.h == r.y || r.y + r.h == e.y
+                             : e.y == r.y && e.h == r.h ? e.x + e.w == r.x || r.x + r.w == e.x
+                                                        : false;
+        if (touches) consider(s, e, e.x == r.x && e.w == r.w);
+    }
+    return slot != kNoSlot;
+}
+
+void xuiRectList::addApart(const xuiRect& r, const xuiRect& cut) {
+    // lined-up rectangles meet edge to edge, so each merge is a plain union
+    xuiRect current = r;
+    xuiRect merged;
+    std::uint32_t slot = kNoSlot;
+    while (findNeighbour(current, cut, merged, slot)) {
+        remove(slot);
+        current = merged;
+    }
+    append(current);
+}
+
 void xuiRectList::add(const xuiRect& r) {
     ensureGrid();
     // A merge removes one rectangle and inserts the grown one again, which may
     // merge further; done as a loop so long cascades need no deep recursion.
     xuiRect current = r;
-    std::vector<std::uint32_t> overlapping;
+    const std::size_t first = hits_.size();
     for (;;) {
         xuiRect merged;
         std::uint32_t slot = kNoSlot;
-        overlapping.clear();
-        switch (findFit(current, merged, slot, &overlapping)) {
+        hits_.resize(first);
+        switch (findFit(current, merged, slot, &hits_)) {
             case Fit::Inside:
+                hits_.resize(first);
                 return;
             case Fit::Merged:
                 remove(slot);
@@ -411,12 +548,11 @@ void xuiRectList::add(const xuiRect& r) {
             case Fit::None:
                 break;
         }
-        if (!overlapping.empty()) cutOut(current, std::move(overlapping));
+        if (hits_.size() > first) cutOut(current, first);
         append(current);
         return;
     }
 }
-
 bool xuiRectList::tryMerge(const xuiRect& r) {
     xuiRect merged;
     std::uint32_t slot = kNoSlot;
@@ -462,11 +598,12 @@ int bands(std::int32_t ePos, std::int32_t eLen, std::int32_t rPos, std::int32_t 
 
 }  // namespace
 
-void xuiRectList::cutOut(const xuiRect& r, std::vector<std::uint32_t> hits) {
-    std::sort(hits.begin(), hits.end());
+void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
+    std::sort(hits_.begin() + std::ptrdiff_t(first), hits_.end());
     // Pieces in list order, all collected before any goes back in.
-    std::vector<xuiRect> pieces;
-    for (std::uint32_t s : hits) {
+    const std::size_t firstPiece = pieces_.size();
+    for (std::size_t k = first; k < hits_.size(); ++k) {
+        const std::uint32_t s = hits_[k];
         const xuiRect e = rects_[s];
         remove(s);
         std::int32_t cols[6];
@@ -477,20 +614,30 @@ void xuiRectList::cutOut(const xuiRect& r, std::vector<std::uint32_t> hits) {
             for (int w = 0; w < nr; ++w) {
                 const xuiRect piece(cols[2 * c], rows[2 * w], cols[2 * c + 1] - cols[2 * c] + 1,
                                     rows[2 * w + 1] - rows[2 * w] + 1);
-                if (!inside(piece, r)) pieces.push_back(piece);
+                if (!inside(piece, r)) pieces_.push_back(piece);
             }
         }
     }
-    for (const xuiRect& piece : pieces) add(piece);
+    hits_.resize(first);
+    const std::size_t lastPiece = pieces_.size();
+    // In a disjoint list a piece overlaps nothing; it only meets rectangles that line up with it.
+    const bool apart = disjoint_ && grid_;
+    for (std::size_t k = firstPiece; k < lastPiece; ++k) {
+        const xuiRect piece = pieces_[k];
+        if (apart)
+            addApart(piece, r);
+        else
+            add(piece);
+    }
+    pieces_.resize(firstPiece);
 }
 
 xuiRectList xuiRectList::subtract(const xuiRectList& list, const xuiRect& r) {
     xuiRectList result = list;
     if (r.isEmpty()) return result;
-    std::vector<std::uint32_t> hits;
     for (std::uint32_t s = 0; s < result.rects_.size(); ++s)
-        if (overlap(result.rects_[s], r)) hits.push_back(s);
-    result.cutOut(r, std::move(hits));
+        if (overlap(result.rects_[s], r)) result.hits_.push_back(s);
+    if (!result.hits_.empty()) result.cutOut(r, 0);
     return result;
 }
 
@@ -500,7 +647,7 @@ void xuiRectList::offset(std::int32_t dx, std::int32_t dy) {
         r.x += dx;
         r.y += dy;
     }
-    replaceAll(std::move(moved));
+    replaceAll(std::move(moved), disjoint_);
 }
 
 void xuiRectList::clipToScreen() {
@@ -520,7 +667,7 @@ void xuiRectList::clipToScreen() {
         if (std::int64_t(r.y) + r.h > xuiScreenHeight) r.h = xuiScreenHeight - r.y;
         if (r.w > 0 && r.h > 0) kept.push_back(r);
     }
-    replaceAll(std::move(kept));
+    replaceAll(std::move(kept), disjoint_);
 }
 
 void xuiRectList::clipTo(const xuiRect& clip) {
@@ -530,7 +677,7 @@ void xuiRectList::clipTo(const xuiRect& clip) {
         const xuiRect c = xuiRect::intersection(r, clip);
         if (!c.isEmpty()) kept.push_back(c);
     }
-    replaceAll(std::move(kept));
+    replaceAll(std::move(kept), disjoint_);
 }
 
 xuiRectList xuiRectList::clippedCopy(const xuiRectList& list, const xuiRect& r) {
@@ -547,7 +694,8 @@ void xuiRectList::intersectWithList(const xuiRectList& other) {
             if (!c.isEmpty()) out.push_back(c);
         }
     }
-    replaceAll(std::move(out));
+    // overlaps of two disjoint lists' rectangles are disjoint too
+    replaceAll(std::move(out), disjoint_ && other.disjoint_);
 }
 
 }  // namespace kel

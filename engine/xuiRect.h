@@ -116,13 +116,20 @@ private:
     // merged result); the slots of those overlapping r go to overlapping.
     Fit findFit(const xuiRect& r, xuiRect& merged, std::uint32_t& slot,
                 std::vector<std::uint32_t>* overlapping) const;
-    // Replaces the rectangles in hits (all overlapping r) by their parts outside r.
-    void cutOut(const xuiRect& r, std::vector<std::uint32_t> hits);
+    // The first rectangle in order that lines up with and touches r, when r
+    // overlaps nothing in a disjoint list: only the four rectangles holding
+    // the pixels just outside r's corners can. Nothing lies in cut.
+    bool findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const;
+    // Replaces the rectangles in hits_ from first on (all overlapping r) by
+    // their parts outside r.
+    void cutOut(const xuiRect& r, std::size_t first);
+    // Inserts a rectangle cut out of the list around cut, which overlaps nothing in it.
+    void addApart(const xuiRect& r, const xuiRect& cut);
     void append(const xuiRect& r);
     void remove(std::uint32_t slot);
     void settle() const;
     void ensureGrid();
-    void replaceAll(std::vector<xuiRect> rects);
+    void replaceAll(std::vector<xuiRect> rects, bool disjoint);
     template <class Visit>
     void forEachNear(const xuiRect& r, Visit&& visit) const;
 
@@ -135,7 +142,14 @@ private:
     std::size_t live_ = 0;
     // Every rectangle is non-empty and on the screen: clipping to it changes nothing.
     bool onScreen_ = true;
+    // No two rectangles share a pixel, none is empty and every edge and the
+    // pixel beyond it fit in 32 bits: a piece cut out of one overlaps nothing.
+    bool disjoint_ = true;
     mutable std::unique_ptr<Grid> grid_;  // built once the list grows large
+    // Working room for insertions, kept so they allocate nothing; used as
+    // stacks, since an insertion can start others.
+    std::vector<std::uint32_t> hits_;
+    std::vector<xuiRect> pieces_;
 };
 
 }  // namespace kel

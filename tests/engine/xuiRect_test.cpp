@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace kel {
@@ -185,47 +186,101 @@ struct PlainList {
 
 // Long runs of insertions, of the kinds that grow real dirty lists and of
 // awkward ones (lined-up spans that merge in cascades, rectangles off the
-// screen, empty ones), give exactly the plain rules' lists, also read part way.
+// screen, near the integer limits, empty ones), give exactly the plain rules'
+// lists, also read part way. Each run is made twice: from an empty list, and
+// from one holding an empty rectangle, which keeps the list off the paths
+// that rely on its rectangles being disjoint.
 TEST(xuiRectList, LargeListsMatchThePlainRules) {
+    constexpr int kMax = 2147483647, kMin = -kMax - 1;
     struct Source {
         const char* what;
         int count, minX, maxX, minY, maxY, minSize, maxSize, snap;
     } sources[] = {
         {"small, anywhere on the screen", 1600, 0, 1023, 0, 767, 1, 64, 1},
+        {"small, until the screen is covered", 3000, 0, 1023, 0, 767, 1, 64, 1},
         {"large, piled on one area", 800, 300, 420, 200, 320, 40, 160, 1},
         {"on an 8-pixel lattice, so spans line up", 1600, 0, 1023, 0, 767, 1, 48, 8},
+        {"on a 32-pixel lattice, merging in long cascades", 1200, 0, 1023, 0, 767, 32, 96, 32},
         {"reaching off the screen and below zero", 1200, -300, 1400, -300, 1100, -5, 200, 4},
+        {"against the largest and smallest coordinates", 1200, kMax - 400, kMax - 64, kMin + 1, kMin + 300, 1, 64, 1},
     };
     std::mt19937 rng(20261219);
     for (const Source& src : sources) {
-        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        xuiRectList list = xuiRectList::fromRect({src.minX, src.minY, src.snap, 0});  // an empty one stays in
-        PlainList plain{{{src.minX, src.minY, src.snap, 0}}};
-        for (int i = 0; i < src.count; ++i) {
-            const int x = pick(src.minX, src.maxX), y = pick(src.minY, src.maxY);
-            const int w = pick(src.minSize, src.maxSize), h = pick(src.minSize, src.maxSize);
-            const xuiRect r(x / src.snap * src.snap, y / src.snap * src.snap, w / src.snap * src.snap,
-                            h / src.snap * src.snap);
+        for (const bool withEmpty : {false, true}) {
+            SCOPED_TRACE(std::string(src.what) + (withEmpty ? ", after an empty rectangle" : ""));
+            auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+            const xuiRect empty(src.minX, src.minY, src.snap, 0);
+            xuiRectList list = withEmpty ? xuiRectList::fromRect(empty) : xuiRectList();
+            PlainList plain;
+            if (withEmpty) plain.rects.push_back(empty);
+            for (int i = 0; i < src.count; ++i) {
+                const int x = pick(src.minX, src.maxX), y = pick(src.minY, src.maxY);
+                const int w = pick(src.minSize, src.maxSize), h = pick(src.minSize, src.maxSize);
+                const xuiRect r(x / src.snap * src.snap, y / src.snap * src.snap, w / src.snap * src.snap,
+                                h / src.snap * src.snap);
+                list.add(r);
+                plain.add(r);
+                if (i % 487 == 0) {
+                    ASSERT_EQ(list.rects(), plain.rects) << "after " << i + 1;
+                }
+            }
+            EXPECT_EQ(list.rects(), plain.rects);
+            EXPECT_EQ(list.size(), plain.rects.size());
+            const xuiRect cut(200, 150, 300, 200);
+            PlainList cutPlain = plain;
+            cutPlain.subtract(cut);
+            EXPECT_EQ(xuiRectList::subtract(list, cut).rects(), cutPlain.rects);
+            std::vector<xuiRect> onScreen;
+            for (const xuiRect& r : plain.rects) {
+                const xuiRect c = xuiRect::intersection(r, {0, 0, xuiScreenWidth, xuiScreenHeight});
+                if (!c.isEmpty()) onScreen.push_back(c);
+            }
+            list.clipToScreen();
+            EXPECT_EQ(list.rects(), onScreen);
+        }
+    }
+}
+
+// A large list that is copied, moved, shifted, clipped or intersected goes on
+// taking insertions by the plain rules.
+TEST(xuiRectList, LargeListsKeepThePlainRulesAfterOtherOperations) {
+    std::mt19937 rng(4242);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    PlainList plain;
+    const auto addSome = [&](xuiRectList& list, int n) {
+        for (int i = 0; i < n; ++i) {
+            const xuiRect r(pick(-20, 1023), pick(-20, 767), pick(1, 64), pick(1, 64));
             list.add(r);
             plain.add(r);
-            if (i % 487 == 0) {
-                ASSERT_EQ(list.rects(), plain.rects) << src.what << ", after " << i + 1;
-            }
         }
-        EXPECT_EQ(list.rects(), plain.rects) << src.what;
-        EXPECT_EQ(list.size(), plain.rects.size()) << src.what;
-        const xuiRect cut(200, 150, 300, 200);
-        PlainList cutPlain = plain;
-        cutPlain.subtract(cut);
-        EXPECT_EQ(xuiRectList::subtract(list, cut).rects(), cutPlain.rects) << src.what;
-        std::vector<xuiRect> onScreen;
-        for (const xuiRect& r : plain.rects) {
-            const xuiRect c = xuiRect::intersection(r, {0, 0, xuiScreenWidth, xuiScreenHeight});
-            if (!c.isEmpty()) onScreen.push_back(c);
-        }
-        list.clipToScreen();
-        EXPECT_EQ(list.rects(), onScreen) << src.what;
-    }
+        ASSERT_EQ(list.rects(), plain.rects);
+    };
+    const auto clipPlain = [&](const xuiRect& window) {
+        std::vector<xuiRect> kept;
+        for (const xuiRect& r : plain.rects)
+            if (const xuiRect c = xuiRect::intersection(r, window); !c.isEmpty()) kept.push_back(c);
+        plain.rects = kept;
+    };
+    xuiRectList first;
+    addSome(first, 800);
+    xuiRectList list = first;
+    addSome(list, 300);
+    xuiRectList assigned;
+    assigned = list;
+    list = std::move(assigned);
+    addSome(list, 300);
+    list.offset(-40, 25);
+    for (xuiRect& r : plain.rects) r.x -= 40, r.y += 25;
+    addSome(list, 300);
+    list.intersectWithList(xuiRectList::fromRect({100, 80, 700, 500}));
+    clipPlain({100, 80, 700, 500});
+    addSome(list, 300);
+    list.clipTo({0, 0, 600, 768});
+    clipPlain({0, 0, 600, 768});
+    addSome(list, 300);
+    list.clipToScreen();
+    clipPlain({0, 0, xuiScreenWidth, xuiScreenHeight});
+    addSome(list, 300);
 }
 
 TEST(xuiRectList, SubtractCutsOutAndKeepsTheRest) {
