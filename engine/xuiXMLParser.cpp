@@ -101,6 +101,9 @@ void xuiXMLParser::reset() {
     parents_.clear();
     open_.clear();
     pending_.clear();
+    pendingText_.clear();
+    pendingPairs_.clear();
+    resolving_.clear();
     pendingByNode_.clear();
     result_ = nullptr;
     loose_.clear();
@@ -184,7 +187,7 @@ void xuiXMLParser::startElement(std::u16string_view name, const xmlAttributeList
         return;
     }
     xuiNode* raw = node.get();
-    pending_.push_back(xuiXMLPendingElement{raw, findExtension(prefix), attributes});
+    keepPending(raw, findExtension(prefix), attributes);
     // Everything in a new document is to be drawn: its parts' own
     // invalidations then each fall inside that and cost nothing.
     if (!parent) {
@@ -212,8 +215,29 @@ void xuiXMLParser::endElement(std::u16string_view) {
         for (const auto& [prefix, extension] : extensions_) extension->finishFirstPass();
         resolveTree(document);
         pending_.clear();
+        pendingText_.clear();
+        pendingPairs_.clear();
+        resolving_.clear();
         pendingByNode_.clear();
     }
+}
+
+void xuiXMLParser::keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes) {
+    xuiXMLPendingElement element{node, extension, attributes.stringTable(),
+                                 static_cast<std::uint32_t>(pendingPairs_.size()),
+                                 static_cast<std::uint32_t>(attributes.size())};
+    auto keep = [this](std::u16string_view text) {
+        const auto at = static_cast<std::uint32_t>(pendingText_.size());
+        pendingText_.append(text);
+        return at;
+    };
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const std::u16string_view name = attributes.name(i), value = attributes.value(i);
+        const std::uint32_t nameAt = keep(name), valueAt = keep(value);
+        pendingPairs_.push_back(PendingPair{nameAt, static_cast<std::uint32_t>(name.size()), valueAt,
+                                            static_cast<std::uint32_t>(value.size())});
+    }
+    pending_.push_back(element);
 }
 
 std::unique_ptr<xuiNode> xuiXMLParser::createNode(std::u16string_view prefix, std::u16string_view localName) {
@@ -287,8 +311,17 @@ void xuiXMLParser::resolveNode(xuiNode* node) {
     auto it = std::lower_bound(pendingByNode_.begin(), pendingByNode_.end(), node, byNode);
     if (it != pendingByNode_.end() && pending_[*it].node == node) {
         while (it + 1 != pendingByNode_.end() && pending_[*(it + 1)].node == node) ++it;
-        attributes = &pending_[*it].attributes;
-        extension = pending_[*it].extension;
+        const xuiXMLPendingElement& element = pending_[*it];
+        resolving_.clear();
+        resolving_.setStringTable(element.table);
+        resolving_.reserve(element.pairCount);
+        const std::u16string_view text = pendingText_;
+        for (std::uint32_t i = element.firstPair; i < element.firstPair + element.pairCount; ++i) {
+            const PendingPair& pair = pendingPairs_[i];
+            resolving_.addView(text.substr(pair.name, pair.nameLength), text.substr(pair.value, pair.valueLength));
+        }
+        attributes = &resolving_;
+        extension = element.extension;
     } else {
         extension = findExtension(u"");
     }

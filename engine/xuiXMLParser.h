@@ -36,12 +36,15 @@ private:
     std::vector<std::unique_ptr<xuiNode>> orphans_;
 };
 
-// What pass 1 needs of an element: its node, its attributes (with their
-// string table) and the factory of its prefix.
+// What pass 1 needs of an element: its node, the factory of its prefix and
+// its attributes, kept as a run of the parser's pending pairs (with the
+// string table they resolve against).
 struct xuiXMLPendingElement {
     const xuiNode* node = nullptr;
     xuiXMLExtension* extension = nullptr;
-    xmlAttributeList attributes;
+    const xmlStringTable* table = nullptr;
+    std::uint32_t firstPair = 0;
+    std::uint32_t pairCount = 0;
 };
 
 // Splits at the first ':'; without one the prefix is empty.
@@ -114,7 +117,19 @@ private:
     };
     std::vector<OpenElement> open_;
     std::vector<std::unique_ptr<xuiNode>> loose_;  // made but in no child list
+    // Where one attribute's name and value lie in pendingText_.
+    struct PendingPair {
+        std::uint32_t name;
+        std::uint32_t nameLength;
+        std::uint32_t value;
+        std::uint32_t valueLength;
+    };
+    void keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes);
     std::vector<xuiXMLPendingElement> pending_;  // in document order
+    // Every pending element's attribute texts in one buffer, rather than a list of its own each.
+    std::u16string pendingText_;
+    std::vector<PendingPair> pendingPairs_;
+    xmlAttributeList resolving_;  // the element pass 1 reads, viewing pendingText_
     std::vector<std::uint32_t> pendingByNode_;   // pending_ positions by node address, for pass 1
     xuiDocument* result_ = nullptr;  // the closed document element, one of loose_
 };
