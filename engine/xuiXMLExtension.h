@@ -65,7 +65,7 @@ std::u16string xuiGetTextAttribute(const xmlAttributeList& attributes, std::u16s
 template <class T>
 T* xuiGetReference(const xmlAttributeList& attributes, std::u16string_view name, const xuiXMLNodeCache& cache,
                    std::int32_t kind) {
-    return cache.findAs<T>(xmlGetAttribute(u"", attributes, name), kind);
+    return cache.findAs<T>(xmlGetAttributeView(u"", attributes, name), kind);
 }
 
 }  // namespace kel

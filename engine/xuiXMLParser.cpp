@@ -75,7 +75,7 @@ void xuiApplyContainerAttributes(xuiContainer& container, const xmlAttributeList
 void xuiApplyControlAttributes(xuiControl& control, const xmlAttributeList& attributes) {
     control.setRect(xuiGetIntAttribute(attributes, u"x"), xuiGetIntAttribute(attributes, u"y"),
                     xuiGetIntAttribute(attributes, u"w"), xuiGetIntAttribute(attributes, u"h"), true);
-    if (attributes.hasAttribute(u"clip")) control.setClip(xuiToBool(xmlGetAttribute(u"", attributes, u"clip")));
+    if (attributes.hasAttribute(u"clip")) control.setClip(xuiToBool(xmlGetAttributeView(u"", attributes, u"clip")));
 }
 
 xuiXMLParser::xuiXMLParser() = default;
@@ -269,10 +269,11 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
     // document takes them.
     if (node) loose_.push_back(std::move(node));
 
-    std::u16string id = xmlGetAttribute(u"", attributes, u"id");
-    n->setId(id);
+    const std::u16string_view id = xmlGetAttributeView(u"", attributes, u"id");
+    n->setId(std::u16string(id));
     cache_.add(id, n);
-    if (attributes.hasAttribute(u"flags")) n->setFlagWord(xuiParseNodeFlags(xmlGetAttribute(u"", attributes, u"flags")));
+    if (attributes.hasAttribute(u"flags"))
+        n->setFlagWord(xuiParseNodeFlags(xmlGetAttributeView(u"", attributes, u"flags")));
 
     if (n->isA(xuiNodeType::Container)) {
         if (auto* container = dynamic_cast<xuiContainer*>(n)) xuiApplyContainerAttributes(*container, attributes);
