@@ -100,11 +100,7 @@ xuiXMLExtension* xuiXMLParser::findExtension(std::u16string_view prefix) const {
 void xuiXMLParser::reset() {
     parents_.clear();
     open_.clear();
-    pending_.clear();
-    pendingText_.clear();
-    pendingPairs_.clear();
-    resolving_.clear();
-    pendingByNode_.clear();
+    clearPending();
     result_ = nullptr;
     loose_.clear();
     cache_.clear();
@@ -214,30 +210,39 @@ void xuiXMLParser::endElement(std::u16string_view) {
         result_ = document;
         for (const auto& [prefix, extension] : extensions_) extension->finishFirstPass();
         resolveTree(document);
-        pending_.clear();
-        pendingText_.clear();
-        pendingPairs_.clear();
-        resolving_.clear();
-        pendingByNode_.clear();
+        clearPending();
     }
 }
 
-void xuiXMLParser::keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes) {
-    xuiXMLPendingElement element{node, extension, attributes.stringTable(),
-                                 static_cast<std::uint32_t>(pendingPairs_.size()),
-                                 static_cast<std::uint32_t>(attributes.size())};
-    auto keep = [this](std::u16string_view text) {
-        const auto at = static_cast<std::uint32_t>(pendingText_.size());
-        pendingText_.append(text);
-        return at;
-    };
-    for (std::size_t i = 0; i < attributes.size(); ++i) {
-        const std::u16string_view name = attributes.name(i), value = attributes.value(i);
-        const std::uint32_t nameAt = keep(name), valueAt = keep(value);
-        pendingPairs_.push_back(PendingPair{nameAt, static_cast<std::uint32_t>(name.size()), valueAt,
-                                            static_cast<std::uint32_t>(value.size())});
+void xuiXMLParser::clearPending() {
+    pending_.clear();
+    pendingBlocks_.clear();
+    blockUsed_ = blockRoom_ = 0;
+    pendingPairs_.clear();
+    resolving_.clear();
+    pendingByNode_.clear();
+}
+
+std::u16string_view xuiXMLParser::keepText(std::u16string_view text) {
+    if (text.empty()) return u"";
+    if (text.size() > blockRoom_ - blockUsed_) {
+        constexpr std::size_t kBlock = std::size_t(8) << 10;
+        blockRoom_ = std::max(kBlock, text.size());
+        pendingBlocks_.push_back(std::make_unique<char16_t[]>(blockRoom_));
+        blockUsed_ = 0;
     }
-    pending_.push_back(element);
+    char16_t* at = pendingBlocks_.back().get() + blockUsed_;
+    std::copy(text.begin(), text.end(), at);
+    blockUsed_ += text.size();
+    return std::u16string_view(at, text.size());
+}
+
+void xuiXMLParser::keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes) {
+    pending_.push_back(xuiXMLPendingElement{node, extension, attributes.stringTable(),
+                                            static_cast<std::uint32_t>(pendingPairs_.size()),
+                                            static_cast<std::uint32_t>(attributes.size())});
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        pendingPairs_.push_back(PendingPair{keepText(attributes.name(i)), keepText(attributes.value(i))});
 }
 
 std::unique_ptr<xuiNode> xuiXMLParser::createNode(std::u16string_view prefix, std::u16string_view localName) {
@@ -316,11 +321,8 @@ void xuiXMLParser::resolveNode(xuiNode* node) {
         resolving_.clear();
         resolving_.setStringTable(element.table);
         resolving_.reserve(element.pairCount);
-        const std::u16string_view text = pendingText_;
-        for (std::uint32_t i = element.firstPair; i < element.firstPair + element.pairCount; ++i) {
-            const PendingPair& pair = pendingPairs_[i];
-            resolving_.addView(text.substr(pair.name, pair.nameLength), text.substr(pair.value, pair.valueLength));
-        }
+        for (std::uint32_t i = element.firstPair; i < element.firstPair + element.pairCount; ++i)
+            resolving_.addView(pendingPairs_[i].name, pendingPairs_[i].value);
         attributes = &resolving_;
         extension = element.extension;
     } else {

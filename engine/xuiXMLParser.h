@@ -117,19 +117,23 @@ private:
     };
     std::vector<OpenElement> open_;
     std::vector<std::unique_ptr<xuiNode>> loose_;  // made but in no child list
-    // Where one attribute's name and value lie in pendingText_.
     struct PendingPair {
-        std::uint32_t name;
-        std::uint32_t nameLength;
-        std::uint32_t value;
-        std::uint32_t valueLength;
+        std::u16string_view name;
+        std::u16string_view value;
     };
     void keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes);
+    // A copy of text in the pending blocks.
+    std::u16string_view keepText(std::u16string_view text);
+    void clearPending();
     std::vector<xuiXMLPendingElement> pending_;  // in document order
-    // Every pending element's attribute texts in one buffer, rather than a list of its own each.
-    std::u16string pendingText_;
-    std::vector<PendingPair> pendingPairs_;
-    xmlAttributeList resolving_;  // the element pass 1 reads, viewing pendingText_
+    // The pending elements' attribute texts, filled block after block: a
+    // block never moves, so the pairs view them, and no large buffer is
+    // ever regrown.
+    std::vector<std::unique_ptr<char16_t[]>> pendingBlocks_;
+    std::size_t blockUsed_ = 0;
+    std::size_t blockRoom_ = 0;
+    std::deque<PendingPair> pendingPairs_;
+    xmlAttributeList resolving_;  // the element pass 1 reads
     std::vector<std::uint32_t> pendingByNode_;   // pending_ positions by node address, for pass 1
     xuiDocument* result_ = nullptr;  // the closed document element, one of loose_
 };
