@@ -388,7 +388,20 @@ void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode
 
 kelNodeIndex::kelNodeIndex(xuiNode* root) : root_(root) {
     // The search's own order: a node, then its container's or group's children as listed.
-    std::unordered_map<const std::type_info*, std::unordered_map<std::int32_t, std::uint32_t>> kindOf;
+    struct KindKey {
+        const std::type_info* type;
+        std::int32_t id;
+        bool operator==(const KindKey& o) const { return type == o.type && id == o.id; }
+    };
+    struct KindHash {
+        std::size_t operator()(const KindKey& k) const {
+            return std::hash<const void*>{}(k.type) ^ (std::size_t(std::uint32_t(k.id)) * 0x9e3779b97f4a7c15ull);
+        }
+    };
+    std::unordered_map<KindKey, std::uint32_t, KindHash> kindOf;
+    constexpr std::size_t kTypical = 2048;
+    nodes_.reserve(kTypical);
+    end_.reserve(kTypical);
     struct Open {
         xuiNode* node;
         std::uint32_t at;
@@ -401,7 +414,8 @@ kelNodeIndex::kelNodeIndex(xuiNode* root) : root_(root) {
         nodes_.push_back(node);
         end_.push_back(at + 1);
         // A node's kinds follow from its class and its stored type id.
-        auto [slot, added] = kindOf[&typeid(*node)].try_emplace(node->xuiNode::getType(), kinds_.size());
+        auto [slot, added] = kindOf.try_emplace(KindKey{&typeid(*node), node->xuiNode::getType()},
+                                                static_cast<std::uint32_t>(kinds_.size()));
         if (added) kinds_.push_back(Kind{node, {}});
         kinds_[slot->second].at.push_back(at);
         std::int32_t count = 0;
@@ -447,10 +461,24 @@ bool kelNodeIndex::rangeOf(const xuiNode* under, bool withKept, std::uint32_t& f
     return true;
 }
 
+void kelNodeIndex::forget(const xuiNode* node) {
+    const auto it = node ? std::find(nodes_.begin(), nodes_.end(), node) : nodes_.end();
+    if (it == nodes_.end()) return;
+    const auto from = static_cast<std::uint32_t>(it - nodes_.begin()), to = end_[from];
+    std::fill(nodes_.begin() + from, nodes_.begin() + to, nullptr);
+    for (Kind& kind : kinds_) {
+        auto first = std::lower_bound(kind.at.begin(), kind.at.end(), from);
+        auto last = std::lower_bound(first, kind.at.end(), to);
+        if (first == last) continue;
+        kind.at.erase(first, last);
+        kind.sample = kind.at.empty() ? nullptr : nodes_[kind.at.front()];
+    }
+}
+
 template <class Visit>
 void kelNodeIndex::forEachOfType(std::int32_t type, std::uint32_t from, std::uint32_t to, Visit&& visit) const {
     for (const Kind& kind : kinds_) {
-        if (!kind.sample->isA(type)) continue;
+        if (!kind.sample || !kind.sample->isA(type)) continue;
         for (auto at = std::lower_bound(kind.at.begin(), kind.at.end(), from); at != kind.at.end() && *at < to; ++at)
             if (!visit(*at)) break;
     }
@@ -519,23 +547,25 @@ void kelApplication::bindMainDocument(const std::u16string& name) {
 
 void kelApplication::bindNodes() {
     xuiNode* doc = mainDocument;
-    minimizeImage = nodeAs<xuiImage>(kelFindNodeByNameAndType(u"minimize", xuiNodeType::Image, doc));
-    if (minimizeImage) minimizeImage->setFlags(xuiNodeFlags::Render, options.fullscreen);
-    musicPlayer = nodeAs<xuiMusicPlayer>(kelFindNodeByType(xuiNodeType::MusicPlayer, doc));
-    if (std::unique_ptr<xuiNode> taken = kelDetachNode(kelFindNodeByType(xuiNodeType::Cursor, doc))) {
-        if (auto* shape = dynamic_cast<xuiCursor*>(taken.get())) {
-            (void)taken.release();
-            cursor.reset(shape);
-        }
-    }
-
-    // From here on the binder moves no node but at the hook before the
-    // dialogs, so each stretch searches one index of the tree.
+    // The binder moves no node but the cursor, and whatever the hook before
+    // the dialogs does: each stretch searches one index of the tree.
     std::optional<kelNodeIndex> nodes(std::in_place, doc);
     auto first = [&](std::int32_t type) { return nodes->findByType(type, doc); };
     auto byId = [&](const char16_t* id, std::int32_t type, xuiNode* under) {
         return nodes->findByNameAndType(id, type, under);
     };
+
+    minimizeImage = nodeAs<xuiImage>(byId(u"minimize", xuiNodeType::Image, doc));
+    if (minimizeImage) minimizeImage->setFlags(xuiNodeFlags::Render, options.fullscreen);
+    musicPlayer = nodeAs<xuiMusicPlayer>(first(xuiNodeType::MusicPlayer));
+    xuiNode* cursorNode = first(xuiNodeType::Cursor);
+    if (std::unique_ptr<xuiNode> taken = kelDetachNode(cursorNode)) {
+        nodes->forget(cursorNode);
+        if (auto* shape = dynamic_cast<xuiCursor*>(taken.get())) {
+            (void)taken.release();
+            cursor.reset(shape);
+        }
+    }
     mainMenu = linked(nodeAs<kelMainMenu>(first(kelNodeType::MainMenu)), this);
     if (mainMenu) mainMenuLink = mainMenu->link;
     map = linked(nodeAs<kelMireluneMap>(first(kelNodeType::MireluneMap)), this);

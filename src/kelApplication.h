@@ -747,11 +747,14 @@ public:
     xuiNode* findByType(std::int32_t type, xuiNode* under) const;                              // kelFindNodeByType
     xuiNode* findByNameAndType(std::u16string_view id, std::int32_t type, xuiNode* under) const;  // kelFindNodeByNameAndType
     void findAllOfType(std::int32_t type, xuiNode* under, std::vector<xuiNode*>& out) const;    // kelFindAllNodesOfType
+    // The node and what stands under it have left the tree (and may be
+    // deleted): the searches pass over them from now on.
+    void forget(const xuiNode* node);
 
 private:
     // The nodes of one class and stored type id, which all answer isA alike.
     struct Kind {
-        const xuiNode* sample;
+        const xuiNode* sample;          // one of at, asked for them all
         std::vector<std::uint32_t> at;  // positions, ascending
     };
     // Where under's subtree lies (its search's range); false when under was not met.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "engine/xuiTexture.h"
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
+#include "src/kelLevelSlot.h"
 #include "src/kelPlayerOnList.h"
 #include "src/kelXMLExtension.h"
 #include "tests/support/GameKit.h"
@@ -367,7 +369,7 @@ TEST(Application, NodeIndexAnswersAsTheSearches) {
         "<container id=\"a\"><texture id=\"b\"/><image id=\"a\"/>"
         "<mir:leavedialog id=\"d\"><container id=\"d\"/></mir:leavedialog>"
         "<group id=\"g\"><label id=\"a\"/></group><container id=\"c\"><image id=\"b\"/></container></container>"
-        "<group id=\"g2\"><image id=\"b\"/><mir:allbutton id=\"a\"/><mir:leavedialog id=\"d\"/></group>"
+        "<group id=\"g2\"><image id=\"b\"/><frame id=\"f\"/><mir:allbutton id=\"a\"/><mir:leavedialog id=\"d\"/></group>"
         "<mir:allbutton id=\"b\"/><xui id=\"inner\"><image id=\"a\"/></xui></xui>";
     xuiXMLParser parser;
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
@@ -377,7 +379,7 @@ TEST(Application, NodeIndexAnswersAsTheSearches) {
     auto* kept = dynamic_cast<xuiXMLDocument*>(document.get());
     ASSERT_TRUE(kept && !kept->orphans().empty());
 
-    const kelNodeIndex index(document.get());
+    kelNodeIndex index(document.get());
     xuiImage stranger;
     std::vector<xuiNode*> unders = {document.get(), nullptr, &stranger};
     std::vector<xuiNode*> all;
@@ -390,19 +392,34 @@ TEST(Application, NodeIndexAnswersAsTheSearches) {
     for (std::int32_t t = 0; t <= 25; ++t) types.push_back(t);
     types.insert(types.end(), {kelNodeType::AllButton, kelNodeType::LeaveDialog, xuiNodeType::Dialog, 999});
 
-    for (xuiNode* under : unders) {
-        for (std::int32_t type : types) {
-            SCOPED_TRACE(testing::Message() << "type " << type << " under " << (under ? toUtf8(under->getId()) : "null"));
-            EXPECT_EQ(index.findByType(type, under), kelFindNodeByType(type, under));
-            std::vector<xuiNode*> live, indexed;
-            kelFindAllNodesOfType(type, under, live);
-            index.findAllOfType(type, under, indexed);
-            EXPECT_EQ(indexed, live);
-            for (const char16_t* id : {u"a", u"b", u"c", u"d", u"g", u"inner", u"", u"none"})
-                EXPECT_EQ(index.findByNameAndType(id, type, under), kelFindNodeByNameAndType(id, type, under))
-                    << toUtf8(id);
+    auto compare = [&] {
+        for (xuiNode* under : unders) {
+            for (std::int32_t type : types) {
+                SCOPED_TRACE(testing::Message() << "type " << type << " under "
+                                                << (under ? toUtf8(under->getId()) : "null"));
+                EXPECT_EQ(index.findByType(type, under), kelFindNodeByType(type, under));
+                std::vector<xuiNode*> live, indexed;
+                kelFindAllNodesOfType(type, under, live);
+                index.findAllOfType(type, under, indexed);
+                EXPECT_EQ(indexed, live);
+                for (const char16_t* id : {u"a", u"b", u"c", u"d", u"g", u"inner", u"", u"none"})
+                    EXPECT_EQ(index.findByNameAndType(id, type, under), kelFindNodeByNameAndType(id, type, under))
+                        << toUtf8(id);
+            }
         }
-    }
+    };
+    compare();
+    // A part taken out of the tree and kept, then the only frame, deleted.
+    xuiNode* part = kelFindNodeByNameAndType(u"c", xuiNodeType::Container, document.get());
+    std::unique_ptr<xuiNode> taken = kelDetachNode(part);
+    ASSERT_TRUE(part && taken.get() == part);
+    index.forget(part);
+    compare();
+    xuiNode* frame = kelFindNodeByType(xuiNodeType::Frame, document.get());
+    ASSERT_TRUE(frame && kelDetachNode(frame));
+    index.forget(frame);
+    unders.erase(std::remove(unders.begin(), unders.end(), frame), unders.end());
+    compare();
 }
 
 TEST(Application, DocumentsComeFromTheArchiveOrFromDisk) {
