@@ -22,6 +22,8 @@ std::int32_t xuiXMLExtension::typeId(std::u16string_view, std::u16string_view) {
 
 void xuiXMLExtension::finishFirstPass() {}
 
+void xuiXMLExtension::finishSecondPass() {}
+
 std::int32_t xuiToInt(std::u16string_view text) { return crtWtoi(text); }
 
 float xuiToFloat(std::u16string_view text) {

@@ -33,6 +33,9 @@ public:
     // Once the document element has closed, before pass 1: what the readers
     // of pass 0 left running is finished here.
     virtual void finishFirstPass();
+    // Once pass 1 is over, or has failed: what its readers left running is
+    // finished here, raising the first error it met.
+    virtual void finishSecondPass();
 
     const std::u16string& getPrefix() const { return prefix_; }
     const std::u16string& getBasePrefix() const { return basePrefix_; }

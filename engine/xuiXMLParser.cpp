@@ -1,6 +1,7 @@
 #include "engine/xuiXMLParser.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "engine/xuiContainer.h"
@@ -209,7 +210,15 @@ void xuiXMLParser::endElement(std::u16string_view) {
         if (!document) return;
         result_ = document;
         for (const auto& [prefix, extension] : extensions_) extension->finishFirstPass();
-        resolveTree(document);
+        try {
+            resolveTree(document);
+        } catch (...) {
+            // The readers before the failing one started what they read;
+            // an error of theirs comes first, as it would have at once.
+            finishSecondPass();
+            throw;
+        }
+        finishSecondPass();
         clearPending();
     }
 }
@@ -243,6 +252,18 @@ void xuiXMLParser::keepPending(const xuiNode* node, xuiXMLExtension* extension, 
                                             static_cast<std::uint32_t>(attributes.size())});
     for (std::size_t i = 0; i < attributes.size(); ++i)
         pendingPairs_.push_back(PendingPair{keepText(attributes.name(i)), keepText(attributes.value(i))});
+}
+
+void xuiXMLParser::finishSecondPass() {
+    std::exception_ptr first;
+    for (const auto& [prefix, extension] : extensions_) {
+        try {
+            extension->finishSecondPass();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 std::unique_ptr<xuiNode> xuiXMLParser::createNode(std::u16string_view prefix, std::u16string_view localName) {

@@ -1,5 +1,6 @@
 #include "engine/xuicmnXMLExtension.h"
 
+#include <exception>
 #include <utility>
 
 #include "engine/gf.h"
@@ -381,7 +382,24 @@ void xuicmnXMLExtension::readSFX(xuiNode*, xuiNode* node, const xmlAttributeList
 }
 
 void xuicmnXMLExtension::readAudioStream(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
-    if (auto* stream = dynamic_cast<xuiAudioStream*>(node)) stream->load(xmlGetAttribute(u"", a, u"uri"));
+    auto* stream = dynamic_cast<xuiAudioStream*>(node);
+    if (!stream) return;
+    stream->startLoading(xmlGetAttribute(u"", a, u"uri"));
+    loadingStreams_.push_back(std::make_unique<xuiNodeGuard>(stream));
+}
+
+void xuicmnXMLExtension::finishSecondPass() {
+    std::vector<std::unique_ptr<xuiNodeGuard>> streams = std::move(loadingStreams_);
+    loadingStreams_.clear();
+    std::exception_ptr first;
+    for (const auto& guard : streams) {
+        try {
+            if (auto* stream = static_cast<xuiAudioStream*>(guard->get())) stream->finishLoading();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 void xuicmnXMLExtension::readMusicPlayer(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
