@@ -5,11 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/Exception.h"
@@ -99,9 +104,12 @@ bool readAt(std::FILE* f, std::int64_t position, void* out, std::size_t bytes) {
 }
 
 // Decodes a raw LZMA1 stream into exactly outSize bytes. The stream may or
-// may not end with an end marker; anything decoding short fails.
+// may not end with an end marker; anything decoding short fails. With a
+// progress, the output is decoded in steps and each step's total reported;
+// a progress answering false ends the decoding (as a failure).
+template <class Progress>
 bool decodeLzma(const unsigned char* props, const unsigned char* in, std::size_t inSize, unsigned char* out,
-                std::size_t outSize) {
+                std::size_t outSize, std::size_t step, Progress&& progress) {
     if (outSize == 0) return true;
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     if (lzma_properties_decode(&filters[0], nullptr, props, 5) != LZMA_OK) return false;
@@ -119,11 +127,12 @@ bool decodeLzma(const unsigned char* props, const unsigned char* in, std::size_t
     stream.next_in = in;
     stream.avail_in = inSize;
     stream.next_out = out;
-    stream.avail_out = outSize;
     bool ok = true;
-    while (stream.avail_out > 0) {
+    while (stream.total_out < outSize) {
+        stream.avail_out = std::min<std::size_t>(step, outSize - stream.total_out);
         lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
-        if (ret == LZMA_STREAM_END) break;
+        if (!progress(static_cast<std::size_t>(stream.total_out))) ok = false;
+        if (!ok || ret == LZMA_STREAM_END) break;
         if (ret != LZMA_OK) {
             ok = false;
             break;
@@ -134,31 +143,55 @@ bool decodeLzma(const unsigned char* props, const unsigned char* in, std::size_t
     return ok;
 }
 
-gfvfsHandle* openInArchive(gfvfsMount& mount, std::u16string_view rest, std::int64_t maxSize) {
+bool decodeLzma(const unsigned char* props, const unsigned char* in, std::size_t inSize, unsigned char* out,
+                std::size_t outSize) {
+    return decodeLzma(props, in, inSize, out, outSize, outSize, [](std::size_t) { return true; });
+}
+
+IOException damagedEntry(std::u16string_view rest) { return IOException(site::VfsBadEntry, std::u16string(rest)); }
+
+// The entry of that name, no larger than maxSize.
+const gfvfsArchiveEntry& findEntry(gfvfsMount& mount, std::u16string_view rest, std::int64_t maxSize) {
     auto it = mount.entryIndex.find(lowerAscii(rest));
     if (it == mount.entryIndex.end()) throw IOException(site::VfsNoEntry, std::u16string(rest));
-    const gfvfsArchiveEntry& entry = it->second;
-    const std::int64_t position = std::int64_t(mount.dataBase) + entry.offset;
-    const std::size_t size = static_cast<std::size_t>(entry.size);
-    auto damaged = [&] { return IOException(site::VfsBadEntry, std::u16string(rest)); };
-    if (entry.size > maxSize) throw damaged();
+    if (it->second.size > maxSize) throw damagedEntry(rest);
+    return it->second;
+}
 
+std::int64_t entryPosition(const gfvfsMount& mount, const gfvfsArchiveEntry& entry) {
+    return std::int64_t(mount.dataBase) + entry.offset;
+}
+
+// A packed entry's bytes as stored, header included.
+Buffer readPacked(gfvfsMount& mount, const gfvfsArchiveEntry& entry, std::u16string_view rest) {
+    const std::size_t stored = static_cast<std::size_t>(entry.storedSize);
+    if (entry.storedSize < kPackedHeader) throw damagedEntry(rest);
+    Buffer packed(static_cast<unsigned char*>(std::malloc(stored)));
+    if (!packed) throw OutOfMemoryException(site::VfsOutOfMemory206);
+    if (!readAt(mount.archiveFile.get(), entryPosition(mount, entry), packed.get(), stored)) throw damagedEntry(rest);
+    return packed;
+}
+
+Buffer allocateEntry(std::size_t size, const ErrorSite& site) {
+    Buffer data(static_cast<unsigned char*>(std::malloc(std::max<std::size_t>(size, 1))));
+    if (!data) throw OutOfMemoryException(site);
+    return data;
+}
+
+gfvfsHandle* openInArchive(gfvfsMount& mount, std::u16string_view rest, std::int64_t maxSize) {
+    const gfvfsArchiveEntry& entry = findEntry(mount, rest, maxSize);
+    const std::size_t size = static_cast<std::size_t>(entry.size);
     Buffer data;
     if (entry.size == entry.storedSize) {
-        data.reset(static_cast<unsigned char*>(std::malloc(std::max<std::size_t>(size, 1))));
-        if (!data) throw OutOfMemoryException(site::VfsOutOfMemory221);
-        if (!readAt(mount.archiveFile.get(), position, data.get(), size)) throw damaged();
+        data = allocateEntry(size, site::VfsOutOfMemory221);
+        if (!readAt(mount.archiveFile.get(), entryPosition(mount, entry), data.get(), size)) throw damagedEntry(rest);
     } else {
-        const std::size_t stored = static_cast<std::size_t>(entry.storedSize);
-        if (entry.storedSize < kPackedHeader) throw damaged();
-        Buffer packed(static_cast<unsigned char*>(std::malloc(stored)));
-        if (!packed) throw OutOfMemoryException(site::VfsOutOfMemory206);
-        if (!readAt(mount.archiveFile.get(), position, packed.get(), stored)) throw damaged();
-        data.reset(static_cast<unsigned char*>(std::malloc(std::max<std::size_t>(size, 1))));
-        if (!data) throw OutOfMemoryException(site::VfsOutOfMemory206);
+        Buffer packed = readPacked(mount, entry, rest);
+        data = allocateEntry(size, site::VfsOutOfMemory206);
         // Bytes 5 to 12 are not trusted: the stream is whatever follows the header.
-        if (!decodeLzma(packed.get(), packed.get() + kPackedHeader, stored - kPackedHeader, data.get(), size))
-            throw damaged();
+        const std::size_t stream = static_cast<std::size_t>(entry.storedSize) - kPackedHeader;
+        if (!decodeLzma(packed.get(), packed.get() + kPackedHeader, stream, data.get(), size))
+            throw damagedEntry(rest);
     }
     auto handle = std::make_unique<gfvfsHandle>();
     handle->kind = kGfvfsMemory;
@@ -305,6 +338,94 @@ gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode, std::int64_t 
     if (!mount) return nullptr;
     if (mount->kind == kGfvfsMountArchive) return openInArchive(*mount, rest, maxSize);
     return openOnDisk(rest, mode);
+}
+
+struct gfvfsUnpacking::State {
+    Buffer packed;
+    std::size_t storedSize = 0;
+    Buffer data;
+    std::size_t size = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t ready = 0;  // under mutex, as the two below
+    bool ended = false;
+    bool whole = false;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+namespace {
+
+// Decoded in steps small enough for the reader to start early, large enough
+// to cost little in waking it.
+constexpr std::size_t kUnpackStep = std::size_t(16) << 10;
+
+}  // namespace
+
+gfvfsUnpacking::gfvfsUnpacking(std::u16string name, std::unique_ptr<State> state)
+    : name_(std::move(name)), state_(std::move(state)), data_(state_->data.get()), size_(state_->size) {}
+
+void gfvfsUnpacking::run() {
+    State& st = *state_;
+    const unsigned char* in = st.packed.get();
+    // Bytes 5 to 12 are not trusted: the stream is whatever follows the header.
+    const bool whole = decodeLzma(in, in + kPackedHeader, st.storedSize - kPackedHeader, st.data.get(), st.size,
+                                  kUnpackStep, [&st](std::size_t done) {
+                                      {
+                                          std::lock_guard<std::mutex> lock(st.mutex);
+                                          st.ready = done;
+                                      }
+                                      st.changed.notify_all();
+                                      return !st.stop.load(std::memory_order_relaxed);
+                                  });
+    {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        st.ended = true;
+        st.whole = whole;
+    }
+    st.changed.notify_all();
+}
+
+gfvfsUnpacking::~gfvfsUnpacking() {
+    state_->stop = true;
+    if (state_->thread.joinable()) state_->thread.join();
+}
+
+std::size_t gfvfsUnpacking::waitBeyond(std::size_t have) {
+    State& st = *state_;
+    std::unique_lock<std::mutex> lock(st.mutex);
+    st.changed.wait(lock, [&] { return st.ready > have || st.ended; });
+    return st.ready;
+}
+
+void gfvfsUnpacking::finish() {
+    State& st = *state_;
+    {
+        std::unique_lock<std::mutex> lock(st.mutex);
+        st.changed.wait(lock, [&] { return st.ended; });
+        if (st.whole) return;
+    }
+    throw damagedEntry(name_);
+}
+
+std::unique_ptr<gfvfsUnpacking> gfvfsStartUnpacking(const char16_t* path, std::int64_t maxSize, std::int64_t minSize) {
+    std::u16string_view rest;
+    gfvfsMount* mount = resolveMount(path, rest);
+    if (!mount || mount->kind != kGfvfsMountArchive) return nullptr;
+    const gfvfsArchiveEntry& entry = findEntry(*mount, rest, maxSize);
+    if (entry.size == entry.storedSize || entry.size < minSize) return nullptr;
+    auto state = std::make_unique<gfvfsUnpacking::State>();
+    state->packed = readPacked(*mount, entry, rest);
+    state->storedSize = static_cast<std::size_t>(entry.storedSize);
+    state->size = static_cast<std::size_t>(entry.size);
+    state->data = allocateEntry(state->size, site::VfsOutOfMemory206);
+    std::unique_ptr<gfvfsUnpacking> unpacking(new gfvfsUnpacking(std::u16string(rest), std::move(state)));
+    try {
+        unpacking->state_->thread = std::thread([u = unpacking.get()] { u->run(); });
+    } catch (const std::system_error&) {
+        unpacking->run();  // no thread to be had: decoded here, whole before the reader starts
+    }
+    return unpacking;
 }
 
 bool gfvfsExists(const char16_t* path) {

@@ -85,6 +85,41 @@ std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const s
 // OutOfMemoryException. An entry larger than maxSize is damaged as well and
 // is neither read nor decoded.
 gfvfsHandle* gfvfsOpen(const char16_t* path, const char16_t* mode, std::int64_t maxSize = kGfvfsMaxEntrySize);
+
+// A packed archive entry decoded on a thread of its own, so that its reader
+// can take the first bytes while the rest are still being decoded.
+class gfvfsUnpacking {
+public:
+    gfvfsUnpacking(const gfvfsUnpacking&) = delete;
+    gfvfsUnpacking& operator=(const gfvfsUnpacking&) = delete;
+    ~gfvfsUnpacking();  // stops the decoding and waits for its thread
+
+    std::size_t size() const { return size_; }
+    // The whole entry's room; the first ready() bytes are decoded.
+    const unsigned char* data() const { return data_; }
+    // Waits until more than have bytes are decoded, or the decoding has
+    // ended; the number decoded by then.
+    std::size_t waitBeyond(std::size_t have);
+    // Waits for the end of the decoding; throws what gfvfsOpen throws for a
+    // damaged entry when it did not decode whole.
+    void finish();
+
+private:
+    friend std::unique_ptr<gfvfsUnpacking> gfvfsStartUnpacking(const char16_t*, std::int64_t, std::int64_t);
+    struct State;
+    gfvfsUnpacking(std::u16string name, std::unique_ptr<State> state);
+    void run();
+
+    std::u16string name_;
+    std::unique_ptr<State> state_;
+    const unsigned char* data_;
+    std::size_t size_;
+};
+// For a packed archive entry of at least minSize bytes: its stored bytes read
+// as gfvfsOpen reads them (throwing the same for a missing, oversized or
+// unreadable entry) and their decoding started. Null for anything else (a
+// folder mount, a stored or smaller entry, no mount), to be opened with gfvfsOpen.
+std::unique_ptr<gfvfsUnpacking> gfvfsStartUnpacking(const char16_t* path, std::int64_t maxSize, std::int64_t minSize);
 // Whether gfvfsOpen of the path would find something to read: the entry is
 // in the archive, or a regular file is on disk. Reads nothing.
 bool gfvfsExists(const char16_t* path);

@@ -240,27 +240,89 @@ std::u16string xmlGetAttribute(std::u16string_view defaultText, const xmlAttribu
     return std::u16string(xmlGetAttributeView(defaultText, attributes, name));
 }
 
+namespace {
+
+// One Expat parser set up for a handler; bytes are fed to it in one go or in parts.
+class xmlParseRun {
+public:
+    xmlParseRun(xmlParser* handler, int flags) {
+        // Every document is read as UTF-8, whatever it declares.
+        static const XML_Char utf8[] = {'U', 'T', 'F', '-', '8', 0};
+        parser_ = XML_ParserCreate(utf8);
+        if (!parser_) return;
+        ctx_.parser = parser_;
+        ctx_.handler = handler;
+        XML_SetUserData(parser_, &ctx_);
+        XML_SetElementHandler(parser_, &xmlParseContext::onStart, &xmlParseContext::onEnd);
+        XML_SetExternalEntityRefHandler(parser_, &xmlParseContext::onExternalEntity);
+        XML_SetUnknownEncodingHandler(parser_, &xmlParseContext::onUnknownEncoding, &ctx_);
+        if (flags & xmlParseCharacterData) XML_SetCharacterDataHandler(parser_, &xmlParseContext::onText);
+    }
+    xmlParseRun(const xmlParseRun&) = delete;
+    xmlParseRun& operator=(const xmlParseRun&) = delete;
+    ~xmlParseRun() { release(); }
+
+    bool started() const { return parser_ != nullptr; }
+    // False once the document has failed (or a handler stopped it): nothing more is to be fed.
+    bool feed(const void* data, std::size_t size, bool last) {
+        const XML_Bool final = last ? XML_TRUE : XML_FALSE;
+        status_ = XML_Parse(parser_, static_cast<const char*>(data), static_cast<int>(size), final);
+        return status_ == XML_STATUS_OK;
+    }
+    // Frees the parser first, then raises what a handler raised.
+    bool end() {
+        release();
+        if (ctx_.error) std::rethrow_exception(ctx_.error);
+        return status_ == XML_STATUS_OK;
+    }
+
+private:
+    void release() {
+        if (parser_) XML_ParserFree(parser_);
+        parser_ = nullptr;
+    }
+
+    XML_Parser parser_ = nullptr;
+    xmlParseContext ctx_;
+    XML_Status status_ = XML_STATUS_ERROR;
+};
+
+// Large packed entries are parsed while they are decoded; below this, a
+// thread of their own would cost more than it saves.
+constexpr std::int64_t kUnpackWhileParsing = std::int64_t(64) << 10;
+
+// The entry as it is decoded, in the parts ready each time. What the
+// decoding raises for a damaged entry comes first, as it would have before
+// any parsing.
+bool parseWhileUnpacking(gfvfsUnpacking& entry, xmlParser* handler, int flags) {
+    xmlParseRun run(handler, flags);
+    if (!run.started()) {
+        entry.finish();
+        return false;
+    }
+    std::size_t parsed = 0;
+    for (;;) {
+        const std::size_t ready = entry.waitBeyond(parsed);
+        if (ready <= parsed) break;  // the decoding ended short
+        const bool last = ready == entry.size();
+        const bool going = run.feed(entry.data() + parsed, ready - parsed, last);
+        parsed = ready;
+        if (!going || last) break;
+    }
+    const bool whole = parsed == entry.size();
+    entry.finish();
+    const bool ok = run.end();
+    return whole && ok;
+}
+
+}  // namespace
+
 bool xmlParseBuffer(const void* data, std::size_t size, xmlParser* handler, int flags) {
     if (!data || size == 0 || size > xmlMaxDocumentSize) return false;
-    // Every document is read as UTF-8, whatever it declares.
-    static const XML_Char utf8[] = {'U', 'T', 'F', '-', '8', 0};
-    XML_Parser parser = XML_ParserCreate(utf8);
-    if (!parser) return false;
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> guard(parser, &XML_ParserFree);
-
-    xmlParseContext ctx;
-    ctx.parser = parser;
-    ctx.handler = handler;
-    XML_SetUserData(parser, &ctx);
-    XML_SetElementHandler(parser, &xmlParseContext::onStart, &xmlParseContext::onEnd);
-    XML_SetExternalEntityRefHandler(parser, &xmlParseContext::onExternalEntity);
-    XML_SetUnknownEncodingHandler(parser, &xmlParseContext::onUnknownEncoding, &ctx);
-    if (flags & xmlParseCharacterData) XML_SetCharacterDataHandler(parser, &xmlParseContext::onText);
-
-    XML_Status status = XML_Parse(parser, static_cast<const char*>(data), static_cast<int>(size), XML_TRUE);
-    guard.reset();
-    if (ctx.error) std::rethrow_exception(ctx.error);
-    return status == XML_STATUS_OK;
+    xmlParseRun run(handler, flags);
+    if (!run.started()) return false;
+    run.feed(data, size, true);
+    return run.end();
 }
 
 bool xmlParseFile(const std::u16string& path, xmlParser* handler, int flags) {
@@ -270,6 +332,9 @@ bool xmlParseFile(const std::u16string& path, xmlParser* handler, int flags) {
     if (fromDisk) {
         data = readDiskFile(path);
     } else {
+        if (std::unique_ptr<gfvfsUnpacking> entry =
+                gfvfsStartUnpacking(path.c_str(), xmlMaxDocumentSize, kUnpackWhileParsing))
+            return parseWhileUnpacking(*entry, handler, flags);
         gfvfsHandlePtr h(gfvfsOpen(path.c_str(), u"rb", xmlMaxDocumentSize));
         if (!h) return false;
         // An archive entry is whole in memory already: it is parsed where it lies.

@@ -23,7 +23,23 @@ xuiAudioStream::~xuiAudioStream() {
 }
 
 void xuiAudioStream::load(const std::u16string& path) {
-    gfvfsHandlePtr file(gfvfsOpen(path.c_str(), u"rb"));
+    finishLoading();
+    takeFile(gfvfsHandlePtr(gfvfsOpen(path.c_str(), u"rb")));
+}
+
+void xuiAudioStream::startLoading(const std::u16string& path) {
+    finishLoading();
+    // The reading touches nothing but the archive's positioned reads.
+    loading_ = std::async(std::launch::async, [path] { return gfvfsHandlePtr(gfvfsOpen(path.c_str(), u"rb")); });
+}
+
+bool xuiAudioStream::finishLoading() {
+    if (!loading_.valid()) return false;
+    takeFile(loading_.get());  // what the reading raised is raised here
+    return true;
+}
+
+void xuiAudioStream::takeFile(gfvfsHandlePtr file) {
     std::uint32_t stream = 0;
     if (file && gfvfsGetData(file.get()) && gfvfsGetSize(file.get()) > 0)
         stream = BASS_StreamCreateFile(TRUE, gfvfsGetData(file.get()), 0, static_cast<DWORD>(gfvfsGetSize(file.get())),

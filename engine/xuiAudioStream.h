@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
 
     // Opens the path and keeps it open; memory data gives a looping stream.
     void load(const std::u16string& path);
+    // load in two steps: the file is read on a thread of its own meanwhile,
+    // and finishLoading makes the stream, raising what the reading raised.
+    // finishLoading is false when nothing was loading.
+    void startLoading(const std::u16string& path);
+    bool finishLoading();
     // Volumes 0 .. 1: set from, slide to over seconds, then play (resuming
     // where it was when paused, else from the start). No callback.
     void play(float fromVolume, float toVolume, float seconds);
@@ -63,6 +69,10 @@ private:
     // set volume, slide, play, as play() does; caller holds audioLock.
     void startPlaying(float fromVolume, float toVolume, float seconds, xuiAudioEndCallback callback, void* owner);
 
+    // load's second step.
+    void takeFile(gfvfsHandlePtr file);
+
+    std::future<gfvfsHandlePtr> loading_;
     gfvfsHandlePtr file_;      // the data the stream decodes from
     std::uint32_t stream_ = 0;  // 0: none
     bool paused_ = false;

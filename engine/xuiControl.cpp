@@ -53,7 +53,8 @@ void xuiControl::invalidateRect(const xuiRect& r) {
     part.intersect(r);
     if (part.isEmpty()) return;
     xuiDocument* document = findDocument();
-    if (document == nullptr) return;
+    // A document still being read is wholly dirty: its parts' invalidations add nothing.
+    if (document == nullptr || document->wholeScreenDirty()) return;
     document->addDirtyRect(toAbsoluteRect(part));
 }
 

@@ -13,7 +13,10 @@ xuiDocument::~xuiDocument() {
     children_.clear();
 }
 
+bool xuiDocument::wholeScreenDirty() const { return dirty_.size() == 1 && dirty_[0] == kScreen; }
+
 void xuiDocument::addDirtyRect(const xuiRect& r) {
+    if (wholeScreenDirty()) return;
     dirty_.add(xuiRect::intersection(r, kScreen));
     dirty_.clipToScreen();
 }

@@ -29,6 +29,8 @@ public:
     // The dirty parts inside r (screen), in dirty-list order.
     xuiRectList dirtyRectsWithin(const xuiRect& r) const;
     bool hasDirtyRects() const { return !dirty_.isEmpty(); }
+    // The whole screen is to be redrawn already: no rectangle added can change the list.
+    bool wholeScreenDirty() const;
     void clearDirtyRects() { dirty_.clear(); }
     const xuiRectList& getDirtyRects() const { return dirty_; }
 

@@ -174,9 +174,9 @@ public:
             fontIndex = static_cast<std::int32_t>(fonts.size());
             FontData data;
             data.reachable = reachable;
-            data.baseline = crtWtoi(xmlGetAttribute(u"", attributes, u"baseline"));
-            data.spacing = static_cast<float>(crtWtof(xmlGetAttribute(u"1", attributes, u"spacing")));
-            data.spaceWidth = crtWtoi(xmlGetAttribute(u"0", attributes, u"spacewidth"));
+            data.baseline = crtWtoi(xmlGetAttributeView(u"", attributes, u"baseline"));
+            data.spacing = static_cast<float>(crtWtof(xmlGetAttributeView(u"1", attributes, u"spacing")));
+            data.spaceWidth = crtWtoi(xmlGetAttributeView(u"0", attributes, u"spacewidth"));
             data.tables = std::make_unique<xuiFont>();
             data.chained = attributes.hasAttribute(u"uri");
             data.uri = xmlGetAttribute(u"", attributes, u"uri");

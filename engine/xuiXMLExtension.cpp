@@ -22,6 +22,8 @@ std::int32_t xuiXMLExtension::typeId(std::u16string_view, std::u16string_view) {
 
 void xuiXMLExtension::finishFirstPass() {}
 
+void xuiXMLExtension::finishSecondPass() {}
+
 std::int32_t xuiToInt(std::u16string_view text) { return crtWtoi(text); }
 
 float xuiToFloat(std::u16string_view text) {
@@ -36,12 +38,12 @@ bool xuiToBool(std::u16string_view text) { return text == u"true"; }
 
 std::int32_t xuiGetIntAttribute(const xmlAttributeList& attributes, std::u16string_view name,
                                 std::u16string_view defaultText) {
-    return xuiToInt(xmlGetAttribute(defaultText, attributes, name));
+    return xuiToInt(xmlGetAttributeView(defaultText, attributes, name));
 }
 
 float xuiGetFloatAttribute(const xmlAttributeList& attributes, std::u16string_view name,
                            std::u16string_view defaultText) {
-    return xuiToFloat(xmlGetAttribute(defaultText, attributes, name));
+    return xuiToFloat(xmlGetAttributeView(defaultText, attributes, name));
 }
 
 std::u16string xuiGetTextAttribute(const xmlAttributeList& attributes, std::u16string_view name,

@@ -33,6 +33,9 @@ public:
     // Once the document element has closed, before pass 1: what the readers
     // of pass 0 left running is finished here.
     virtual void finishFirstPass();
+    // Once pass 1 is over, or has failed: what its readers left running is
+    // finished here, raising the first error it met.
+    virtual void finishSecondPass();
 
     const std::u16string& getPrefix() const { return prefix_; }
     const std::u16string& getBasePrefix() const { return basePrefix_; }
@@ -65,7 +68,7 @@ std::u16string xuiGetTextAttribute(const xmlAttributeList& attributes, std::u16s
 template <class T>
 T* xuiGetReference(const xmlAttributeList& attributes, std::u16string_view name, const xuiXMLNodeCache& cache,
                    std::int32_t kind) {
-    return cache.findAs<T>(xmlGetAttribute(u"", attributes, name), kind);
+    return cache.findAs<T>(xmlGetAttributeView(u"", attributes, name), kind);
 }
 
 }  // namespace kel

@@ -10,9 +10,11 @@ xuiNode* xuiXMLNodeCache::find(std::u16string_view id) const {
     return it == map_.end() ? nullptr : it->second;
 }
 
-void xuiXMLNodeCache::add(const std::u16string& id, xuiNode* node) {
+void xuiXMLNodeCache::add(std::u16string_view id, xuiNode* node) {
     if (id.empty()) return;
-    map_.insert_or_assign(id, node);
+    auto it = map_.find(id);
+    if (it == map_.end()) map_.emplace(std::u16string(id), node);
+    else it->second = node;
 }
 
 xuiNode* xuiXMLNodeCache::findOfKind(std::u16string_view id, std::int32_t kind) const {

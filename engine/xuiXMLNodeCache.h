@@ -20,7 +20,7 @@ public:
     // The node registered under id, or null (the empty id gives null).
     xuiNode* find(std::u16string_view id) const;
     // Enters node under id, replacing an earlier entry; an empty id adds nothing.
-    void add(const std::u16string& id, xuiNode* node);
+    void add(std::u16string_view id, xuiNode* node);
     // find, then null unless the node answers isA(kind).
     xuiNode* findOfKind(std::u16string_view id, std::int32_t kind) const;
     // find, then null unless the node is a T answering isA(kind).

@@ -1,6 +1,7 @@
 #include "engine/xuiXMLParser.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "engine/xuiContainer.h"
@@ -75,7 +76,7 @@ void xuiApplyContainerAttributes(xuiContainer& container, const xmlAttributeList
 void xuiApplyControlAttributes(xuiControl& control, const xmlAttributeList& attributes) {
     control.setRect(xuiGetIntAttribute(attributes, u"x"), xuiGetIntAttribute(attributes, u"y"),
                     xuiGetIntAttribute(attributes, u"w"), xuiGetIntAttribute(attributes, u"h"), true);
-    if (attributes.hasAttribute(u"clip")) control.setClip(xuiToBool(xmlGetAttribute(u"", attributes, u"clip")));
+    if (attributes.hasAttribute(u"clip")) control.setClip(xuiToBool(xmlGetAttributeView(u"", attributes, u"clip")));
 }
 
 xuiXMLParser::xuiXMLParser() = default;
@@ -100,8 +101,7 @@ xuiXMLExtension* xuiXMLParser::findExtension(std::u16string_view prefix) const {
 void xuiXMLParser::reset() {
     parents_.clear();
     open_.clear();
-    pending_.clear();
-    pendingByNode_.clear();
+    clearPending();
     result_ = nullptr;
     loose_.clear();
     cache_.clear();
@@ -184,7 +184,7 @@ void xuiXMLParser::startElement(std::u16string_view name, const xmlAttributeList
         return;
     }
     xuiNode* raw = node.get();
-    pending_.push_back(xuiXMLPendingElement{raw, findExtension(prefix), attributes});
+    keepPending(raw, findExtension(prefix), attributes);
     // Everything in a new document is to be drawn: its parts' own
     // invalidations then each fall inside that and cost nothing.
     if (!parent) {
@@ -210,10 +210,60 @@ void xuiXMLParser::endElement(std::u16string_view) {
         if (!document) return;
         result_ = document;
         for (const auto& [prefix, extension] : extensions_) extension->finishFirstPass();
-        resolveTree(document);
-        pending_.clear();
-        pendingByNode_.clear();
+        try {
+            resolveTree(document);
+        } catch (...) {
+            // The readers before the failing one started what they read;
+            // an error of theirs comes first, as it would have at once.
+            finishSecondPass();
+            throw;
+        }
+        finishSecondPass();
+        clearPending();
     }
+}
+
+void xuiXMLParser::clearPending() {
+    pending_.clear();
+    pendingBlocks_.clear();
+    blockUsed_ = blockRoom_ = 0;
+    pendingPairs_.clear();
+    resolving_.clear();
+    pendingByNode_.clear();
+}
+
+std::u16string_view xuiXMLParser::keepText(std::u16string_view text) {
+    if (text.empty()) return u"";
+    if (text.size() > blockRoom_ - blockUsed_) {
+        constexpr std::size_t kBlock = std::size_t(8) << 10;
+        blockRoom_ = std::max(kBlock, text.size());
+        pendingBlocks_.push_back(std::make_unique<char16_t[]>(blockRoom_));
+        blockUsed_ = 0;
+    }
+    char16_t* at = pendingBlocks_.back().get() + blockUsed_;
+    std::copy(text.begin(), text.end(), at);
+    blockUsed_ += text.size();
+    return std::u16string_view(at, text.size());
+}
+
+void xuiXMLParser::keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes) {
+    pending_.push_back(xuiXMLPendingElement{node, extension, attributes.stringTable(),
+                                            static_cast<std::uint32_t>(pendingPairs_.size()),
+                                            static_cast<std::uint32_t>(attributes.size())});
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        pendingPairs_.push_back(PendingPair{keepText(attributes.name(i)), keepText(attributes.value(i))});
+}
+
+void xuiXMLParser::finishSecondPass() {
+    std::exception_ptr first;
+    for (const auto& [prefix, extension] : extensions_) {
+        try {
+            extension->finishSecondPass();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 std::unique_ptr<xuiNode> xuiXMLParser::createNode(std::u16string_view prefix, std::u16string_view localName) {
@@ -245,10 +295,11 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
     // document takes them.
     if (node) loose_.push_back(std::move(node));
 
-    std::u16string id = xmlGetAttribute(u"", attributes, u"id");
-    n->setId(id);
+    const std::u16string_view id = xmlGetAttributeView(u"", attributes, u"id");
+    n->setId(std::u16string(id));
     cache_.add(id, n);
-    if (attributes.hasAttribute(u"flags")) n->setFlagWord(xuiParseNodeFlags(xmlGetAttribute(u"", attributes, u"flags")));
+    if (attributes.hasAttribute(u"flags"))
+        n->setFlagWord(xuiParseNodeFlags(xmlGetAttributeView(u"", attributes, u"flags")));
 
     if (n->isA(xuiNodeType::Container)) {
         if (auto* container = dynamic_cast<xuiContainer*>(n)) xuiApplyContainerAttributes(*container, attributes);
@@ -287,8 +338,14 @@ void xuiXMLParser::resolveNode(xuiNode* node) {
     auto it = std::lower_bound(pendingByNode_.begin(), pendingByNode_.end(), node, byNode);
     if (it != pendingByNode_.end() && pending_[*it].node == node) {
         while (it + 1 != pendingByNode_.end() && pending_[*(it + 1)].node == node) ++it;
-        attributes = &pending_[*it].attributes;
-        extension = pending_[*it].extension;
+        const xuiXMLPendingElement& element = pending_[*it];
+        resolving_.clear();
+        resolving_.setStringTable(element.table);
+        resolving_.reserve(element.pairCount);
+        for (std::uint32_t i = element.firstPair; i < element.firstPair + element.pairCount; ++i)
+            resolving_.addView(pendingPairs_[i].name, pendingPairs_[i].value);
+        attributes = &resolving_;
+        extension = element.extension;
     } else {
         extension = findExtension(u"");
     }

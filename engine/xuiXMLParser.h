@@ -36,12 +36,15 @@ private:
     std::vector<std::unique_ptr<xuiNode>> orphans_;
 };
 
-// What pass 1 needs of an element: its node, its attributes (with their
-// string table) and the factory of its prefix.
+// What pass 1 needs of an element: its node, the factory of its prefix and
+// its attributes, kept as a run of the parser's pending pairs (with the
+// string table they resolve against).
 struct xuiXMLPendingElement {
     const xuiNode* node = nullptr;
     xuiXMLExtension* extension = nullptr;
-    xmlAttributeList attributes;
+    const xmlStringTable* table = nullptr;
+    std::uint32_t firstPair = 0;
+    std::uint32_t pairCount = 0;
 };
 
 // Splits at the first ':'; without one the prefix is empty.
@@ -94,6 +97,8 @@ protected:
     void runReadAttributes(xuiXMLExtension* extension, xuiNode* parent, xuiNode* node,
                            const xmlAttributeList& attributes, std::int32_t phase);
     void resolveNode(xuiNode* node);
+    // Every factory's finishSecondPass; the first error raised comes out once all have run.
+    void finishSecondPass();
     // Pass 1 over the finished tree in document order.
     void resolveTree(xuiNode* root);
 
@@ -114,7 +119,23 @@ private:
     };
     std::vector<OpenElement> open_;
     std::vector<std::unique_ptr<xuiNode>> loose_;  // made but in no child list
+    struct PendingPair {
+        std::u16string_view name;
+        std::u16string_view value;
+    };
+    void keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes);
+    // A copy of text in the pending blocks.
+    std::u16string_view keepText(std::u16string_view text);
+    void clearPending();
     std::vector<xuiXMLPendingElement> pending_;  // in document order
+    // The pending elements' attribute texts, filled block after block: a
+    // block never moves, so the pairs view them, and no large buffer is
+    // ever regrown.
+    std::vector<std::unique_ptr<char16_t[]>> pendingBlocks_;
+    std::size_t blockUsed_ = 0;
+    std::size_t blockRoom_ = 0;
+    std::deque<PendingPair> pendingPairs_;
+    xmlAttributeList resolving_;  // the element pass 1 reads
     std::vector<std::uint32_t> pendingByNode_;   // pending_ positions by node address, for pass 1
     xuiDocument* result_ = nullptr;  // the closed document element, one of loose_
 };

@@ -1,5 +1,6 @@
 #include "engine/xuicmnXMLExtension.h"
 
+#include <exception>
 #include <utility>
 
 #include "engine/gf.h"
@@ -67,7 +68,7 @@ int scanPattern(std::u16string_view text, std::u16string_view pattern, std::int3
 std::int32_t clampByte(std::int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 char16_t firstChar(const xmlAttributeList& attributes, std::u16string_view name) {
-    const std::u16string v = xmlGetAttribute(u"", attributes, name);
+    const std::u16string_view v = xmlGetAttributeView(u"", attributes, name);
     return v.empty() ? char16_t(0) : v[0];
 }
 
@@ -193,8 +194,8 @@ void xuicmnXMLExtension::readImage(xuiNode*, xuiNode* node, const xmlAttributeLi
     if (has(a, u"framew") && has(a, u"frameh"))
         image->setFrameSize(xuiGetIntAttribute(a, u"framew"), xuiGetIntAttribute(a, u"frameh"));
     if (has(a, u"framedur")) image->frameDuration = xuiGetFloatAttribute(a, u"framedur");
-    if (has(a, u"playcount")) image->playCount = xuiParsePlayCount(xmlGetAttribute(u"", a, u"playcount"));
-    if (has(a, u"playtype")) xuiParsePlayType(xmlGetAttribute(u"", a, u"playtype"), image->playType);
+    if (has(a, u"playcount")) image->playCount = xuiParsePlayCount(xmlGetAttributeView(u"", a, u"playcount"));
+    if (has(a, u"playtype")) xuiParsePlayType(xmlGetAttributeView(u"", a, u"playtype"), image->playType);
     if (!has(a, u"w") || !has(a, u"h")) {
         xuiPoint size;
         if (image->texture) size = xuiPoint(image->texture->width(), image->texture->height());
@@ -215,8 +216,8 @@ void xuicmnXMLExtension::readLabel(xuiNode*, xuiNode* node, const xmlAttributeLi
     label->setFlags(xuiNodeFlags::Events, false);
     label->setText(xmlGetAttribute(u"", a, u"caption"));
     label->setFont(xuiGetReference<xuiFont>(a, u"font", cache, xuiNodeType::Font));
-    label->setHAlign(xuiParseHAlign(xmlGetAttribute(u"", a, u"halign")));
-    label->setVAlign(xuiParseVAlign(xmlGetAttribute(u"", a, u"valign")));
+    label->setHAlign(xuiParseHAlign(xmlGetAttributeView(u"", a, u"halign")));
+    label->setVAlign(xuiParseVAlign(xmlGetAttributeView(u"", a, u"valign")));
     label->setAlpha(1.0f - xuiGetFloatAttribute(a, u"textalpha"));
 }
 
@@ -248,7 +249,7 @@ void xuicmnXMLExtension::readButton(xuiNode*, xuiNode* node, const xmlAttributeL
     button->captionAlpha = 1.0f - xuiGetFloatAttribute(a, u"alphatext");
     button->setGlobalCaptionOffset(xuiGetIntAttribute(a, u"globalcaptionoffsetx"),
                                    xuiGetIntAttribute(a, u"globalcaptionoffsety"));
-    if (xuiToBool(xmlGetAttribute(u"", a, u"disabled"))) button->setState(xuiButtonState::Disabled);
+    if (xuiToBool(xmlGetAttributeView(u"", a, u"disabled"))) button->setState(xuiButtonState::Disabled);
     autoSize(*button, a, button->largestTextureSize());
 }
 
@@ -277,7 +278,7 @@ void xuicmnXMLExtension::readSlider(xuiNode*, xuiNode* node, const xmlAttributeL
     auto texture = [&](std::u16string_view name) {
         return xuiGetReference<xuiTexture>(a, name, cache, xuiNodeType::Texture);
     };
-    slider->setType(xuiParseSliderType(xmlGetAttribute(u"", a, u"type")));
+    slider->setType(xuiParseSliderType(xmlGetAttributeView(u"", a, u"type")));
     slider->setRange(xuiGetIntAttribute(a, u"min"), xuiGetIntAttribute(a, u"max"));
     slider->setBarTexture(texture(u"texback"));
     slider->setKnobTexture(xuiKnobState::Normal, texture(u"texnob"));
@@ -295,7 +296,7 @@ void xuicmnXMLExtension::readFrame(xuiNode*, xuiNode* node, const xmlAttributeLi
     auto* frame = dynamic_cast<xuiFrame*>(node);
     if (!frame) return;
     frame->setFlags(xuiNodeFlags::Events, false);
-    const xuiColor c = xuiParseColor(xmlGetAttribute(u"", a, u"color"));
+    const xuiColor c = xuiParseColor(xmlGetAttributeView(u"", a, u"color"));
     frame->red = c.r;
     frame->green = c.g;
     frame->blue = c.b;
@@ -376,12 +377,29 @@ void xuicmnXMLExtension::readSFX(xuiNode*, xuiNode* node, const xmlAttributeList
     auto* sound = dynamic_cast<xuiSFX*>(node);
     if (!sound) return;
     sound->setFlags(xuiNodeFlags::Events, false);
-    sound->setLoop(xuiToBool(xmlGetAttribute(u"", a, u"loop")));
+    sound->setLoop(xuiToBool(xmlGetAttributeView(u"", a, u"loop")));
     sound->load(xmlGetAttribute(u"", a, u"uri"));
 }
 
 void xuicmnXMLExtension::readAudioStream(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
-    if (auto* stream = dynamic_cast<xuiAudioStream*>(node)) stream->load(xmlGetAttribute(u"", a, u"uri"));
+    auto* stream = dynamic_cast<xuiAudioStream*>(node);
+    if (!stream) return;
+    stream->startLoading(xmlGetAttribute(u"", a, u"uri"));
+    loadingStreams_.push_back(std::make_unique<xuiNodeGuard>(stream));
+}
+
+void xuicmnXMLExtension::finishSecondPass() {
+    std::vector<std::unique_ptr<xuiNodeGuard>> streams = std::move(loadingStreams_);
+    loadingStreams_.clear();
+    std::exception_ptr first;
+    for (const auto& guard : streams) {
+        try {
+            if (auto* stream = static_cast<xuiAudioStream*>(guard->get())) stream->finishLoading();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 void xuicmnXMLExtension::readMusicPlayer(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {

@@ -101,6 +101,8 @@ public:
     std::int32_t typeId(std::u16string_view prefix, std::u16string_view localName) override;
     // The font documents, read meanwhile on their own threads, join their fonts.
     void finishFirstPass() override;
+    // The music streams, whose files are read meanwhile on their own threads, take them.
+    void finishSecondPass() override;
 
     // The last cursor and music player read (null once destroyed).
     xuiCursor* currentCursor() const;
@@ -115,6 +117,7 @@ private:
     xuiNodeGuard cursor_;
     xuiNodeGuard musicPlayer_;
     std::vector<std::unique_ptr<xuiNodeGuard>> loadingFonts_;  // fonts whose documents are being read
+    std::vector<std::unique_ptr<xuiNodeGuard>> loadingStreams_;  // music streams whose files are being read
 };
 
 }  // namespace kel

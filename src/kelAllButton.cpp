@@ -20,7 +20,7 @@ void kelAllButton::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribute
     overlay = kelGetNodeAttribute(attributes, u"overlay", cache);
     overlay2 = kelGetNodeAttribute(attributes, u"overlay2", cache);
     value = xmlGetAttribute(u"", attributes, u"value");
-    if (kelParseBool(xmlGetAttribute(u"", attributes, u"center"))) centerInParent();
+    if (kelParseBool(xmlGetAttributeView(u"", attributes, u"center"))) centerInParent();
 }
 
 void kelAllButton::update(float dt) {

@@ -33,6 +33,7 @@
 namespace kel {
 
 class xuiContainer;
+class kelNodeIndex;
 class kelEyeSpyArea;
 class kelEyeSpyPlaylist;
 class kelMiniGameLevel;
@@ -164,7 +165,8 @@ public:
     virtual std::u16string miniGameSceneName();
     virtual void setPdaLevelLabels(kelSceneId scene, bool bonus);
     virtual void updateSceneCursor() {}
-    virtual void bindDialogs() {}
+    // The tree's child lists stay as they are meanwhile: nodes is searched.
+    virtual void bindDialogs(const kelNodeIndex& nodes) { (void)nodes; }
     virtual void beforeBindDialogs() {}
     virtual void loadSplashScreens();
     virtual void showBeginLevel();
@@ -740,16 +742,36 @@ xuiNode* kelFindNodeByType(std::int32_t type, xuiNode* root);
 xuiNode* kelFindNodeByNameAndType(const std::u16string& id, std::int32_t type, xuiNode* root);
 void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode*>& out);
 
-// The nodes of one type under a tree by id, gathered in one walk, for many
-// searches of a tree that does not change meanwhile: find answers what
-// kelFindNodeByNameAndType would.
-class kelNodesById {
+// A tree and, for a loaded document, its kept resources, gathered in one
+// walk in search order, for many searches of a tree whose child lists do not
+// change meanwhile. Each answers what the search it is named after would;
+// a subtree root the walk did not meet is searched live.
+class kelNodeIndex {
 public:
-    kelNodesById(std::int32_t type, xuiNode* root);
-    xuiNode* find(std::u16string_view id) const;
+    explicit kelNodeIndex(xuiNode* root);
+    xuiNode* findByType(std::int32_t type, xuiNode* under) const;                              // kelFindNodeByType
+    xuiNode* findByNameAndType(std::u16string_view id, std::int32_t type, xuiNode* under) const;  // kelFindNodeByNameAndType
+    void findAllOfType(std::int32_t type, xuiNode* under, std::vector<xuiNode*>& out) const;    // kelFindAllNodesOfType
+    // The node and what stands under it have left the tree (and may be
+    // deleted): the searches pass over them from now on.
+    void forget(const xuiNode* node);
 
 private:
-    std::unordered_map<std::u16string_view, xuiNode*> first_;  // the ids are the nodes' own
+    // The nodes of one class and stored type id, which all answer isA alike.
+    struct Kind {
+        const xuiNode* sample;          // one of at, asked for them all
+        std::vector<std::uint32_t> at;  // positions, ascending
+    };
+    // Where under's subtree lies (its search's range); false when under was not met.
+    bool rangeOf(const xuiNode* under, bool withKept, std::uint32_t& from, std::uint32_t& to) const;
+    template <class Visit>
+    void forEachOfType(std::int32_t type, std::uint32_t from, std::uint32_t to, Visit&& visit) const;
+
+    xuiNode* root_;
+    std::vector<xuiNode*> nodes_;     // search order: the tree, then each kept resource's subtree
+    std::vector<std::uint32_t> end_;  // one past each node's subtree
+    std::uint32_t treeEnd_ = 0;
+    std::vector<Kind> kinds_;
 };
 
 }  // namespace kel

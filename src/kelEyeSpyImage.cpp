@@ -18,7 +18,7 @@ kelEyeSpyImage::kelEyeSpyImage(std::int32_t type) : kelNode<xuiImage>(type) {}
 
 void kelEyeSpyImage::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes,
                                     xuiXMLNodeCache&) {
-    isClue = kelParseBool(xmlGetAttribute(u"false", attributes, u"isclue"));
+    isClue = kelParseBool(xmlGetAttributeView(u"false", attributes, u"isclue"));
 }
 
 void kelEyeSpyImage::onFound(kelEyeSpyArea* area) {

@@ -45,7 +45,7 @@ void kelHScoreRow::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribute
     gamesplayed = xuiGetIntAttribute(a, u"gamesplayed");
     level = xuiGetIntAttribute(a, u"level");
     achievementsunlocked = xuiGetIntAttribute(a, u"achievementsunlocked");
-    gender = kelGenderFromWord(xmlGetAttribute(u"", a, u"gender"));
+    gender = kelGenderFromWord(xmlGetAttributeView(u"", a, u"gender"));
 }
 
 void kelHScoreRow::fill(const std::u16string& id_, const std::u16string& name_, std::int32_t gamesplayed_,

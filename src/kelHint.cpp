@@ -43,7 +43,7 @@ kelHint::kelHint() : kelNode<xuiButton>(kelNodeType::Hint) {}
 void kelHint::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
     hintMeterSound = xuiGetReference<xuiSFX>(a, u"hintmetersfx", cache, xuiNodeType::SFX);
     for (std::int32_t i = 0; i < kelHintGame::Count; ++i)
-        games[i] = cache.findOfKind(xmlGetAttribute(u"", a, kHintGames[i].attribute), kHintGames[i].type);
+        games[i] = cache.findOfKind(xmlGetAttributeView(u"", a, kHintGames[i].attribute), kHintGames[i].type);
     hintDivider = xuiGetReference<xuiImage>(a, u"hintdivider", cache, xuiNodeType::Image);
 }
 

@@ -8,7 +8,7 @@ namespace kel {
 kelInteractiveEndItem::kelInteractiveEndItem() : kelInteractiveItem(kelNodeType::InteractiveEndItem) {}
 
 void kelInteractiveEndItem::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
-    onActiveDisplayOn = kelParseBool(xmlGetAttribute(u"true", a, u"onactivedisplayon"));
+    onActiveDisplayOn = kelParseBool(xmlGetAttributeView(u"true", a, u"onactivedisplayon"));
 }
 
 void kelInteractiveEndItem::applyDrop(float fadeSeconds) {

@@ -25,8 +25,8 @@ void kelInteractiveSet::readAttributes(kelXMLExtension& factory, xuiNode* parent
                                        xuiXMLNodeCache& cache) {
     // The names; the set's own reader takes only ordinary pieces.
     kelEyeSpySet::readAttributes(factory, parent, a, cache);
-    isMultiStep = kelParseBool(xmlGetAttribute(u"false", a, u"ismultistep"));
-    if (!isMultiStep) isSequenceStep = kelParseBool(xmlGetAttribute(u"false", a, u"issequencestep"));
+    isMultiStep = kelParseBool(xmlGetAttributeView(u"false", a, u"ismultistep"));
+    if (!isMultiStep) isSequenceStep = kelParseBool(xmlGetAttributeView(u"false", a, u"issequencestep"));
     const std::u16string list = xmlGetAttribute(u"", a, u"objects");
     std::size_t start = 0;
     while (start <= list.size()) {

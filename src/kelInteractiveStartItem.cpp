@@ -32,8 +32,8 @@ kelInteractiveStartItem::kelInteractiveStartItem() : kelInteractiveItem(kelNodeT
 void kelInteractiveStartItem::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a,
                                              xuiXMLNodeCache& cache) {
     target = dynamic_cast<kelInteractiveEndItem*>(
-        kelFindNodeByIdOfType(xmlGetAttribute(u"", a, u"refers"), cache, kelNodeType::InteractiveEndItem));
-    onActiveDisplayOn = kelParseBool(xmlGetAttribute(u"true", a, u"onactivedisplayon"));
+        kelFindNodeByIdOfType(xmlGetAttributeView(u"", a, u"refers"), cache, kelNodeType::InteractiveEndItem));
+    onActiveDisplayOn = kelParseBool(xmlGetAttributeView(u"true", a, u"onactivedisplayon"));
 }
 
 kelInteractiveSet* kelInteractiveStartItem::interactiveSet() const { return dynamic_cast<kelInteractiveSet*>(set); }

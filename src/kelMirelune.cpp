@@ -90,12 +90,12 @@ void kelMirelune::createPlayer() {
     makePlayer(mahjongGame ? std::optional<std::int32_t>(mahjongGame->numBonusLevels) : std::nullopt);
 }
 
-void kelMirelune::bindDialogs() {
-    const kelNodesById dialogs(xuiNodeType::Dialog, mainDocument);
-    for (const kelDialogSlot& slot : kelDialogSlots()) this->*slot.member = placeDialog(dialogs.find(slot.id));
+void kelMirelune::bindDialogs(const kelNodeIndex& nodes) {
+    for (const kelDialogSlot& slot : kelDialogSlots())
+        this->*slot.member = placeDialog(nodes.findByNameAndType(slot.id, xuiNodeType::Dialog, mainDocument));
     // The click-to-close panels only need the application.
     for (const char16_t* id : {u"startmissiondlg", u"endmissiondlg"}) {
-        if (auto* panel = dynamic_cast<kelMissionDialog*>(kelFindNodeByNameAndType(id, kelNodeType::MissionDialog, mainDocument)))
+        if (auto* panel = dynamic_cast<kelMissionDialog*>(nodes.findByNameAndType(id, kelNodeType::MissionDialog, mainDocument)))
             panel->setApplication(this);
     }
 }

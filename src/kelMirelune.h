@@ -15,7 +15,7 @@ public:
     void releaseLevelList() override;
     void createPlayer() override;
     void updateSceneCursor() override;
-    void bindDialogs() override;
+    void bindDialogs(const kelNodeIndex& nodes) override;
     void loadSplashScreens() override;
     // This game's bonus game is the mahjong series.
     void setPdaLevelLabels(kelSceneId scene, bool bonus) override { showLevelLabels(scene == 16 && bonus); }

@@ -11,8 +11,8 @@ kelPlayerOnList::kelPlayerOnList() : kelNode<xuiControl>(kelNodeType::PlayerOnLi
 void kelPlayerOnList::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
     name = xmlGetAttribute(u"", a, u"name");
     file = xmlGetAttribute(u"", a, u"file");
-    gender = kelGenderFromWord(xmlGetAttribute(u"generic", a, u"gender"));
-    isDefault = kelParseBool(xmlGetAttribute(u"", a, u"default"));
+    gender = kelGenderFromWord(xmlGetAttributeView(u"generic", a, u"gender"));
+    isDefault = kelParseBool(xmlGetAttributeView(u"", a, u"default"));
 }
 
 }  // namespace kel

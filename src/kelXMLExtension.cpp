@@ -194,7 +194,7 @@ KEL_NODE_TYPES(KEL_FORWARD_READER, KEL_NOT_FORWARDED, KEL_NOT_FORWARDED)
 // binds nothing.
 void kelXMLExtension::readContainerAttributes(xuiNode*, xuiNode* node, const xmlAttributeList& attributes,
                                               xuiXMLNodeCache&) {
-    const std::u16string id = xmlGetAttribute(u"", attributes, u"id");
+    const std::u16string_view id = xmlGetAttributeView(u"", attributes, u"id");
     if (id != u"pauseoverlay" && id != u"eyespypauseoverlay") return;
     kelPauseButton* button = lastPauseButton();
     if (button && node) button->overlay = node;
@@ -229,7 +229,7 @@ std::int32_t kelParseVerticalAlign(std::u16string_view text) { return xuiParseVA
 
 xuiNode* kelGetNodeAttribute(const xmlAttributeList& attributes, std::u16string_view name,
                              const xuiXMLNodeCache& cache) {
-    return cache.find(xmlGetAttribute(u"", attributes, name));
+    return cache.find(xmlGetAttributeView(u"", attributes, name));
 }
 
 xuiNode* kelFindNodeByIdOfType(std::u16string_view id, const xuiXMLNodeCache& cache, std::int32_t type) {

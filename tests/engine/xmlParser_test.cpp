@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/Utf.h"
 #include "engine/gfvfs.h"
 #include "tests/support/TestSupport.h"
+#include "tools/packer/mirpack.h"
 
 using namespace kel;
 
@@ -481,6 +483,78 @@ TEST(xmlParseFile, OnlyRegularFilesOfBoundedSizeAreRead) {
     } catch (const IOException& e) {
         EXPECT_EQ(e.line(), 240);
     }
+    gfvfsUnmount(u"xmltest");
+}
+
+// A document large enough to be parsed while it is decoded reads exactly as
+// from memory; a damaged stream raises the archive's error, whatever the
+// parse met before it, and a handler's own error still reaches the caller.
+TEST(xmlParseFile, LargePackedDocumentsReadAsTheyDecode) {
+    const test::ScratchDirectory dir("mirxml");
+    std::string xml = "<xui>";
+    for (int i = 0; xml.size() < 300000; ++i)
+        xml += "<item id=\"n" + std::to_string(i) + "\" w=\"" + std::to_string(i % 97) + "\">t" + std::to_string(i) +
+               "</item>";
+    xml += "</xui>";
+    const std::vector<unsigned char> bytes(xml.begin(), xml.end());
+    std::vector<mirpack::Placed> placed;
+    const std::vector<unsigned char> good = mirpack::build({{u"doc.xml", bytes, true}}, {}, &placed);
+    const mirpack::Placed& p = placed[0];
+    ASSERT_LT(p.storedSize, p.size);
+
+    Recorder fromMemory;
+    ASSERT_TRUE(parse(xml, &fromMemory));
+    test::writeFile("doc.z", good);
+    gfvfsMountArchive(u"xmltest", u"doc.z");
+    gfvfsSelect(u"xmltest");
+    Recorder fromArchive;
+    EXPECT_TRUE(xmlParseFile(u"doc.xml", &fromArchive, xmlParseCharacterData));
+    EXPECT_EQ(fromArchive.events, fromMemory.events);
+
+    struct Thrower : xmlParser {
+        void startElement(std::u16string_view name, const xmlAttributeList&) override {
+            if (name == u"item") throw Exception(site::XmlUnknownEncoding);
+        }
+    } thrower;
+    EXPECT_THROW(xmlParseFile(u"doc.xml", &thrower, 0), Exception);
+
+    auto putInt32 = [](std::vector<unsigned char>& b, std::size_t at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
+    };
+    const struct {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+    } damages[] = {
+        {"corrupt stream start", [&](auto& b) { b[p.data + 13] = 0x80; }},
+        {"corrupt stream middle", [&](auto& b) { b[p.data + p.storedSize / 2] ^= 0x5a; }},
+        {"stream decodes short", [&](auto& b) { putInt32(b, p.head + 8, p.size + 100); }},
+        {"stream cut short", [&](auto& b) { putInt32(b, p.head + 12, p.storedSize / 2); }},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::vector<unsigned char> bad = good;
+        d.damage(bad);
+        test::writeFile("bad.z", bad);
+        gfvfsMountArchive(u"xmltest", u"bad.z");
+        for (xmlParser* handler : {static_cast<xmlParser*>(&fromArchive), static_cast<xmlParser*>(&thrower)}) {
+            try {
+                xmlParseFile(u"doc.xml", handler, 0);
+                ADD_FAILURE() << "read";
+            } catch (const IOException& e) {
+                EXPECT_EQ(e.line(), 240);
+                EXPECT_EQ(e.message(), u"doc.xml");
+            }
+        }
+    }
+
+    // Malformed, yet whole: false, as from memory.
+    std::string broken = xml;
+    broken.replace(broken.size() / 2, 1, "<");
+    ASSERT_FALSE(parse(broken, nullptr));
+    const std::vector<unsigned char> brokenBytes(broken.begin(), broken.end());
+    test::writeFile("broken.z", mirpack::build({{u"doc.xml", brokenBytes, true}}));
+    gfvfsMountArchive(u"xmltest", u"broken.z");
+    EXPECT_FALSE(xmlParseFile(u"doc.xml", nullptr, 0));
     gfvfsUnmount(u"xmltest");
 }
 

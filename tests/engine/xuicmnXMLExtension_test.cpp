@@ -451,6 +451,38 @@ TEST_F(ScreenDocument, FontDocumentNamingItselfEnds) {
     EXPECT_EQ(font->getSpaceWidth(), 3);
 }
 
+// Music files are read while the rest of the document is: the streams are
+// made all the same, and the first missing file in document order is the
+// error, even when a later reader fails sooner.
+TEST_F(ScreenDocument, MusicFilesReadMeanwhileFailInDocumentOrder) {
+    auto doc = loadScreen();
+    ASSERT_NE(doc, nullptr);
+    auto* theme = byId<xuiAudioStream>(doc.get(), 19, u"theme");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_FALSE(theme->finishLoading()) << "taken before the document was handed out";
+    if (theme->getStream() == 0) GTEST_SKIP() << "the audio library made no streams here";
+
+    const struct {
+        const char* xml;
+        const char16_t* missing;
+    } cases[] = {
+        {"<xui><audiostream uri=\"gone1.ogg\"/><sfx uri=\"gone2.wav\"/></xui>", u"gone1.ogg"},
+        {"<xui><sfx uri=\"gone2.wav\"/><audiostream uri=\"gone1.ogg\"/></xui>", u"gone2.wav"},
+        {"<xui><audiostream uri=\"theme.wav\"/><audiostream uri=\"gone3.ogg\"/><audiostream uri=\"gone1.ogg\"/></xui>",
+         u"gone3.ogg"},
+    };
+    for (const auto& c : cases) {
+        xuiXMLParser parser;
+        parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+        try {
+            parser.loadDocumentFromMemory(c.xml, std::strlen(c.xml));
+            ADD_FAILURE() << c.xml;
+        } catch (const IOException& e) {
+            EXPECT_EQ(e.message(), c.missing) << c.xml;
+        }
+    }
+}
+
 TEST_F(ScreenDocument, MissingFileGivesNothing) {
     xuiXMLParser parser;
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());

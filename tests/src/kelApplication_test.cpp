@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -14,7 +15,11 @@
 #include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
+#include "engine/xuiXMLParser.h"
+#include "engine/xuicmnXMLExtension.h"
+#include "src/kelLevelSlot.h"
 #include "src/kelPlayerOnList.h"
+#include "src/kelXMLExtension.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/TestSupport.h"
 
@@ -353,6 +358,68 @@ TEST(Application, OptionsDialogShowsTheOptionsAndTakesClicks) {
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(game.now(), before + 33);
     EXPECT_FALSE(game.press(u"nothing"));
+}
+
+// One index answers every search as the searches themselves do: the first in
+// order of a kind, by id (the document's kept resources after its tree), all
+// of a kind, under any node, and live under a node it never met.
+TEST(Application, NodeIndexAnswersAsTheSearches) {
+    const std::string xml =
+        "<xui><texture id=\"a\"/>"
+        "<container id=\"a\"><texture id=\"b\"/><image id=\"a\"/>"
+        "<mir:leavedialog id=\"d\"><container id=\"d\"/></mir:leavedialog>"
+        "<group id=\"g\"><label id=\"a\"/></group><container id=\"c\"><image id=\"b\"/></container></container>"
+        "<group id=\"g2\"><image id=\"b\"/><frame id=\"f\"/><mir:allbutton id=\"a\"/><mir:leavedialog id=\"d\"/></group>"
+        "<mir:allbutton id=\"b\"/><xui id=\"inner\"><image id=\"a\"/></xui></xui>";
+    xuiXMLParser parser;
+    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+    parser.addExtension(std::make_unique<kelXMLExtension>());
+    std::unique_ptr<xuiDocument> document = parser.loadDocumentFromMemory(xml.data(), xml.size());
+    ASSERT_NE(document, nullptr);
+    auto* kept = dynamic_cast<xuiXMLDocument*>(document.get());
+    ASSERT_TRUE(kept && !kept->orphans().empty());
+
+    kelNodeIndex index(document.get());
+    xuiImage stranger;
+    std::vector<xuiNode*> unders = {document.get(), nullptr, &stranger};
+    std::vector<xuiNode*> all;
+    kelFindAllNodesOfType(xuiNodeType::Control, document.get(), all);
+    unders.insert(unders.end(), all.begin(), all.end());
+    kelFindAllNodesOfType(xuiNodeType::Group, document.get(), all);
+    unders.insert(unders.end(), all.begin(), all.end());
+    for (const auto& orphan : kept->orphans()) unders.push_back(orphan.get());
+    std::vector<std::int32_t> types;
+    for (std::int32_t t = 0; t <= 25; ++t) types.push_back(t);
+    types.insert(types.end(), {kelNodeType::AllButton, kelNodeType::LeaveDialog, xuiNodeType::Dialog, 999});
+
+    auto compare = [&] {
+        for (xuiNode* under : unders) {
+            for (std::int32_t type : types) {
+                SCOPED_TRACE(testing::Message() << "type " << type << " under "
+                                                << (under ? toUtf8(under->getId()) : "null"));
+                EXPECT_EQ(index.findByType(type, under), kelFindNodeByType(type, under));
+                std::vector<xuiNode*> live, indexed;
+                kelFindAllNodesOfType(type, under, live);
+                index.findAllOfType(type, under, indexed);
+                EXPECT_EQ(indexed, live);
+                for (const char16_t* id : {u"a", u"b", u"c", u"d", u"g", u"inner", u"", u"none"})
+                    EXPECT_EQ(index.findByNameAndType(id, type, under), kelFindNodeByNameAndType(id, type, under))
+                        << toUtf8(id);
+            }
+        }
+    };
+    compare();
+    // A part taken out of the tree and kept, then the only frame, deleted.
+    xuiNode* part = kelFindNodeByNameAndType(u"c", xuiNodeType::Container, document.get());
+    std::unique_ptr<xuiNode> taken = kelDetachNode(part);
+    ASSERT_TRUE(part && taken.get() == part);
+    index.forget(part);
+    compare();
+    xuiNode* frame = kelFindNodeByType(xuiNodeType::Frame, document.get());
+    ASSERT_TRUE(frame && kelDetachNode(frame));
+    index.forget(frame);
+    unders.erase(std::remove(unders.begin(), unders.end(), frame), unders.end());
+    compare();
 }
 
 TEST(Application, DocumentsComeFromTheArchiveOrFromDisk) {
