@@ -45,6 +45,14 @@ bool allLanes(Units holds) {
     return (low & high) == ~std::uint64_t{0};
 }
 
+// The lanes written as themselves; the characters are splatted as unit
+// vectors, since some compilers fail on a vector compared with a char16_t.
+Units plainLanes(Units v) {
+    const auto all = [](std::uint16_t c) { return Units{} + c; };
+    return (v >= all(0x20)) & (v < all(0x80)) & (v != all(u'&')) & (v != all(u'<')) & (v != all(u'>')) &
+           (v != all(u'\'')) & (v != all(u'"'));
+}
+
 bool isHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool isLow(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 
@@ -91,9 +99,7 @@ char* kelPutXmlEntitiesUtf8(char* p, std::u16string_view text) {
         while (end - c >= kBlock) {
             Units v;
             std::memcpy(&v, c, sizeof v);
-            if (!allLanes((v >= 0x20) & (v < 0x80) & (v != u'&') & (v != u'<') & (v != u'>') & (v != u'\'') &
-                          (v != u'"')))
-                break;
+            if (!allLanes(plainLanes(v))) break;
             const Bytes narrow = __builtin_convertvector(v, Bytes);
             std::memcpy(p, &narrow, sizeof narrow);
             p += kBlock;

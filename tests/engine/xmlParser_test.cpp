@@ -38,6 +38,19 @@ bool parse(const std::string& xml, xmlParser* handler, int flags = xmlParseChara
     return xmlParseBuffer(xml.data(), xml.size(), handler, flags);
 }
 
+// Neighbouring runs of text as one: a parse fed in pieces may split a run
+// anywhere, and every reader of text appends what it is given.
+std::vector<std::string> textRunsJoined(const std::vector<std::string>& events) {
+    std::vector<std::string> out;
+    for (const std::string& e : events) {
+        if (!out.empty() && e.front() == '\'' && out.back().front() == '\'')
+            out.back() = out.back().substr(0, out.back().size() - 1) + e.substr(1);
+        else
+            out.push_back(e);
+    }
+    return out;
+}
+
 std::string joined(const std::vector<std::string>& v) {
     std::string out;
     for (const auto& s : v) out += s;
@@ -509,7 +522,7 @@ TEST(xmlParseFile, LargePackedDocumentsReadAsTheyDecode) {
     gfvfsSelect(u"xmltest");
     Recorder fromArchive;
     EXPECT_TRUE(xmlParseFile(u"doc.xml", &fromArchive, xmlParseCharacterData));
-    EXPECT_EQ(fromArchive.events, fromMemory.events);
+    EXPECT_EQ(textRunsJoined(fromArchive.events), textRunsJoined(fromMemory.events));
 
     struct Thrower : xmlParser {
         void startElement(std::u16string_view name, const xmlAttributeList&) override {

@@ -252,6 +252,7 @@ TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePu
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_FALSE(drawn(game->find(u"pdasolvebtn"))) << "nothing to solve on a new level's map";
+    EXPECT_EQ(game->caption(u"playerinfo_playerscore"), u"Score 0") << "the map's player line";
     ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
     EXPECT_FALSE(drawn(game->find(u"pdasolvebtn"))) << "nor in a fresh scene";
     EXPECT_TRUE(drawn(game->find(u"pdaeyespytext")));
