@@ -53,7 +53,7 @@ void xuiControl::invalidateRect(const xuiRect& r) {
     part.intersect(r);
     if (part.isEmpty()) return;
     xuiDocument* document = findDocument();
-    // A document still being read is wholly dirty: its parts' invalidations add nothing.
+    // A wholly dirty document (as one being read is) takes nothing more: no need to convert.
     if (document == nullptr || document->wholeScreenDirty()) return;
     document->addDirtyRect(toAbsoluteRect(part));
 }

@@ -547,12 +547,12 @@ void kelApplication::bindMainDocument(const std::u16string& name) {
 
 void kelApplication::bindNodes() {
     xuiNode* doc = mainDocument;
-    // The binder moves no node but the cursor, and whatever the hook before
-    // the dialogs does: each stretch searches one index of the tree.
-    std::optional<kelNodeIndex> nodes(std::in_place, doc);
-    auto first = [&](std::int32_t type) { return nodes->findByType(type, doc); };
+    // The binder moves no node but the cursor: one index of the tree serves
+    // every search.
+    kelNodeIndex nodes(doc);
+    auto first = [&](std::int32_t type) { return nodes.findByType(type, doc); };
     auto byId = [&](const char16_t* id, std::int32_t type, xuiNode* under) {
-        return nodes->findByNameAndType(id, type, under);
+        return nodes.findByNameAndType(id, type, under);
     };
 
     minimizeImage = nodeAs<xuiImage>(byId(u"minimize", xuiNodeType::Image, doc));
@@ -560,7 +560,7 @@ void kelApplication::bindNodes() {
     musicPlayer = nodeAs<xuiMusicPlayer>(first(xuiNodeType::MusicPlayer));
     xuiNode* cursorNode = first(xuiNodeType::Cursor);
     if (std::unique_ptr<xuiNode> taken = kelDetachNode(cursorNode)) {
-        nodes->forget(cursorNode);
+        nodes.forget(cursorNode);
         if (auto* shape = dynamic_cast<xuiCursor*>(taken.get())) {
             (void)taken.release();
             cursor.reset(shape);
@@ -621,12 +621,11 @@ void kelApplication::bindNodes() {
     nameEditBox = linked(nodeAs<kelEditBox>(first(kelNodeType::EditBox)), this);
     linked(nodeAs<kelQuitButton>(first(kelNodeType::QuitButton)), this);
     beforeBindDialogs();
-    nodes.emplace(doc);
-    bindDialogs(*nodes);
+    bindDialogs(nodes);
     std::vector<xuiNode*> all;
-    nodes->findAllOfType(kelNodeType::AllButton, doc, all);
+    nodes.findAllOfType(kelNodeType::AllButton, doc, all);
     for (xuiNode* node : all) linked(nodeAs<kelAllButton>(node), this);
-    nodes->findAllOfType(kelNodeType::MireluneSceneButton, doc, all);
+    nodes.findAllOfType(kelNodeType::MireluneSceneButton, doc, all);
     for (xuiNode* node : all) linked(nodeAs<kelMireluneSceneButton>(node), this);
     pda = linked(nodeAs<kelMirelunePda>(first(kelNodeType::MirelunePda)), this);
     if (pda) {
@@ -3882,12 +3881,6 @@ void setMissionLevelTime(A& a) {
     clock.setElapsed(0.0f);
 }
 
-void hideNode(xuiControl* control) {
-    if (!control) return;
-    control->setFlags(kShowFlags, false);
-    control->invalidate();
-}
-
 // The direct ids before the pages, in their order.
 const kelActionButton kDirectButtons[] = {
     // Players.
@@ -4249,7 +4242,7 @@ const kelActionButton kLaterButtons[] = {
          }
          if (!a.matchThreeGame) return;
          xuiNode* bubble = kelFindNodeByNameAndType(u"match3_help_db2", xuiNodeType::Container, a.matchThreeGame);
-         hideNode(nodeAs<xuiControl>(bubble));
+         kelHideNode(bubble);
          a.matchThreeGame->continueAfterHelp();
      }},
     {u"bonusLevelUnlockedContinueBtn", [](A& a) {

@@ -167,6 +167,8 @@ public:
     virtual void updateSceneCursor() {}
     // The tree's child lists stay as they are meanwhile: nodes is searched.
     virtual void bindDialogs(const kelNodeIndex& nodes) { (void)nodes; }
+    // Runs amid the binding, whose index of the main document it must leave
+    // as it is: it adds, moves and removes no node.
     virtual void beforeBindDialogs() {}
     virtual void loadSplashScreens();
     virtual void showBeginLevel();

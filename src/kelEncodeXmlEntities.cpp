@@ -45,6 +45,16 @@ bool allLanes(Units holds) {
     return (low & high) == ~std::uint64_t{0};
 }
 
+// plainLanes below spells out the plain ASCII of the table by hand.
+constexpr bool handRuleMatchesTable() {
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const bool byHand = c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && c != u'\'' && c != u'"';
+        if (byHand != kPlainAscii[c]) return false;
+    }
+    return true;
+}
+static_assert(handRuleMatchesTable(), "the vector copy's rule and the table disagree");
+
 // The lanes written as themselves; the characters are splatted as unit
 // vectors, since some compilers fail on a vector compared with a char16_t.
 Units plainLanes(Units v) {

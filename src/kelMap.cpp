@@ -292,7 +292,6 @@ void kelMap::layoutIcons(const std::u16string& groupId, bool startTransparent) {
         // The count is measured with the title, so the fresh labels get it first.
         button->setNumber(button->number);
         button->showAndMeasure(true, false);
-        button->setNumber(button->number);
         button->setAlpha(startTransparent ? 0.0f : 1.0f);
     }
 }
