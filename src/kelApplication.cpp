@@ -111,7 +111,7 @@ kelScreenId kelApplication::nextSplashScreen() const {
         if (titleContainer) return 5;
         return mainMenu ? 6 : 0;
     };
-    if (currentScreen == 1) {
+    if (currentScreen == Screen::DistributorSplash) {
         if (publisherSplash) return 2;
         if (makerSplash) return 3;
         return titleOrMenu();
@@ -324,7 +324,7 @@ kelLevel* kelApplication::findLevelByName(const std::u16string&) { return nullpt
 
 void kelApplication::requestLevelComplete() {
     fadeDelay = 1.0f;
-    if (activeScene != 5 && activeScene != 8) onLevelComplete();
+    if (activeScene != Scene::SpotDifference && activeScene != Scene::Placement) onLevelComplete();
 }
 
 void kelApplication::resetPictureGames() {
@@ -346,10 +346,10 @@ std::u16string kelApplication::miniGameSceneName() { return currentLevel ? curre
 
 bool kelApplication::isMiniGameScene(kelSceneId scene) const {
     switch (scene) {
-    case 6: case 7: case 9: case 10: case 12: case 13: case 14: case 16: return true;
+    case Scene::TileSwap: case Scene::TileRotation: case Scene::Jigsaw: case Scene::WordSearch: case Scene::Unused12: case Scene::Pairs: case Scene::MatchThree: case Scene::Mahjong: return true;
     default: break;
     }
-    return activeScene == 5 || activeScene == 8 || activeScene == 15 || activeScene == 17;
+    return activeScene == Scene::SpotDifference || activeScene == Scene::Placement || activeScene == Scene::Blocks || activeScene == Scene::MemorySequence;
 }
 
 namespace {
@@ -377,7 +377,7 @@ bool kelApplication::isFinalPuzzleDialogShown(std::int32_t index) const {
     const kelLeaveDialog* dialog = index == 0 ? finalPuzzleCompleteStage1Dlg
                                    : index == 1 ? finalPuzzleCompleteStage2Dlg
                                                 : nullptr;
-    return dialog && dialog->state == 1;
+    return dialog && dialog->state == kelDialogOpenState::Open;
 }
 
 void kelApplication::updateSelectPlayerLabels(bool flag) {

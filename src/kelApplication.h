@@ -30,6 +30,7 @@
 #include "src/kelPlayEvents.h"
 #include "src/kelNodeIndex.h"
 #include "src/kelPlayerList.h"
+#include "src/kelScreenIds.h"
 
 namespace kel {
 
@@ -86,10 +87,6 @@ class xuiNode;
 class xuiRenderContext;
 class xuiTexture;
 
-using kelScreenId = std::int32_t;
-using kelSceneId = std::int32_t;
-// 0 no dialog, 1 shown (also while fading in), 2 its fade-in ended, 3 fading out.
-using kelDialogState = std::int32_t;
 
 // Per-frame hooks installed by the fades and delays.
 using kelFrameCallback = void (*)(void* context, void* event, float frameTime);
@@ -347,7 +344,7 @@ public:
     void finishUnlimitedScene();
     // The bonus series' level of that number, and the screen state its board plays in.
     virtual void loadBonusLevel(std::int32_t number);
-    virtual kelScreenId bonusGameState() const { return 18; }
+    virtual kelScreenId bonusGameState() const { return Screen::MatchThree; }
     // A level list file taken as the level list; false without one (the current level is forgotten).
     bool takeLevelList(const std::u16string& path);
     // Objects of the current level: ten per scene, 10 without a level.
@@ -517,10 +514,10 @@ public:
     std::int32_t nextSaveNumber = 0;
 
     // Screen state.
-    kelScreenId currentScreen = 0;
-    kelScreenId previousScreen = 0;
-    kelScreenId requestedScreen = 0;
-    kelSceneId activeScene = 0;
+    kelScreenId currentScreen = Screen::None;
+    kelScreenId previousScreen = Screen::None;
+    kelScreenId requestedScreen = Screen::None;
+    kelSceneId activeScene = Scene::None;
     std::int32_t locationEntryMode = 0;
     std::int32_t musicTheme = 0;
     xmlStringTable texts;
@@ -541,7 +538,7 @@ public:
     bool pdaFormatsSaved = false;
 
     // Dialog, location and timing.
-    kelDialogState dialogState = 0;
+    kelDialogState dialogState = DialogState::None;
     std::u16string currentLocationName;
     float fadeDelay = 0.0f;
     float frameTime = 0.0f;
@@ -674,7 +671,7 @@ protected:
     void enterLocationScreen();
     void captureBackground();
     // Every loaded game's level but the two kept, in the main menu's order.
-    void releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep = 0);
+    void releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep = Scene::None);
     // A splash screen without its picture is passed at once, in and out.
     void passSplashScreen(kelScreenId screen, bool fadedIn);
     void enterScreen(kelScreenId state, kelSceneId scene, bool crossfade);

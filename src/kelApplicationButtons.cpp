@@ -62,17 +62,17 @@ using A = kelApplication;
 
 // The instruction pages, one sequence of four.
 const kelPageButton kInstructionButtons[] = {
-    {u"instructionsBtn1", nullptr, &A::mainOverlayDlg1, 8},
-    {u"nextInstructionsBtn1", &A::mainOverlayDlg1, &A::mainOverlayDlg2, 9},
-    {u"prevInstructionsBtn1", &A::mainOverlayDlg2, &A::mainOverlayDlg1, 9},
-    {u"nextInstructionsBtn2", &A::mainOverlayDlg2, &A::mainOverlayDlg3, 9},
-    {u"prevInstructionsBtn2", &A::mainOverlayDlg3, &A::mainOverlayDlg2, 9},
-    {u"nextInstructionsBtn3", &A::mainOverlayDlg3, &A::mainOverlayDlg4, 9},
-    {u"prevInstructionsBtn3", &A::mainOverlayDlg4, &A::mainOverlayDlg3, 9},
-    {u"mainOverlayDoneBtn1", &A::mainOverlayDlg1, nullptr, 0},
-    {u"mainOverlayDoneBtn2", &A::mainOverlayDlg2, nullptr, 0},
-    {u"mainOverlayDoneBtn3", &A::mainOverlayDlg3, nullptr, 0},
-    {u"mainOverlayDoneBtn4", &A::mainOverlayDlg4, nullptr, 0},
+    {u"instructionsBtn1", nullptr, &A::mainOverlayDlg1, DialogFade::RisingFrame},
+    {u"nextInstructionsBtn1", &A::mainOverlayDlg1, &A::mainOverlayDlg2, DialogFade::FrameVeil},
+    {u"prevInstructionsBtn1", &A::mainOverlayDlg2, &A::mainOverlayDlg1, DialogFade::FrameVeil},
+    {u"nextInstructionsBtn2", &A::mainOverlayDlg2, &A::mainOverlayDlg3, DialogFade::FrameVeil},
+    {u"prevInstructionsBtn2", &A::mainOverlayDlg3, &A::mainOverlayDlg2, DialogFade::FrameVeil},
+    {u"nextInstructionsBtn3", &A::mainOverlayDlg3, &A::mainOverlayDlg4, DialogFade::FrameVeil},
+    {u"prevInstructionsBtn3", &A::mainOverlayDlg4, &A::mainOverlayDlg3, DialogFade::FrameVeil},
+    {u"mainOverlayDoneBtn1", &A::mainOverlayDlg1, nullptr, DialogFade::None},
+    {u"mainOverlayDoneBtn2", &A::mainOverlayDlg2, nullptr, DialogFade::None},
+    {u"mainOverlayDoneBtn3", &A::mainOverlayDlg3, nullptr, DialogFade::None},
+    {u"mainOverlayDoneBtn4", &A::mainOverlayDlg4, nullptr, DialogFade::None},
 };
 
 // The help pages' done buttons resume the game; pages 3 and 19 do not exist.
@@ -90,18 +90,18 @@ const struct {
 };
 
 const kelPageButton kHelpPageButtons[] = {
-    {u"nextHelpBtn1", &A::helpDlg1, &A::helpDlg2, 2},     {u"nextHelpBtn2", &A::helpDlg2, &A::helpDlg12, 2},
-    {u"nextHelpBtn4", &A::helpDlg4, &A::helpDlg11, 2},    {u"nextHelpBtn5", &A::helpDlg5, &A::helpDlg6, 1},
-    {u"nextHelpBtn6", &A::helpDlg6, &A::helpDlg6a, 1},    {u"nextHelpBtn6a", &A::helpDlg6a, &A::helpDlg4, 1},
-    {u"nextHelpBtn7", &A::helpDlg7, &A::helpDlg8, 1},     {u"nextHelpBtn8", &A::helpDlg8, &A::helpDlg9, 1},
-    {u"nextHelpBtn9", &A::helpDlg9, &A::helpDlg10, 1},    {u"nextHelpBtn10", &A::helpDlg10, &A::helpDlg11, 1},
-    {u"nextHelpBtn11", &A::helpDlg11, &A::helpDlg12, 1},  {u"nextHelpBtn12", &A::helpDlg12, &A::helpDlg11, 1},
-    {u"nextHelpBtn14", &A::helpDlg14, &A::helpDlg15, 1},  {u"nextHelpBtn15", &A::helpDlg15, &A::helpDlg16, 1},
-    {u"prevHelpBtn2", &A::helpDlg2, &A::helpDlg1, 2},     {u"prevHelpBtn4", &A::helpDlg4, &A::helpDlg6a, 2},
-    {u"prevHelpBtn5", &A::helpDlg5, &A::helpDlg4, 1},     {u"prevHelpBtn6a", &A::helpDlg6a, &A::helpDlg6, 1},
-    {u"prevHelpBtn7", &A::helpDlg7, &A::helpDlg6, 1},     {u"prevHelpBtn8", &A::helpDlg8, &A::helpDlg7, 1},
-    {u"prevHelpBtn9", &A::helpDlg9, &A::helpDlg8, 1},     {u"prevHelpBtn10", &A::helpDlg10, &A::helpDlg9, 1},
-    {u"prevHelpBtn11", &A::helpDlg11, &A::helpDlg4, 2},   {u"prevHelpBtn12", &A::helpDlg12, &A::helpDlg2, 1},
+    {u"nextHelpBtn1", &A::helpDlg1, &A::helpDlg2, DialogFade::Rising128},     {u"nextHelpBtn2", &A::helpDlg2, &A::helpDlg12, DialogFade::Rising128},
+    {u"nextHelpBtn4", &A::helpDlg4, &A::helpDlg11, DialogFade::Rising128},    {u"nextHelpBtn5", &A::helpDlg5, &A::helpDlg6, DialogFade::Plain},
+    {u"nextHelpBtn6", &A::helpDlg6, &A::helpDlg6a, DialogFade::Plain},    {u"nextHelpBtn6a", &A::helpDlg6a, &A::helpDlg4, DialogFade::Plain},
+    {u"nextHelpBtn7", &A::helpDlg7, &A::helpDlg8, DialogFade::Plain},     {u"nextHelpBtn8", &A::helpDlg8, &A::helpDlg9, DialogFade::Plain},
+    {u"nextHelpBtn9", &A::helpDlg9, &A::helpDlg10, DialogFade::Plain},    {u"nextHelpBtn10", &A::helpDlg10, &A::helpDlg11, DialogFade::Plain},
+    {u"nextHelpBtn11", &A::helpDlg11, &A::helpDlg12, DialogFade::Plain},  {u"nextHelpBtn12", &A::helpDlg12, &A::helpDlg11, DialogFade::Plain},
+    {u"nextHelpBtn14", &A::helpDlg14, &A::helpDlg15, DialogFade::Plain},  {u"nextHelpBtn15", &A::helpDlg15, &A::helpDlg16, DialogFade::Plain},
+    {u"prevHelpBtn2", &A::helpDlg2, &A::helpDlg1, DialogFade::Rising128},     {u"prevHelpBtn4", &A::helpDlg4, &A::helpDlg6a, DialogFade::Rising128},
+    {u"prevHelpBtn5", &A::helpDlg5, &A::helpDlg4, DialogFade::Plain},     {u"prevHelpBtn6a", &A::helpDlg6a, &A::helpDlg6, DialogFade::Plain},
+    {u"prevHelpBtn7", &A::helpDlg7, &A::helpDlg6, DialogFade::Plain},     {u"prevHelpBtn8", &A::helpDlg8, &A::helpDlg7, DialogFade::Plain},
+    {u"prevHelpBtn9", &A::helpDlg9, &A::helpDlg8, DialogFade::Plain},     {u"prevHelpBtn10", &A::helpDlg10, &A::helpDlg9, DialogFade::Plain},
+    {u"prevHelpBtn11", &A::helpDlg11, &A::helpDlg4, DialogFade::Rising128},   {u"prevHelpBtn12", &A::helpDlg12, &A::helpDlg2, DialogFade::Plain},
 };
 
 // A notice of play that its OK button closes, the HUD coming back.
@@ -226,15 +226,15 @@ void beginUnlimited(A& a, kelGameMode mode) {
 void startBonusGame(A& a, bool restart) {
     a.loadBonusSeries(restart);
     a.selectBonusLocation();
-    a.gotoState(20, true);
+    a.gotoState(Screen::Mahjong, true);
 }
 
 void shuffleBoard(A& a, bool penalty) {
     bool shuffled = false;
-    if (a.activeScene == 14 && a.matchThreeGame) {
+    if (a.activeScene == Scene::MatchThree && a.matchThreeGame) {
         a.matchThreeGame->shuffle();
         shuffled = true;
-    } else if (a.activeScene == 16 && a.mahjongGame) {
+    } else if (a.activeScene == Scene::Mahjong && a.mahjongGame) {
         a.mahjongGame->shuffle();
         shuffled = true;
     }
@@ -280,7 +280,7 @@ const kelActionButton kDirectButtons[] = {
              a.startAdventure();
          } else {
              a.fillOptionsDialog(a.mainOptionsDlg);
-             a.showDialog(a.mainOptionsDlg, 8, 0.2f);
+             a.showDialog(a.mainOptionsDlg, DialogFade::RisingFrame, 0.2f);
          }
      }},
     {u"selectPlayerDeleteBtn", [](A& a) {
@@ -290,7 +290,7 @@ const kelActionButton kDirectButtons[] = {
          if (auto* name = static_cast<xuiLabel*>(kelFindNodeByNameAndType(
                  u"deletedialogplayername", xuiNodeType::Label, panelOf(a.deleteDlg))))
              name->setText(a.listBox->getSelectedText());
-         a.showDialog(a.deleteDlg, 1, 0.2f);
+         a.showDialog(a.deleteDlg, DialogFade::Plain, 0.2f);
      }},
     {u"selectPlayerOkBtn", [](A& a) {
          if (!a.listBox || a.listBox->getSelected() == 0) {
@@ -326,7 +326,7 @@ const kelActionButton kDirectButtons[] = {
          a.setPlayerListButtonsEnabled(true);
          a.playerDialogOpensOptions = false;
          a.playerDialogReturnsToMenu = true;
-         if (!a.players.empty()) a.showDialog(a.selectPlayerDlg, 8, 0.2f);
+         if (!a.players.empty()) a.showDialog(a.selectPlayerDlg, DialogFade::RisingFrame, 0.2f);
          else a.resetNewPlayerEntry(false);
      }},
     {u"deletePlayerNoBtn", [](A& a) {
@@ -354,7 +354,7 @@ const kelActionButton kDirectButtons[] = {
          if (a.profile->isunlimitedsafrestarted) return a.showRestartModeDialog(false);
          beginUnlimited(a, kelGameModes::SeekAndFind);
          a.loadLevels(false);
-         a.gotoState(7, true);
+         a.gotoState(Screen::Map, true);
      }},
     {u"unlimitedBonusBtn", [](A& a) {
          if (!a.profile || !a.profile->isunlimitedbonusunlocked) return;
@@ -364,7 +364,7 @@ const kelActionButton kDirectButtons[] = {
      }},
     {u"viewHighScoresBtn", [](A& a) {
          if (a.highScoreTable) a.highScoreTable->updateArrows();
-         a.showDialog(a.highScoreDlg, 8, 0.2f);
+         a.showDialog(a.highScoreDlg, DialogFade::RisingFrame, 0.2f);
      }},
     // The restart questions.
     {u"firstTimeRestartGameOkBtn", [](A& a) {
@@ -381,7 +381,7 @@ const kelActionButton kDirectButtons[] = {
          if (a.profile) a.profile->isunlimitedsafrestarted = false;
          beginUnlimited(a, kelGameModes::SeekAndFind);
          a.startUnlimited();
-         a.gotoState(7, true);
+         a.gotoState(Screen::Map, true);
      }},
     {u"restartBonusGameYesBtn", [](A& a) {
          a.hideDialog(a.restartUnlimitedBonusGameDlg, 0.0f);
@@ -399,7 +399,7 @@ const kelActionButton kDirectButtons[] = {
          a.releaseMatchThreeLevel();
          if (a.profile)
              a.profile->bonusgamelevel = std::min(a.profile->bonusgamelevel + 1, a.profile->maxbonusgamelevel);
-         a.gotoState(6, true);
+         a.gotoState(Screen::MainMenu, true);
      }},
     // The panel's menu button.
     {u"pdaMenuBtn", [](A& a) {
@@ -410,7 +410,7 @@ const kelActionButton kDirectButtons[] = {
     {u"optionsBtn", [](A& a) {
          if (a.profile) {
              a.fillOptionsDialog(a.mainOptionsDlg);
-             a.showDialog(a.mainOptionsDlg, 8, 0.2f);
+             a.showDialog(a.mainOptionsDlg, DialogFade::RisingFrame, 0.2f);
          } else {
              a.playerDialogOpensOptions = true;
              a.playerDialogReturnsToMenu = false;
@@ -427,12 +427,12 @@ const kelActionButton kDirectButtons[] = {
      }},
     // The panel.
     {u"pdaMapBtn", [](A& a) {
-         if (a.activeScene == 4) a.collectPendingSceneItems();
-         a.gotoState(7, true);
+         if (a.activeScene == Scene::SearchScene) a.collectPendingSceneItems();
+         a.gotoState(Screen::Map, true);
      }},
     {u"pdaSkipBtn", [](A& a) {
          if (a.profile && a.profile->isfirsttimeskippuzzle) {
-             a.showDialog(a.skipPuzzleDlg, 1, 0.2f);
+             a.showDialog(a.skipPuzzleDlg, DialogFade::Plain, 0.2f);
              a.setHudActive(false);
          } else {
              a.skipPuzzle();
@@ -474,7 +474,7 @@ const kelActionButton kDirectButtons[] = {
          a.updateSolveButton();
          a.hideDialog(a.allObjectsPickedDlg, 0.0f);
          a.setHudActive(true);
-         a.gotoState(7, true);
+         a.gotoState(Screen::Map, true);
          a.countCompletedScene();
      }},
     {u"itemsPickedSolveContinueBtn", [](A& a) {
@@ -488,19 +488,19 @@ const kelActionButton kDirectButtons[] = {
     {u"match3NoMoreMovesOkBtn", [](A& a) {
          a.hideDialog(a.matchThreeGameNoMoreMovesDlg, 0.0f);
          a.setHudActive(true);
-         if (a.activeScene == 14) shuffleBoard(a, false);
+         if (a.activeScene == Scene::MatchThree) shuffleBoard(a, false);
      }},
     {u"mahjongNoMoreMovesOkBtn", [](A& a) {
          a.hideDialog(a.mahjongGameNoMoreMovesDlg, 0.0f);
          a.setHudActive(true);
-         if (a.activeScene == 16) shuffleBoard(a, true);
+         if (a.activeScene == Scene::Mahjong) shuffleBoard(a, true);
      }},
-    {u"placeObjectsFoundOkBtn", [](A& a) { a.gotoState(7, true); }},
+    {u"placeObjectsFoundOkBtn", [](A& a) { a.gotoState(Screen::Map, true); }},
     // Leaving and the in-game menu.
     {u"leaveGameYesBtn", [](A& a) {
          a.hideDialog(a.leaveGameDlg, 0.0f);
          a.readImmediateExit();
-         a.gotoState(6, true);
+         a.gotoState(Screen::MainMenu, true);
      }},
     {u"leaveGameNoBtn", [](A& a) {
          a.setGamePaused(false);
@@ -513,15 +513,15 @@ const kelActionButton kDirectButtons[] = {
          if (a.profile && a.profile->isimmediateexit) {
              a.stopTimeWarningSound();
              a.setHudActive(true);
-             a.gotoState(6, true);
+             a.gotoState(Screen::MainMenu, true);
          } else {
              a.fadeDelay = 0.1f;
-             a.showDialog(a.leaveGameDlg, 1, 0.2f);
+             a.showDialog(a.leaveGameDlg, DialogFade::Plain, 0.2f);
          }
      }},
     {u"menuOptionsBtn", [](A& a) {
          a.fillOptionsDialog(a.inGameOptionsDlg);
-         a.showDialog(a.inGameOptionsDlg, 1, 0.2f);
+         a.showDialog(a.inGameOptionsDlg, DialogFade::Plain, 0.2f);
      }},
     {u"inGameOptionsOkBtn", [](A& a) { resumeWithOptions(a, true); }},
     {u"inGameOptionsCancelBtn", [](A& a) { resumeWithOptions(a, false); }},
@@ -560,7 +560,7 @@ const kelActionButton kLaterButtons[] = {
      }},
     {u"clueFoundBtnOk", [](A& a) {
          a.hideDialog(a.clueFoundDlg, 0.0f);
-         a.dialogFade.kind = 9;
+         a.dialogFade.kind = DialogFade::FrameVeil;
          a.continueToLevelSummary();
      }},
     {u"endMissionMainMenuBtn", [](A& a) { a.closeMissionDialog(); }},
@@ -589,13 +589,13 @@ const kelActionButton kLaterButtons[] = {
     {u"finishUnlimitedMainMenuBtn", [](A& a) {
          a.setHudActive(true);
          a.hideDialog(a.finishUnlimitedDlg, 0.0f);
-         a.gotoState(6, true);
+         a.gotoState(Screen::MainMenu, true);
      }},
     {u"finishBonusGameMainMenuBtn", [](A& a) {
          a.setHudActive(true);
          a.hideDialog(a.finishBonusGameDlg, 0.0f);
          a.releaseMatchThreeLevel();
-         a.gotoState(6, true);
+         a.gotoState(Screen::MainMenu, true);
      }},
     {u"jigsawArrowUp", [](A& a) {
          if (a.jigSawTray) a.jigSawTray->scrollUp();
@@ -656,7 +656,7 @@ const kelActionButton kFinaleButtons[] = {
          a.setHudActive(true);
          a.hideDialog(a.finalJigSawGameCompleteDlg, 0.0f);
          a.loadFinalPuzzleScene(a.resolveDataPath(u"finalpuzzle.vkl", true));
-         a.gotoState(25, true);
+         a.gotoState(Screen::FinalPuzzle, true);
      }},
     {u"closeStage3Btn", [](A& a) {
          if (a.finalPuzzle) a.finalPuzzle->closeBasketView();
@@ -776,11 +776,11 @@ void kelApplication::resetNewPlayerEntry(bool fromSelect) {
     if (fromSelect) {
         newPlayerDlg->underlay = panelOf(selectPlayerDlg);
         newPlayerDlg->frame = nullptr;
-        showDialog(newPlayerDlg, 9, 0.2f);
+        showDialog(newPlayerDlg, DialogFade::FrameVeil, 0.2f);
     } else {
         newPlayerDlg->underlay = selectPlayerDlg ? selectPlayerDlg->closedControl() : nullptr;
         newPlayerDlg->frame = selectPlayerDlg ? selectPlayerDlg->frame : nullptr;
-        showDialog(newPlayerDlg, 8, 0.2f);
+        showDialog(newPlayerDlg, DialogFade::RisingFrame, 0.2f);
     }
 }
 

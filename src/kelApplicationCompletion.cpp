@@ -48,7 +48,7 @@ void kelApplication::checkMilestonesAfterJigsaw() { checkScoreMilestones(); }
 void kelApplication::checkMilestonesAfterMatchThree() { checkScoreMilestones(); }
 
 void kelApplication::updateRankLabel() {
-    if (!rankUpDlg || !profile || !pda || dialogState != 0) return;
+    if (!rankUpDlg || !profile || !pda || dialogState != DialogState::None) return;
     for (const kelLeaveDialog* blocker : {perfectSearchBonusDlg, allHiddenItemsFoundDlg, finalPuzzleTryAgainDlg,
                                           finalPuzzleOutOfTimeTryAgainDlg, finalPuzzleCorrectDlg,
                                           finalPuzzleCompleteStage1Dlg})
@@ -86,14 +86,14 @@ void kelApplication::completeBonusLevel() {
     printLabel(panelOf(nextBonusGameLevelDlg), u"bonusgameleveltext", u"bonusgamelevellabel",
                {profile->bonusgamelevel, profile->maxbonusgamelevel}, 80);
     setHudActive(false);
-    showDialog(nextBonusGameLevelDlg, 1, 0.2f);
+    showDialog(nextBonusGameLevelDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::showModeFinishedDialog() {
     setHudActive(false);
     const kelGameMode mode = profile ? profile->unlimitedmode : kelGameModes::SeekAndFind;
     const bool seekAndFind = playingUnlimited(profile) && mode == kelGameModes::SeekAndFind;
-    showDialog(seekAndFind ? finishUnlimitedDlg : finishBonusGameDlg, 2, 0.05f);
+    showDialog(seekAndFind ? finishUnlimitedDlg : finishBonusGameDlg, DialogFade::Rising128, 0.05f);
     if (!profile) return;
     // The next start of the mode from the main menu asks before it restarts.
     profile->unlimitedFinished(mode) = false;
@@ -102,12 +102,12 @@ void kelApplication::showModeFinishedDialog() {
 
 void kelApplication::showMatchThreeNoMoreMoves() {
     setHudActive(false);
-    showDialog(matchThreeGameNoMoreMovesDlg, 1, 0.2f);
+    showDialog(matchThreeGameNoMoreMovesDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::showMahjongNoMoreMoves() {
     setHudActive(false);
-    showDialog(mahjongGameNoMoreMovesDlg, 1, 0.2f);
+    showDialog(mahjongGameNoMoreMovesDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::closePopups() {
@@ -119,7 +119,7 @@ bool kelApplication::noteRandomClicking() {
     if (!profile || profile->isshownmissedpenalty) return true;
     profile->isshownmissedpenalty = true;
     setHudActive(false);
-    showDialog(randomClickingDlg, 1, 0.2f);
+    showDialog(randomClickingDlg, DialogFade::Plain, 0.2f);
     return false;
 }
 
@@ -129,7 +129,7 @@ void kelApplication::onTimeWarning(std::int32_t level) {
         closePopups();
         setHudActive(false);
         fadeDelay = 0.0f;
-        showDialog(timeWarningDlg, 1, 0.0f);
+        showDialog(timeWarningDlg, DialogFade::Plain, 0.0f);
         return;
     }
     // "specialsfx1", 2 and 4 are the dialog's sounds 0, 1 and 3.
@@ -142,8 +142,8 @@ void kelApplication::onTimeUp() {
     stopTimeWarningSound();
     closePopups();
     fadeDelay = 0.0f;
-    const bool finale = activeScene >= 18 && activeScene <= 20;
-    showDialog(finale ? finalPuzzleLostDlg : gameLostDlg, 2, 0.2f);
+    const bool finale = activeScene >= Scene::FinalJigsaw && activeScene <= Scene::FinalPuzzle;
+    showDialog(finale ? finalPuzzleLostDlg : gameLostDlg, DialogFade::Rising128, 0.2f);
     setHudActive(false);
 }
 
@@ -195,7 +195,7 @@ void kelApplication::showAllPickedDialog(kelLeaveDialog* dialog) {
     if (!dialog) return;
     closePopups();
     setHudActive(false);
-    showDialog(dialog, 2, 0.2f);
+    showDialog(dialog, DialogFade::Rising128, 0.2f);
 }
 
 void kelApplication::onAllObjectsPicked() {
@@ -233,7 +233,7 @@ void kelApplication::onLevelComplete() {
     profile->clearCompletedScenes(false);
     // The search scene being left belongs to the finished level: its picked
     // list must not be stored again over the lists just emptied.
-    if (activeScene == 4) skipPickedListStore = true;
+    if (activeScene == Scene::SearchScene) skipPickedListStore = true;
     if (!next) {
         // The campaign is through: the next begin-level step leads to the finale.
         profile->clearStdLists();
@@ -256,7 +256,7 @@ void kelApplication::onLevelComplete() {
     }
     clues->prepare(clue);
     setHudActive(false);
-    showDialog(clueFoundDlg, 1, 0.0f);
+    showDialog(clueFoundDlg, DialogFade::Plain, 0.0f);
     clues->show();
 }
 
@@ -267,7 +267,7 @@ void kelApplication::showLevelSummary() {
     recordHighScore();
     setHudActive(false);
     fadeDelay = 0.25f;
-    showDialog(levelSummaryDlg, 8, 0.2f, &kelApplication::onLevelSummaryShown);
+    showDialog(levelSummaryDlg, DialogFade::RisingFrame, 0.2f, &kelApplication::onLevelSummaryShown);
 }
 
 void kelApplication::onLevelSummaryShown() {
@@ -293,7 +293,7 @@ void kelApplication::showBeginLevel() {
         setShown(finalLabel, true);
     }
     fadeDelay = 0.0f;
-    showDialog(beginLevelDlg, 1, 0.5f);
+    showDialog(beginLevelDlg, DialogFade::Plain, 0.5f);
 }
 
 void kelApplication::finishAdventure(bool clearTotal) {
@@ -349,7 +349,7 @@ void kelApplication::showEndMissionDialog() {
         if (image) image->invalidate();
         if (button) button->invalidate();
     }
-    showDialog(endMissionDlg, 2, 0.75f, &kelApplication::onEndMissionDialogShown);
+    showDialog(endMissionDlg, DialogFade::Rising128, 0.75f, &kelApplication::onEndMissionDialogShown);
 }
 
 }  // namespace kel

@@ -30,7 +30,7 @@ void kelApplication::finishRunningFades() {
     dialogFade.restoreTarget();
     if (dialogFading) {
         dialogFade.finishFrame();
-        dialogState = dialogFade.mode == 1 ? 2 : 0;
+        dialogState = dialogFade.mode == 1 ? DialogState::FadedIn : DialogState::None;
     }
     if (screenFading || dialogFading) {
         preRenderCallback = nullptr;
@@ -124,7 +124,7 @@ void kelApplication::showDialog(kelLeaveDialog* dialog, kelDialogFadeKind kind, 
     dialog->show();
     xuiControl* panel = dialog->fadeControl();
     if (panel && seconds > 0.0f) beginDialogFadeIn(kind, panel, dialog->frame, seconds, completion);
-    dialogState = 1;
+    dialogState = DialogState::Shown;
 }
 
 void kelApplication::hideDialog(kelLeaveDialog* dialog, float seconds, kelFadeCallback completion) {
@@ -133,13 +133,13 @@ void kelApplication::hideDialog(kelLeaveDialog* dialog, float seconds, kelFadeCa
     xuiControl* panel = dialog->fadeControl();
     if (panel && seconds > 0.0f) {
         beginDialogFadeOut(panel, seconds, completion);
-        dialogState = 3;
+        dialogState = DialogState::FadingOut;
         return;
     }
     // Nothing fades, so nothing would end the state: it closes at once. A
     // fade-in still running would open it again at its end: it ends here.
     if (preRenderCallback == &kelApplication::drawDialogFade) finishRunningFades();
-    dialogState = 0;
+    dialogState = DialogState::None;
     dialogFade.restoreTarget();
 }
 
@@ -205,7 +205,7 @@ bool kelApplication::drawDialogFade(xuiRenderContext& context, void* application
     self->preRenderCallback = nullptr;
     self->preRenderEvent = nullptr;
     self->root.invalidateAll();
-    self->dialogState = fade->mode == 1 ? 2 : 0;
+    self->dialogState = fade->mode == 1 ? DialogState::FadedIn : DialogState::None;
     if (completion) (self->*completion)();
     return false;
 }

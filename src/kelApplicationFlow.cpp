@@ -69,36 +69,36 @@ using namespace applicationDetail;
 
 xuiControl* kelApplication::sceneContainer(kelSceneId scene) const {
     switch (scene) {
-    case 1: return mainMenu;
-    case 2: return map;
-    case 3: return missionSummary;
-    case 4: return searchArea;
-    case 5: return spotDiffGame;
-    case 6: return tileGame;
-    case 7: return tileRotGame;
-    case 8: return placeGame;
-    case 9: return jigSawGame;
-    case 10: return wordSearchGame;
-    case 13: return matchTwoGame;
-    case 14: return matchThreeGame;
-    case 15: return blockPuzzleGame;
-    case 16: return mahjongGame;
-    case 17: return simonSaysGame;
-    case 18: return finalJigSawGame;
-    case 19: return finalSilhouettePuzzle;
-    case 20: return finalPuzzle;
+    case Scene::MainMenu: return mainMenu;
+    case Scene::Map: return map;
+    case Scene::MissionSummary: return missionSummary;
+    case Scene::SearchScene: return searchArea;
+    case Scene::SpotDifference: return spotDiffGame;
+    case Scene::TileSwap: return tileGame;
+    case Scene::TileRotation: return tileRotGame;
+    case Scene::Placement: return placeGame;
+    case Scene::Jigsaw: return jigSawGame;
+    case Scene::WordSearch: return wordSearchGame;
+    case Scene::Pairs: return matchTwoGame;
+    case Scene::MatchThree: return matchThreeGame;
+    case Scene::Blocks: return blockPuzzleGame;
+    case Scene::Mahjong: return mahjongGame;
+    case Scene::MemorySequence: return simonSaysGame;
+    case Scene::FinalJigsaw: return finalJigSawGame;
+    case Scene::FinalSilhouette: return finalSilhouettePuzzle;
+    case Scene::FinalPuzzle: return finalPuzzle;
     default: return nullptr;
     }
 }
 
 xuiControl* kelApplication::screenContainer(kelScreenId screen) const {
     switch (screen) {
-    case 1: return distributorSplash;
-    case 2: return publisherSplash;
-    case 3: return makerSplash;
-    case 4: return titleBack;
-    case 5: return titleContainer;
-    case 6: return mainMenu;
+    case Screen::DistributorSplash: return distributorSplash;
+    case Screen::PublisherSplash: return publisherSplash;
+    case Screen::MakerSplash: return makerSplash;
+    case Screen::TitleBack: return titleBack;
+    case Screen::Title: return titleContainer;
+    case Screen::MainMenu: return mainMenu;
     default: return sceneContainer(sceneOfState(screen));
     }
 }
@@ -106,35 +106,35 @@ xuiControl* kelApplication::screenContainer(kelScreenId screen) const {
 void kelApplication::gotoState(kelScreenId state, bool crossfade) {
     requestedScreen = state;
     switch (state) {
-    case 1: case 2: case 3: case 4: fadeScreenIn(state, 1.25f, false); break;
-    case 5: fadeScreenIn(5, 0.25f, true); break;
-    case 6: fadeScreenIn(6, currentScreen == 8 ? 1.0f : 0.25f, true); break;
-    case 7:
-        if (currentScreen == 23 && pictureGamesReset) fadeScreenOut(23, 0.5f);
-        else enterScreen(7, 2, crossfade);
+    case Screen::DistributorSplash: case Screen::PublisherSplash: case Screen::MakerSplash: case Screen::TitleBack: fadeScreenIn(state, 1.25f, false); break;
+    case Screen::Title: fadeScreenIn(Screen::Title, 0.25f, true); break;
+    case Screen::MainMenu: fadeScreenIn(Screen::MainMenu, currentScreen == Screen::SearchScene ? 1.0f : 0.25f, true); break;
+    case Screen::Map:
+        if (currentScreen == Screen::MissionSummary && pictureGamesReset) fadeScreenOut(Screen::MissionSummary, 0.5f);
+        else enterScreen(Screen::Map, Scene::Map, crossfade);
         break;
-    case 8:
+    case Screen::SearchScene:
         stopMusic();
         playMusicTheme(2);
         // Only the map's fade-out leads on to the location; from anywhere
         // else it comes at once.
-        if (currentScreen == 7 && map) fadeScreenOut(7, 0.5f);
+        if (currentScreen == Screen::Map && map) fadeScreenOut(Screen::Map, 0.5f);
         else enterLocationScreen();
         break;
-    case 15: break;
-    case 16:
-        setScene(12);
+    case Screen::Unused15: break;
+    case Screen::Unused16:
+        setScene(Scene::Unused12);
         xuiUpdateTraversal(frameTime).traverse(&root);
         previousScreen = currentScreen;
-        currentScreen = 16;
+        currentScreen = Screen::Unused16;
         break;
-    case 22: enterScreen(22, 18, crossfade); break;
-    case 24:
-        if (currentScreen == 22) fadeScreenOut(22, 0.5f);
-        else enterScreen(24, 19, true);
+    case Screen::FinalJigsaw: enterScreen(Screen::FinalJigsaw, Scene::FinalJigsaw, crossfade); break;
+    case Screen::FinalSilhouette:
+        if (currentScreen == Screen::FinalJigsaw) fadeScreenOut(Screen::FinalJigsaw, 0.5f);
+        else enterScreen(Screen::FinalSilhouette, Scene::FinalSilhouette, true);
         break;
     default:
-        if (state >= 9) {
+        if (state >= Screen::SpotDifference) {
             if (kelSceneId scene = sceneOfState(state)) enterScreen(state, scene, true);
         }
         break;
@@ -151,10 +151,10 @@ void kelApplication::enterScreen(kelScreenId state, kelSceneId scene, bool cross
 }
 
 void kelApplication::enterLocationScreen() {
-    if (requestedScreen != 8 || currentLocationName.empty()) return;
+    if (requestedScreen != Screen::SearchScene || currentLocationName.empty()) return;
     loadScene(currentLocationName);
-    setScene(4);
-    fadeScreenIn(8, 0.5f, false);
+    setScene(Scene::SearchScene);
+    fadeScreenIn(Screen::SearchScene, 0.5f, false);
 }
 
 kelScreenId kelApplication::nextSplashLoaded() {
@@ -190,53 +190,53 @@ void kelApplication::fadeScreenOut(kelScreenId screen, float seconds, kelFadeCal
 
 void kelApplication::passSplashScreen(kelScreenId screen, bool fadedIn) {
     // The chain goes on as if the missing screen had faded, without its wait.
-    if (screen < 1 || screen > 5 || screen != currentScreen) return;
+    if (screen < Screen::DistributorSplash || screen > Screen::Title || screen != currentScreen) return;
     fadeDelay = 0.0f;
     onFadeFinished(fadedIn);
 }
 
 void kelApplication::onFadeFinished(bool fadedIn) {
     switch (currentScreen) {
-    case 1:
-    case 2:
+    case Screen::DistributorSplash:
+    case Screen::PublisherSplash:
         if (fadedIn) {
             fadeDelay = 0.5f;
             fadeScreenOut(currentScreen, 1.25f);
         } else {
-            fadeScreenIn(currentScreen == 1 ? nextSplashLoaded() : 3, 1.25f, false);
+            fadeScreenIn(currentScreen == Screen::DistributorSplash ? nextSplashLoaded() : Screen::MakerSplash, 1.25f, false);
         }
         break;
-    case 3:
+    case Screen::MakerSplash:
         if (fadedIn) {
             loadTextsAndScoring();
-            fadeScreenOut(3, 1.25f);
+            fadeScreenOut(Screen::MakerSplash, 1.25f);
         } else {
             fadeDelay = 0.0f;
             playMusicTheme(1);
-            fadeScreenIn(4, 1.25f, false);
+            fadeScreenIn(Screen::TitleBack, 1.25f, false);
         }
         break;
-    case 4:
+    case Screen::TitleBack:
         if (fadedIn) {
             fadeDelay = 0.0f;
-            fadeScreenIn(5, 1.0f, true);
+            fadeScreenIn(Screen::Title, 1.0f, true);
         }
         break;
-    case 5:
+    case Screen::Title:
         if (fadedIn) buildTitle();
         else leaveTitle();
         break;
-    case 6:
+    case Screen::MainMenu:
         if (fadedIn) releaseSplashScreens();
         fadeDelay = 0.0f;
-        setScene(1);
+        setScene(Scene::MainMenu);
         if (fadedIn) showFirstTimeRestartNotice();
         break;
-    case 7:
+    case Screen::Map:
         if (fadedIn) showMapNotices();
         else enterLocationScreen();
         break;
-    case 8:
+    case Screen::SearchScene:
         if (fadedIn) {
             // A moment later the panel's bar slides up.
             delay.elapsed = 0.0f;
@@ -246,30 +246,30 @@ void kelApplication::onFadeFinished(bool fadedIn) {
             callbackContext = this;
         }
         break;
-    case 9: showHowToPlaySpotDiffOnce(); break;
-    case 10: showHowToPlayTileSwapOnce(); break;
-    case 11: showHowToPlayTileRotationOnce(); break;
-    case 12: showHowToPlayPlaceOnce(); break;
-    case 13: showHowToPlayJigsawOnce(); break;
-    case 14: showHowToPlayWordSearchOnce(); break;
-    case 17: showHowToPlayPairsOnce(); break;
-    case 18: beginMatchThreeScreen(); break;
-    case 19: showHowToPlayBlockPuzzleOnce(); break;
-    case 20: showHowToPlayMahjongOnce(); break;
-    case 21: showHowToPlaySimonSaysOnce(); break;
-    case 22:
+    case Screen::SpotDifference: showHowToPlaySpotDiffOnce(); break;
+    case Screen::TileSwap: showHowToPlayTileSwapOnce(); break;
+    case Screen::TileRotation: showHowToPlayTileRotationOnce(); break;
+    case Screen::Placement: showHowToPlayPlaceOnce(); break;
+    case Screen::Jigsaw: showHowToPlayJigsawOnce(); break;
+    case Screen::WordSearch: showHowToPlayWordSearchOnce(); break;
+    case Screen::Pairs: showHowToPlayPairsOnce(); break;
+    case Screen::MatchThree: beginMatchThreeScreen(); break;
+    case Screen::Blocks: showHowToPlayBlockPuzzleOnce(); break;
+    case Screen::Mahjong: showHowToPlayMahjongOnce(); break;
+    case Screen::MemorySequence: showHowToPlaySimonSaysOnce(); break;
+    case Screen::FinalJigsaw:
         fadeDelay = 0.0f;
         showHowToPlayFinalJigsaw();
         break;
-    case 24:
+    case Screen::FinalSilhouette:
         fadeDelay = 0.0f;
         showHowToPlayFinalPuzzle(0);
         break;
-    case 25:
+    case Screen::FinalPuzzle:
         fadeDelay = 0.0f;
         showHowToPlayFinalPuzzle(1);
         break;
-    case 23:
+    case Screen::MissionSummary:
         if (!fadedIn) leaveMissionSummary();
         break;
     default: break;
@@ -280,7 +280,7 @@ void kelApplication::showMapNotices() {
     if (!profile) return;
     if (profile->playingUnlimited) {
         const bool finished = profile->isunlimitedsaffinish || profile->isunlimitedbonusfinish;
-        if (map) map->showDay(0, finished ? 0.1f : 0.5f, previousScreen == 6);
+        if (map) map->showDay(0, finished ? 0.1f : 0.5f, previousScreen == Screen::MainMenu);
         return;
     }
     if (profile->isfirsttimemap && profile->level == 1) {
@@ -288,7 +288,7 @@ void kelApplication::showMapNotices() {
             name->setText(profile->username);
         setHudActive(false);
         fadeDelay = 0.0f;
-        showDialog(startMissionDlg, 1, 0.5f);
+        showDialog(startMissionDlg, DialogFade::Plain, 0.5f);
     } else if (profile->bonuslevelunlocked > 0) {
         onBonusLevelUnlocked();
     } else if (profile->hasQueuedAchievement()) {
@@ -315,7 +315,7 @@ void kelApplication::buildTitle() {
         part->invalidate();
     }
     fadeDelay = 5.75f;
-    fadeScreenOut(5, 2.75f);
+    fadeScreenOut(Screen::Title, 2.75f);
 }
 
 void kelApplication::leaveTitle() {
@@ -328,23 +328,23 @@ void kelApplication::leaveTitle() {
     showVersionText = false;
     if (mainMenu) mainMenu->stopFade();
     updateMainMenuPlayerButtons();
-    fadeScreenIn(6, 1.25f, false);
+    fadeScreenIn(Screen::MainMenu, 1.25f, false);
 }
 
 void kelApplication::leaveMissionSummary() {
     if (missionSummary) (void)kelDetachNode(kelFindNodeByType(kelNodeType::MirelunePlayerProfile, missionSummary)).release();
     setShown(dialogFade.frame, false);
     // The finale's stages follow the summary; otherwise the map does.
-    kelSceneId scene = 2;
-    kelScreenId state = 7;
+    kelSceneId scene = Scene::Map;
+    kelScreenId state = Screen::Map;
     if (profile && profile->isfinaljigsaw) {
         loadFinalJigSawLevel(u"jigsaw.fjs");
-        scene = 18;
-        state = 22;
+        scene = Scene::FinalJigsaw;
+        state = Screen::FinalJigsaw;
     } else if (profile && profile->isfinalpuzzle) {
         loadFinalPuzzleScene(u"finalpuzzle.vkl");
-        scene = 20;
-        state = 25;
+        scene = Scene::FinalPuzzle;
+        state = Screen::FinalPuzzle;
     }
     setScene(scene);
     xuiUpdateTraversal(frameTime).traverse(&root);
@@ -382,13 +382,13 @@ void kelApplication::setScene(kelSceneId scene) {
     root.invalidateAll();
     const kelSceneId old = activeScene;
     switch (old) {
-    case 1:
+    case Scene::MainMenu:
         setShown(mainMenuLink, false);
         if (mainMenu) mainMenu->hideAnimation();
         break;
-    case 4: stopTimeWarningSound(); break;
-    case 5:
-        if (spotDiffGame && scene != 1) spotDiffGame->clearObjects();
+    case Scene::SearchScene: stopTimeWarningSound(); break;
+    case Scene::SpotDifference:
+        if (spotDiffGame && scene != Scene::MainMenu) spotDiffGame->clearObjects();
         break;
     default: break;
     }
@@ -396,43 +396,43 @@ void kelApplication::setScene(kelSceneId scene) {
 
     const bool unlimited = profile && profile->playingUnlimited;
     switch (scene) {
-    case 1:
+    case Scene::MainMenu:
         // A search left for the menu keeps its finds as one left for the map does.
-        if (old == 4 && searchArea && profile && !skipPickedListStore) storeSceneProgress();
+        if (old == Scene::SearchScene && searchArea && profile && !skipPickedListStore) storeSceneProgress();
         skipPickedListStore = false;
-        if (old != 0) saveCurrentPlayer(true);
+        if (old != Scene::None) saveCurrentPlayer(true);
         setShown(pda, false);  // the menu has no panel; the map and the scenes show it
         playMusicTheme(1);
-        releaseGamesExcept(0);
-        if (old == 0 && mainMenu) mainMenu->fadeIn();
+        releaseGamesExcept(Scene::None);
+        if (old == Scene::None && mainMenu) mainMenu->fadeIn();
         refreshMainMenu();
         break;
-    case 2:
-        if (old != 1) {
+    case Scene::Map:
+        if (old != Scene::MainMenu) {
             stopMusic();
             playMusicTheme(1);
         }
-        if (old == 4 && searchArea && profile && !skipPickedListStore) storeSceneProgress();
+        if (old == Scene::SearchScene && searchArea && profile && !skipPickedListStore) storeSceneProgress();
         skipPickedListStore = false;
         enterMap();
         break;
-    case 3:
+    case Scene::MissionSummary:
         saveCurrentPlayer(false);
         prepareMissionSummary();
         break;
-    case 4:
+    case Scene::SearchScene:
         saveCurrentPlayer(unlimited);
-        releaseGamesExcept(4);
+        releaseGamesExcept(Scene::SearchScene);
         enterSearchScene();
         break;
-    case 0:
-    case 11:
-    case 12: break;
+    case Scene::None:
+    case Scene::Unused11:
+    case Scene::Unused12: break;
     default:
-        saveCurrentPlayer(scene == 5 || scene == 8 ? unlimited : false);
+        saveCurrentPlayer(scene == Scene::SpotDifference || scene == Scene::Placement ? unlimited : false);
         // The two jigsaws keep each other's pieces loaded.
-        releaseGamesExcept(scene, scene == 9 ? 18 : scene == 18 ? 9 : 0);
-        if ((scene == 19 || scene == 20) && old == 1 && pda && pda->clock) pda->clock->limit = scene == 19 ? 1200.0f : 1800.0f;
+        releaseGamesExcept(scene, scene == Scene::Jigsaw ? Scene::FinalJigsaw : scene == Scene::FinalJigsaw ? Scene::Jigsaw : Scene::None);
+        if ((scene == Scene::FinalSilhouette || scene == Scene::FinalPuzzle) && old == Scene::MainMenu && pda && pda->clock) pda->clock->limit = scene == Scene::FinalSilhouette ? 1200.0f : 1800.0f;
         startSceneGame(scene);
         break;
     }
@@ -516,7 +516,7 @@ void kelApplication::hidePdaItemTotals() {
 
 void kelApplication::showAchievementPopup(std::int32_t index) {
     // Anywhere else the achievement waits in the queue for the map.
-    if (!achievementUnlockedPopupDlg || activeScene != 4 || dialogState != 0) return;
+    if (!achievementUnlockedPopupDlg || activeScene != Scene::SearchScene || dialogState != DialogState::None) return;
     xuiContainer* panel = xuiContainer::fromNode(panelOf(achievementUnlockedPopupDlg));
     hideChildContainers(panel);
     setDrawn(achievementPicture(panel, index), true);
@@ -526,7 +526,7 @@ void kelApplication::showAchievementPopup(std::int32_t index) {
 void kelApplication::onPerfectSearch() {
     if (pda) pda->setClockStopped(true);
     if (profile && ++profile->totalperfectsearches == 15) unlockAchievement(5);
-    if (dialogState != 0 || !perfectSearchBonusDlg) return;
+    if (dialogState != DialogState::None || !perfectSearchBonusDlg) return;
     for (const kelLeaveDialog* popup : {rankUpDlg, achievementUnlockedPopupDlg})
         if (popup && popup->state == kelDialogOpenState::Open) return;
     suspendFloatingPoints(true, false);
@@ -732,13 +732,13 @@ void kelApplication::startAdventure() {
     }
     profile->finalpuzzle = 0;
     loadFinalJigSawLevel(u"jigsaw.fjs");
-    gotoState(22);
+    gotoState(Screen::FinalJigsaw);
 }
 
 void kelApplication::resumeLevel() {
     if (!currentLevel) return;
     if (!profile || !profile->isminigame) {
-        gotoState(7);
+        gotoState(Screen::Map);
         return;
     }
     startLevelMiniGame();
@@ -769,13 +769,13 @@ void kelApplication::startLevel(bool crossfade, bool gameExtras) {
             score->perfectSearchThreshold = levelObjectCount();
             score->perfectSearchCounter = 0;
         }
-        gotoState(7, crossfade);
+        gotoState(Screen::Map, crossfade);
         return;
     }
     recordHighScore();
     profile->finalpuzzle = 0;
     loadFinalJigSawLevel(u"jigsaw.fjs");
-    gotoState(22);
+    gotoState(Screen::FinalJigsaw);
 }
 
 void kelApplication::restartFinalJigsaw() {
@@ -785,21 +785,21 @@ void kelApplication::restartFinalJigsaw() {
         profile->finalpuzzle = 0;
     }
     if (finalJigSawGame) finalJigSawGame->resetPieces();
-    if (activeScene == 18) {
+    if (activeScene == Scene::FinalJigsaw) {
         startFinalJigsaw();
         previousScreen = currentScreen;
-        currentScreen = 22;
+        currentScreen = Screen::FinalJigsaw;
         fadeContainerIn(0.0f, 1.0f, 1000.0f, finalJigSawGame, 1, true, nullptr);
         return;
     }
     // The later stages are not built yet: the third is all there is to reset.
     if (finalPuzzle) finalPuzzle->resetStage3();
     loadFinalJigSawLevel(u"jigsaw.fjs");
-    gotoState(22);
+    gotoState(Screen::FinalJigsaw);
 }
 
 void kelApplication::rollBackLostLevel() {
-    if (activeScene == 2) return;
+    if (activeScene == Scene::Map) return;
     if (profile) {
         if (score) score->setTotal(0);
         profile->perfectsearch = 0;
@@ -843,7 +843,7 @@ void kelApplication::rollBackLostLevel() {
     }
     // The lost scene's finds are not credited on the way to the map.
     skipPickedListStore = true;
-    gotoState(7);
+    gotoState(Screen::Map);
 }
 
 void kelApplication::finishUnlimitedScene() {
@@ -854,22 +854,22 @@ void kelApplication::finishUnlimitedScene() {
             profile->updateBestScores(true);
         }
     }
-    gotoState(7);
+    gotoState(Screen::Map);
 }
 
 void kelApplication::closeMissionDialog() {
-    if (activeScene == 2 && startMissionDlg && startMissionDlg->state == kelDialogOpenState::Open) {
+    if (activeScene == Scene::Map && startMissionDlg && startMissionDlg->state == kelDialogOpenState::Open) {
         hideDialog(startMissionDlg, 0.25f, &kelApplication::afterStartMissionDialog);
         return;
     }
-    if (activeScene != 20 || !endMissionDlg || endMissionDlg->state != kelDialogOpenState::Open) return;
+    if (activeScene != Scene::FinalPuzzle || !endMissionDlg || endMissionDlg->state != kelDialogOpenState::Open) return;
     if (auto* button = nodeAs<xuiButton>(kelFindNodeByNameAndType(u"endmissionbutton", xuiNodeType::Button, panelOf(endMissionDlg)))) {
         button->setAlpha(1.0f);
         setShown(button, false);
     }
     hideDialog(endMissionDlg, 0.0f);
     setHudActive(true);
-    gotoState(6);
+    gotoState(Screen::MainMenu);
 }
 
 }  // namespace kel

@@ -34,44 +34,44 @@ void kelApplication::setHudActive(bool active) {
     auto enable = [&](std::int32_t button, bool on) { pda->setButtonEnabled(button, on); };
     bool clock = true;
     switch (activeScene) {
-    case 1: clock = false; break;
-    case 2:
+    case Scene::MainMenu: clock = false; break;
+    case Scene::Map:
         enable(0, false);
         enable(6, false);
         enable(2, solveAvailable && active);
         clock = false;
         break;
-    case 4:
+    case Scene::SearchScene:
         enable(0, active);
         enable(6, active);
         enable(2, solveAvailable && active);
         break;
-    case 5:
-    case 10:
-    case 16:
+    case Scene::SpotDifference:
+    case Scene::WordSearch:
+    case Scene::Mahjong:
         enable(0, active);
         enable(7, active);
         break;
-    case 6: case 7: case 9: case 13: case 15: case 17:
+    case Scene::TileSwap: case Scene::TileRotation: case Scene::Jigsaw: case Scene::Pairs: case Scene::Blocks: case Scene::MemorySequence:
         enable(0, false);
         enable(7, active);
         break;
-    case 8: enable(0, active); break;
-    case 14:
+    case Scene::Placement: enable(0, active); break;
+    case Scene::MatchThree:
         enable(0, active);
         enable(7, active);
         enable(4, active && profile && profile->playingUnlimited);
         break;
-    case 18: case 19: case 20: enable(0, false); break;
+    case Scene::FinalJigsaw: case Scene::FinalSilhouette: case Scene::FinalPuzzle: enable(0, false); break;
     default: clock = false; break;
     }
-    if (activeScene != 1) {
+    if (activeScene != Scene::MainMenu) {
         enable(1, active);
         enable(8, active);
     }
     if (clock) pda->setClockStopped(!active);
     // The scene stays drawn, frozen.
-    xuiControl* container = activeScene == 3 ? nullptr : sceneContainer(activeScene);
+    xuiControl* container = activeScene == Scene::MissionSummary ? nullptr : sceneContainer(activeScene);
     if (container) container->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Events, active);
 }
 
@@ -196,7 +196,7 @@ void kelApplication::resetAdventureProgress() {
 
 // ---- music ------------------------------------------------------------------------------
 
-void kelApplication::setPdaLevelLabels(kelSceneId scene, bool bonus) { showLevelLabels(scene == 14 && bonus); }
+void kelApplication::setPdaLevelLabels(kelSceneId scene, bool bonus) { showLevelLabels(scene == Scene::MatchThree && bonus); }
 
 void kelApplication::showLevelLabels(bool bonusScene) {
     if (!pda) return;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 #include <string>
 #include <type_traits>
@@ -105,15 +106,22 @@ inline std::int32_t runningScore(const kelPlayerProfile& profile, const kelScore
 
 // The screen state whose general entry makes a scene active.
 inline kelScreenId stateOfScene(kelSceneId scene) {
-    static const kelScreenId states[] = {0, 6, 7, 23, 8, 9, 10, 11, 12, 13, 14, 0, 16, 17, 18, 19, 20, 21, 22, 24, 25};
-    return scene >= 0 && scene <= 20 ? states[scene] : 0;
+    static const kelScreenId states[] = {
+        Screen::None,           Screen::MainMenu,       Screen::Map,         Screen::MissionSummary,
+        Screen::SearchScene,    Screen::SpotDifference, Screen::TileSwap,    Screen::TileRotation,
+        Screen::Placement,      Screen::Jigsaw,         Screen::WordSearch,  Screen::None,
+        Screen::Unused16,       Screen::Pairs,          Screen::MatchThree,  Screen::Blocks,
+        Screen::Mahjong,        Screen::MemorySequence, Screen::FinalJigsaw, Screen::FinalSilhouette,
+        Screen::FinalPuzzle};
+    static_assert(std::size(states) == Scene::Last + 1);
+    return scene >= Scene::None && scene <= Scene::Last ? states[scene] : Screen::None;
 }
 
 inline kelSceneId sceneOfState(kelScreenId state) {
-    if (state <= 0) return 0;
-    for (kelSceneId scene = 1; scene <= 20; ++scene)
+    if (state <= Screen::None) return Scene::None;
+    for (kelSceneId scene = Scene::MainMenu; scene <= Scene::Last; ++scene)
         if (stateOfScene(scene) == state) return scene;
-    return 0;
+    return Scene::None;
 }
 
 inline std::int32_t alphaByte(float a) { return std::clamp(static_cast<std::int32_t>(a * 255.0f), 0, 255); }

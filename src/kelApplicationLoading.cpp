@@ -491,7 +491,7 @@ void kelApplication::startLevelMiniGame() {
     }
     if (extension == u"std") {
         loadSpotDiffLevel(currentLevel->spotDiffKey, file);
-        gotoState(9);
+        gotoState(Screen::SpotDifference);
         return;
     }
     // A level without a game to play is won once its scenes are searched,
@@ -501,15 +501,15 @@ void kelApplication::startLevelMiniGame() {
 
 void kelApplication::enterLocation(const std::u16string& name) {
     for (kelLeaveDialog* dialog : {howToPlayGameDlg, continueMissionDlg}) {
-        if (dialog && dialog->state != 0) dialog->hide();
+        if (dialog && dialog->state != kelDialogOpenState::NeverShown) dialog->hide();
     }
     currentLocationName = name;
     if (profile && profile->playingUnlimited) currentLevel = findLevelByName(name);
     fadeDelay = 0.0f;
     switch (locationEntryMode) {
-    case 0: gotoState(8); break;
-    case 1: loadPlaceLocation(name); gotoState(12); break;
-    case 2: loadSpotDiffLocation(name); gotoState(9); break;
+    case 0: gotoState(Screen::SearchScene); break;
+    case 1: loadPlaceLocation(name); gotoState(Screen::Placement); break;
+    case 2: loadSpotDiffLocation(name); gotoState(Screen::SpotDifference); break;
     default: break;
     }
 }

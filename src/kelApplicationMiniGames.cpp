@@ -62,7 +62,7 @@ using namespace applicationDetail;
 // What a game's start does around its own set-up: its music, doors, clock,
 // panel text and HUD.
 struct kelApplication::MiniGameStart {
-    kelSceneId scene = 0;
+    kelSceneId scene = Scene::None;
     std::int32_t theme = 3;
     bool bonusMusic = false;     // the bonus series' track runs on from level to level
     bool doors = false;
@@ -144,7 +144,7 @@ void kelApplication::startSpotDifference() {
     if (!spotDiffGame || !profile || !currentLevel) return;
     const bool first = profile->isfirsttimestdgame;
     MiniGameStart start;
-    start.scene = 5;
+    start.scene = Scene::SpotDifference;
     start.clockStopped = first;
     start.hud = {!first, true, false, false};
     start.reapplyRelaxed = true;
@@ -180,18 +180,18 @@ void kelApplication::setUpSpotDifference() {
 }
 
 void kelApplication::startTileSwap() {
-    if (tileGame) startGameScreen(behindDoors(6, &kelPlayerProfile::isfirsttimetilegame), tileGame, [this] { tileGame->setUp(miniGameSceneName()); });
+    if (tileGame) startGameScreen(behindDoors(Scene::TileSwap, &kelPlayerProfile::isfirsttimetilegame), tileGame, [this] { tileGame->setUp(miniGameSceneName()); });
 }
 
 void kelApplication::startTileRotation() {
-    if (tileRotGame) startGameScreen(behindDoors(7, &kelPlayerProfile::isfirsttimetilerotgame), tileRotGame, [this] { tileRotGame->setUp(miniGameSceneName()); });
+    if (tileRotGame) startGameScreen(behindDoors(Scene::TileRotation, &kelPlayerProfile::isfirsttimetilerotgame), tileRotGame, [this] { tileRotGame->setUp(miniGameSceneName()); });
 }
 
 void kelApplication::startPlacement() {
     if (!placeGame || !currentLevel) return;
     const bool first = firstTime(profile, &kelPlayerProfile::isfirsttimeplacegame);
     MiniGameStart start;
-    start.scene = 8;
+    start.scene = Scene::Placement;
     start.clockStopped = first;
     start.hud = {!first, true, false, false};
     startGameScreen(start, placeGame, [this] {
@@ -208,20 +208,20 @@ void kelApplication::startPlacement() {
 
 void kelApplication::startJigsaw() {
     if (!jigSawGame) return;
-    MiniGameStart start = behindDoors(9, &kelPlayerProfile::isfirsttimejigsaw);
+    MiniGameStart start = behindDoors(Scene::Jigsaw, &kelPlayerProfile::isfirsttimejigsaw);
     start.hud[2] = true;  // the skip is there from the start
     startGameScreen(start, jigSawGame, [this] { jigSawGame->setUp(miniGameSceneName(), jigSawTray); });
 }
 
 void kelApplication::startWordSearch() {
     if (!wordSearchGame || !currentLevel) return;
-    startGameScreen(behindDoors(10, &kelPlayerProfile::isfirsttimewordsearchgame), wordSearchGame,
+    startGameScreen(behindDoors(Scene::WordSearch, &kelPlayerProfile::isfirsttimewordsearchgame), wordSearchGame,
                     [this] { wordSearchGame->setUpLevel(miniGameSceneName()); });
 }
 
 void kelApplication::startPairs() {
     if (!matchTwoGame || !matchTwoBoard) return;
-    MiniGameStart start = behindDoors(13, &kelPlayerProfile::isfirsttimematchtwogame);
+    MiniGameStart start = behindDoors(Scene::Pairs, &kelPlayerProfile::isfirsttimematchtwogame);
     // One text per match type; another type keeps the panel's text.
     const std::int32_t type = matchTwoBoard->matchType;
     start.panel = type >= 0 && type <= 3 ? 5 + type : -1;
@@ -237,7 +237,7 @@ void kelApplication::startPairs() {
 void kelApplication::startMatchThree() {
     if (!matchThreeGame) return;
     const bool unlimited = playingUnlimited(profile);
-    MiniGameStart start = behindDoors(14, &kelPlayerProfile::isfirsttimematchthreegame);
+    MiniGameStart start = behindDoors(Scene::MatchThree, &kelPlayerProfile::isfirsttimematchthreegame);
     start.bonusMusic = true;
     start.hud[3] = !unlimited;
     start.bonusLabels = unlimited;
@@ -258,13 +258,13 @@ void kelApplication::startMatchThree() {
 }
 
 void kelApplication::startBlocks() {
-    if (blockPuzzleGame) startGameScreen(behindDoors(15, &kelPlayerProfile::isfirsttimeblockpuzzlegame), blockPuzzleGame, [this] { blockPuzzleGame->loadLevel(miniGameSceneName()); });
+    if (blockPuzzleGame) startGameScreen(behindDoors(Scene::Blocks, &kelPlayerProfile::isfirsttimeblockpuzzlegame), blockPuzzleGame, [this] { blockPuzzleGame->loadLevel(miniGameSceneName()); });
 }
 
 void kelApplication::startMahjong() {
     if (!mahjongGame) return;
     const bool unlimited = playingUnlimited(profile);
-    MiniGameStart start = behindDoors(16, &kelPlayerProfile::firstTimeMahjong);
+    MiniGameStart start = behindDoors(Scene::Mahjong, &kelPlayerProfile::firstTimeMahjong);
     start.bonusMusic = true;
     start.bonusLabels = unlimited;
     startGameScreen(start, mahjongGame, [this, unlimited] {
@@ -279,7 +279,7 @@ void kelApplication::startMahjong() {
 }
 
 void kelApplication::startMemorySequence() {
-    if (simonSaysGame) startGameScreen(behindDoors(17, &kelPlayerProfile::isfirsttimesimonsaysgame), simonSaysGame, [this] { simonSaysGame->loadLevel(miniGameSceneName()); });
+    if (simonSaysGame) startGameScreen(behindDoors(Scene::MemorySequence, &kelPlayerProfile::isfirsttimesimonsaysgame), simonSaysGame, [this] { simonSaysGame->loadLevel(miniGameSceneName()); });
 }
 
 void kelApplication::showFinaleLabels(std::initializer_list<std::int32_t> shown,
@@ -318,7 +318,7 @@ void kelApplication::startFinalJigsaw() {
         profile->isfirsttimerestartgame = false;
         profile->isfinaljigsaw = true;
     }
-    startGameScreen(finaleStage(18, 5, false), finalJigSawGame, [this] {
+    startGameScreen(finaleStage(Scene::FinalJigsaw, 5, false), finalJigSawGame, [this] {
         finalJigSawGame->setUp(finalJigSawLevel.document(), finalJigSawTray);
     }, [this] {
         restartFinaleClock(pda);
@@ -331,7 +331,7 @@ void kelApplication::startFinalJigsaw() {
 void kelApplication::startFinalSilhouette() {
     if (!finalSilhouettePuzzle || !profile) return;
     profile->isfinalpuzzle = true;
-    MiniGameStart start = finaleStage(19, 6, true);
+    MiniGameStart start = finaleStage(Scene::FinalSilhouette, 6, true);
     start.hud[3] = true;
     startGameScreen(start, finalSilhouettePuzzle, [this] { finalSilhouettePuzzle->setUp(pda); }, [this] {
         restartFinaleClock(pda);
@@ -344,7 +344,7 @@ void kelApplication::startFinalSilhouette() {
 void kelApplication::startFinalPuzzle() {
     if (!finalPuzzle || !profile) return;
     profile->isfinalpuzzle = true;
-    startGameScreen(finaleStage(20, 3, true), finalPuzzle, [this] {
+    startGameScreen(finaleStage(Scene::FinalPuzzle, 3, true), finalPuzzle, [this] {
         finalPuzzle->setStage(profile->finalpuzzle);
         profile->objects = 0;
     }, [this] {
@@ -430,17 +430,17 @@ void kelApplication::skipPuzzle() {
     if (score) score->addSkipPuzzlePenalty();
     if (profile) profile->setRemainingSkips(std::max(profile->remainingSkips() - 1, 0));
     switch (activeScene) {
-    case 5: if (spotDiffGame) spotDiffGame->skip(); break;
-    case 6: if (tileGame) tileGame->solve(); break;
-    case 7: if (tileRotGame) tileRotGame->solve(); break;
-    case 8: if (placeGame) placeGame->solve(); break;
-    case 9: if (jigSawGame) jigSawGame->solve(); break;
-    case 10: if (wordSearchGame) wordSearchGame->complete(); break;
-    case 13: finishPairsBoard(); break;
-    case 14: if (matchThreeGame) matchThreeGame->complete(); break;
-    case 15: if (blockPuzzleGame) blockPuzzleGame->complete(); break;
-    case 16: if (mahjongGame) mahjongGame->solve(); break;
-    case 17: if (simonSaysGame) simonSaysGame->complete(); break;
+    case Scene::SpotDifference: if (spotDiffGame) spotDiffGame->skip(); break;
+    case Scene::TileSwap: if (tileGame) tileGame->solve(); break;
+    case Scene::TileRotation: if (tileRotGame) tileRotGame->solve(); break;
+    case Scene::Placement: if (placeGame) placeGame->solve(); break;
+    case Scene::Jigsaw: if (jigSawGame) jigSawGame->solve(); break;
+    case Scene::WordSearch: if (wordSearchGame) wordSearchGame->complete(); break;
+    case Scene::Pairs: finishPairsBoard(); break;
+    case Scene::MatchThree: if (matchThreeGame) matchThreeGame->complete(); break;
+    case Scene::Blocks: if (blockPuzzleGame) blockPuzzleGame->complete(); break;
+    case Scene::Mahjong: if (mahjongGame) mahjongGame->solve(); break;
+    case Scene::MemorySequence: if (simonSaysGame) simonSaysGame->complete(); break;
     default: break;  // the penalty is taken all the same
     }
 }
@@ -450,14 +450,14 @@ namespace {
 // The games that hide their board while paused, by scene.
 kelMiniGameLevel* pausingGame(const kelApplication& app, kelSceneId scene) {
     switch (scene) {
-    case 10: return app.wordSearchGame;
-    case 14: return app.matchThreeGame;
-    case 17: return app.simonSaysGame;
+    case Scene::WordSearch: return app.wordSearchGame;
+    case Scene::MatchThree: return app.matchThreeGame;
+    case Scene::MemorySequence: return app.simonSaysGame;
     default: return nullptr;
     }
 }
 
-bool isPlayScene(kelSceneId scene) { return scene >= 4 && scene <= 20 && scene != 11 && scene != 12; }
+bool isPlayScene(kelSceneId scene) { return scene >= Scene::SearchScene && scene <= Scene::FinalPuzzle && scene != Scene::Unused11 && scene != Scene::Unused12; }
 
 }  // namespace
 
@@ -470,14 +470,14 @@ void kelApplication::pauseGame() {
         pausePending = true;
         return;
     }
-    if (dialogState != 0) return;
+    if (dialogState != DialogState::None) return;
     if (!gamePaused) {
         suspendFloatingPoints(true, true);
         enablePdaButtons(false, true, true);
     }
     const kelSceneId scene = activeScene;
-    if (scene == 1) gamePaused = true;
-    if (scene < 2 || scene == 11 || scene == 12) return;
+    if (scene == Scene::MainMenu) gamePaused = true;
+    if (scene < Scene::Map || scene == Scene::Unused11 || scene == Scene::Unused12) return;
     gamePaused = true;
     if (pauseScene(true) && pda) pda->setClockStopped(true);
 }
@@ -502,15 +502,15 @@ bool kelApplication::pauseScene(bool paused) {
     auto freeze = [paused](xuiNode* node) { paused ? kelFreezeNode(node) : kelThawNode(node); };
     const kelSceneId scene = activeScene;
     switch (scene) {
-    case 2:
+    case Scene::Map:
         if (!map) return false;
         map->fadeSceneButtons(paused, playingUnlimited(profile));
         freeze(map);
         return false;
-    case 3:
+    case Scene::MissionSummary:
         freeze(missionSummary);
         return paused;  // the summary's clock stays stopped
-    case 4:
+    case Scene::SearchScene:
         if (searchArea && searchArea->objectList) searchArea->objectList->setListHidden(paused);
         freeze(searchArea);
         if (paused) stopTimeWarningSound();
@@ -525,12 +525,12 @@ bool kelApplication::pauseScene(bool paused) {
 
 void kelApplication::setGamePaused(bool paused) {
     switch (activeScene) {
-    case 2:
+    case Scene::Map:
         if (!map) return;
         map->setSceneButtonsEnabled(!paused);
         map->fadeSceneButtons(paused, playingUnlimited(profile));
         break;
-    case 4:
+    case Scene::SearchScene:
         if (searchArea) searchArea->setSceneSuspended(paused);
         break;
     default:

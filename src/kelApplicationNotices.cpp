@@ -66,7 +66,7 @@ bool showHowToPlayOnce(A& a, const kelHowToPlay& game, bool due) {
     }
     if (game.clearsFlag) a.profile->*game.flag = false;
     a.setHudActive(false);
-    a.showNotice(game.dialog ? a.*game.dialog : nullptr, 1, 0.2f, game.okId);
+    a.showNotice(game.dialog ? a.*game.dialog : nullptr, DialogFade::Plain, 0.2f, game.okId);
     return true;
 }
 
@@ -106,7 +106,7 @@ void kelApplication::showHowToPlayPlaceOnce() { showHowToPlayOnce(*this, kelHowT
 
 void kelApplication::showHowToPlayFinalJigsaw() {
     setHudActive(false);
-    showNotice(howToPlayFinalJigSawDlg, 1, 0.2f, u"howToPlayFinalJigSawOkBtn");
+    showNotice(howToPlayFinalJigSawDlg, DialogFade::Plain, 0.2f, u"howToPlayFinalJigSawOkBtn");
 }
 
 void kelApplication::showHowToPlayFinalPuzzle(std::int32_t stage) {
@@ -126,15 +126,15 @@ void kelApplication::showHowToPlayFinalPuzzle(std::int32_t stage) {
     setHudActive(false);
     stopMusic();
     playMusicTheme(musicTheme == 5 ? 6 : 5);
-    if (stage == 1) showNotice(howToPlayFinalPuzzleDlg2, 1, 0.2f, u"howToPlayFinalPuzzle2OkBtn");
-    else showNotice(howToPlayFinalPuzzleDlg3, 1, 0.2f, u"howToPlayFinalPuzzle3OkBtn");
+    if (stage == 1) showNotice(howToPlayFinalPuzzleDlg2, DialogFade::Plain, 0.2f, u"howToPlayFinalPuzzle2OkBtn");
+    else showNotice(howToPlayFinalPuzzleDlg3, DialogFade::Plain, 0.2f, u"howToPlayFinalPuzzle3OkBtn");
 }
 
 void kelApplication::showFinalJigsawComplete() {
     if (finalJigSawGameCompleteDlg) {
         fadeDelay = 0.0f;
         setHudActive(false);
-        showDialog(finalJigSawGameCompleteDlg, 1, 0.2f);
+        showDialog(finalJigSawGameCompleteDlg, DialogFade::Plain, 0.2f);
     }
     if (profile) profile->finalpuzzle = 1;
     // Without its dialog the finale goes straight on.
@@ -144,52 +144,52 @@ void kelApplication::showFinalJigsawComplete() {
 void kelApplication::showHowToPlayGameDialog() {
     setHudActive(false);
     if (howToPlayGameDlg) fadeDelay = 0.5f;
-    showNotice(howToPlayGameDlg, 1, 0.1f, u"howToPlayMapOkBtn");
+    showNotice(howToPlayGameDlg, DialogFade::Plain, 0.1f, u"howToPlayMapOkBtn");
 }
 
 void kelApplication::showFirstTimeRestartNotice() {
     if (!profile || !profile->isfirsttimerestartgame) return;
     setHudActive(false);
-    showNotice(firstTimeRestartGameDlg, 1, 0.2f, u"firstTimeRestartGameOkBtn");
+    showNotice(firstTimeRestartGameDlg, DialogFade::Plain, 0.2f, u"firstTimeRestartGameOkBtn");
 }
 
 void kelApplication::showRestartGameDialog() {
     if (profile) profile->isfirsttimerestartgame = false;
-    showDialog(restartGameDlg, 1, 0.2f);
+    showDialog(restartGameDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::showRestartModeDialog(bool bonus) {
-    showDialog(bonus ? restartUnlimitedBonusGameDlg : restartUnlimitedDlg, 1, 0.2f);
+    showDialog(bonus ? restartUnlimitedBonusGameDlg : restartUnlimitedDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::showEyeSpyHintOnce() {
-    if (!eyeSpyHintDlg || dialogState != 0 || !profile) return;
+    if (!eyeSpyHintDlg || dialogState != DialogState::None || !profile) return;
     bool& due = profile->playingUnlimited ? profile->isfirsttimehintunlimited : profile->isfirsttimehintsaf;
     if (!due) return;
     due = false;
     closePopups();
     setHudActive(false);
-    showDialog(eyeSpyHintDlg, 1, 0.2f);
+    showDialog(eyeSpyHintDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::showFindSpecialItemsHint() {
     if (!profile || !findHiddenSpecialItemsDlg || !searchArea || searchArea->allListedSetsFound()) return;
     closePopups();
     setHudActive(false);
-    showDialog(findHiddenSpecialItemsDlg, 1, 0.2f);
+    showDialog(findHiddenSpecialItemsDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::showHiddenItemFoundOnce() {
-    if (!hiddenItemFoundDlg || activeScene != 4 || !profile || !profile->isfirsttimefoundhiddenitem) return;
+    if (!hiddenItemFoundDlg || activeScene != Scene::SearchScene || !profile || !profile->isfirsttimefoundhiddenitem) return;
     if (profile->playingUnlimited) return;
     profile->isfirsttimefoundhiddenitem = false;
     closePopups();
     setHudActive(false);
-    showDialog(hiddenItemFoundDlg, 1, 0.2f);
+    showDialog(hiddenItemFoundDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::showAllHiddenItemsFound() {
-    if (!allHiddenItemsFoundDlg || activeScene != 4 || !profile || profile->playingUnlimited) return;
+    if (!allHiddenItemsFoundDlg || activeScene != Scene::SearchScene || !profile || profile->playingUnlimited) return;
     closePopups();
     allHiddenItemsFoundDlg->showTimed();
 }
@@ -198,7 +198,7 @@ void kelApplication::onSpecialItem1Collected() { showSpecialItem1Notices(true); 
 
 void kelApplication::showSpecialItem1Notices(bool quietFirstSeen) {
     if (!profile || !unlimitedModesUnlockedDlg || !specialItem1FoundDlg || !allSpecialItemsFoundDlg) return;
-    if (profile->playingUnlimited || activeScene != 4) return;
+    if (profile->playingUnlimited || activeScene != Scene::SearchScene) return;
     const bool unlocked = profile->areUnlimitedModesUnlocked();
     const bool allFound = allSpecialItemsCollected();
     const bool unlockNow = allFound && !unlocked;
@@ -215,8 +215,8 @@ void kelApplication::showSpecialItem1Notices(bool quietFirstSeen) {
     if (allFound && score) score->setTotal(score->total + score->constants.kUnlockedUnlimited);
     closePopups();
     setHudActive(false);
-    if (unlockNow) showDialog(unlimitedModesUnlockedDlg, 1, 0.2f);
-    else showDialog(allFound ? allSpecialItemsFoundDlg : specialItem1FoundDlg, 1, 0.2f);
+    if (unlockNow) showDialog(unlimitedModesUnlockedDlg, DialogFade::Plain, 0.2f);
+    else showDialog(allFound ? allSpecialItemsFoundDlg : specialItem1FoundDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::onSpecialItem2Collected() {
@@ -224,14 +224,14 @@ void kelApplication::onSpecialItem2Collected() {
     const bool unlockNow = profile->specialitem1 == profile->specialItem1Total &&
                            profile->specialitem2 == profile->specialItem2Total &&
                            !profile->areUnlimitedModesUnlocked();
-    if (profile->playingUnlimited || activeScene != 4) return;
+    if (profile->playingUnlimited || activeScene != Scene::SearchScene) return;
     if (!profile->isfirsttimefoundspecialitem2 && !unlockNow) return;
     if (unlockNow) profile->isunlimitedsafunlocked = profile->isunlimitedbonusunlocked = true;
     profile->isfirsttimefoundspecialitem2 = false;
     closePopups();
     setHudActive(false);
     if (unlockNow && pda && score) score->setTotal(score->total + score->constants.kUnlockedUnlimited);
-    showDialog(unlockNow ? unlimitedModesUnlockedDlg : specialItem2FoundDlg, 1, 0.2f);
+    showDialog(unlockNow ? unlimitedModesUnlockedDlg : specialItem2FoundDlg, DialogFade::Plain, 0.2f);
 }
 
 void kelApplication::showInGameMenu(bool show) {
@@ -240,7 +240,7 @@ void kelApplication::showInGameMenu(bool show) {
     setHudActive(!show);
     if (show) {
         closePopups();
-        showDialog(menuDialog, 2, 0.2f);
+        showDialog(menuDialog, DialogFade::Rising128, 0.2f);
     } else {
         hideDialog(menuDialog, 0.15f);
     }
@@ -249,28 +249,28 @@ void kelApplication::showInGameMenu(bool show) {
 void kelApplication::showSceneHelp() {
     kelLeaveDialog* page = nullptr;
     switch (activeScene) {
-    case 2:
-    case 4: page = profile && profile->playingUnlimited ? helpDlg13 : helpDlg6; break;
-    case 5: page = helpDlg9; break;
-    case 6: page = helpDlg12; break;
-    case 7: page = helpDlg7; break;
-    case 8: page = helpDlg10; break;
-    case 9: page = helpDlg5; break;
-    case 10: page = helpDlg8; break;
-    case 13: page = helpDlg6; break;
-    case 14: page = helpDlg9; break;
-    case 15: page = helpDlg10; break;
-    case 16:
-    case 17: page = helpDlg18; break;
-    case 18: page = helpDlg14; break;
-    case 19: page = helpDlg16; break;
-    case 20:
+    case Scene::Map:
+    case Scene::SearchScene: page = profile && profile->playingUnlimited ? helpDlg13 : helpDlg6; break;
+    case Scene::SpotDifference: page = helpDlg9; break;
+    case Scene::TileSwap: page = helpDlg12; break;
+    case Scene::TileRotation: page = helpDlg7; break;
+    case Scene::Placement: page = helpDlg10; break;
+    case Scene::Jigsaw: page = helpDlg5; break;
+    case Scene::WordSearch: page = helpDlg8; break;
+    case Scene::Pairs: page = helpDlg6; break;
+    case Scene::MatchThree: page = helpDlg9; break;
+    case Scene::Blocks: page = helpDlg10; break;
+    case Scene::Mahjong:
+    case Scene::MemorySequence: page = helpDlg18; break;
+    case Scene::FinalJigsaw: page = helpDlg14; break;
+    case Scene::FinalSilhouette: page = helpDlg16; break;
+    case Scene::FinalPuzzle:
         if (finalPuzzle && finalPuzzle->stage == 0) page = helpDlg15;
         else if (finalPuzzle && finalPuzzle->stage == 1) page = helpDlg16;
         break;
     default: break;
     }
-    showDialog(page, 2, 0.0f);
+    showDialog(page, DialogFade::Rising128, 0.0f);
 }
 
 void kelApplication::continueAfterSearch() {
@@ -289,7 +289,7 @@ void kelApplication::continueAfterSearch() {
             std::int32_t& best = profile->bestUnlimitedScore(profile->unlimitedmode);
             best = std::max(best, profile->unlimitedScore(profile->unlimitedmode));
         }
-        gotoState(7, true);
+        gotoState(Screen::Map, true);
     }
 }
 

@@ -54,8 +54,8 @@ kelRunningGame kelApplication::runningGame(bool update) {
     game.quitting = quit;
     // A scene whose level has just ended hands over nothing: its lists were
     // emptied for the next level.
-    if (!creatingPlayer && activeScene == 4 && searchArea && !skipPickedListStore) game.search = takeSearchProgress();
-    if (update && activeScene != 1 && pda && pda->clock && score)
+    if (!creatingPlayer && activeScene == Scene::SearchScene && searchArea && !skipPickedListStore) game.search = takeSearchProgress();
+    if (update && activeScene != Scene::MainMenu && pda && pda->clock && score)
         game.clock = kelRunningGame::Clock{score->total, pda->clock->elapsed, isMiniGameScene(activeScene)};
     return game;
 }
