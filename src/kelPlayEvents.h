@@ -26,6 +26,8 @@ public:
     virtual void unlockAchievement(std::int32_t index) = 0;
     // The player list's buttons, enabled once a row is chosen.
     virtual void setPlayerListButtonsEnabled(bool enable) = 0;
+    // The new-player dialog emptied and shown; fromSelect: over the player list.
+    virtual void resetNewPlayerEntry(bool fromSelect) = 0;
     virtual void showHowToPlayEyeSpyOnce() = 0;
 
     // The special items: found, their target, their events and clicks.

@@ -17,6 +17,7 @@
 #include "engine/xuiControl.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
+#include "src/kelEditBox.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
@@ -358,9 +359,12 @@ TEST_F(Campaign, ANewPlayerStartsWithNoneOfThePreviousPlayersFinds) {
     // With a player in play the menu offers the player list, whose first row makes a new one.
     ASSERT_TRUE(game->pressButton(u"selectPlayerBtn"));
     ASSERT_NO_FATAL_FAILURE(playUntil([&] { return standing(&A::selectPlayerDlg); }));
-    app().listBox->selectRow(0);
-    ASSERT_TRUE(game->pressButton(u"selectPlayerOkBtn"));
-    game->advance(12);
+    // A click on the first row opens the new-player entry at once.
+    const xuiRect list = app().listBox->getRect(true);
+    app().dispatchEvent(test::down(list.x + 40, list.y + 12));
+    app().dispatchEvent(test::up(list.x + 40, list.y + 12));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::newPlayerDlg); }));
+    EXPECT_EQ(app().nameEditBox->getText(), u"");
     game->type("Nils");
     ASSERT_TRUE(game->pressButton(u"newPlayerOkBtn"));
     game->advance(12);
