@@ -65,9 +65,10 @@ bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Re
 class Campaign : public kel::test::SampleDisplayTest {
 protected:
     // A game on the test's data home (or a folder in it), started to its main menu.
-    void startGame(const std::string& folder = "") {
+    void startGame(const std::string& folder = "", std::vector<mirpack::Entry> entries = {}) {
         GameKit::Setup setup;
         setup.dataHome = home.path() / folder;
+        setup.entries = std::move(entries);
         game.emplace(setup);
         attachDisplay(app());
         ASSERT_TRUE(test::startToMainMenu(*game));
@@ -300,6 +301,27 @@ TEST_F(Campaign, TheHintButtonMarksAnObjectInTheSceneAndCostsItsPenalty) {
     EXPECT_EQ(score->total, std::max(0, before - score->constants.kHintPenalty)) << "the hint is paid for";
     EXPECT_EQ(hintMarks(), 1) << "its mark is shown over an object";
     EXPECT_TRUE(app().searchArea->hintActive) << "a hinted search is no longer perfect";
+}
+
+TEST_F(Campaign, ALevelWhosePuzzleIsOfNoKnownKindWaitsAndSaysWhich) {
+    const std::string levels =
+        "<xui xmlns:mir=\"urn:mirelune\"><mir:levels id=\"levels1\" mode=\"seekfind\">"
+        "<mir:level id=\"level1\" scenes=\"harbor\" mapbg=\"1\" clue=\"1\" time=\"600\" minigame=\"x.TGL\"/>"
+        "<mir:level id=\"level2\" scenes=\"library\" mapbg=\"1\" clue=\"2\" time=\"600\"/>"
+        "</mir:levels></xui>";
+    ASSERT_NO_FATAL_FAILURE(startGame("", {{u"levels1.xui", {levels.begin(), levels.end()}, false}}));
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(searchScene(u"harbor", &A::itemsPickedSolvePuzzleDlg));
+    ::testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+    for (int i = 0; i < 90; ++i) step();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("x.TGL"), std::string::npos) << said;
+    EXPECT_FALSE(open(&A::clueFoundDlg)) << "the level is not won by a puzzle that never ran";
+    EXPECT_FALSE(open(&A::levelSummaryDlg));
+    EXPECT_EQ(player().level, 1);
+    EXPECT_FALSE(player().isminigame);
 }
 
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
