@@ -380,6 +380,8 @@ void kelApplication::releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep) {
 void kelApplication::setScene(kelSceneId scene) {
     if (scene == activeScene) return;
     root.invalidateAll();
+    // Dialogs stand over one another within a scene; a new scene starts the order anew.
+    dialogOrder_.clear();
     const kelSceneId old = activeScene;
     switch (old) {
     case Scene::MainMenu:

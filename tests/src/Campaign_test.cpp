@@ -17,6 +17,8 @@
 #include "engine/xuiControl.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
+#include "src/kelClock.h"
+#include "engine/xuiGroup.h"
 #include "src/kelEditBox.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
@@ -344,6 +346,42 @@ TEST_F(Campaign, TheRestartNoticeGreetsThePlayerOnTheMenuFromAGameAndAfterAStart
     ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
     for (int i = 0; i < 60; ++i) step();
     EXPECT_FALSE(open(&A::firstTimeRestartGameDlg)) << "shown once";
+}
+
+TEST_F(Campaign, OptionsFromTheInGameMenuStandOverItAndTheClockWaitsForBoth) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    kelClock* clock = app().pda->clock;
+    ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::menuDialog); }));
+    ASSERT_TRUE(game->pressButton(u"menuOptionsBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::inGameOptionsDlg); }));
+    // Drawn over the menu: later among the same parent's children.
+    xuiNode* options = app().inGameOptionsDlg->overlay;
+    xuiNode* menu = app().menuDialog->overlay;
+    ASSERT_EQ(options->getParent(), menu->getParent());
+    auto index = [](xuiNode* node) {
+        if (auto* container = xuiContainer::fromNode(node->getParent()))
+            return container->indexOfChild(dynamic_cast<xuiControl*>(node));
+        auto* group = dynamic_cast<xuiGroup*>(node->getParent());
+        return group ? group->indexOfChild(node) : -1;
+    };
+    ASSERT_GE(index(menu), 0);
+    EXPECT_GT(index(options), index(menu));
+    EXPECT_FALSE(menu->hasFlags(xuiNodeFlags::Events)) << "the menu under it takes no clicks";
+    const float held = clock->elapsed;
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_EQ(clock->elapsed, held) << "no time passes under the options";
+    ASSERT_TRUE(game->pressButton(u"inGameOptionsOkBtn"));
+    ASSERT_TRUE(playUntil([&] { return !open(&A::inGameOptionsDlg); }));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_TRUE(standing(&A::menuDialog)) << "back to the menu";
+    EXPECT_EQ(clock->elapsed, held) << "nor under the menu";
+    ASSERT_TRUE(game->pressButton(u"menuResumeGameBtn"));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_GT(clock->elapsed, held + 1.0f) << "play goes on";
 }
 
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
