@@ -85,8 +85,8 @@ protected:
     }
 
     // One frame; a notice standing open is closed by its button, as a player would.
-    void step() {
-        game->advance();
+    void step(std::uint32_t ms = 33) {
+        game->advance(1, ms);
         if (app().fadeInProgress) return;
         for (const Notice& n : kNotices) {
             if (!standing(n.dialog)) continue;
@@ -382,6 +382,27 @@ TEST_F(Campaign, OptionsFromTheInGameMenuStandOverItAndTheClockWaitsForBoth) {
     ASSERT_TRUE(game->pressButton(u"menuResumeGameBtn"));
     for (int i = 0; i < 60; ++i) step();
     EXPECT_GT(clock->elapsed, held + 1.0f) << "play goes on";
+}
+
+TEST_F(Campaign, TheTwoMinuteAwardGoesByTheLevelsClock) {
+    constexpr std::int32_t kWithinTwoMinutes = 8;
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "six minutes and more" : "at once");
+        ASSERT_NO_FATAL_FAILURE(startGame(slow ? "slow" : "fast"));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+        ASSERT_EQ(findSets(9), 9);
+        if (slow) {
+            kelClock* clock = app().pda->clock;
+            ASSERT_TRUE(playUntil([&] { step(100); return clock->elapsed >= 385.0f; }, 6000));
+        }
+        findSets(100, &A::itemsPickedSolvePuzzleDlg);
+        ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+        EXPECT_EQ(player().isAchievementUnlocked(kWithinTwoMinutes), !slow);
+        game.reset();
+    }
 }
 
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
