@@ -416,7 +416,10 @@ void kelApplication::releaseMatchThreeLevel() {
     if (auto* board = nodeAs<kelMatchThreeGameBoard>(matchThreeLevel.level())) board->clear();
     releaseLevel(matchThreeGame, matchThreeLevel);
 }
-void kelApplication::releaseBlocksLevel() { releaseLevel(blockPuzzleGame, blockPuzzleLevel); }
+void kelApplication::releaseBlocksLevel() {
+    if (blockPuzzleGame) blockPuzzleGame->onLevelReleased();
+    releaseLevel(blockPuzzleGame, blockPuzzleLevel);
+}
 void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
 void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
 void kelApplication::releaseFinalJigsawLevel() { releaseJigsaw(finalJigSawGame, finalJigSawTray, finalJigSawLevel); }

@@ -79,6 +79,7 @@ void kelBlockPuzzleGame::loadLevel(const std::u16string& levelName) {
     if (b) b->checkLevel();
     showLevelImage(levelName);
     dragged_ = nullptr;
+    loadedBoard_ = b;
     if (b) {
         b->rebuildGrid();
         blocks_ = b->blocks();
@@ -94,6 +95,13 @@ void kelBlockPuzzleGame::loadLevel(const std::u16string& levelName) {
 }
 
 void kelBlockPuzzleGame::onLevelReleased() {}
+
+void kelBlockPuzzleGame::forgetReleasedBlocks() {
+    if (board() == loadedBoard_) return;
+    loadedBoard_ = nullptr;
+    blocks_.clear();
+    dragged_ = nullptr;
+}
 
 void kelBlockPuzzleGame::moveBlock(kelBlockPuzzleGameBlock* block, std::int32_t row, std::int32_t col) {
     kelBlockPuzzleGameBoard* b = board();
@@ -126,6 +134,7 @@ xuiPoint kelBlockPuzzleGame::toBoard(std::int32_t x, std::int32_t y) {
 }
 
 bool kelBlockPuzzleGame::handleEvent(const xuiEvent& event) {
+    forgetReleasedBlocks();
     const bool motion = event.type == xuiEventType::MouseMotion;
     const bool press = event.type == xuiEventType::MouseButtonDown && event.button.button == 1;
     const bool release = event.type == xuiEventType::MouseButtonUp && event.button.button == 1;
@@ -208,6 +217,7 @@ void kelBlockPuzzleGame::runClosingSequence() {
 
 void kelBlockPuzzleGame::update(float dt) {
     xuiContainer::update(dt);
+    forgetReleasedBlocks();
     if (state == kelBlockGameState::Completing) {
         // A level without its check mark closes at once rather than never.
         xuiImage* check = boardImage(u"completedcheck");

@@ -72,6 +72,10 @@ private:
     // The point in the board's space.
     xuiPoint toBoard(std::int32_t x, std::int32_t y);
 
+    // The board the blocks below belong to; another board (or none, once
+    // the level is released) means they are gone.
+    kelBlockPuzzleGameBoard* loadedBoard_ = nullptr;
+    void forgetReleasedBlocks();
     xuiImage* levelImage_ = nullptr;
     float levelImageAlpha_ = 1.0f;
     kelBlockPuzzleGameBlock* dragged_ = nullptr;

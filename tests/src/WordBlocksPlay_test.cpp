@@ -1,0 +1,191 @@
+// The word search and the sliding blocks played in the real game on the
+// sample data: a new player, the campaign level's mini-game started by the
+// application's start operation, its notice closed by its button, every word
+// found and every block moved by pointer drags through the game's event path,
+// until the level's clue comes up.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Utf.h"
+#include "src/kelBlockPuzzleGame.h"
+#include "src/kelBlockPuzzleGameBlock.h"
+#include "src/kelBlockPuzzleGameBoard.h"
+#include "src/kelLeaveDialog.h"
+#include "src/kelLevel.h"
+#include "src/kelMirelunePlayerProfile.h"
+#include "src/kelMissionLevels.h"
+#include "src/kelWordSearchGame.h"
+#include "src/kelWordSearchGameTile.h"
+#include "tests/support/GameKit.h"
+#include "tests/support/MenuSteps.h"
+#include "tests/support/PointerEvents.h"
+
+using namespace kel;
+using kel::test::GameKit;
+
+namespace {
+
+using A = kelApplication;
+
+class WordBlocksPlay : public kel::test::SampleDisplayTest {
+protected:
+    void SetUp() override {
+        SampleDisplayTest::SetUp();
+        if (IsSkipped()) return;
+        game.emplace();
+        attachDisplay(app());
+        ASSERT_TRUE(test::startToMainMenu(*game));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Wren"));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_TRUE(until([&] { return app().activeScene == 2 && !app().fadeInProgress && app().levelList; }));
+    }
+
+    kelMirelune& app() { return game->app; }
+
+    template <class Done>
+    bool until(Done done, int frames = 1800) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            game->advance();
+            closeNotices();
+        }
+        return done();
+    }
+    void closeNotices() {
+        if (app().fadeInProgress) return;
+        for (auto [dialog, button] : {std::pair{&A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn"},
+                                      {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
+                                      {&A::startMissionDlg, u""}, {&A::howToPlayGameDlg, u"howToPlayMapOkBtn"}}) {
+            if (GameKit::dialogState(app().*dialog) != kelDialogOpenState::Open || app().dialogState == 0) continue;
+            if (*button) game->pressButton(button);
+            else game->press(u"startmissiondlg");
+        }
+    }
+
+    // The campaign level with that mini-game started as its level is.
+    void startLevel(const std::u16string& miniGame, kelSceneId scene) {
+        kelLevel* found = nullptr;
+        for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i)
+            if (level->minigame == miniGame) found = level;
+        ASSERT_NE(found, nullptr) << toUtf8(miniGame);
+        app().currentLevel = found;
+        app().startLevelMiniGame();
+        ASSERT_TRUE(until([&] { return app().activeScene == scene && !app().fadeInProgress && app().dialogState == 0; }));
+    }
+
+    // A press at the first point, moves through the others with the button
+    // held, a release at the last, a frame after each.
+    void drag(const std::vector<xuiPoint>& path) {
+        app().dispatchEvent(test::motion(path.front().x, path.front().y));
+        app().dispatchEvent(test::down(path.front().x, path.front().y));
+        game->advance();
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            app().dispatchEvent(test::motion(path[i].x, path[i].y, 1));
+            game->advance();
+        }
+        app().dispatchEvent(test::up(path.back().x, path.back().y));
+        game->advance();
+    }
+
+    bool clueShown() {
+        return GameKit::dialogState(app().clueFoundDlg) == kelDialogOpenState::Open;
+    }
+
+    std::optional<GameKit> game;
+};
+
+xuiPoint centre(xuiControl* control) {
+    const xuiRect r = control->getRect(true);
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+TEST_F(WordBlocksPlay, EveryWordOfBothGridsIsFoundByDragsAndTheLevelEnds) {
+    for (const std::u16string& level : {std::u16string(u"ws_harbor.wsg"), std::u16string(u"ws_night.wsg")}) {
+        SCOPED_TRACE(toUtf8(level));
+        const std::int32_t clues = app().profile->clues;
+        ASSERT_NO_FATAL_FAILURE(startLevel(level, Scene::WordSearch));
+        kelWordSearchGame* ws = app().wordSearchGame;
+        ASSERT_EQ(ws->state, kelWordSearchState::Playing);
+        ASSERT_GE(ws->rules().words().size(), 5u);
+        EXPECT_GE(ws->shownLabels().size(), 5u);
+        EXPECT_GT(ws->cells().front()->getRect(true).w, 0) << "the cells have their pictures";
+        bool reversed = false;
+        while (!ws->rules().words().empty()) {
+            const auto placed = ws->rules().words().begin();
+            const std::u16string word = placed->first;
+            std::vector<std::int32_t> cells = placed->second.cells;
+            if (reversed) std::reverse(cells.begin(), cells.end());
+            reversed = !reversed;
+            std::vector<xuiPoint> path;
+            for (std::int32_t i : cells) path.push_back(centre(ws->cells()[static_cast<std::size_t>(i)]));
+            drag(path);
+            EXPECT_EQ(ws->rules().words().count(word), 0u) << toUtf8(word);
+            if (ws->rules().words().count(word)) break;
+        }
+        ASSERT_TRUE(until([&] { return clueShown(); }));
+        EXPECT_EQ(ws->state, kelWordSearchState::Idle);
+        EXPECT_EQ(app().profile->clues, clues + 1);
+        ASSERT_TRUE(game->pressButton(u"clueFoundBtnOk"));
+        ASSERT_TRUE(until([&] { return GameKit::dialogState(app().levelSummaryDlg) == kelDialogOpenState::Open && app().dialogState != 0 && !app().fadeInProgress; }));
+        ASSERT_TRUE(game->pressButton(u"levelSummaryBtnOk"));
+        ASSERT_TRUE(until([&] { return app().activeScene == 2 && !app().fadeInProgress; }));
+    }
+}
+
+// The moves that solve each sample board: block id, cells to move (+ down or
+// right), in order; the key block last.
+struct Move {
+    const char16_t* block;
+    std::int32_t cells;
+};
+
+TEST_F(WordBlocksPlay, BothBoardsAreSolvedByDragsAndTheKeyBlockLeaves) {
+    const struct {
+        const char16_t* level;
+        std::vector<Move> moves;
+    } boards[] = {
+        {u"blocks1.bpg", {{u"b", -1}, {u"a", 3}, {u"c", 2}, {u"key", 6}}},
+        {u"blocks2.bpg", {{u"f", -1}, {u"a", -1}, {u"d", -2}, {u"c", 3}, {u"key", 6}}},
+    };
+    for (const auto& b : boards) {
+        SCOPED_TRACE(toUtf8(b.level));
+        const std::int32_t clues = app().profile->clues;
+        ASSERT_NO_FATAL_FAILURE(startLevel(b.level, Scene::Blocks));
+        kelBlockPuzzleGame* bp = app().blockPuzzleGame;
+        ASSERT_EQ(bp->state, kelBlockGameState::Play);
+        ASSERT_FALSE(bp->blocks().empty());
+        for (const Move& m : b.moves) {
+            kelBlockPuzzleGameBlock* block = nullptr;
+            for (kelBlockPuzzleGameBlock* candidate : bp->blocks())
+                if (candidate->getId() == m.block) block = candidate;
+            ASSERT_NE(block, nullptr) << toUtf8(m.block);
+            const kelBlockSpec before = block->spec;
+            const bool vertical = block->spec.orientation == kelBlockOrientation::Vertical;
+            // Grab the block near its first cell and move in half-cell steps.
+            const xuiRect r = block->getRect(true);
+            xuiPoint p{r.x + 20, r.y + 20};
+            std::vector<xuiPoint> path{p};
+            for (std::int32_t step = 0; step < std::abs(m.cells) * 2; ++step) {
+                (vertical ? p.y : p.x) += m.cells > 0 ? 32 : -32;
+                path.push_back(p);
+            }
+            drag(path);
+            if (std::u16string(m.block) == u"key") break;
+            for (int i = 0; i < 5; ++i) game->advance();
+            EXPECT_EQ(vertical ? block->spec.row : block->spec.col,
+                      (vertical ? before.row : before.col) + m.cells) << toUtf8(m.block);
+        }
+        ASSERT_TRUE(until([&] { return clueShown(); }));
+        EXPECT_EQ(bp->state, kelBlockGameState::Idle);
+        EXPECT_EQ(app().profile->clues, clues + 1);
+        ASSERT_TRUE(game->pressButton(u"clueFoundBtnOk"));
+        ASSERT_TRUE(until([&] { return GameKit::dialogState(app().levelSummaryDlg) == kelDialogOpenState::Open && app().dialogState != 0 && !app().fadeInProgress; }));
+        ASSERT_TRUE(game->pressButton(u"levelSummaryBtnOk"));
+        ASSERT_TRUE(until([&] { return app().activeScene == 2 && !app().fadeInProgress; }));
+    }
+}
+
+}  // namespace
