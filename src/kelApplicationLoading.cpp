@@ -327,6 +327,8 @@ void kelApplication::loadWordSearchLevel(const std::u16string& path) {
     if (!wordSearchGame) return;
     xmlStringTable table;
     loadRequiredStrings(table, u"wordsearch", u"strings.xml", site::AppLevelStrings);
+    // The game lets go of the old grid's cells before the grid goes.
+    wordSearchGame->clearLevel();
     loadMiniGameLevel(wordSearchGame, wordSearchLevel, path, &table, kelNodeType::WordSearchGameTiles);
 }
 

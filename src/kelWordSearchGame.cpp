@@ -129,8 +129,24 @@ void kelWordSearchGame::buildCells(kelWordSearchGameTiles& tiles) {
     tiles_->invalidate();
 }
 
+void kelWordSearchGame::forgetReleasedGrid() {
+    if (builtGrid_.get() && builtGrid_.get() == grid()) return;
+    if (!builtGrid_.get() && cells_.empty()) return;
+    builtGrid_.watch(nullptr);
+    cells_.clear();
+    hintCells_.clear();
+    selectionMarks_.clear();
+    selectionStrokes_.clear();
+    foundStrokes_.clear();
+    lastCell_ = nullptr;
+    lines_ = tiles_ = locked_ = nullptr;
+    rules_.reset(0, 0);
+    state = kelWordSearchState::Idle;
+}
+
 void kelWordSearchGame::setUpLevel(const std::u16string& levelName) {
     recordSetUp(levelName);
+    forgetReleasedGrid();
     kelWordSearchGameTiles* tiles = grid();
     if (!tiles) return;
     showLevelImage(levelName);
@@ -142,6 +158,7 @@ void kelWordSearchGame::setUpLevel(const std::u16string& levelName) {
         tiles_ = locked_ = nullptr;
         return;
     }
+    builtGrid_.watch(tiles);
     rules_.reset(std::clamp(tiles->columns, 0, kMaxGridSide), std::clamp(tiles->rows, 0, kMaxGridSide));
     buildCells(*tiles);
     lines_ = findContainer(tiles, u"lines");
@@ -202,6 +219,7 @@ std::int32_t kelWordSearchGame::rowOf(std::int32_t y) const {
 }
 
 bool kelWordSearchGame::handleEvent(const xuiEvent& event) {
+    forgetReleasedGrid();
     if (event.type == xuiEventType::MouseButtonDown && event.button.button == 1 &&
         state == kelWordSearchState::Playing) {
         const std::int32_t x = event.button.x, y = event.button.y;
@@ -378,6 +396,7 @@ void kelWordSearchGame::playSound(xuiSFX* sound) {
 // ---- hint, pause, end --------------------------------------------------------------
 
 void kelWordSearchGame::showHint() {
+    forgetReleasedGrid();
     const auto& words = rules_.words();
     if (state != kelWordSearchState::Playing || words.empty()) return;
     const auto k = static_cast<std::int32_t>(words.size());
@@ -395,6 +414,7 @@ void kelWordSearchGame::showHint() {
 
 void kelWordSearchGame::setPaused(bool paused) {
     kelMiniGameLevel::setPaused(paused);
+    forgetReleasedGrid();
     if (paused) {
         clearSelectionMarks();
         removeStrokes(selectionStrokes_);
@@ -438,6 +458,7 @@ void kelWordSearchGame::startFadeOut() {
 
 void kelWordSearchGame::update(float dt) {
     xuiContainer::update(dt);
+    forgetReleasedGrid();
     switch (state) {
     case kelWordSearchState::Hinting:
         blinkTimer_ -= dt;
@@ -485,6 +506,7 @@ void kelWordSearchGame::update(float dt) {
 void kelWordSearchGame::render(xuiRenderContext&) {}
 
 void kelWordSearchGame::clearLevel() {
+    forgetReleasedGrid();
     clearSelectionMarks();
     removeStrokes(foundStrokes_);
     removeStrokes(selectionStrokes_);
@@ -495,6 +517,7 @@ void kelWordSearchGame::clearLevel() {
     hintCells_.clear();
     lastCell_ = nullptr;
     lines_ = tiles_ = locked_ = nullptr;
+    builtGrid_.watch(nullptr);
     rules_.reset(0, 0);
     state = kelWordSearchState::Idle;
 }

@@ -109,6 +109,10 @@ private:
     std::int32_t colOf(std::int32_t x) const;
     std::int32_t rowOf(std::int32_t y) const;
 
+    // The grid element the cells below were made in; another one (or none)
+    // means they went with their level.
+    xuiNodeGuard builtGrid_;
+    void forgetReleasedGrid();
     kelWordSearchBoard rules_;
     std::int32_t cellW_ = 0;
     std::int32_t cellH_ = 0;

@@ -266,3 +266,24 @@ TEST(kelWordSearchGame, WithoutALockedContainerThereIsNoGridAndNoPlay) {
 
 }  // namespace
 }  // namespace kel
+
+namespace kel {
+namespace {
+
+TEST(kelWordSearchGame, AGridDeletedWithItsLevelLeavesNoCellBehind) {
+    Fixture f(u"ROPE,SAIL");
+    f.game.showHint();
+    ASSERT_FALSE(f.game.hintCells().empty());
+    f.game.setLevelData(nullptr);
+    { std::unique_ptr<xuiControl> gone = f.game.removeChild(f.grid); }
+    f.game.update(0.3f);
+    EXPECT_TRUE(f.game.cells().empty());
+    EXPECT_TRUE(f.game.hintCells().empty());
+    EXPECT_EQ(f.game.state, kelWordSearchState::Idle);
+    f.game.setPaused(true);
+    f.game.clearLevel();
+    EXPECT_FALSE(f.game.handleEvent(down(Fixture::cx(0), Fixture::cy(0))));
+}
+
+}  // namespace
+}  // namespace kel
