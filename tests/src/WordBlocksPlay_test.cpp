@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Utf.h"
+#include "engine/xuiLabel.h"
 #include "src/kelBlockPuzzleGame.h"
 #include "src/kelBlockPuzzleGameBlock.h"
 #include "src/kelBlockPuzzleGameBoard.h"
@@ -18,6 +19,7 @@
 #include "src/kelLevel.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelMissionLevels.h"
+#include "src/kelScore.h"
 #include "src/kelWordSearchGame.h"
 #include "src/kelWordSearchGameTile.h"
 #include "tests/support/GameKit.h"
@@ -112,6 +114,24 @@ TEST_F(WordBlocksPlay, EveryWordOfBothGridsIsFoundByDragsAndTheLevelEnds) {
         ASSERT_GE(ws->rules().words().size(), 5u);
         EXPECT_GE(ws->shownLabels().size(), 5u);
         EXPECT_GT(ws->cells().front()->getRect(true).w, 0) << "the cells have their pictures";
+        if (level == u"ws_harbor.wsg") {
+            // The panel's hint blinks a word and costs; the pause hides the letters until resumed.
+            const std::int32_t total = app().score->total;
+            ASSERT_TRUE(game->press(u"hintbutton"));
+            game->advance();  // the button runs its click on the next frame
+            EXPECT_EQ(ws->state, kelWordSearchState::Hinting);
+            EXPECT_FALSE(ws->hintCells().empty());
+            EXPECT_LE(app().score->total, total);
+            ASSERT_TRUE(until([&] { return ws->state == kelWordSearchState::Playing; }));
+            ASSERT_TRUE(game->press(u"pausebutton"));
+            ASSERT_TRUE(until([&] { return app().gamePaused; }, 60));
+            EXPECT_TRUE(ws->cells().front()->paused);
+            EXPECT_FALSE(ws->shownLabels().front()->hasFlags(xuiNodeFlags::Render));
+            ASSERT_TRUE(game->press(u"unpausehotspot"));
+            ASSERT_TRUE(until([&] { return !app().gamePaused; }, 60));
+            EXPECT_FALSE(ws->cells().front()->paused);
+            EXPECT_TRUE(ws->shownLabels().front()->hasFlags(xuiNodeFlags::Render));
+        }
         bool reversed = false;
         while (!ws->rules().words().empty()) {
             const auto placed = ws->rules().words().begin();
