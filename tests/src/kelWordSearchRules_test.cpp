@@ -236,3 +236,21 @@ TEST(kelWordSearchRules, ALineReadsItsRealLettersUpToTheSelectionLimit) {
 
 }  // namespace
 }  // namespace kel
+
+namespace kel {
+namespace {
+
+// Words of one letter over and over on the largest grid: every bound holds
+// and the set-up ends with the words placed.
+TEST(kelWordSearchRules, TheLargestGridWithRepeatedLettersIsSetUp) {
+    kelWordSearchBoard b = seeded(4);
+    b.reset(64, 64);
+    const std::vector<std::u16string> chosen =
+        b.build(u"AAAAAAAAAAAAAAAAAAA,A,AA,AAA,AAAAA,ABABABABABABABABABA,BBBBBBBBBBBBBBBBBBB,E,S,T,ZZZZZZZ,POOO");
+    EXPECT_EQ(chosen.size(), 10u);
+    EXPECT_GE(b.words().size(), 8u);
+    for (const auto& [word, p] : b.words()) EXPECT_EQ(p.cells.size(), word.size());
+}
+
+}  // namespace
+}  // namespace kel
