@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/xuiLabel.h"
 #include "src/kelBlockPuzzleGame.h"
@@ -205,6 +206,54 @@ TEST_F(WordBlocksPlay, BothBoardsAreSolvedByDragsAndTheKeyBlockLeaves) {
         ASSERT_TRUE(until([&] { return GameKit::dialogState(app().levelSummaryDlg) == kelDialogOpenState::Open && app().dialogState != 0 && !app().fadeInProgress; }));
         ASSERT_TRUE(game->pressButton(u"levelSummaryBtnOk"));
         ASSERT_TRUE(until([&] { return app().activeScene == 2 && !app().fadeInProgress; }));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+mirpack::Entry textEntry(const std::u16string& name, const std::string& text) {
+    return {name, std::vector<unsigned char>(text.begin(), text.end()), false};
+}
+
+using WordBlocksLoading = kel::test::SampleDataTest;
+
+// A level the game cannot play stops the game with its reason when it is
+// started, instead of hanging or playing on a broken board.
+TEST_F(WordBlocksLoading, ABadLevelIsRejectedWithItsReasonWhenItStarts) {
+    const struct {
+        const char* file;
+        std::string text;
+        std::u16string message;
+    } cases[] = {
+        {"bad.bpg",
+         "<xui xmlns:mir=\"urn:mirelune\"><mir:blockpuzzlegameboard rows=\"4\" cols=\"4\" blockwidth=\"10\" "
+         "blockheight=\"10\"><mir:blockpuzzlegameblock row=\"1\" col=\"3\" numblocks=\"2\" blockdir=\"horizontal\" "
+         "iskey=\"true\"/></mir:blockpuzzlegameboard></xui>",
+         u"bad block data: block 1: lies outside the board"},
+        {"bad.wsg",
+         "<xui xmlns:mir=\"urn:mirelune\"><mir:wordsearchgametiles rows=\"65\" columns=\"10\" text=\"A\"/></xui>",
+         u"word-search grid too large: 10 by 65"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        GameKit::Setup setup;
+        setup.entries.push_back(textEntry(fromAscii(c.file), c.text));
+        GameKit game(std::move(setup));
+        game.loadMainDocument();
+        kelLevel level;
+        level.minigame = fromAscii(c.file);
+        level.minigamescene = u"bad";
+        game.app.currentLevel = &level;
+        try {
+            game.app.startLevelMiniGame();
+            game.advance(60);
+            ADD_FAILURE() << "no error";
+        } catch (const ArgumentException& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        game.app.currentLevel = nullptr;
     }
 }
 
