@@ -13,7 +13,7 @@ namespace {
 
 // Words that must never turn up by chance, each spelled backwards so that the
 // program's text does not hold them as they read.
-constexpr char16_t kFilterWordsReversed[] = u"MUB,OOP,NMAD,LLEH,PARC,TRAF,KCUS,GIP,TOLS";
+constexpr char16_t kFilterWordsReversed[] = u"MUB,OOP,NMAD,PARC,TRAF,KCUS,TTUB,KNITS";
 
 constexpr char16_t kFillerAlphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
@@ -284,7 +284,7 @@ std::int32_t kelWordSearchBoard::filter() {
             }
         // A line that begins on a placed word's letter can still run on
         // through filler letters; the first filler cell of it is redrawn.
-        for (const auto& [word, placement] : words_)
+        auto breakStrayLines = [&](const std::u16string& word) {
             for (const std::vector<std::int32_t>& cells : strayReadings(word))
                 for (std::int32_t cell : cells)
                     if (!letters_[static_cast<std::size_t>(cell)].inWord) {
@@ -292,6 +292,9 @@ std::int32_t kelWordSearchBoard::filter() {
                         changed = true;
                         break;
                     }
+        };
+        for (const auto& [word, placement] : words_) breakStrayLines(word);
+        for (const std::u16string& word : filter_) breakStrayLines(word);
         if (!changed) break;
     }
     return passes;

@@ -84,7 +84,8 @@ public:
     // Filter passes until one changes nothing (at most kMaxFilterPasses):
     // a filler cell from which a placed or filtered word can be read along
     // neighbours is redrawn, and so is a filler cell of a straight line that
-    // reads a placed word anywhere but on its own cells. Returns the passes run.
+    // reads a placed word anywhere but on its own cells, or a filtered word.
+    // Returns the passes run.
     std::int32_t filter();
     // Straight readings (case-blind) of word other than its placement's cells,
     // each as its cells; the checks of the filter and of the tests.

@@ -178,6 +178,24 @@ TEST_F(WordBlocksPlay, BothBoardsAreSolvedByDragsAndTheKeyBlockLeaves) {
         kelBlockPuzzleGame* bp = app().blockPuzzleGame;
         ASSERT_EQ(bp->state, kelBlockGameState::Play);
         ASSERT_FALSE(bp->blocks().empty());
+        if (std::u16string(b.level) == u"blocks1.bpg") {
+            // Paused, the board takes no drags; resumed, it does again.
+            ASSERT_TRUE(game->press(u"pausebutton"));
+            ASSERT_TRUE(until([&] { return app().gamePaused; }, 60));
+            EXPECT_FALSE(bp->hasFlags(xuiNodeFlags::Events));
+            kelBlockPuzzleGameBlock* free = nullptr;  // "b" could move a cell to the left
+            for (kelBlockPuzzleGameBlock* candidate : bp->blocks())
+                if (candidate->getId() == u"b") free = candidate;
+            ASSERT_NE(free, nullptr);
+            const xuiRect before = free->getRect(true);
+            drag({{before.x + 20, before.y + 20}, {before.x - 12, before.y + 20}, {before.x - 44, before.y + 20}});
+            for (int i = 0; i < 5; ++i) game->advance();
+            EXPECT_EQ(free->getRect(true), before);
+            EXPECT_EQ(free->spec.col, 1);
+            ASSERT_TRUE(game->press(u"unpausehotspot"));
+            ASSERT_TRUE(until([&] { return !app().gamePaused; }, 60));
+            EXPECT_TRUE(bp->hasFlags(xuiNodeFlags::Events));
+        }
         for (const Move& m : b.moves) {
             kelBlockPuzzleGameBlock* block = nullptr;
             for (kelBlockPuzzleGameBlock* candidate : bp->blocks())

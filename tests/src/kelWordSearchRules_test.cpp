@@ -186,6 +186,11 @@ TEST(kelWordSearchRules, NoListedWordCanBeReadButWhereItWasPlaced) {
                 }
                 EXPECT_TRUE(b.strayReadings(word).empty()) << "seed " << seed;
             }
+            // No filtered word can be read in a line that holds a filler letter.
+            for (const std::u16string& word : b.filterList())
+                for (const std::vector<std::int32_t>& cells : b.strayReadings(word))
+                    EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), [&](std::int32_t i) { return b.letter(i).inWord; }))
+                        << "seed " << seed;
             for (std::int32_t r = 0; r < b.rows(); ++r)
                 for (std::int32_t c = 0; c < b.columns(); ++c) {
                     const kelWordSearchLetter& cell = b.letter(b.index(c, r));
