@@ -12,6 +12,7 @@
 
 #include "engine/Exception.h"
 #include "engine/Utf.h"
+#include "engine/xuiButton.h"
 #include "engine/xuiLabel.h"
 #include "src/kelBlockPuzzleGame.h"
 #include "src/kelBlockPuzzleGameBlock.h"
@@ -19,6 +20,7 @@
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "src/kelMirelunePda.h"
 #include "src/kelMissionLevels.h"
 #include "src/kelScore.h"
 #include "src/kelWordSearchGame.h"
@@ -146,6 +148,10 @@ TEST_F(WordBlocksPlay, EveryWordOfBothGridsIsFoundByDragsAndTheLevelEnds) {
             EXPECT_EQ(ws->rules().words().count(word), 0u) << toUtf8(word);
             if (ws->rules().words().count(word)) break;
         }
+        // The last word found: the panel is off at once, the grid fades after a wait.
+        EXPECT_EQ(ws->state, kelWordSearchState::Finishing);
+        for (xuiButton* button : app().pda->buttons)
+            if (button) EXPECT_EQ(button->getState(), xuiButtonState::Disabled);
         ASSERT_TRUE(until([&] { return clueShown(); }));
         EXPECT_EQ(ws->state, kelWordSearchState::Idle);
         EXPECT_EQ(app().profile->clues, clues + 1);
