@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Exception.h"
+#include "src/kelErrorSites.h"
 
 namespace kel {
 

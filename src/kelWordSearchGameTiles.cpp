@@ -1,6 +1,7 @@
 #include "src/kelWordSearchGameTiles.h"
 
 #include "engine/Exception.h"
+#include "src/kelErrorSites.h"
 #include "engine/xuiFont.h"
 #include "engine/xuiTexture.h"
 #include "src/kelNodeTypes.h"
