@@ -1,8 +1,8 @@
 #include "src/kelBlockPuzzleGameBoard.h"
 
 #include "engine/Exception.h"
-#include "src/kelErrorSites.h"
 #include "src/kelBlockPuzzleGameBlock.h"
+#include "src/kelErrorSites.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 

@@ -1,9 +1,9 @@
 #include "src/kelWordSearchGameTiles.h"
 
 #include "engine/Exception.h"
-#include "src/kelErrorSites.h"
 #include "engine/xuiFont.h"
 #include "engine/xuiTexture.h"
+#include "src/kelErrorSites.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
