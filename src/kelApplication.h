@@ -484,7 +484,7 @@ public:
     void showHowToPlayFinalJigsaw();
     void showHowToPlayFinalPuzzle(std::int32_t stage);
     void showFinalJigsawComplete();
-    void showFirstTimeRestartNotice();
+    void showFirstTimeRestartNotice() override;
     void showRestartGameDialog();
     void showRestartModeDialog(bool bonus);
     void showEyeSpyHintOnce();

@@ -520,7 +520,7 @@ void kelApplication::startLevelMiniGame() {
 
 void kelApplication::enterLocation(const std::u16string& name) {
     for (kelLeaveDialog* dialog : {howToPlayGameDlg, continueMissionDlg}) {
-        if (dialog && dialog->state != kelDialogOpenState::NeverShown) dialog->hide();
+        if (isOpen(dialog)) dialog->hide();
     }
     currentLocationName = name;
     if (profile && profile->playingUnlimited) currentLevel = findLevelByName(name);

@@ -348,6 +348,28 @@ TEST_F(Campaign, ALevelWhosePuzzleIsOfNoKnownKindWaitsAndSaysWhich) {
     EXPECT_FALSE(player().isminigame);
 }
 
+TEST_F(Campaign, TheRestartNoticeGreetsThePlayerOnTheMenuFromAGameAndAfterAStart) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    player().isfirsttimerestartgame = true;  // as a restarted adventure leaves it
+    ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+    ASSERT_TRUE(playUntil([&] { return standing(&A::firstTimeRestartGameDlg); })) << "back from a game";
+    ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
+    game->advance(3);
+    EXPECT_FALSE(player().isfirsttimerestartgame);
+
+    player().isfirsttimerestartgame = true;
+    app().saveCurrentPlayer(false);
+    game.reset();
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(playUntil([&] { return standing(&A::firstTimeRestartGameDlg); })) << "after the title";
+    ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_FALSE(open(&A::firstTimeRestartGameDlg)) << "shown once";
+}
+
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
     for (bool fromScene : {false, true}) {
         SCOPED_TRACE(fromScene ? "left from the scene" : "left from the map");
