@@ -29,6 +29,7 @@
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
 #include "src/kelMireluneMap.h"
+#include "src/kelMissionLevels.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
@@ -60,6 +61,8 @@ const struct Notice {
     {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn"},
+    {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -181,6 +184,17 @@ protected:
         ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
     }
 
+    // The mini-game that came up skipped by the panel's button, its
+    // question answered the first time.
+    void skipMiniGame() {
+        ASSERT_TRUE(playUntil([&] {
+            return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
+        }));
+        ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+        if (standing(&A::skipPuzzleDlg) || playUntil([&] { return standing(&A::skipPuzzleDlg); }, 30))
+            ASSERT_TRUE(game->pressButton(u"skipPuzzleYesBtn"));
+    }
+
     // Out of play through the in-game menu and its leave question.
     void leaveToMainMenu() {
         ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
@@ -207,7 +221,16 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}};
+    // Every level of the list, each with its scenes; a level's mini-game is
+    // skipped through the panel (the games' own tests play them).
+    std::vector<std::vector<std::u16string>> levels;
+    std::vector<bool> miniGames;
+    for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i) {
+        levels.push_back(level->scenes);
+        miniGames.push_back(!level->minigame.empty());
+    }
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(levels[2], (std::vector<std::u16string>{u"harbor", u"library"}));
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -231,6 +254,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        if (miniGames[l]) ASSERT_NO_FATAL_FAILURE(skipMiniGame());
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
