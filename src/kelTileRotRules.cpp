@@ -102,6 +102,7 @@ void kelTileRotRules::setUp(const Grid& grid, const kelUnitRandomSource& random)
     done_.assign(std::size_t(n), false);
     selected_ = -1;
     delta_ = elapsed_ = 0.0f;
+    finished_ = false;
     state_ = State::Play;
 }
 
@@ -157,12 +158,14 @@ bool kelTileRotRules::allDone() const {
     return std::all_of(done_.begin(), done_.end(), [](bool d) { return d; });
 }
 
-void kelTileRotRules::solve() {
-    if (state_ == State::Idle || state_ == State::Solved) return;
+bool kelTileRotRules::solve() {
+    if (finished_) return false;
+    finished_ = true;
     std::fill(angles_.begin(), angles_.end(), 0.0f);
     std::fill(done_.begin(), done_.end(), true);
     elapsed_ = 0.0f;
     state_ = State::Solved;
+    return true;
 }
 
 kelTileRotRules::Tick kelTileRotRules::update(float dt) {

@@ -81,7 +81,9 @@ public:
     // of each stands upright), empty when none completed.
     std::vector<std::int32_t> finishTurn();
 
-    void solve();
+    // Every tile upright and done, from any state, once per set-up: false
+    // when the game had ended already.
+    bool solve();
     // The pause after solving.
     Tick update(float dt);
 
@@ -104,6 +106,7 @@ private:
     std::int32_t selected_ = -1;
     float delta_ = 0.0f;
     float elapsed_ = 0.0f;
+    bool finished_ = false;
 };
 
 }  // namespace kel

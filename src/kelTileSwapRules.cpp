@@ -77,6 +77,7 @@ void kelTileSwapRules::setUp(const Grid& grid, const kelRandomSource& random) {
     hint_[0] = hint_[1] = -1;
     hintTime_ = elapsed_ = 0.0f;
     hintWaiting_ = false;
+    finished_ = false;
     state_ = State::Play;
 }
 
@@ -158,11 +159,13 @@ bool kelTileSwapRules::takeWaitingHint() {
     return state_ == State::Play;
 }
 
-void kelTileSwapRules::solve() {
-    if (state_ == State::Idle || state_ == State::Solved) return;
+bool kelTileSwapRules::solve() {
+    if (finished_) return false;
+    finished_ = true;
     elapsed_ = 0.0f;
     hintWaiting_ = false;
     state_ = State::Solved;
+    return true;
 }
 
 kelTileSwapRules::Tick kelTileSwapRules::update(float dt) {

@@ -82,8 +82,9 @@ public:
     // After a swap: true once when a hint was waiting for it.
     bool takeWaitingHint();
 
-    // Ends the game as won (the last tile home, or the skip).
-    void solve();
+    // Ends the game as won (the last tile home, or the skip), from any state,
+    // once per set-up: false when it had ended already.
+    bool solve();
     // The hint's time and the pause after solving.
     Tick update(float dt);
 
@@ -114,6 +115,7 @@ private:
     float hintTime_ = 0.0f;
     float elapsed_ = 0.0f;
     bool hintWaiting_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace kel
