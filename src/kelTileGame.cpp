@@ -165,6 +165,7 @@ void kelTileGame::setUp(const std::u16string& levelName) {
 
 void kelTileGame::releaseTiles() {
     for (kelTileGameObject* tile : tiles_) {
+        if (tile->overlay && tile->overlay->getParent() != overlays) moveTo(tile->overlay, overlays);
         if (auto* parent = xuiContainer::fromNode(tile->getParent())) {
             std::unique_ptr<xuiControl> gone = parent->removeChild(tile);
         }
@@ -258,7 +259,7 @@ void kelTileGame::finishSwap() {
         if (app && app->profile) app->checkScoreMilestones();
         play(foundSound);
     }
-    if (rules_.state() == kelTileSwapRules::State::Solved) solve();
+    if (rules_.state() == kelTileSwapRules::State::Solved) showSolved();
     else if (rules_.takeWaitingHint()) showHint();
 }
 
@@ -288,7 +289,10 @@ void kelTileGame::endHint() {
 
 void kelTileGame::solve() {
     recordFinish();
-    if (!rules_.solve()) return;
+    if (rules_.solve()) showSolved();
+}
+
+void kelTileGame::showSolved() {
     kelApplication* app = getApplication();
     if (app && app->pda)
         for (std::int32_t i = 0; i < kelPdaButton::Count; ++i) app->pda->setButtonEnabled(i, false);

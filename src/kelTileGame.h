@@ -83,6 +83,8 @@ public:
     bool pulse = true;
 
 private:
+    // The end's pictures: every tile gone, the PDA's buttons off, the picture fading in.
+    void showSolved();
     void startSwap();
     void finishSwap();
     void beginHint();

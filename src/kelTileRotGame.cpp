@@ -206,12 +206,15 @@ void kelTileRotGame::finishTurn() {
         scoreKeeper->addTileRotatedInPlace(r.x + r.w / 2, r.y + r.h / 2);
         if (foundSound) foundSound->play();
     }
-    if (rules_.state() == kelTileRotRules::State::Solved) solve();
+    if (rules_.state() == kelTileRotRules::State::Solved) showSolved();
 }
 
 void kelTileRotGame::solve() {
     recordFinish();
-    if (!rules_.solve()) return;
+    if (rules_.solve()) showSolved();
+}
+
+void kelTileRotGame::showSolved() {
     kelApplication* app = getApplication();
     if (app && app->pda)
         for (std::int32_t i = 0; i < kelPdaButton::Count; ++i) app->pda->setButtonEnabled(i, false);

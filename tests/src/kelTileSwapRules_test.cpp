@@ -231,8 +231,13 @@ TEST(kelTileSwapRules, SolvedWaitsTwoSecondsThenCompletesOnce) {
     EXPECT_EQ(rules.update(0.01f), Rules::Tick::Complete);
     EXPECT_EQ(rules.state(), Rules::State::Idle);
     EXPECT_EQ(rules.update(5.0f), Rules::Tick::None);
-    rules.solve();  // a skip after the end changes nothing
+    EXPECT_FALSE(rules.solve());  // a skip after the end changes nothing
     EXPECT_EQ(rules.state(), Rules::State::Idle);
+    // A game that could not be set up still ends by the skip, once.
+    Rules bare;
+    EXPECT_TRUE(bare.solve());
+    EXPECT_FALSE(bare.solve());
+    EXPECT_EQ(bare.update(2.5f), Rules::Tick::Complete);
 }
 
 TEST(kelTileSwapRules, EmptyGridHasNoCells) {
