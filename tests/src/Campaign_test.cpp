@@ -32,6 +32,7 @@
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TilePuzzlePlay.h"
 
 using namespace kel;
 using kel::test::GameKit;
@@ -54,6 +55,8 @@ const struct Notice {
     {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::howToPlayTileGameDlg, u"howToPlayTileGameOkBtn"},
+    {&A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -169,6 +172,18 @@ protected:
         EXPECT_TRUE(app().searchArea->allListedSetsFound()) << toUtf8(scene);
     }
 
+    // The level's puzzle, once its screen has come in, played to its end by
+    // presses; a level without one goes straight on.
+    void playPuzzle() {
+        ASSERT_TRUE(playUntil([&] { return (app().activeScene >= 5 && !app().fadeInProgress) || open(&A::clueFoundDlg); }));
+        auto frame = [&] { step(); };
+        switch (app().activeScene) {
+        case 6: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
+        case 7: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
+        default: break;
+        }
+    }
+
     void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
         ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
         ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
@@ -200,7 +215,8 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}};
+    const std::vector<std::vector<std::u16string>> levels = {
+        {u"harbor"}, {u"library"}, {u"harbor", u"library"}, {u"harbor"}, {u"library"}};
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -224,6 +240,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        ASSERT_NO_FATAL_FAILURE(playPuzzle());
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
