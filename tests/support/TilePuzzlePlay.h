@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "engine/Utf.h"
 #include "engine/xuiControl.h"
 #include "src/kelApplication.h"
 #include "src/kelTileGame.h"
@@ -43,25 +42,20 @@ bool playTileSwap(kelApplication& app, Step&& step) {
     kelTileGame* game = app.tileGame;
     if (!game) return false;
     using State = kelTileSwapRules::State;
-    fprintf(stderr, "DBG howto %d ", app.howToPlayTileGameDlg ? app.howToPlayTileGameDlg->state : -1); fprintf(stderr, "DBG state %d tiles %d picture %p level %p scene %d dialog %d fade %d\n", int(game->rules().state()), game->tileCount(), (void*)game->picture, (void*)game->getLevelData(), app.activeScene, app.dialogState, app.fadeInProgress);
     for (int swaps = 0; swaps < 400; ++swaps) {
         if (!stepUntil(step, [&] {
                 return (game->rules().state() == State::Play && takesInput(app)) || game->rules().allHome();
-            })) {
-            fprintf(stderr, "DBG fail state %d howto %d dialog %d\n", int(game->rules().state()), app.howToPlayTileGameDlg->state, app.dialogState);
+            }))
             return false;
-        }
         if (game->rules().allHome()) break;
         std::int32_t cell = 0;
         while (game->rules().isHome(cell)) ++cell;
         const std::int32_t home = game->rules().homeOf(cell);
         pressAt(app, game->tileOn(cell));
-        fprintf(stderr, "DBG pressed %d state %d flags %x parent %x %s sa %x tile %d,%d\n", cell, int(game->rules().state()), game->getFlags(), game->getParent()->getFlags(), toUtf8(game->getParent()->getId()).c_str(), app.searchArea->getParent()->getFlags(), game->tileOn(cell)->getRect(true).x, game->tileOn(cell)->getRect(true).y);
         step();
         pressAt(app, game->tileOn(home));
         step();
     }
-    fprintf(stderr, "DBG end state %d home %d\n", int(game->rules().state()), game->rules().allHome());
     return game->rules().state() == State::Solved;
 }
 
