@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "engine/Utf.h"
+#include "engine/xuiContainer.h"
 #include "engine/xuiControl.h"
+#include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelHint.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
@@ -281,6 +284,38 @@ TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePu
     ASSERT_TRUE(game->pressButton(u"pdaSolveBtn"));
     ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
     EXPECT_EQ(player().clues, 1);
+}
+
+TEST_F(Campaign, TheHintButtonMarksAnObjectInTheSceneAndCostsItsPenalty) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_EQ(findSets(2), 2);  // points to pay the hint with
+    ASSERT_TRUE(playUntil([&] { return searching(); }));
+    kelScore* score = app().score;
+    ASSERT_NE(score, nullptr);
+    const std::int32_t before = score->total;
+    // The hint's mark plays as a copy of its template beside it.
+    auto* hintMark = dynamic_cast<xuiImage*>(game->find(u"eyespyanimhint"));
+    ASSERT_NE(hintMark, nullptr);
+    auto* marks = xuiContainer::fromNode(hintMark->getParent());
+    ASSERT_NE(marks, nullptr);
+    auto hintMarks = [&] {
+        int n = 0;
+        for (std::int32_t i = 0; i < marks->childCount(); ++i) {
+            auto* image = dynamic_cast<xuiImage*>(marks->childAt(i));
+            n += image && image != hintMark && image->getTexture() == hintMark->getTexture();
+        }
+        return n;
+    };
+    ASSERT_EQ(hintMarks(), 0);
+    ASSERT_TRUE(game->press(u"hintbutton"));
+    game->advance(3);
+    EXPECT_TRUE(app().hintButton->recharging);
+    EXPECT_EQ(score->total, std::max(0, before - score->constants.kHintPenalty)) << "the hint is paid for";
+    EXPECT_EQ(hintMarks(), 1) << "its mark is shown over an object";
+    EXPECT_TRUE(app().searchArea->hintActive) << "a hinted search is no longer perfect";
 }
 
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
