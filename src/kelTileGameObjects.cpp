@@ -1,14 +1,15 @@
 #include "src/kelTileGameObjects.h"
 
 #include "engine/Exception.h"
+#include "src/kelErrorSites.h"
 #include "engine/xuiXMLExtension.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
 
-void kelCheckTileGridSide(std::int32_t value, std::int32_t limit, const char16_t* file, int line) {
-    if (value < 0 || value > limit) throw ArgumentException(file, line, u"bad tile grid size");
+void kelCheckTileGridSide(std::int32_t value, std::int32_t limit, const ErrorSite& where) {
+    if (value < 0 || value > limit) throw ArgumentException(where);
 }
 
 kelTileGameObjects::kelTileGameObjects() : kelNode<xuiContainer>(kelNodeType::TileGameObjects) {}
@@ -19,8 +20,8 @@ void kelTileGameObjects::readAttributes(kelXMLExtension&, xuiNode*, const xmlAtt
     columns = xuiGetIntAttribute(attributes, u"columns");
     ox = xuiGetIntAttribute(attributes, u"ox");
     oy = xuiGetIntAttribute(attributes, u"oy");
-    kelCheckTileGridSide(rows, kMaxSide, u"src/kelTileGameObjects.cpp", 20);
-    kelCheckTileGridSide(columns, kMaxSide, u"src/kelTileGameObjects.cpp", 21);
+    kelCheckTileGridSide(rows, kMaxSide, site::TileGridSize);
+    kelCheckTileGridSide(columns, kMaxSide, site::TileGridSize);
 }
 
 }  // namespace kel

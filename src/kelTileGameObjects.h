@@ -31,7 +31,9 @@ public:
     std::int32_t oy = 0;
 };
 
-// Throws the level's error for a grid side outside 0 .. limit.
-void kelCheckTileGridSide(std::int32_t value, std::int32_t limit, const char16_t* file, int line);
+struct ErrorSite;
+
+// Throws the level's error at the site for a grid side outside 0 .. limit.
+void kelCheckTileGridSide(std::int32_t value, std::int32_t limit, const ErrorSite& site);
 
 }  // namespace kel

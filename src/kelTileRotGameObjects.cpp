@@ -1,6 +1,7 @@
 #include "src/kelTileRotGameObjects.h"
 
 #include "engine/Exception.h"
+#include "src/kelErrorSites.h"
 #include "engine/xuiTexture.h"
 #include "engine/xuiXMLExtension.h"
 #include "src/kelNodeTypes.h"
@@ -25,14 +26,10 @@ void kelTileRotGameObjects::readAttributes(kelXMLExtension&, xuiNode*, const xml
     blockH = xuiGetIntAttribute(a, u"blockh");
     tileX = xuiGetIntAttribute(a, u"tilex");
     tileY = xuiGetIntAttribute(a, u"tiley");
-    constexpr const char16_t* file = u"src/kelTileRotGameObjects.cpp";
-    kelCheckTileGridSide(rows, kMaxSide, file, 27);
-    kelCheckTileGridSide(columns, kMaxSide, file, 28);
-    kelCheckTileGridSide(blockW, kMaxTileSide, file, 29);
-    kelCheckTileGridSide(blockH, kMaxTileSide, file, 30);
-    if ((long long)rows * columns * blockW * blockH > kMaxTilePixels)
-        throw ArgumentException(file, 32, u"bad tile grid size");
-    if (rows > 0 && columns > 0 && !mask) throw ArgumentException(file, 34, u"missing tile mask");
+    for (std::int32_t side : {rows, columns}) kelCheckTileGridSide(side, kMaxSide, site::TileRotGridSize);
+    for (std::int32_t side : {blockW, blockH}) kelCheckTileGridSide(side, kMaxTileSide, site::TileRotGridSize);
+    if ((long long)rows * columns * blockW * blockH > kMaxTilePixels) throw ArgumentException(site::TileRotGridSize);
+    if (rows > 0 && columns > 0 && !mask) throw ArgumentException(site::TileRotMissingMask);
 }
 
 }  // namespace kel
