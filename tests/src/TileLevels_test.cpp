@@ -29,8 +29,9 @@ namespace {
 struct TileLevels : ::testing::Test {
     // The text as the document "level.xui" of an archive of its own.
     std::unique_ptr<xuiDocument> load(const std::string& text) {
-        test::mountTestArchive({{u"level.xui", std::vector<unsigned char>(text.begin(), text.end()), false}},
-                               folder.path() / "levels.z");
+        std::vector<mirpack::Entry> entries = extra;
+        entries.push_back({u"level.xui", std::vector<unsigned char>(text.begin(), text.end()), false});
+        test::mountTestArchive(entries, folder.path() / "levels.z");
         xuiXMLParser parser;
         parser.addExtension(std::make_unique<xuicmnXMLExtension>());
         parser.addExtension(std::make_unique<kelXMLExtension>());
@@ -46,6 +47,7 @@ struct TileLevels : ::testing::Test {
     void TearDown() override { test::clearMounts(); }
 
     test::TempFolder folder{"mirtiles"};
+    std::vector<mirpack::Entry> extra;  // beside the level
 };
 
 TEST_F(TileLevels, AttributesAreRead) {
@@ -107,6 +109,13 @@ TEST_F(TileLevels, GridsNoPictureCanBeCutIntoAreTheLevelsError) {
 
 TEST_F(TileLevels, TheSampleLevelsRead) {
     if (!test::GameKit::sampleDataBuilt()) GTEST_SKIP() << "the sample archive is not built";
+    // With the pictures they name, which load when the display library runs.
+    for (const char16_t* picture : {u"minigames/tileselect.png", u"minigames/tileselected.png",
+                                    u"minigames/tilemask.png", u"minigames/tileborder.png"}) {
+        const std::string bytes = test::GameKit::sampleEntry(picture);
+        ASSERT_FALSE(bytes.empty()) << toUtf8(picture);
+        extra.push_back({picture, std::vector<unsigned char>(bytes.begin(), bytes.end()), false});
+    }
     auto swapDoc = load(test::GameKit::sampleEntry(u"lighthouse.tgl"));
     auto* swap = first<kelTileGameObjects>(swapDoc.get(), kelNodeType::TileGameObjects);
     ASSERT_NE(swap, nullptr);
