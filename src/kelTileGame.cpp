@@ -85,9 +85,9 @@ kelTileGameObjects* kelTileGame::levelContainer() const {
 
 void kelTileGame::setUp(const std::u16string& levelName) {
     recordSetUp(levelName);
+    releaseTiles();
     kelTileGameObjects* level = levelContainer();
     if (!level) return;
-    releaseTiles();
 
     kelHideNode(thumbnail);
     thumbnail = findImage(firstChildOf(this), u"minigame_thumb_" + levelName);
@@ -171,6 +171,8 @@ void kelTileGame::releaseTiles() {
         }
     }
     tiles_.clear();
+    // Without its tiles the game has nothing to play until its next set-up.
+    rules_ = kelTileSwapRules{};
 }
 
 void kelTileGame::placeFrame(xuiImage* frame, std::int32_t cell) {

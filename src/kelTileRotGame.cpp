@@ -80,9 +80,9 @@ std::unique_ptr<xuiTexture> kelTileRotGame::cutMaskedTile(xuiTexture* picture, x
 
 void kelTileRotGame::setUp(const std::u16string& levelName) {
     recordSetUp(levelName);
+    releaseTiles();
     kelTileRotGameObjects* level = levelContainer();
     if (!level || !scoreKeeper) return;
-    releaseTiles();
 
     kelHideNode(thumbnail);
     thumbnail = findImage(firstChildOf(this), u"minigame_thumb_" + levelName);
@@ -163,6 +163,8 @@ void kelTileRotGame::releaseTiles() {
         }
     }
     tiles_.clear();
+    // Without its tiles the game has nothing to play until its next set-up.
+    rules_ = kelTileRotRules{};
 }
 
 bool kelTileRotGame::handleEvent(const xuiEvent& event) {

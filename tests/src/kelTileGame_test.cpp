@@ -263,6 +263,12 @@ TEST_F(TileGameFixture, ReleaseDeletesTheTiles) {
     EXPECT_EQ(game.objects->childCount(), 0);
     EXPECT_EQ(levelNode->childCount(), 1) << "the raised overlays went back";
     EXPECT_EQ(game.overlays->childCount(), 5);
+    // Nothing is left to move, and a set-up that finds no picture plays nothing.
+    EXPECT_EQ(game.rules().state(), kelTileSwapRules::State::Idle);
+    game.setUp(u"missing");
+    frames(20);
+    EXPECT_FALSE(game.handleEvent(test::down(centre(0).x, centre(0).y)));
+    EXPECT_EQ(app.completions, 0);
 }
 
 }  // namespace
