@@ -457,7 +457,7 @@ public:
     // The volumes of the options play again (what the sliders moved is undone).
     void restoreVolumes();
     // The new-player dialog emptied and shown; fromSelect: over the select-player panel.
-    void resetNewPlayerEntry(bool fromSelect);
+    void resetNewPlayerEntry(bool fromSelect) override;
     // The instruction and help pages; true when the id was one of theirs.
     bool handleInstructionButton(const std::u16string& id);
     bool handleHelpButton(const std::u16string& id);
@@ -484,7 +484,7 @@ public:
     void showHowToPlayFinalJigsaw();
     void showHowToPlayFinalPuzzle(std::int32_t stage);
     void showFinalJigsawComplete();
-    void showFirstTimeRestartNotice();
+    void showFirstTimeRestartNotice() override;
     void showRestartGameDialog();
     void showRestartModeDialog(bool bonus);
     void showEyeSpyHintOnce();
