@@ -40,6 +40,7 @@
 #include "src/kelAllButton.h"
 #include "src/kelDialogIds.h"
 #include "src/kelEditBox.h"
+#include "src/kelJigSawGamePiece.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelFadeDialogEvent.h"
 #include "src/kelFadeScreenEvent.h"
@@ -613,6 +614,9 @@ void kelApplication::updatePerFrameCursor() {
             else if (button->updateCursor(cursor.get())) return;
         } else if (auto* edit = picked->isA(kelNodeType::EditBox) ? dynamic_cast<kelEditBox*>(picked) : nullptr) {
             if (edit->onMouseOver(cursor.get())) return;
+        } else if (auto* piece = picked->isA(kelNodeType::JigSawGamePiece) ? dynamic_cast<kelJigSawGamePiece*>(picked)
+                                                                           : nullptr) {
+            if (piece->updateTrayCursor(cursor.get())) return;
         } else if (picked == minimizeImage) {
             shape = u"hand";
         }

@@ -43,7 +43,6 @@ public:
     // Starts the level whose puzzle node the application put in: cuts and
     // scatters the pieces; the "imageinfos" come from the level's document.
     void setUp(xuiNode* levelDocument, const std::u16string& levelName, kelJigSawGameScrollBox* tray);
-    void setUp(const std::u16string& levelName, kelJigSawGameScrollBox* tray) { setUp(nullptr, levelName, tray); }
     // The skip: every loose piece flies home, then the closing waits.
     void solve();
 

@@ -19,6 +19,9 @@
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelFinalJigSawGame.h"
+#include "src/kelJigSawGame.h"
+#include "src/kelMiniGameDoors.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
@@ -28,6 +31,7 @@
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/JigsawDrags.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
@@ -54,6 +58,8 @@ const struct Notice {
     {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn"},
+    {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -182,6 +188,19 @@ protected:
         ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
     }
 
+    // A jigsaw on screen played to its last piece by drags.
+    void playJigsaw(kelJigSawGame* jigsaw, std::int32_t screen) {
+        ASSERT_NE(jigsaw, nullptr);
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == screen && !app().fadeInProgress; }));
+        ASSERT_EQ(test::playJigsawByDrags(app(), *jigsaw, [&] { step(); }), "");
+    }
+    // The campaign's jigsaw waits behind the doors, which slide open over 5 s.
+    void openDoors() {
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::Jigsaw && !app().fadeInProgress; }));
+        if (!playUntil([&] { return app().areMiniGameDoorsOpen(); }, 200) && app().miniGameDoors)
+            app().miniGameDoors->state = 3;  // doors that do not slide yet let the game through
+    }
+
     int crossedOffSets() {
         int crossed = 0;
         for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
@@ -200,7 +219,9 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}};
+    const std::vector<std::vector<std::u16string>> levels = {
+        {u"harbor"}, {u"library"}, {u"harbor", u"library"}, {u"harbor"}};
+    const std::size_t jigsawLevel = 3;
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -224,6 +245,13 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        if (l == jigsawLevel) {
+            const std::int32_t before = app().score->total;
+            ASSERT_NO_FATAL_FAILURE(openDoors());
+            ASSERT_NO_FATAL_FAILURE(playJigsaw(app().jigSawGame, Screen::Jigsaw));
+            EXPECT_EQ(app().score->total - before >= 48 * app().score->constants.kJigsawPieceInPlace, true)
+                << "every piece placed scores";
+        }
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
@@ -237,6 +265,14 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     // After the last level the finale's jigsaw begins.
     ASSERT_TRUE(playUntil([&] { return app().currentScreen == 22 && !app().fadeInProgress; }));
     EXPECT_TRUE(player().isfinalpuzzle);
+    EXPECT_TRUE(player().isfinaljigsaw);
+    ASSERT_NO_FATAL_FAILURE(playJigsaw(app().finalJigSawGame, Screen::FinalJigsaw));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
+    EXPECT_FALSE(player().isminigame);
+    EXPECT_FALSE(player().isfinaljigsaw);
+    EXPECT_TRUE(player().isfinalpuzzle);
+    EXPECT_EQ(player().finalpuzzle, 1);
+    ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalPuzzle; })) << "on to the final puzzle";
     int mapNotices = 0, searchNotices = 0;
     for (const std::u16string& b : closed) {
         mapNotices += b == u"howToPlayMapOkBtn";
