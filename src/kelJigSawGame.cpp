@@ -27,6 +27,8 @@ namespace {
 
 constexpr std::uint32_t kShownFlags = xuiNodeFlags::Update | xuiNodeFlags::Render | xuiNodeFlags::Events;
 constexpr std::int32_t kPdaButtonCount = 9;
+// Far above any piece; a larger one is the data's fault and is not cut.
+constexpr std::int32_t kMaxPieceSide = 4096;
 
 xuiContainer* containerById(xuiNode* root, std::u16string_view id) {
     return xuiContainer::fromNode(xuiNodeSearchTraversal::findById(root, xuiNodeType::Container, id));
@@ -177,17 +179,33 @@ void kelJigSawGame::buildPieces(xuiContainer* imageInfos) {
 void kelJigSawGame::cutPieceTexture(xuiTexture* mask, kelJigSawGamePiece* piece, xuiTexture* source,
                                     const xuiRect& rect, std::int32_t offsetX, std::int32_t offsetY) {
     if (!piece) return;
-    gfTexture* made = gfSDLCreateTexture(rect.w, rect.h, 32, 0xffu, 0xff00u, 0xff0000u, 0xff000000u);
-    piece->setCutTexture(std::make_unique<xuiTexture>(made));
+    // The piece's pixels are all written here, so they need not start cleared.
+    std::unique_ptr<std::uint32_t[]> pixels;
+    gfTexture* made = nullptr;
+    if (rect.w > 0 && rect.h > 0 && rect.w <= kMaxPieceSide && rect.h <= kMaxPieceSide) {
+        pixels.reset(new (std::nothrow) std::uint32_t[std::size_t(rect.w) * std::size_t(rect.h)]);
+        if (pixels)
+            made = gfCreateTextureFrom(pixels.get(), rect.w, rect.h, 32, rect.w * 4, 0xffu, 0xff00u, 0xff0000u,
+                                       0xff000000u);
+    }
+    if (!made) {
+        pixels.reset();
+        made = gfSDLCreateTexture(rect.w, rect.h, 32, 0xffu, 0xff00u, 0xff0000u, 0xff000000u);
+    }
+    piece->setCutTexture(std::make_unique<xuiTexture>(made), std::move(pixels));
+    if (!made) return;
     gfTexture* m = mask ? mask->getTexture() : nullptr;
     gfTexture* p = source ? source->getTexture() : nullptr;
-    if (!made || !m || !p) return;
     gfLockTexture(made);
-    gfLockTexture(p);
-    gfLockTexture(m);
-    kelCutPiecePixels(*m, *p, *made, {rect.x, rect.y, rect.w, rect.h, offsetX, offsetY});
-    gfUnlockTexture(m);
-    gfUnlockTexture(p);
+    if (m && p) {
+        gfLockTexture(p);
+        gfLockTexture(m);
+        kelCutPiecePixels(*m, *p, *made, {rect.x, rect.y, rect.w, rect.h, offsetX, offsetY}, true);
+        gfUnlockTexture(m);
+        gfUnlockTexture(p);
+    } else {
+        kelClearPixels(*made);
+    }
     gfUnlockTexture(made);
     piece->invalidate();
 }

@@ -36,9 +36,10 @@ void kelJigSawGamePiece::readAttributes(kelXMLExtension&, xuiNode*, const xmlAtt
     imageInfoId = xuiGetTextAttribute(a, u"imageinfo");
 }
 
-void kelJigSawGamePiece::setCutTexture(std::unique_ptr<xuiTexture> t) {
+void kelJigSawGamePiece::setCutTexture(std::unique_ptr<xuiTexture> t, std::unique_ptr<std::uint32_t[]> pixels) {
     texture = nullptr;
-    cut_ = std::move(t);
+    cut_ = std::move(t);  // the old texture goes before the memory under it
+    cutPixels_ = std::move(pixels);
     setTexture(cut_.get());
     frameWidth = frameHeight = 0;
     updateFrameCount();

@@ -64,8 +64,9 @@ public:
     // Fades the piece (and its emboss and shadow) to alpha over seconds.
     void fadeAlphaTo(float target, float seconds);
 
-    // The cut texture becomes the piece's own picture.
-    void setCutTexture(std::unique_ptr<xuiTexture> texture);
+    // The cut texture becomes the piece's own picture; pixels, when given,
+    // are the memory it was made over, kept as long as it lives.
+    void setCutTexture(std::unique_ptr<xuiTexture> texture, std::unique_ptr<std::uint32_t[]> pixels = nullptr);
     xuiTexture* cutTexture() const { return cut_.get(); }
     // The picture drawn now: the rotated or scaled one, else the texture.
     xuiTexture* displayedTexture() const;
@@ -102,6 +103,7 @@ protected:
     std::unique_ptr<xuiTexture> transformedEmboss_;
 
 private:
+    std::unique_ptr<std::uint32_t[]> cutPixels_;  // declared first: it outlives the texture over it
     std::unique_ptr<xuiTexture> cut_;
 };
 

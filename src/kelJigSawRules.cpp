@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/nblPath.h"
 
@@ -26,29 +27,106 @@ std::int32_t truncated(float v) { return truncToInt32(v); }
 
 }  // namespace
 
+namespace {
+
+// The pixels of one row, 32 bits each way: the channel bytes moved by
+// their shifts, the mask's first byte as alpha, 0 where it is 0. Branch-free
+// so that the compiler can work on several pixels at once.
+template <std::uint32_t rs, std::uint32_t gs, std::uint32_t bs, std::uint32_t trs, std::uint32_t tgs, std::uint32_t tbs,
+          std::uint32_t tas>
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))
+#endif
+void cutRowFixed(const std::uint8_t* __restrict mask, const std::uint8_t* __restrict picture,
+                 std::uint8_t* __restrict piece, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint32_t p, m32;
+        std::memcpy(&p, picture + std::ptrdiff_t(i) * 4, 4);
+        std::memcpy(&m32, mask + std::ptrdiff_t(i) * 4, 4);
+        const std::uint32_t m = m32 & 0xffu;  // the first byte as stored
+        const std::uint32_t keep = 0u - std::uint32_t(m != 0);
+        const std::uint32_t out =
+            (((p >> rs) & 0xffu) << trs | ((p >> gs) & 0xffu) << tgs | ((p >> bs) & 0xffu) << tbs | m << tas) & keep;
+        std::memcpy(piece + std::ptrdiff_t(i) * 4, &out, 4);
+    }
+}
+
+void cutRow32(const std::uint8_t* mask, const std::uint8_t* picture, std::uint8_t* piece, std::int32_t count,
+              const gfTexture& from, const gfTexture& to) {
+    // Pictures as the library loads them (ARGB) into pieces as the game makes them (bytes R, G, B, A).
+    if (from.redShift == 16 && from.greenShift == 8 && from.blueShift == 0 && to.redShift == 0 &&
+        to.greenShift == 8 && to.blueShift == 16 && to.alphaShift == 24 && to.alphaMask != 0) {
+        cutRowFixed<16, 8, 0, 0, 8, 16, 24>(mask, picture, piece, count);
+        return;
+    }
+    const std::uint32_t rs = from.redShift, gs = from.greenShift, bs = from.blueShift;
+    const std::uint32_t trs = to.redShift, tgs = to.greenShift, tbs = to.blueShift, tas = to.alphaShift;
+    const std::uint32_t alphaBits = channelByte(to, to.alphaShift) >= 0 ? 0xffu : 0u;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint32_t p;
+        std::memcpy(&p, picture + std::ptrdiff_t(i) * 4, 4);
+        const std::uint32_t m = mask[std::ptrdiff_t(i) * 4];
+        const std::uint32_t keep = 0u - std::uint32_t(m != 0);
+        const std::uint32_t out =
+            (((p >> rs) & 0xffu) << trs | ((p >> gs) & 0xffu) << tgs | ((p >> bs) & 0xffu) << tbs | (m & alphaBits) << tas) &
+            keep;
+        std::memcpy(piece + std::ptrdiff_t(i) * 4, &out, 4);
+    }
+}
+
+}  // namespace
+
+void kelClearPixels(gfTexture& texture) {
+    if (!readable(texture)) return;
+    for (std::int32_t y = 0; y < texture.height; ++y)
+        std::memset(pixelAt(texture, 0, y), 0, std::size_t(texture.width) * std::size_t(texture.bytesPerPixel));
+}
+
 std::int64_t kelCutPiecePixels(const gfTexture& mask, const gfTexture& picture, gfTexture& piece,
-                               const kelJigSawCut& cut) {
-    if (!readable(mask) || !readable(picture) || !readable(piece)) return 0;
+                               const kelJigSawCut& cut, bool clearRest) {
+    if (!readable(piece)) return 0;
+    if (!readable(mask) || !readable(picture)) {
+        if (clearRest) kelClearPixels(piece);
+        return 0;
+    }
     const std::int32_t pr = channelByte(picture, picture.redShift), pg = channelByte(picture, picture.greenShift),
                        pb = channelByte(picture, picture.blueShift);
     const std::int32_t tr = channelByte(piece, piece.redShift), tg = channelByte(piece, piece.greenShift),
                        tb = channelByte(piece, piece.blueShift), ta = channelByte(piece, piece.alphaShift);
+    const bool fast = mask.bytesPerPixel == 4 && picture.bytesPerPixel == 4 && piece.bytesPerPixel == 4 && pr >= 0 &&
+                      pg >= 0 && pb >= 0 && tr >= 0 && tg >= 0 && tb >= 0;
     const std::int32_t rows = std::min({cut.h, piece.height, mask.height});
     const std::int32_t cols = std::min({cut.w, piece.width, mask.width});
+    // Columns whose picture pixel lies inside the picture, the same on every row.
+    const std::int64_t shiftX = std::int64_t(cut.x0) - cut.offsetX;
+    const std::int32_t c0 = static_cast<std::int32_t>(std::max<std::int64_t>({cut.offsetX, 0, -shiftX}));
+    const std::int32_t c1 = static_cast<std::int32_t>(std::min<std::int64_t>(cols, picture.width - shiftX));
+    const std::size_t bpp = std::size_t(piece.bytesPerPixel);
+    auto clearRow = [&](std::int32_t r, std::int32_t from, std::int32_t to) {
+        if (clearRest && to > from) std::memset(pixelAt(piece, from, r), 0, std::size_t(to - from) * bpp);
+    };
     std::int64_t written = 0;
-    for (std::int32_t r = std::max(cut.offsetY, 0); r < rows; ++r) {
+    for (std::int32_t r = 0; r < piece.height; ++r) {
         const std::int64_t py = std::int64_t(cut.y0) + r - cut.offsetY;
-        if (py >= picture.height) break;  // the picture's bottom edge ends the cut
-        if (py < 0) continue;
-        for (std::int32_t c = std::max(cut.offsetX, 0); c < cols; ++c) {
-            const std::int64_t px = std::int64_t(cut.x0) + c - cut.offsetX;
-            if (px < 0 || px >= picture.width) continue;
+        // Rows before the offset, past the mask or the picture's bottom edge are not cut.
+        if (r < cut.offsetY || r >= rows || py < 0 || py >= picture.height || c1 <= c0) {
+            clearRow(r, 0, piece.width);
+            continue;
+        }
+        clearRow(r, 0, c0);
+        clearRow(r, c1, piece.width);
+        const std::uint8_t* in = pixelAt(picture, std::int32_t(c0 + shiftX), std::int32_t(py));
+        if (fast) {
+            cutRow32(pixelAt(mask, c0, r), in, pixelAt(piece, c0, r), c1 - c0, picture, piece);
+            written += c1 - c0;
+            continue;
+        }
+        for (std::int32_t c = c0; c < c1; ++c, in += picture.bytesPerPixel) {
             const std::uint8_t m = *pixelAt(mask, c, r);
             std::uint8_t* out = pixelAt(piece, c, r);
             if (m == 0) {
                 std::fill(out, out + piece.bytesPerPixel, std::uint8_t(0));
             } else {
-                const std::uint8_t* in = pixelAt(picture, std::int32_t(px), std::int32_t(py));
                 if (tr >= 0) out[tr] = pr >= 0 ? in[pr] : 0;
                 if (tg >= 0) out[tg] = pg >= 0 ? in[pg] : 0;
                 if (tb >= 0) out[tb] = pb >= 0 ? in[pb] : 0;

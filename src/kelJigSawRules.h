@@ -30,9 +30,13 @@ struct kelJigSawCut {
 // alpha; a 0 writes a transparent pixel. Rows and columns before the offsets
 // stay as they are. Every read and write is clipped to the piece, the mask
 // and the picture, so a rectangle reaching past any of them writes less,
-// never out of range. The textures must be locked. Returns the pixels written.
+// never out of range. The textures must be locked. With clearRest every
+// other pixel of the piece becomes transparent too (for a piece whose pixels
+// start undefined). Returns the pixels cut.
 std::int64_t kelCutPiecePixels(const gfTexture& mask, const gfTexture& picture, gfTexture& piece,
-                               const kelJigSawCut& cut);
+                               const kelJigSawCut& cut, bool clearRest = false);
+// Every pixel of the texture transparent.
+void kelClearPixels(gfTexture& texture);
 
 // A piece's rectangle snaps home when it is unturned (360 is not 0) and its
 // corner lies less than half its size from home + (5, 5).

@@ -102,6 +102,30 @@ TEST(kelJigSawRules, CutOffsetsAndEdgesAreClipped) {
     }
 }
 
+TEST(kelJigSawRules, CutFromA24BitPictureAndClearingTheRest) {
+    // 4 x 2 picture, 3 bytes a pixel: blue, green, red.
+    std::vector<std::uint8_t> bytes(4 * 2 * 3);
+    for (int i = 0; i < 8; ++i) bytes[std::size_t(i) * 3 + 2] = std::uint8_t(10 + i);
+    gfTexture picture{};
+    picture.bytesPerPixel = 3, picture.bitsPerPixel = 24, picture.width = 4, picture.height = 2, picture.pitch = 12;
+    picture.redShift = 16, picture.greenShift = 8, picture.blueShift = 0;
+    picture.pixels = bytes.data();
+    test::FakePicture mask(3, 3, 0xffffffffu);
+    PieceTexture piece(3, 3);
+    piece.pixels.assign(piece.pixels.size(), 0x12345678u);
+    // Offset column 1: the picture's columns 1..2 land in piece columns 1..2; row 2 is past the picture.
+    EXPECT_EQ(kelCutPiecePixels(mask.record, picture, piece.record, {1, 0, 3, 3, 1, 0}, true), 4);
+    EXPECT_EQ(piece.at(1, 0), 0xff000000u | 11u);
+    EXPECT_EQ(piece.at(2, 1), 0xff000000u | 16u);
+    for (const xuiPoint at : {xuiPoint(0, 0), xuiPoint(0, 1), xuiPoint(1, 2), xuiPoint(2, 2)})
+        EXPECT_EQ(piece.at(at.x, at.y), 0u) << at.x << "," << at.y;
+    // Without a mask the whole piece is cleared.
+    gfTexture none{};
+    piece.pixels.assign(piece.pixels.size(), 0x12345678u);
+    EXPECT_EQ(kelCutPiecePixels(none, picture, piece.record, {0, 0, 3, 3, 0, 0}, true), 0);
+    EXPECT_EQ(piece.at(2, 2), 0u);
+}
+
 TEST(kelJigSawRules, CutWithoutPixelsWritesNothing) {
     test::FakePicture picture(8, 8), mask(8, 8, 0xffffffffu);
     PieceTexture piece(8, 8);
