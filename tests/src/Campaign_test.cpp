@@ -249,7 +249,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
             const std::int32_t before = app().score->total;
             ASSERT_NO_FATAL_FAILURE(openDoors());
             ASSERT_NO_FATAL_FAILURE(playJigsaw(app().jigSawGame, Screen::Jigsaw));
-            EXPECT_EQ(app().score->total - before >= 48 * app().score->constants.kJigsawPieceInPlace, true)
+            EXPECT_GE(app().score->total - before, 48 * app().score->constants.kJigsawPieceInPlace)
                 << "every piece placed scores";
         }
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));

@@ -23,9 +23,10 @@ inline std::string describe(kelJigSawGamePiece* p) {
            std::to_string(r.h) + " home " + std::to_string(p->motion.home.x) + "," + std::to_string(p->motion.home.y);
 }
 
-// Runs step (one frame) until every piece is placed; empty then, else what
-// went wrong: a piece not taken or not placed, or too many frames.
-inline std::string playJigsawByDrags(kelApplication& app, kelJigSawGame& game, const std::function<void()>& step) {
+// Runs step (one frame) until every piece is placed (or that many); empty
+// then, else what went wrong: a piece not taken or not placed, or too many frames.
+inline std::string playJigsawByDrags(kelApplication& app, kelJigSawGame& game, const std::function<void()>& step,
+                                     int pieces = -1) {
     auto click = [&](int x, int y, int button) {
         gfMoveMouse(x, y);
         app.dispatchEvent(motion(x, y));
@@ -35,7 +36,8 @@ inline std::string playJigsawByDrags(kelApplication& app, kelJigSawGame& game, c
     auto idle = [&] {
         return game.state() == kelJigSawGameState::Playing && !app.fadeInProgress && app.dialogState == 0;
     };
-    for (int frames = 0; frames < 20000;) {
+    for (int frames = 0, placed = 0; frames < 20000;) {
+        if (placed == pieces) return "";
         xuiContainer* loose = game.loosePieces();
         if (!loose) return "no loose pieces";
         kelJigSawGamePiece* top = nullptr;
@@ -65,6 +67,7 @@ inline std::string playJigsawByDrags(kelApplication& app, kelJigSawGame& game, c
         app.dispatchEvent(motion(p.x, p.y));
         click(p.x, p.y, gfButtonLeft);
         if (top->state() != kelJigSawPieceState::Placed) return "not placed: " + describe(top);
+        ++placed;
         step(), ++frames;
     }
     return "too many frames: game state " + std::to_string(game.state()) + " fade " +
