@@ -27,6 +27,7 @@ constexpr int kW = 1024, kH = 768, kCols = 8, kRows = 6, kCell = 128, kMargin = 
 
 gfTexture* screen = nullptr;
 gfTexture* opaque = nullptr;
+gfTexture* translucent = nullptr;  // alpha varying per pixel, as the pieces are
 std::unique_ptr<xuiTexture> picture;
 std::vector<std::unique_ptr<xuiTexture>> masks;
 std::vector<std::unique_ptr<kelJigSawGamePiece>> pieces;
@@ -54,8 +55,9 @@ bool setUp() {
     if (!gfInitialize()) return false;
     screen = gfCreateTexture(kW, kH);
     opaque = gfCreateTexture(kW, kH);
+    translucent = gfCreateTexture(kW, kH);
     picture = std::make_unique<xuiTexture>(gfCreateTexture(kW, kH));
-    if (!screen || !opaque || !picture->getTexture()) return false;
+    if (!screen || !opaque || !translucent || !picture->getTexture()) return false;
     std::uint32_t v = 12345;
     for (gfTexture* t : {opaque, picture->getTexture()})
         for (int y = 0; y < kH; ++y)
@@ -63,6 +65,11 @@ bool setUp() {
                 v ^= v << 13, v ^= v >> 17, v ^= v << 5;
                 at(t, x, y) = v | 0xff000000u;
             }
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            v ^= v << 13, v ^= v >> 17, v ^= v << 5;
+            at(translucent, x, y) = v;
+        }
     for (int i = 0; i < kCols * kRows; ++i) {
         masks.push_back(std::make_unique<xuiTexture>(gfCreateTexture(kMask, kMask)));
         if (!masks.back()->getTexture()) return false;
@@ -84,19 +91,25 @@ void CutAllPieces(benchmark::State& st) {
     }
 }
 
+void blit(bool blend) {
+    if (blend) gfEnable(gfStateBlend);
+    else gfDisable(gfStateBlend);
+    gfBindTexture(blend ? translucent : opaque);
+    gfTexture* prev = gfSetRenderTarget(screen);
+    gfQuadGeometry g{};
+    g.kind = 4;
+    g.x2 = float(kW), g.y2 = float(kH), g.u2 = float(kW), g.v2 = float(kH);
+    g.colour = 255;
+    gfDrawGeometry(&g);
+    gfSetRenderTarget(prev);
+    gfBindTexture(nullptr);
+}
+
 void FullScreenBlit(benchmark::State& st) {
-    for (auto _ : st) {
-        gfDisable(gfStateBlend);
-        gfBindTexture(opaque);
-        gfTexture* prev = gfSetRenderTarget(screen);
-        gfQuadGeometry g{};
-        g.kind = 4;
-        g.x2 = float(kW), g.y2 = float(kH), g.u2 = float(kW), g.v2 = float(kH);
-        g.colour = opaque->alpha;
-        gfDrawGeometry(&g);
-        gfSetRenderTarget(prev);
-        gfBindTexture(nullptr);
-    }
+    for (auto _ : st) blit(false);
+}
+void FullScreenBlendedBlit(benchmark::State& st) {
+    for (auto _ : st) blit(true);
 }
 
 // The least time per iteration of each benchmark's runs.
@@ -129,14 +142,16 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("cut 48 pieces of 1024x768", CutAllPieces)->Repetitions(5);
     benchmark::RegisterBenchmark("gf opaque blit 1024x768", FullScreenBlit)->Repetitions(5);
+    benchmark::RegisterBenchmark("gf blended blit 1024x768", FullScreenBlendedBlit)->Repetitions(5);
     benchmark::Initialize(&argc, argv);
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     auto& s = recorder.seconds;
-    const double cut = s["cut 48 pieces of 1024x768"], blit = s["gf opaque blit 1024x768"];
-    std::printf("\n%-30s %12s %12s %s\n", "jigsaw", "time (us)", "x blit", "target");
-    std::printf("%-30s %12.1f %12.2f %s\n", "cut 48 pieces of 1024x768", cut * 1e6, blit > 0 ? cut / blit : 0.0,
-                "<= 3 x blit");
+    const double cut = s["cut 48 pieces of 1024x768"], opaqueBlit = s["gf opaque blit 1024x768"],
+                 blendedBlit = s["gf blended blit 1024x768"];
+    std::printf("\n%-30s %12s %16s %17s %s\n", "jigsaw", "time (us)", "x opaque blit", "x blended blit", "target");
+    std::printf("%-30s %12.1f %16.2f %17.2f %s\n", "cut 48 pieces of 1024x768", cut * 1e6,
+                opaqueBlit > 0 ? cut / opaqueBlit : 0.0, blendedBlit > 0 ? cut / blendedBlit : 0.0, "<= 3 x blit");
     pieces.clear();
     masks.clear();
     picture.reset();
