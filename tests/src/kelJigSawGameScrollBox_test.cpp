@@ -24,7 +24,7 @@ using namespace kel;
 
 namespace {
 
-struct Tray : ::testing::Test {
+struct JigSawTray : ::testing::Test {
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true)); }
 
     void SetUp() override {
@@ -68,7 +68,7 @@ struct Tray : ::testing::Test {
     xuiContainer* home = nullptr;
 };
 
-TEST_F(Tray, ShowsFourPiecesCentredAndScrollsByOne) {
+TEST_F(JigSawTray, ShowsFourPiecesCentredAndScrollsByOne) {
     tray->layout();
     ASSERT_EQ(tray->shownCount, 4);
     for (int i = 0; i < 4; ++i) {
@@ -100,7 +100,7 @@ TEST_F(Tray, ShowsFourPiecesCentredAndScrollsByOne) {
     EXPECT_EQ(tray->countVisible(13), 0);
 }
 
-TEST_F(Tray, APieceTakenGrowsIntoTheGamesHandAndClearingSendsTheRestHome) {
+TEST_F(JigSawTray, APieceTakenGrowsIntoTheGamesHandAndClearingSendsTheRestHome) {
     tray->layout();
     // The second shown piece, in the tray's own space from (800, 110).
     EXPECT_FALSE(tray->handleEvent(test::down(805, 115))) << "between pieces nothing is taken";
