@@ -350,6 +350,31 @@ TEST_F(DamagedSaves, ValuesOutOfRangeInAPlayerFileAreSavedInRange) {
     }
 }
 
+TEST_F(DamagedSaves, AStrayFileAtTheTopOfTheNumbersGivesEveryNewPlayerAFileOfItsOwn) {
+    const Folder saved = savedFolder();
+    for (const char* stray : {"save2147483647.vke", "save2147483646.vke", "save99999999999.vke"}) {
+        SCOPED_TRACE(stray);
+        test::TempFolder home("damagedsaves_home");
+        std::set<std::u16string> files;
+        {
+            GameKit game(GameKit::Setup{.dataHome = home.path()});
+            write(game.saveFolder(), saved);
+            test::writeFile(game.saveFolder() / stray, std::string_view("not a player"));
+            ASSERT_NO_FATAL_FAILURE(start(game));
+            for (const char16_t* name : {u"Dee", u"Eve", u"Fay"}) {
+                ASSERT_NO_FATAL_FAILURE(create(game, name, 10));
+                files.insert(game.app.profile->filename);
+            }
+            EXPECT_EQ(files.size(), 3u);
+            EXPECT_EQ(files.count(fromUtf8(stray)), 0u);
+            EXPECT_EQ(test::readFile(game.saveFolder() / stray), "not a player");
+        }
+        GameKit next(GameKit::Setup{.dataHome = home.path()});
+        ASSERT_NO_FATAL_FAILURE(start(next));
+        EXPECT_EQ(names(next), (std::vector<std::u16string>{u"Ann", u"Bo", u"Cy", u"Dee", u"Eve", u"Fay"}));
+    }
+}
+
 TEST_F(DamagedSaves, TheStartingHighScoresSavedAreGamesOfTheirOwn) {
     GameKit game;
     ASSERT_NO_FATAL_FAILURE(start(game));
