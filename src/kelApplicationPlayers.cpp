@@ -148,6 +148,7 @@ void kelApplication::loadPlayerList() {
     raiseSaveNumberPastFiles(folder);
     const kelPlayerList::Loaded loaded = players.load(folder, playerFileHeader(), nextSaveNumber);
     if (loaded.rebuilt) tellPlayer(u"The list of players was damaged; it was made again from the players' files.");
+    if (loaded.unsaved) tellPlayer(u"The list of players could not be saved; the game goes on.");
     if (listBox) {
         // Row r is player r - 1 whether or not the dialog names the first row.
         auto* label = nodeAs<xuiLabel>(

@@ -175,8 +175,8 @@ kelPlayerList::Loaded kelPlayerList::load(kelSaveFolder& folder, const kelPlayer
     if (!hadDefault && loaded.defaultIndex >= 0) makeDefault(static_cast<std::size_t>(loaded.defaultIndex));
 
     // A damaged list is written over only once a copy of it is kept.
-    if ((loaded.adopted > 0 || loaded.rebuilt) && !loaded.stopped && saved.damaged == saved.keptAside)
-        save(folder, header);
+    if ((loaded.adopted > 0 || loaded.rebuilt) && !loaded.stopped)
+        loaded.unsaved = saved.damaged != saved.keptAside || !save(folder, header);
     for (const auto& entry : entries_) {
         std::int32_t number = 0;
         if (kelIsSavedPlayerFileName(entry->file, &number)) counter = raisedPast(counter, number);

@@ -50,6 +50,7 @@ public:
         std::size_t refused = 0;         // entries dropped for naming no acceptable player file
         std::size_t adopted = 0;         // player files no entry named, now listed
         bool stopped = false;            // the game was asked to end before every player file was looked at
+        bool unsaved = false;            // the list changed and could not be written (the old file stays)
     };
     // Asked between player files read at start: true ends the reading (the
     // files left unread stay on disk and are listed at the next start).

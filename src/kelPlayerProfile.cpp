@@ -306,9 +306,17 @@ void kelPlayerProfile::readSavedValue(const kelProfileAttribute& a, const std::u
         case V::Locations:
             setsinlocations = canonicalLocationValues(text);
             break;
-        case V::Pickups:
-            parseNameSet(0, text, a.side);
+        case V::Pickups: {
+            // A pickup belongs to a scene: a piece naming none is dropped.
+            std::u16string kept;
+            kelForEachPiece(text, [&](std::u16string_view piece) {
+                if (kelTextBeforeFirstColon(piece).empty()) return;
+                if (!kept.empty()) kept += u',';
+                kept += piece;
+            });
+            parseNameSet(0, kept, a.side);
             break;
+        }
         case V::Achievements:
             parseAchievementFlags(text);
             break;

@@ -246,7 +246,10 @@ TEST_F(DamagedSaves, AMissingOrDamagedListIsMadeAgainWithTheLastPlayerAndNeverLo
             diskFull = start == 0 && c.full;
             EXPECT_NO_THROW(DamagedSaves::start(game));
             diskFull = false;
-            testing::internal::GetCapturedStderr();
+            const std::string told = testing::internal::GetCapturedStderr();
+            if (start == 0 && c.full) {
+                EXPECT_NE(told.find("The list of players could not be saved"), std::string::npos) << told;
+            }
             EXPECT_EQ(names(game), (std::vector<std::u16string>{u"Ann", u"Bo", u"Cy"}));
             ASSERT_NE(game.app.profile, nullptr);
             EXPECT_EQ(game.app.profile->username, u"Bo");
@@ -307,6 +310,7 @@ TEST_F(DamagedSaves, ValuesOutOfRangeInAPlayerFileAreSavedInRange) {
         {"maxbonusgamelevel", "-4", "1"},
         {"time", "-12.5", "0.000000"},
         {"leveltime", "nan", "0.000000"},
+        {"specialitem1picked0", ":gem,hall:ring,study", "hall:ring,study:study"},
         {"unlimitedsaftime", "1e300", "0.000000"},
         {"username", "  Cy  ", "Cy"},
         {"setsinlocations", "moor:3,attic:-2,:4,moor:1", "attic:0,moor:1"},
