@@ -100,7 +100,6 @@ public:
     void readSavedValue(const kelProfileAttribute& attribute, const std::u16string_view* value,
                         const xuiXMLNodeCache& cache);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     // Values are taken as written: a saved "@name" is a name, not a text key.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
