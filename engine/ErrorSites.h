@@ -53,7 +53,8 @@ struct ErrorSite {
     X(Match3BoardBounds119, u"src/kelMatchThreeGameBoard.h", 119, u"subscript out of bounds")   \
     X(Match3BoardBounds264, u"src/kelMatchThreeGameBoard.h", 264, u"subscript out of bounds")   \
     X(Match3BoardUninit121, u"src/kelMatchThreeGameBoard.h", 121, u"board has not been initialized") \
-    X(Match3BoardUninit266, u"src/kelMatchThreeGameBoard.h", 266, u"board has not been initialized")
+    X(Match3BoardUninit266, u"src/kelMatchThreeGameBoard.h", 266, u"board has not been initialized") \
+    X(Match3BoardTooLarge, u"src/kelMatchThreeGameBoard.cpp", 60, u"board too large")
 
 namespace site {
 #define MIR_DECLARE_SITE(name, file, line, message) inline constexpr ErrorSite name{file, line, message};

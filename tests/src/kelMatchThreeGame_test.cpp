@@ -15,21 +15,21 @@ TEST(kelMatchThreeGame, TuningKeepsWhatTheFileLacks) {
     test::writeFile(file, "<match3><kDropInVel>2.5</kDropInVel><kBombAnimFrameDuration>x</kBombAnimFrameDuration>"
                           "<kDropDownVel>7</kDropDownVel></match3>");
     kelMatchThreeGame game;
-    game.kDropVelIncr = 4.0f;
-    game.kBombAnimFrameDuration = 9.0f;
+    game.tuning.kDropVelIncr = 4.0f;
+    game.tuning.kBombAnimFrameDuration = 9.0f;
     game.loadTuning(fromUtf8(file.string()));
-    EXPECT_FLOAT_EQ(game.kDropInVel, 2.5f);
-    EXPECT_FLOAT_EQ(game.kDropDownVel, 7.0f);
-    EXPECT_FLOAT_EQ(game.kDropVelIncr, 4.0f);
-    EXPECT_FLOAT_EQ(game.kBombAnimFrameDuration, 0.0f);  // present but not a number
+    EXPECT_FLOAT_EQ(game.tuning.kDropInVel, 2.5f);
+    EXPECT_FLOAT_EQ(game.tuning.kDropDownVel, 7.0f);
+    EXPECT_FLOAT_EQ(game.tuning.kDropVelIncr, 4.0f);
+    EXPECT_FLOAT_EQ(game.tuning.kBombAnimFrameDuration, 0.0f);  // present but not a number
 
     kelMatchThreeGame untouched;
-    untouched.kDropInVel = 1.5f;
+    untouched.tuning.kDropInVel = 1.5f;
     untouched.loadTuning(u"");
     untouched.loadTuning(fromUtf8((folder.path() / "missing.xml").string()));
     test::writeFile(file, "<match3><kDropInVel>3</kDropInVel>");
     untouched.loadTuning(fromUtf8(file.string()));
-    EXPECT_FLOAT_EQ(untouched.kDropInVel, 1.5f);
+    EXPECT_FLOAT_EQ(untouched.tuning.kDropInVel, 1.5f);
 }
 
 }  // namespace
