@@ -220,6 +220,7 @@ def level(name, rows):
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            f"<!-- A match-three level: {nrows} rows, {ncols} columns, {len(cells)} cells. -->",
            '<xui xmlns:mir="urn:mirelune">']
+    out.append('  <texture id="m3_backdrop" uri="screens/board.png"/>')
     tex = [("m3_normal", "cell_normal"), ("m3_flash", "cell_flash"), ("m3_shadow", "cell_shadow"),
            ("m3_grid", "cell_grid"), ("m3_select1", "select1"), ("m3_select2", "select2"),
            ("m3_powerupv", "powerup_v"), ("m3_poweruph", "powerup_h"), ("m3_powerupvh", "powerup_vh"),
@@ -233,6 +234,7 @@ def level(name, rows):
                f' tilex="{tilex}" tiley="{tiley}" normal="m3_normal" cleared="m3_flash" clearedover="m3_flash"'
                f' powerupv="m3_powerupv" poweruph="m3_poweruph" powerupvh="m3_powerupvh"'
                f' powerupsizew="{CELL}" powerupsizeh="{CELL}">')
+    out.append('    <image tex="m3_backdrop" x="0" y="0"/>')
     out.append(f'    <image id="minigame_{name}" tex="m3_picture" x="{tilex}" y="{tiley}" w="{w}" h="{h}" alpha="0.6" flags="traverse"/>')
     out.append('    <container id="backgroundtiles" x="0" y="0" w="1024" h="620">')
     out += [f'      <image tex="m3_grid" w="{CELL}" h="{CELL}"/>' for _ in cells]
