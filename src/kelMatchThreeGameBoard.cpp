@@ -342,6 +342,9 @@ std::int32_t kelMatchThreeGameBoard::startBlast(std::int32_t cell, std::int32_t 
     xuiImage* second = templates_[vertical ? 1 : 3];
     xuiImage* t = templates_[direction];
     if (!c || !first || !second || !game || !t) return -1;
+    // A picture that could never play to its end would hold the level for ever:
+    // its cells are blasted at once instead.
+    if (t->frameCount < 2 || !(t->frameDuration > 0.0f)) return -1;
     const xuiRect r = c->getRect(false);
     const float fw = static_cast<float>(t->frameWidth), fh = static_cast<float>(t->frameHeight);
     switch (direction) {

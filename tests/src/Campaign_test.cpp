@@ -28,6 +28,7 @@
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/MatchThreePlay.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
@@ -200,7 +201,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}};
+    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}, {u"harbor"}};
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -224,6 +225,11 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        if (!app().currentLevel->minigame.empty()) {
+            // The level's match-three, its tutorial included, played to its end.
+            ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::MatchThree && !app().fadeInProgress; }));
+            ASSERT_TRUE(test::playMatchThreeToEnd(*game, 600));
+        }
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
