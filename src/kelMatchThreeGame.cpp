@@ -1,6 +1,8 @@
 #include "src/kelMatchThreeGame.h"
 
+#include "engine/gf.h"
 #include "engine/xmlParser.h"
+#include "engine/xuiCursor.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
@@ -38,7 +40,13 @@ bool isPress(const xuiEvent& e) { return e.type == xuiEventType::MouseButtonDown
 
 }  // namespace
 
-kelMatchThreeGame::kelMatchThreeGame() : kelNode<xuiContainer>(kelNodeType::MatchThreeGame) {}
+kelMatchThreeGame::kelMatchThreeGame() : kelNode<xuiContainer>(kelNodeType::MatchThreeGame) {
+    tuning.pointer = [](xuiPoint& p) {
+        if (!gfIsLoaded()) return false;
+        p = xuiGetMousePosition();
+        return true;
+    };
+}
 
 void kelMatchThreeGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
     static constexpr std::u16string_view kSounds[SoundCount] = {u"clickedsfx",      u"match3startsfx", u"itemdropinsfx",
