@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/Exception.h"
-#include "engine/ErrorSites.h"
+#include "src/kelErrorSites.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiSFX.h"
