@@ -108,6 +108,10 @@ def pictures():
         f"frame 0 0 {CELL} {CELL} 3 #f1faee",
         "",
     ]
+    # The help bubbles' panel: low enough that its arrow reaches the pair it
+    # points at.
+    lines += ["picture match3/bubble.png 440 170", "rrect 0 0 440 170 18 #e0b04a", "rrect 4 4 432 162 15 #1b1640",
+              "gradient 8 8 424 154 #2c2466f0 #140f33f0 v", ""]
     # Power-ups: four frames of arrows, pulsing.
     for name, dirs in (("powerup_v", "v"), ("powerup_h", "h"), ("powerup_vh", "vh")):
         lines.append(f"picture match3/{name}.png {CELL * 4} {CELL}")
