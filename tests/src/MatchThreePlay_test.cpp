@@ -5,6 +5,7 @@
 
 #include "engine/xuiNodeSearchTraversal.h"
 #include "src/kelClock.h"
+#include "src/kelLeaveDialog.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelLevel.h"
 #include "src/kelMatchThreeGame.h"
@@ -127,3 +128,29 @@ TEST_F(MatchThreePlay, TheHintButtonShowsAPairAndThePauseHidesTheBoard) {
 }
 
 }  // namespace
+
+TEST_F(MatchThreePlay, ABoardWithoutMovesAsksToShuffleAndItsButtonShufflesFree) {
+    ASSERT_NO_FATAL_FAILURE(startLevel(false));
+    ASSERT_TRUE(test::runUntil(game, [&] { return m3->state() == kelMatchThreeGameState::Idle; }));
+    kelMatchThreeGameBoard* board = m3->board();
+    // Three kinds in diagonal stripes: no line, and no swap makes one.
+    kelMatchThreeRules& rules = board->rules();
+    for (std::int32_t i = 0; i < rules.cellCount(); ++i)
+        if (rules.cell(i).exists) rules.createItem(i, (i / rules.cols() + i % rules.cols()) % 3);
+    ASSERT_TRUE(rules.hasNoMoves());
+    game.advance(40);
+    const std::int32_t score = game.app.score->total;
+    ASSERT_TRUE(game.press(u"hintbutton"));
+    ASSERT_TRUE(test::runUntil(game, [&] {
+        return GameKit::dialogState(game.app.matchThreeGameNoMoreMovesDlg) == kelDialogOpenState::Open && game.app.dialogState != 0 &&
+               !game.app.fadeInProgress;
+    }));
+    game.advance(10);
+    const std::vector<kelMatchThreeGameItem*> before = board->items();
+    ASSERT_TRUE(game.pressButton(u"match3NoMoreMovesOkBtn"));
+    ASSERT_TRUE(test::runUntil(game, [&] {
+        return GameKit::dialogState(game.app.matchThreeGameNoMoreMovesDlg) != kelDialogOpenState::Open &&
+               m3->state() == kelMatchThreeGameState::Idle && board->items() != before;
+    }));
+    EXPECT_EQ(game.app.score->total, score) << "this shuffle is free";
+}
