@@ -71,6 +71,19 @@ void kelMatchThreeGame::loadTuning(const std::u16string& fileName) {
     tuning.fallAcceleration = tuning.kDropVelIncr;
 }
 
+void kelMatchThreeGame::setLevelData(xuiNode* node) {
+    if (node == getLevelData()) return;
+    kelMiniGameLevel::setLevelData(node);
+    tiles_ = nullptr;
+    playArea_ = nullptr;
+    selection_ = nullptr;
+    selections_[0] = selections_[1] = nullptr;
+    firstPick_ = secondPick_ = nullptr;
+    dragging_ = false;
+    shufflePending_ = false;
+    state_ = kelMatchThreeGameState::Inactive;
+}
+
 kelMatchThreeGameBoard* kelMatchThreeGame::board() const {
     xuiNode* data = getLevelData();
     return data && data->isA(kelNodeType::MatchThreeGameBoard) ? static_cast<kelMatchThreeGameBoard*>(data) : nullptr;

@@ -66,6 +66,8 @@ public:
     // Ends the game as won or skipped.
     void complete();
     void setPaused(bool paused) override;
+    // A new level, or none: every link into the old level's document goes.
+    void setLevelData(xuiNode* node) override;
     // The board's first cascade has settled: the tutorial's second bubble.
     // True lets the board go on.
     bool showSecondHelp();

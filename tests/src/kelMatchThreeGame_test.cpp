@@ -54,8 +54,16 @@ TEST(kelMatchThreeGame, TuningKeepsWhatTheFileLacks) {
 // A level read from text and set up on a game of its own; without the
 // display library no picture loads, so the kinds get empty pictures.
 struct Level {
-    explicit Level(const std::string& tiles, const std::string& extra = "", bool tutorial = false) {
-        doc = test::loadGameDocument(
+    explicit Level(const std::string& tiles, bool tutorial = false) {
+        game.tilew = game.tileh = 50;
+        replace(tiles, tutorial);
+    }
+    ~Level() { board->clear(); }
+
+    // The level read from text stands in for the game's board; an earlier
+    // level's board and document go, as the application's loader lets them go.
+    void replace(const std::string& tiles, bool tutorial = false) {
+        auto next = test::loadGameDocument(
             "<mir:matchthreegameboard id=\"b\" rows=\"3\" cols=\"3\" tilex=\"0\" tiley=\"0\">"
             "<image id=\"minigame_l\" x=\"0\" y=\"0\" w=\"300\" h=\"300\"/>"
             "<container id=\"tiles\">" + tiles + "</container>"
@@ -63,9 +71,9 @@ struct Level {
             "<mir:matchthreegameitemtype id=\"item1\"/><mir:matchthreegameitemtype id=\"item2\"/>"
             "<mir:matchthreegameitemtype id=\"item3\"/><mir:matchthreegameitemtype id=\"item4\"/></container>"
             "<container id=\"items\"/><container id=\"powerups\"/><image id=\"tile_select1\" w=\"50\" h=\"50\"/>"
-            "<image id=\"tile_select2\" w=\"50\" h=\"50\"/>" + extra + "</mir:matchthreegameboard>");
+            "<image id=\"tile_select2\" w=\"50\" h=\"50\"/></mir:matchthreegameboard>");
         std::vector<xuiNode*> kinds;
-        xuiNodeSearchTraversal::findAllOfType(kinds, doc.get(), kelNodeType::MatchThreeGameItemType);
+        xuiNodeSearchTraversal::findAllOfType(kinds, next.get(), kelNodeType::MatchThreeGameItemType);
         for (xuiNode* node : kinds) {
             auto* kind = static_cast<kelMatchThreeGameItemType*>(node);
             for (xuiTexture** t : {&kind->stillTexture, &kind->animatedTexture, &kind->bombTexture}) {
@@ -73,23 +81,23 @@ struct Level {
                 *t = pictures.back().get();
             }
         }
-        auto* found = xuiNodeSearchTraversal::findFirstOfType(doc.get(), kelNodeType::MatchThreeGameBoard);
-        board = static_cast<kelMatchThreeGameBoard*>(found);
+        auto* found = xuiNodeSearchTraversal::findFirstOfType(next.get(), kelNodeType::MatchThreeGameBoard);
         std::unique_ptr<xuiNode> taken = kelDetachNode(found);
-        game.addChild(std::unique_ptr<xuiControl>(static_cast<xuiControl*>(taken.release())));
-        game.tilew = game.tileh = 50;
-        game.setLevelData(board);
+        game.setLevelData(found);
+        if (board) (void)game.removeChild(board);
+        game.insertChild(std::unique_ptr<xuiControl>(static_cast<xuiControl*>(taken.release())), 0);
+        board = static_cast<kelMatchThreeGameBoard*>(found);
+        doc = std::move(next);
         game.loadLevel(u"l", tutorial, false);
     }
-    ~Level() { board->clear(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) xuiUpdateTraversal(0.05f).traverse(&game);
     }
 
-    std::unique_ptr<xuiDocument> doc;
     std::vector<std::unique_ptr<xuiTexture>> pictures;
     kelMatchThreeGame game;
     kelMatchThreeGameBoard* board = nullptr;
+    std::unique_ptr<xuiDocument> doc;
 };
 
 std::string cells(int rows, int cols) {
@@ -176,4 +184,15 @@ TEST(kelMatchThreeGame, AShuffleAskedDuringAMoveWaitsForTheBoardToSettle) {
     EXPECT_FALSE(level.game.shufflePending());
     EXPECT_EQ(level.game.state(), kelMatchThreeGameState::Idle);
     EXPECT_NE(level.board->items(), before) << "the board was filled anew once it settled";
+}
+
+TEST(kelMatchThreeGame, TheNextLevelForgetsThePreviousLevelsPictures) {
+    Level level(cells(3, 3));
+    level.frames(200);
+    ASSERT_EQ(level.game.state(), kelMatchThreeGameState::Idle);
+    level.replace(cells(2, 3));
+    EXPECT_EQ(level.game.state(), kelMatchThreeGameState::Starting);
+    level.frames(200);
+    EXPECT_EQ(level.game.state(), kelMatchThreeGameState::Idle);
+    EXPECT_EQ(level.game.cellsToClear(), 6);
 }
