@@ -154,3 +154,22 @@ TEST_F(MatchThreePlay, ABoardWithoutMovesAsksToShuffleAndItsButtonShufflesFree) 
     }));
     EXPECT_EQ(game.app.score->total, score) << "this shuffle is free";
 }
+
+TEST_F(MatchThreePlay, TheSkipSweepsTheBoardAndEndsTheLevelOnce) {
+    ASSERT_NO_FATAL_FAILURE(startLevel(false));
+    ASSERT_TRUE(test::runUntil(game, [&] { return m3->state() == kelMatchThreeGameState::Idle; }));
+    const std::int32_t clues = game.app.profile->clues;
+    ASSERT_TRUE(game.pressButton(u"pdaSkipBtn"));
+    ASSERT_TRUE(test::runUntil(game, [&] {
+        return GameKit::dialogState(game.app.skipPuzzleDlg) == kelDialogOpenState::Open && !game.app.fadeInProgress;
+    }));
+    game.advance(10);
+    ASSERT_TRUE(game.pressButton(u"skipPuzzleYesBtn"));
+    ASSERT_TRUE(test::runUntil(game, [&] { return m3->state() == kelMatchThreeGameState::Completing; }));
+    ASSERT_TRUE(test::runUntil(game, [&] { return m3->board()->state() == kelMatchThreeBoardState::Finished; }));
+    for (kelMatchThreeGameItem* item : m3->board()->items()) EXPECT_EQ(item->state, kelMatchThreeItemState::Gone);
+    ASSERT_TRUE(test::runUntil(game, [&] { return game.app.profile->clues == clues + 1; }));
+    game.advance(90);
+    EXPECT_EQ(game.app.profile->clues, clues + 1);
+    EXPECT_EQ(m3->finishCount(), 1);
+}
