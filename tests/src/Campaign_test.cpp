@@ -39,6 +39,7 @@
 #include "src/kelScore.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
+#include "tests/support/MatchThreePlay.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
@@ -198,6 +199,10 @@ protected:
         switch (app().activeScene) {
         case Scene::TileSwap: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
         case Scene::TileRotation: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
+        case Scene::MatchThree:
+            // Its tutorial included, played to its end.
+            ASSERT_TRUE(test::playMatchThreeToEnd(*game, 600));
+            break;
         case Scene::Jigsaw: {
             const std::int32_t before = app().score->total;
             ASSERT_NO_FATAL_FAILURE(openDoors());
