@@ -129,6 +129,9 @@ void kelSpotDiffGame::newRound(std::int32_t pairs, std::int32_t layout) {
         left->rightTwin = right;
         right->leftTwin = left;
         kelSpotDiffObject* shown = deal.showLeft ? left : right;
+        // A fresh round of a level played before starts unfound.
+        shown->found = false;
+        shown->pulse.phase = kelSpotDiffPulse::Idle;
         kelSetNodeFlags(shown, kDrawn, true);
         differences.push_back(shown);
     }
