@@ -106,6 +106,8 @@ void kelSpotDiffGame::showSide(xuiContainer* side) {
 void kelSpotDiffGame::newRound(std::int32_t pairs, std::int32_t layout) {
     recordSetUp(levelKey);
     clearObjects();
+    // Waiting for the instructions, whatever the level holds.
+    state = Waiting;
     xuiContainer* leftSide = nullptr;
     xuiContainer* rightSide = nullptr;
     roundLevel_ = getLevelData();
@@ -142,6 +144,7 @@ void kelSpotDiffGame::newRound(std::int32_t pairs, std::int32_t layout) {
 void kelSpotDiffGame::restoreRound(std::int32_t layout, const std::vector<std::u16string>& found) {
     recordSetUp(levelKey);
     clearObjects();
+    state = Waiting;
     xuiContainer* leftSide = nullptr;
     xuiContainer* rightSide = nullptr;
     roundLevel_ = getLevelData();

@@ -74,7 +74,8 @@ public:
     // The crosshair follows the pointer on the other picture.
     void moveCrosshair(std::int32_t x, std::int32_t y);
 
-    std::int32_t state = Playing;
+    // Waiting until a round is dealt and its instructions are read.
+    std::int32_t state = Waiting;
     std::int32_t layoutSide = 0;
     bool hintShowing = false;
     bool roundFinished = false;
