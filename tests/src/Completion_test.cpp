@@ -380,9 +380,10 @@ TEST_F(Flow, SpotTheDifferenceStartsANewRoundOrTheOneThePlayerLeft) {
     EXPECT_EQ(app.score->stdSpeedBonus, app.score->constants.kStdSpeedBonusMin);
     EXPECT_EQ(app.score->searchSpeedBonus, app.score->constants.kISpySpeedBonusMin);
 
-    player.storeStdList({{u"diff_star", 0, true}, {u"diff_moon", 1, false}, {u"diff_fish", 0, false}}, u"harbor", false);
     app.gotoState(6, true);
     settle();
+    // What the player left of it, kept in the profile.
+    player.storeStdList({{u"diff_star", 0, true}, {u"diff_moon", 1, false}, {u"diff_fish", 0, false}}, u"harbor", false);
     app.loadSpotDiffLocation(u"harbor");
     app.gotoState(9, true);
     settle();
