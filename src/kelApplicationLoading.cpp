@@ -1,5 +1,6 @@
 // Loading: texts, the main document and its binding, scenes and the mini-game level files.
 #include "src/kelApplication.h"
+#include "src/kelErrorSites.h"
 
 #include <cstdio>
 #include <type_traits>
