@@ -730,8 +730,9 @@ void kelApplication::leaveFinishedSpotDifference() {
 }
 
 void kelApplication::chooseEntryMode(std::int32_t mode) {
-    hideDialog(menuDialog, 0.15f);
     locationEntryMode = mode;
+    // The menu closes as its resume button closes it: play goes on.
+    showInGameMenu(false);
 }
 
 void kelApplication::applyOptionsDialog(kelLeaveDialog* dialog) {

@@ -207,7 +207,7 @@ void kelApplication::finishPictureGame() {
         setHudActive(false);
         showNotice(spotDiffGameDoneDlg, DialogFade::Plain, 0.2f, u"spotDiffGameDoneOkBtn");
     } else {
-        setShownIn(&root, u"placeobjectsfoundbtn", kelNodeType::AllButton, true);
+        setShownIn(placeGame, u"placeobjectsfoundbtn", kelNodeType::AllButton, true);
     }
 }
 
@@ -227,7 +227,7 @@ void kelApplication::startPlacement() {
     start.clockStopped = first;
     start.hud = {!first, true, false, false};
     startGameScreen(start, placeGame, [this] {
-        setShownIn(&root, u"placeobjectsfoundbtn", kelNodeType::AllButton, false);
+        setShownIn(placeGame, u"placeobjectsfoundbtn", kelNodeType::AllButton, false);
         placeGame->setUp(10);
         // Every copy is an object left to place, in the tray or waiting.
         if (profile) profile->objects = placeGame->objectCount();

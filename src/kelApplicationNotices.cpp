@@ -262,7 +262,7 @@ void kelApplication::refreshEntryModeButtons() {
         std::int32_t mode;
     } modes[] = {{u"menuNormalModeBtn", 0}, {u"menuPlaceModeBtn", 1}, {u"menuSpotDifferenceModeBtn", 2}};
     std::vector<xuiNode*> buttons;
-    xuiNodeSearchTraversal::findAllOfType(buttons, menuDialog, kelNodeType::AllButton);
+    xuiNodeSearchTraversal::findAllOfType(buttons, panelOf(menuDialog), kelNodeType::AllButton);
     for (const auto& m : modes) {
         bool offered = m.mode == 0;
         for (const std::u16string& location : locations) offered = offered || locationHasGame(m.mode, location);
