@@ -162,9 +162,20 @@ protected:
         }
         return found;
     }
+    // A point over an opaque pixel of the picture a copy shows (scaled in the tray).
+    static std::optional<xuiPoint> drawnPoint(kelPlaceGameObject& copy) {
+        const xuiTexture* t = copy.getDerivedTexture() ? copy.getDerivedTexture() : copy.getTexture();
+        if (!t) return std::nullopt;
+        const xuiRect r = copy.getRect(true);
+        for (int d = 0; d < std::min(t->width(), t->height()) / 2; ++d) {
+            const int x = t->width() / 2 + d, y = t->height() / 2 + d;
+            if (t->pixelAlpha(x, y) != 0) return xuiPoint(r.x + x, r.y + y);
+        }
+        return std::nullopt;
+    }
     // A tray copy carried under the pointer and dropped at (x, y).
     void drag(kelPlaceGameObject* copy, xuiPoint to) {
-        const std::optional<xuiPoint> from = test::opaquePoint(*copy);
+        const std::optional<xuiPoint> from = drawnPoint(*copy);
         ASSERT_TRUE(from);
         app().dispatchEvent(test::motion(from->x, from->y));
         app().dispatchEvent(test::down(from->x, from->y));
@@ -249,7 +260,7 @@ TEST_F(PictureGames, ALocationEnteredToSpotTheDifferenceIsPlayedToTheEndByClicks
 
 TEST_F(PictureGames, ARoundSavedMidwayComesBackAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(newPlayerOnTheMap());
-    ASSERT_NO_FATAL_FAILURE(enterInMode(u"menuSpotDifferenceModeBtn", u"library", Scene::SpotDifference));
+    ASSERT_NO_FATAL_FAILURE(enterInMode(u"menuSpotDifferenceModeBtn", u"harbor", Scene::SpotDifference));
     ASSERT_NO_FATAL_FAILURE(readInstructions(&A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"));
     ASSERT_EQ(findDifferences(3), 3);
     game->advance(2);  // still pulsing: a save keeps them found
@@ -259,13 +270,13 @@ TEST_F(PictureGames, ARoundSavedMidwayComesBackAfterARestart) {
     // The quit event saves the player with the running game.
     app().quit = true;
     app().saveCurrentPlayer(true);
-    EXPECT_NE(game->savedFile("save0.vke").find("<mir:container id=\"stdlibrary\">"), std::string::npos);
+    EXPECT_NE(game->savedFile("save0.vke").find("<mir:container id=\"stdharbor\">"), std::string::npos);
 
     game.reset();
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_NE(app().profile, nullptr);
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
-    ASSERT_NO_FATAL_FAILURE(enterInMode(u"menuSpotDifferenceModeBtn", u"library", Scene::SpotDifference));
+    ASSERT_NO_FATAL_FAILURE(enterInMode(u"menuSpotDifferenceModeBtn", u"harbor", Scene::SpotDifference));
     kelSpotDiffGame* spot = app().spotDiffGame;
     EXPECT_EQ(spot->layoutSide, layout);
     const std::vector<kelStdObject> back = spot->savedObjects();
@@ -279,14 +290,18 @@ TEST_F(PictureGames, ARoundSavedMidwayComesBackAfterARestart) {
     EXPECT_EQ(spot->differencesLeft(), 7);
     EXPECT_EQ(player().objects, 7);
 
-    // Left for the map in the middle of a find, the round is kept with it counted.
+    // Left through the menu in the middle of a find, the round is kept with it found.
     ASSERT_NO_FATAL_FAILURE(readInstructions(&A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"));
     ASSERT_EQ(findDifferences(1), 1);
-    ASSERT_TRUE(game->pressButton(u"pdaMapBtn"));
-    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
-    const kelTextList& kept = player().stdList(u"library", false);
+    ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::menuDialog); }));
+    ASSERT_TRUE(game->pressButton(u"menuMainMenuBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::leaveGameDlg); }));
+    ASSERT_TRUE(game->pressButton(u"leaveGameYesBtn"));
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::MainMenu && !app().fadeInProgress; }));
+    const kelTextList& kept = player().stdList(u"harbor", false);
     EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::u16string& e) { return e.back() == u'1'; }), 4);
-    EXPECT_EQ(player().objects, 6);
+    EXPECT_TRUE(app().spotDiffGame->differences.empty()) << "released with its level";
 }
 
 TEST_F(PictureGames, ALocationEnteredToPlaceObjectsIsPlayedToTheEndByDrags) {
@@ -335,7 +350,8 @@ TEST_F(PictureGames, ALevelsOwnPictureGameEndsTheLevelAlsoWhenSkipped) {
         game->advance(30);
         ASSERT_TRUE(game->pressButton(scene == Scene::SpotDifference ? u"howToPlaySTDGameOkBtn" : u"howToPlayPogGameOkBtn"));
         game->advance(10);
-        ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+        // These two games show no skip button; the skip is the panel's operation.
+        app().skipPuzzle();
         ASSERT_TRUE(playUntil([&] { return open(&A::clueFoundDlg); }));
         EXPECT_EQ(player().clues, clues + 1) << "the level is won";
         app().currentLevel = nullptr;
