@@ -112,7 +112,9 @@ void kelSpotDiffGame::newRound(std::int32_t pairs, std::int32_t layout) {
     xuiContainer* rightSide = nullptr;
     roundLevel_ = getLevelData();
     differenceCount = 0;
+    roundDealt_ = false;
     if (!findSides(layout, leftSide, rightSide)) return;
+    roundDealt_ = true;
     showSide(leftSide);
     showSide(rightSide);
     // The twins stand at the same places among their sides' children.
@@ -149,7 +151,9 @@ void kelSpotDiffGame::restoreRound(std::int32_t layout, const std::vector<std::u
     xuiContainer* rightSide = nullptr;
     roundLevel_ = getLevelData();
     differenceCount = 0;
+    roundDealt_ = false;
     if (!findSides(layout, leftSide, rightSide)) return;
+    roundDealt_ = true;
     showSide(leftSide);
     showSide(rightSide);
     pairCount = 0;
@@ -197,6 +201,7 @@ void kelSpotDiffGame::dropStaleRound() {
     if (!roundIsStale()) return;
     differences.clear();
     differenceCount = 0;
+    roundDealt_ = false;
     leftForeground = rightForeground = nullptr;
     roundLevel_ = getLevelData();
 }
@@ -286,7 +291,7 @@ bool kelSpotDiffGame::handleEvent(const xuiEvent& event) {
 
 void kelSpotDiffGame::checkRoundComplete() {
     kelApplication* app = getApplication();
-    if (differencesLeft() == 0) {
+    if (hasRound() && differencesLeft() == 0) {
         if (app && app->pda) {
             // The panel's buttons 2 and 3 go with the hint, skip, map and shuffle.
             static constexpr std::int32_t kOff[] = {kelPdaButton::Hint, kelPdaButton::Skip, kelPdaButton::Map,

@@ -59,6 +59,9 @@ public:
     void restoreRound(std::int32_t layout, const std::vector<std::u16string>& found);
     // Differences of the round whose found animation has not ended.
     std::int32_t differencesLeft() const;
+    // A round was dealt from the level (one of no differences too); without
+    // one the game never ends by itself.
+    bool hasRound() const { return roundDealt_ && !roundIsStale(); }
     // Stops taking clicks and has the level completed.
     void skip();
     void showHint() override;
@@ -115,6 +118,7 @@ private:
     void play(xuiSFX* sound);
 
     xuiNode* roundLevel_ = nullptr;  // the level data the round was dealt from
+    bool roundDealt_ = false;
 };
 
 }  // namespace kel

@@ -280,6 +280,14 @@ TEST_F(SpotDiff, ARoundOfNoDifferencesCompletesAsSoonAsItPlays) {
     game->state = kelSpotDiffGame::Playing;
     game->update(0.033f);
     EXPECT_EQ(app.completions, 1);
+
+    // Without level data there is no round at all, and nothing ends by itself.
+    game->setLevelData(nullptr);
+    game->newRound(3, 0);
+    game->state = kelSpotDiffGame::Playing;
+    game->update(0.033f);
+    EXPECT_FALSE(game->hasRound());
+    EXPECT_EQ(app.completions, 1);
 }
 
 TEST_F(SpotDiff, ARestoredRoundShowsTheSameDifferencesFound) {
