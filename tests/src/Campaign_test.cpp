@@ -200,7 +200,16 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}};
+    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"},
+                                                             {u"library"}, {u"harbor"}};
+    // The levels that end with a picture game: its screen and its instructions.
+    const struct {
+        kelSceneId scene;
+        kelLeaveDialog* A::*instructions;
+        const char16_t* ok;
+    } pictureGames[] = {{0, nullptr, nullptr}, {0, nullptr, nullptr}, {0, nullptr, nullptr},
+                        {Scene::SpotDifference, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"},
+                        {Scene::Placement, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn"}};
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -224,6 +233,14 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        if (pictureGames[l].ok) {
+            // The level's own game, its instructions read, then skipped as
+            // the panel's skip does (its play is the picture games' test).
+            ASSERT_TRUE(playUntil([&] { return app().activeScene == pictureGames[l].scene && !app().fadeInProgress; }));
+            ASSERT_NO_FATAL_FAILURE(answer(pictureGames[l].instructions, pictureGames[l].ok));
+            ASSERT_TRUE(playUntil([&] { return !open(pictureGames[l].instructions) && app().dialogState == 0; }));
+            app().skipPuzzle();
+        }
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
