@@ -89,6 +89,9 @@ bool kelSpotDiffGame::findSides(std::int32_t choice, xuiContainer*& leftSide, xu
     leftSide = rightSide = nullptr;
     xuiContainer* layout = containerBelow(getLevelData(), layoutSide == 1 ? u"right" : u"left");
     if (!layout) return false;
+    // Only the layout played is drawn; the other one's pieces would add differences.
+    kelShowNode(layout);
+    kelHideNode(containerBelow(getLevelData(), layoutSide == 1 ? u"left" : u"right"));
     leftSide = containerBelow(layout, u"leftside");
     rightSide = containerBelow(layout, u"rightside");
     return leftSide && rightSide;

@@ -166,6 +166,10 @@ TEST_F(SpotDiff, TheCountAndLayoutOfARound) {
         EXPECT_EQ(game->differencesLeft(), c.differences) << c.count << " " << c.choice;
         EXPECT_EQ(game->layoutSide, c.layout);
         if (c.differences) EXPECT_EQ(game->differences[0]->getId()[0], c.layout == 1 ? u'q' : u'p');
+        // The other layout is not drawn.
+        for (const char16_t* id : {u"left", u"right"})
+            EXPECT_EQ(drawn(xuiNodeSearchTraversal::findById(doc.get(), xuiNodeType::Container, id)),
+                      (id[0] == u'r') == (c.layout == 1));
     }
     game->setLevelData(nullptr);
     game->newRound(3, 0);
