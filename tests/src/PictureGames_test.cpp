@@ -15,6 +15,7 @@
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
 #include "src/kelAllButton.h"
+#include "src/kelEyeSpyAnimation.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
@@ -249,6 +250,11 @@ TEST_F(PictureGames, ALocationEnteredToSpotTheDifferenceIsPlayedToTheEndByClicks
     click(xuiPoint(p->x + (first->side == 0 ? 512 : -512), p->y));
     EXPECT_TRUE(first->found);
     EXPECT_GT(app().score->total, before);
+    // The panel's hint points at a difference still to find.
+    ASSERT_TRUE(game->press(u"hintbutton"));
+    game->advance(2);  // it clicks once its release is drawn
+    EXPECT_TRUE(spot->hintShowing);
+    EXPECT_TRUE(spot->templates[kelSpotDiffGame::Hint]->hasFlags(xuiNodeFlags::Render));
     EXPECT_EQ(findDifferences(9), 9);
     ASSERT_TRUE(playUntil([&] { return standing(&A::spotDiffGameDoneDlg); }));
     EXPECT_EQ(spot->differencesLeft(), 0);
@@ -329,6 +335,7 @@ TEST_F(PictureGames, ALocationEnteredToPlaceObjectsIsPlayedToTheEndByDrags) {
     }
     EXPECT_GT(app().score->total, before);
     EXPECT_EQ(player().objects, 0);
+    EXPECT_EQ(place->state, kelPlaceGame::AllPlaced);
     ASSERT_TRUE(playUntil([&] { return game->find(u"placeobjectsfoundbtn")->hasFlags(xuiNodeFlags::Render); }));
     ASSERT_TRUE(game->pressButton(u"placeObjectsFoundOkBtn"));
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
