@@ -466,7 +466,7 @@ public:
     // The volumes of the options play again (what the sliders moved is undone).
     void restoreVolumes();
     // The new-player dialog emptied and shown; fromSelect: over the select-player panel.
-    void resetNewPlayerEntry(bool fromSelect);
+    void resetNewPlayerEntry(bool fromSelect) override;
     // The instruction and help pages; true when the id was one of theirs.
     bool handleInstructionButton(const std::u16string& id);
     bool handleHelpButton(const std::u16string& id);
@@ -495,7 +495,7 @@ public:
     void showHowToPlayFinalJigsaw();
     void showHowToPlayFinalPuzzle(std::int32_t stage);
     void showFinalJigsawComplete();
-    void showFirstTimeRestartNotice();
+    void showFirstTimeRestartNotice() override;
     void showRestartGameDialog();
     void showRestartModeDialog(bool bonus);
     void showEyeSpyHintOnce();
@@ -743,6 +743,10 @@ protected:
     void showLevelLabels(bool bonusScene);
 
 private:
+    // The dialog state once a dialog has closed: one below it may still stand.
+    kelDialogState stateAfterClosing();
+    // The dialogs shown, in the order they were opened (closed ones are dropped when met).
+    std::vector<kelLeaveDialog*> dialogOrder_;
     // Where the help bubble's parts stand in their document.
     std::map<std::u16string, xuiPoint> helpBubbleHome_;  // by bubble and part id
     std::uint32_t previousTicks_ = 0;

@@ -151,9 +151,11 @@ void kelListBox::clickAt(std::int32_t px, std::int32_t py) {
             row.highlighted = true;
             selected = i;
             applySelection();
-            // A player row makes the dialog's buttons usable.
-            if (kelPlayEvents* events = kelPlayEvents::of(getApplication()); events && i != 0)
-                events->setPlayerListButtonsEnabled(true);
+            // The first row invites a new player; a player row makes the dialog's buttons usable.
+            if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) {
+                if (i == 0) events->resetNewPlayerEntry(true);
+                else events->setPlayerListButtonsEnabled(true);
+            }
         } else {
             row.highlighted = false;
         }

@@ -26,7 +26,11 @@ public:
     virtual void unlockAchievement(std::int32_t index) = 0;
     // The player list's buttons, enabled once a row is chosen.
     virtual void setPlayerListButtonsEnabled(bool enable) = 0;
+    // The new-player dialog emptied and shown; fromSelect: over the player list.
+    virtual void resetNewPlayerEntry(bool fromSelect) = 0;
     virtual void showHowToPlayEyeSpyOnce() = 0;
+    // The main menu has faded in: the restart notice, when it is due.
+    virtual void showFirstTimeRestartNotice() = 0;
 
     // The special items: found, their target, their events and clicks.
     virtual void onSpecialItemFound(std::int32_t kind, xuiNode* item) = 0;

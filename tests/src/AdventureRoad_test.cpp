@@ -3,6 +3,8 @@
 // achievement steps along it, case by case.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +137,18 @@ TEST_F(AdventureRoad, ANewPlayerGoesFromTheMenuThroughTheMapIntoASceneAndBack) {
 }
 
 // ---- the steps one by one, on the loaded main document --------------------------
+
+// The campaign's clock: every level's time in the sample list and the finale's 1800 s.
+float sampleCampaignSeconds() {
+    const std::string text = kel::test::GameKit::sampleEntry(u"levels1.xui");
+    const std::regex time("<mir:level [^>]*time=\"([0-9]+)\"");
+    float total = 1800.0f;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), time); it != std::sregex_iterator(); ++it)
+        total += std::stof((*it)[1].str());
+    return total;
+}
+// In a case table: the campaign's clock as above.
+constexpr float kCampaignSeconds = -1.0f;
 
 class RoadSteps : public kel::test::SampleDataTest {
 protected:
@@ -332,7 +346,8 @@ TEST_F(RoadSteps, SelectingTheLevelResumesItsClockExceptOnTheFirstMapVisit) {
         loadCampaign();
         app->selectCurrentLevel(c.resume);
         EXPECT_EQ(app->pda->clock->elapsed, c.elapsed) << c.firstVisit << c.resume;
-        EXPECT_EQ(app->pda->clock->limit, 600.0f + 600.0f + 900.0f + 600.0f + 600.0f + 1800.0f);
+        // The sample list's levels (the first three 600, 600 and 900 s) and the finale's 1800 s.
+        EXPECT_EQ(app->pda->clock->limit, sampleCampaignSeconds());
         EXPECT_EQ(player.remainingSkips(), 4);
         app->releaseLevelList();
     }
@@ -365,7 +380,7 @@ TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
         float limit;
     } cases[] = {
         {"a restart asked the first time only asks", true, true, false, false, 1, 0, 123.0f},
-        {"a restart starts over on the map", false, true, false, false, 1, 7, 5100.0f},
+        {"a restart starts over on the map", false, true, false, false, 1, 7, kCampaignSeconds},
         {"a mission past the list has 900 s", false, false, false, true, 9, 7, 900.0f},
         // The final jigsaw starts its own half-hour clock.
         {"the finale goes to the final jigsaw", false, false, true, false, 1, 22, 1800.0f},
@@ -385,7 +400,7 @@ TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
         player.level = 2;
         app->startAdventure();
         EXPECT_EQ(app->currentScreen, c.screen) << c.what;
-        EXPECT_EQ(app->pda->clock->limit, c.limit) << c.what;
+        EXPECT_EQ(app->pda->clock->limit, c.limit == kCampaignSeconds ? sampleCampaignSeconds() : c.limit) << c.what;
         EXPECT_FALSE(player.isfirsttimerestartgame) << c.what;
         EXPECT_EQ(player.isgamerestarted, c.firstRestart) << c.what;
         EXPECT_EQ(player.score, c.restarted && !c.firstRestart ? 0 : 500) << c.what;

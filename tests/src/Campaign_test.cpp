@@ -13,16 +13,23 @@
 #include <vector>
 
 #include "engine/Utf.h"
+#include "engine/xuiContainer.h"
 #include "engine/xuiControl.h"
+#include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
+#include "src/kelClock.h"
+#include "engine/xuiGroup.h"
+#include "src/kelEditBox.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelHint.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
 #include "src/kelMireluneMap.h"
+#include "src/kelMissionLevels.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
@@ -54,6 +61,8 @@ const struct Notice {
     {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn"},
+    {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -61,9 +70,10 @@ bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Re
 class Campaign : public kel::test::SampleDisplayTest {
 protected:
     // A game on the test's data home (or a folder in it), started to its main menu.
-    void startGame(const std::string& folder = "") {
+    void startGame(const std::string& folder = "", std::vector<mirpack::Entry> entries = {}) {
         GameKit::Setup setup;
         setup.dataHome = home.path() / folder;
+        setup.entries = std::move(entries);
         game.emplace(setup);
         attachDisplay(app());
         ASSERT_TRUE(test::startToMainMenu(*game));
@@ -78,8 +88,8 @@ protected:
     }
 
     // One frame; a notice standing open is closed by its button, as a player would.
-    void step() {
-        game->advance();
+    void step(std::uint32_t ms = 33) {
+        game->advance(1, ms);
         if (app().fadeInProgress) return;
         for (const Notice& n : kNotices) {
             if (!standing(n.dialog)) continue;
@@ -174,6 +184,34 @@ protected:
         ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
     }
 
+    // The mini-game that came up skipped by the panel's button, its
+    // question answered the first time.
+    void skipMiniGame() {
+        // The picture games explain themselves every time and show no skip
+        // button: their instructions are read, then the panel's skip runs.
+        const struct {
+            kelSceneId scene;
+            kelLeaveDialog* A::*instructions;
+            const char16_t* ok;
+        } pictureGames[] = {{Scene::SpotDifference, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"},
+                            {Scene::Placement, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn"}};
+        for (const auto& p : pictureGames) {
+            if (app().activeScene != p.scene && app().requestedScreen != (p.scene == Scene::SpotDifference ? Screen::SpotDifference : Screen::Placement))
+                continue;
+            ASSERT_TRUE(playUntil([&] { return app().activeScene == p.scene && !app().fadeInProgress; }));
+            ASSERT_NO_FATAL_FAILURE(answer(p.instructions, p.ok));
+            ASSERT_TRUE(playUntil([&] { return !open(p.instructions) && app().dialogState == 0; }));
+            app().skipPuzzle();
+            return;
+        }
+        ASSERT_TRUE(playUntil([&] {
+            return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
+        }));
+        ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+        if (standing(&A::skipPuzzleDlg) || playUntil([&] { return standing(&A::skipPuzzleDlg); }, 30))
+            ASSERT_TRUE(game->pressButton(u"skipPuzzleYesBtn"));
+    }
+
     // Out of play through the in-game menu and its leave question.
     void leaveToMainMenu() {
         ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
@@ -200,16 +238,16 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"},
-                                                             {u"library"}, {u"harbor"}};
-    // The levels that end with a picture game: its screen and its instructions.
-    const struct {
-        kelSceneId scene;
-        kelLeaveDialog* A::*instructions;
-        const char16_t* ok;
-    } pictureGames[] = {{0, nullptr, nullptr}, {0, nullptr, nullptr}, {0, nullptr, nullptr},
-                        {Scene::SpotDifference, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"},
-                        {Scene::Placement, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn"}};
+    // Every level of the list, each with its scenes; a level's mini-game is
+    // skipped through the panel (the games' own tests play them).
+    std::vector<std::vector<std::u16string>> levels;
+    std::vector<bool> miniGames;
+    for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i) {
+        levels.push_back(level->scenes);
+        miniGames.push_back(!level->minigame.empty());
+    }
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(levels[2], (std::vector<std::u16string>{u"harbor", u"library"}));
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -233,14 +271,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
-        if (pictureGames[l].ok) {
-            // The level's own game, its instructions read, then skipped as
-            // the panel's skip does (its play is the picture games' test).
-            ASSERT_TRUE(playUntil([&] { return app().activeScene == pictureGames[l].scene && !app().fadeInProgress; }));
-            ASSERT_NO_FATAL_FAILURE(answer(pictureGames[l].instructions, pictureGames[l].ok));
-            ASSERT_TRUE(playUntil([&] { return !open(pictureGames[l].instructions) && app().dialogState == 0; }));
-            app().skipPuzzle();
-        }
+        if (miniGames[l]) ASSERT_NO_FATAL_FAILURE(skipMiniGame());
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
@@ -281,6 +312,138 @@ TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePu
     ASSERT_TRUE(game->pressButton(u"pdaSolveBtn"));
     ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
     EXPECT_EQ(player().clues, 1);
+}
+
+TEST_F(Campaign, TheHintButtonMarksAnObjectInTheSceneAndCostsItsPenalty) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_EQ(findSets(2), 2);  // points to pay the hint with
+    ASSERT_TRUE(playUntil([&] { return searching(); }));
+    kelScore* score = app().score;
+    ASSERT_NE(score, nullptr);
+    const std::int32_t before = score->total;
+    // The hint's mark plays as a copy of its template beside it.
+    auto* hintMark = dynamic_cast<xuiImage*>(game->find(u"eyespyanimhint"));
+    ASSERT_NE(hintMark, nullptr);
+    auto* marks = xuiContainer::fromNode(hintMark->getParent());
+    ASSERT_NE(marks, nullptr);
+    auto hintMarks = [&] {
+        int n = 0;
+        for (std::int32_t i = 0; i < marks->childCount(); ++i) {
+            auto* image = dynamic_cast<xuiImage*>(marks->childAt(i));
+            n += image && image != hintMark && image->getTexture() == hintMark->getTexture();
+        }
+        return n;
+    };
+    ASSERT_EQ(hintMarks(), 0);
+    ASSERT_TRUE(game->press(u"hintbutton"));
+    game->advance(3);
+    EXPECT_TRUE(app().hintButton->recharging);
+    EXPECT_EQ(score->total, std::max(0, before - score->constants.kHintPenalty)) << "the hint is paid for";
+    EXPECT_EQ(hintMarks(), 1) << "its mark is shown over an object";
+    EXPECT_TRUE(app().searchArea->hintActive) << "a hinted search is no longer perfect";
+}
+
+TEST_F(Campaign, ALevelWhosePuzzleIsOfNoKnownKindWaitsAndSaysWhich) {
+    const std::string levels =
+        "<xui xmlns:mir=\"urn:mirelune\"><mir:levels id=\"levels1\" mode=\"seekfind\">"
+        "<mir:level id=\"level1\" scenes=\"harbor\" mapbg=\"1\" clue=\"1\" time=\"600\" minigame=\"x.TGL\"/>"
+        "<mir:level id=\"level2\" scenes=\"library\" mapbg=\"1\" clue=\"2\" time=\"600\"/>"
+        "</mir:levels></xui>";
+    ASSERT_NO_FATAL_FAILURE(startGame("", {{u"levels1.xui", {levels.begin(), levels.end()}, false}}));
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(searchScene(u"harbor", &A::itemsPickedSolvePuzzleDlg));
+    ::testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+    for (int i = 0; i < 90; ++i) step();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("x.TGL"), std::string::npos) << said;
+    EXPECT_FALSE(open(&A::clueFoundDlg)) << "the level is not won by a puzzle that never ran";
+    EXPECT_FALSE(open(&A::levelSummaryDlg));
+    EXPECT_EQ(player().level, 1);
+    EXPECT_FALSE(player().isminigame);
+}
+
+TEST_F(Campaign, TheRestartNoticeGreetsThePlayerOnTheMenuFromAGameAndAfterAStart) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    player().isfirsttimerestartgame = true;  // as a restarted adventure leaves it
+    ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+    ASSERT_TRUE(playUntil([&] { return standing(&A::firstTimeRestartGameDlg); })) << "back from a game";
+    ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
+    game->advance(3);
+    EXPECT_FALSE(player().isfirsttimerestartgame);
+
+    player().isfirsttimerestartgame = true;
+    app().saveCurrentPlayer(false);
+    game.reset();
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(playUntil([&] { return standing(&A::firstTimeRestartGameDlg); })) << "after the title";
+    ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_FALSE(open(&A::firstTimeRestartGameDlg)) << "shown once";
+}
+
+TEST_F(Campaign, OptionsFromTheInGameMenuStandOverItAndTheClockWaitsForBoth) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    kelClock* clock = app().pda->clock;
+    ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::menuDialog); }));
+    ASSERT_TRUE(game->pressButton(u"menuOptionsBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::inGameOptionsDlg); }));
+    // Drawn over the menu: later among the same parent's children.
+    xuiNode* options = app().inGameOptionsDlg->overlay;
+    xuiNode* menu = app().menuDialog->overlay;
+    ASSERT_EQ(options->getParent(), menu->getParent());
+    auto index = [](xuiNode* node) {
+        if (auto* container = xuiContainer::fromNode(node->getParent()))
+            return container->indexOfChild(dynamic_cast<xuiControl*>(node));
+        auto* group = dynamic_cast<xuiGroup*>(node->getParent());
+        return group ? group->indexOfChild(node) : -1;
+    };
+    ASSERT_GE(index(menu), 0);
+    EXPECT_GT(index(options), index(menu));
+    EXPECT_FALSE(menu->hasFlags(xuiNodeFlags::Events)) << "the menu under it takes no clicks";
+    const float held = clock->elapsed;
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_EQ(clock->elapsed, held) << "no time passes under the options";
+    ASSERT_TRUE(game->pressButton(u"inGameOptionsOkBtn"));
+    ASSERT_TRUE(playUntil([&] { return !open(&A::inGameOptionsDlg); }));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_TRUE(standing(&A::menuDialog)) << "back to the menu";
+    EXPECT_EQ(clock->elapsed, held) << "nor under the menu";
+    ASSERT_TRUE(game->pressButton(u"menuResumeGameBtn"));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_GT(clock->elapsed, held + 1.0f) << "play goes on";
+}
+
+TEST_F(Campaign, TheTwoMinuteAwardGoesByTheLevelsClock) {
+    constexpr std::int32_t kWithinTwoMinutes = 8;
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "six minutes and more" : "at once");
+        ASSERT_NO_FATAL_FAILURE(startGame(slow ? "slow" : "fast"));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+        ASSERT_EQ(findSets(9), 9);
+        if (slow) {
+            kelClock* clock = app().pda->clock;
+            ASSERT_TRUE(playUntil([&] { step(100); return clock->elapsed >= 385.0f; }, 6000));
+        }
+        findSets(100, &A::itemsPickedSolvePuzzleDlg);
+        ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+        EXPECT_EQ(player().isAchievementUnlocked(kWithinTwoMinutes), !slow);
+        game.reset();
+    }
 }
 
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
@@ -340,9 +503,12 @@ TEST_F(Campaign, ANewPlayerStartsWithNoneOfThePreviousPlayersFinds) {
     // With a player in play the menu offers the player list, whose first row makes a new one.
     ASSERT_TRUE(game->pressButton(u"selectPlayerBtn"));
     ASSERT_NO_FATAL_FAILURE(playUntil([&] { return standing(&A::selectPlayerDlg); }));
-    app().listBox->selectRow(0);
-    ASSERT_TRUE(game->pressButton(u"selectPlayerOkBtn"));
-    game->advance(12);
+    // A click on the first row opens the new-player entry at once.
+    const xuiRect list = app().listBox->getRect(true);
+    app().dispatchEvent(test::down(list.x + 40, list.y + 12));
+    app().dispatchEvent(test::up(list.x + 40, list.y + 12));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::newPlayerDlg); }));
+    EXPECT_EQ(app().nameEditBox->getText(), u"");
     game->type("Nils");
     ASSERT_TRUE(game->pressButton(u"newPlayerOkBtn"));
     game->advance(12);
