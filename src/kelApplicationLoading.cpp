@@ -520,27 +520,6 @@ void kelApplication::startLevelMiniGame() {
         {u"ssg", &kelApplication::loadSimonSaysLevel, Screen::MemorySequence},
         {u"std", nullptr, Screen::SpotDifference},
     };
-<<<<<<< HEAD
-    // A picture game played as the level's mini-game ends the level.
-    pictureGameEndsLevel = extension == u"pog" || extension == u"std";
-    for (const Loader& loader : loaders) {
-        if (extension != loader.extension) continue;
-        (this->*loader.load)(file);
-        gotoState(loader.state);
-        return;
-    }
-    if (extension == u"std") {
-        // Without a key of its own the level's round is kept under the
-        // file's location name, as the location's own round is.
-        std::u16string key = currentLevel->spotDiffKey;
-        if (key.empty()) {
-            key = file.substr(0, file.size() - extension.size() - 1);
-            if (key.rfind(u"spot_", 0) == 0) key.erase(0, 5);
-        }
-        loadSpotDiffLevel(key, file);
-        gotoState(Screen::SpotDifference);
-        return;
-=======
     const Loader* loader = nullptr;
     for (const Loader& row : loaders)
         if (extension == row.extension) loader = &row;
@@ -560,10 +539,21 @@ void kelApplication::startLevelMiniGame() {
         if (pda && pda->clock) profile->mglevelstarttime = pda->clock->elapsed;
         profile->minigamescore = 0;
         profile->isminigame = true;
->>>>>>> main
     }
-    if (loader->load) (this->*loader->load)(file);
-    else loadSpotDiffLevel(currentLevel->spotDiffKey, file);
+    // A picture game played as the level's mini-game ends the level.
+    pictureGameEndsLevel = extension == u"pog" || extension == u"std";
+    if (loader->load) {
+        (this->*loader->load)(file);
+    } else {
+        // Without a key of its own the level's round is kept under the
+        // file's location name, as the location's own round is.
+        std::u16string key = currentLevel->spotDiffKey;
+        if (key.empty()) {
+            key = file.substr(0, file.size() - extension.size() - 1);
+            if (key.rfind(u"spot_", 0) == 0) key.erase(0, 5);
+        }
+        loadSpotDiffLevel(key, file);
+    }
     gotoState(loader->state);
 }
 

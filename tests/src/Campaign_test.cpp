@@ -195,10 +195,9 @@ protected:
             const char16_t* ok;
         } pictureGames[] = {{Scene::SpotDifference, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"},
                             {Scene::Placement, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn"}};
+        ASSERT_TRUE(playUntil([&] { return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress; }));
         for (const auto& p : pictureGames) {
-            if (app().activeScene != p.scene && app().requestedScreen != (p.scene == Scene::SpotDifference ? Screen::SpotDifference : Screen::Placement))
-                continue;
-            ASSERT_TRUE(playUntil([&] { return app().activeScene == p.scene && !app().fadeInProgress; }));
+            if (app().activeScene != p.scene) continue;
             ASSERT_NO_FATAL_FAILURE(answer(p.instructions, p.ok));
             ASSERT_TRUE(playUntil([&] { return !open(p.instructions) && app().dialogState == 0; }));
             app().skipPuzzle();
