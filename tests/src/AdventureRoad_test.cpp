@@ -268,7 +268,9 @@ TEST_F(RoadSteps, ACompletedSceneCountsTowardsTheSceneAndQuickFinishAchievements
     for (const Case& c : cases) {
         player.resetAchievements();
         app->options.relaxedmode = c.relaxed;
-        player.leveltime = c.levelTime;
+        // The level's clock holds its time; the profile's copy may be settled to 0 by then.
+        app->pda->clock->elapsed = c.levelTime;
+        player.leveltime = 0.0f;
         player.totalscenescompleted = c.completedBefore;
         app->countCompletedScene();
         EXPECT_EQ(player.totalscenescompleted, c.completedBefore + 1);

@@ -39,6 +39,7 @@
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TilePuzzlePlay.h"
 
 using namespace kel;
 using kel::test::GameKit;
@@ -63,6 +64,8 @@ const struct Notice {
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
     {&A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn"},
     {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
+    {&A::howToPlayTileGameDlg, u"howToPlayTileGameOkBtn"},
+    {&A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -179,6 +182,20 @@ protected:
         EXPECT_TRUE(app().searchArea->allListedSetsFound()) << toUtf8(scene);
     }
 
+    // The level's puzzle, once its screen has come in, played to its end by
+    // presses; a level without one goes straight on.
+    // The level's mini-game played by the mouse where this test knows how,
+    // else skipped through the panel (the games' own tests play them).
+    void playPuzzle() {
+        ASSERT_TRUE(playUntil([&] { return (app().activeScene >= 5 && !app().fadeInProgress) || open(&A::clueFoundDlg); }));
+        auto frame = [&] { step(); };
+        switch (app().activeScene) {
+        case Scene::TileSwap: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
+        case Scene::TileRotation: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
+        default: ASSERT_NO_FATAL_FAILURE(skipMiniGame()); break;
+        }
+    }
+
     void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
         ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
         ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
@@ -270,7 +287,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
-        if (miniGames[l]) ASSERT_NO_FATAL_FAILURE(skipMiniGame());
+        if (miniGames[l]) ASSERT_NO_FATAL_FAILURE(playPuzzle());
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
