@@ -181,7 +181,8 @@ void kelApplication::setUpSpotDifference() {
 }
 
 void kelApplication::storeSpotDifferenceRound() {
-    if (!spotDiffGame || !profile) return;
+    // A round already cleared (or never dealt) has nothing to keep or forget.
+    if (!spotDiffGame || !profile || !spotDiffGame->hasRound()) return;
     // A piece still pulsing is finished first, so that it is counted and back in its picture.
     spotDiffGame->finishFoundAnimations();
     const std::u16string& key = spotDiffGame->levelKey;

@@ -218,6 +218,9 @@ void kelSpotDiffGame::clearObjects() {
         kelHideNode(piece);
     }
     differences.clear();
+    // No round is set up any more: none is left to find, saved or ended.
+    differenceCount = 0;
+    roundDealt_ = false;
 }
 
 void kelSpotDiffGame::finishFoundAnimations() {

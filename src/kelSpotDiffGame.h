@@ -51,7 +51,8 @@ public:
 
     // Looks up the crosshair and the feedback animations below the first child.
     void bindAnimations();
-    // Forgets the current round: its pieces are hidden, the list emptied.
+    // Forgets the current round: its pieces are hidden, the list emptied,
+    // and no round is set up until the next one is dealt.
     void clearObjects();
     // A round of at most that many differences, laid out 0 left, 1 right or
     // 2 at random; or the round saved entries ("id:side,found") describe.

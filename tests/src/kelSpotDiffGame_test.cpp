@@ -342,6 +342,8 @@ TEST_F(SpotDiff, LeavingDuringAFoundAnimationFinishesItFirst) {
     game->clearObjects();
     EXPECT_EQ(app.differencesFound, 2);
     EXPECT_TRUE(game->differences.empty());
+    EXPECT_EQ(game->differencesLeft(), 0) << "no round is set up";
+    EXPECT_FALSE(game->hasRound());
     EXPECT_EQ(piece(u"p1", false)->getParent()->getId(), u"rightside");
 }
 
