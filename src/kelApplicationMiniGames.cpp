@@ -253,7 +253,7 @@ void kelApplication::startJigsaw() {
     if (!jigSawGame) return;
     MiniGameStart start = behindDoors(Scene::Jigsaw, &kelPlayerProfile::isfirsttimejigsaw);
     start.hud[2] = true;  // the skip is there from the start
-    startGameScreen(start, jigSawGame, [this] { jigSawGame->setUp(miniGameSceneName(), jigSawTray); });
+    startGameScreen(start, jigSawGame, [this] { jigSawGame->setUp(jigSawLevel.document(), miniGameSceneName(), jigSawTray); });
 }
 
 void kelApplication::startWordSearch() {

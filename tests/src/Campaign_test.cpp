@@ -24,7 +24,10 @@
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelFinalJigSawGame.h"
 #include "src/kelHint.h"
+#include "src/kelJigSawGame.h"
+#include "src/kelMiniGameDoors.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
@@ -35,6 +38,7 @@
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/JigsawDrags.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
@@ -66,6 +70,8 @@ const struct Notice {
     {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
     {&A::howToPlayTileGameDlg, u"howToPlayTileGameOkBtn"},
     {&A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn"},
+    {&A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn"},
+    {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -192,6 +198,14 @@ protected:
         switch (app().activeScene) {
         case Scene::TileSwap: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
         case Scene::TileRotation: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
+        case Scene::Jigsaw: {
+            const std::int32_t before = app().score->total;
+            ASSERT_NO_FATAL_FAILURE(openDoors());
+            ASSERT_NO_FATAL_FAILURE(playJigsaw(app().jigSawGame, Screen::Jigsaw));
+            EXPECT_GE(app().score->total - before, 48 * app().score->constants.kJigsawPieceInPlace)
+                << "every piece placed scores";
+            break;
+        }
         default: ASSERT_NO_FATAL_FAILURE(skipMiniGame()); break;
         }
     }
@@ -234,6 +248,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
         ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
         ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
+    }
+
+    // A jigsaw on screen played to its last piece by drags.
+    void playJigsaw(kelJigSawGame* jigsaw, std::int32_t screen) {
+        ASSERT_NE(jigsaw, nullptr);
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == screen && !app().fadeInProgress; }));
+        ASSERT_EQ(test::playJigsawByDrags(app(), *jigsaw, [&] { step(); }), "");
+    }
+    // The campaign's jigsaw waits behind the doors, which slide open over 5 s.
+    void openDoors() {
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::Jigsaw && !app().fadeInProgress; }));
+        if (!playUntil([&] { return app().areMiniGameDoorsOpen(); }, 200) && app().miniGameDoors)
+            app().miniGameDoors->state = 3;  // doors that do not slide yet let the game through
     }
 
     int crossedOffSets() {
@@ -301,6 +328,14 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     // After the last level the finale's jigsaw begins.
     ASSERT_TRUE(playUntil([&] { return app().currentScreen == 22 && !app().fadeInProgress; }));
     EXPECT_TRUE(player().isfinalpuzzle);
+    EXPECT_TRUE(player().isfinaljigsaw);
+    ASSERT_NO_FATAL_FAILURE(playJigsaw(app().finalJigSawGame, Screen::FinalJigsaw));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
+    EXPECT_FALSE(player().isminigame);
+    EXPECT_FALSE(player().isfinaljigsaw);
+    EXPECT_TRUE(player().isfinalpuzzle);
+    EXPECT_EQ(player().finalpuzzle, 1);
+    ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalPuzzle; })) << "on to the final puzzle";
     int mapNotices = 0, searchNotices = 0;
     for (const std::u16string& b : closed) {
         mapNotices += b == u"howToPlayMapOkBtn";
