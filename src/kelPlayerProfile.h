@@ -183,6 +183,8 @@ public:
     // 0 on the campaign side and 2 on the unlimited side when the key has none.
     std::int32_t stdState(const std::u16string& key, bool unlimited) const;
     void setStdState(const std::u16string& key, std::int32_t value, bool unlimited);
+    // Forgets the key's puzzle and its layout: a finished round is not kept.
+    void eraseStdList(const std::u16string& key, bool unlimited);
 
     // Per-location values of unlimited play, keyed "unlimited_" + location.
     void initLocationValues(const kelLevels* levels, kelGameMode mode);

@@ -223,6 +223,22 @@ protected:
     // The mini-game that came up skipped by the panel's button, its
     // question answered the first time.
     void skipMiniGame() {
+        // The picture games explain themselves every time and show no skip
+        // button: their instructions are read, then the panel's skip runs.
+        const struct {
+            kelSceneId scene;
+            kelLeaveDialog* A::*instructions;
+            const char16_t* ok;
+        } pictureGames[] = {{Scene::SpotDifference, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"},
+                            {Scene::Placement, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn"}};
+        ASSERT_TRUE(playUntil([&] { return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress; }));
+        for (const auto& p : pictureGames) {
+            if (app().activeScene != p.scene) continue;
+            ASSERT_NO_FATAL_FAILURE(answer(p.instructions, p.ok));
+            ASSERT_TRUE(playUntil([&] { return !open(p.instructions) && app().dialogState == 0; }));
+            app().skipPuzzle();
+            return;
+        }
         ASSERT_TRUE(playUntil([&] {
             return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
         }));
