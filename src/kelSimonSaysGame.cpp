@@ -84,8 +84,8 @@ void kelSimonSaysGame::onObjectPressed(kelSimonSaysGameObject* button) {
 }
 
 void kelSimonSaysGame::complete() {
-    if (!rounds_.running()) return;
     recordFinish();
+    if (!rounds_.running()) return;
     if (completedSound) completedSound->play();
     kelApplication* app = getApplication();
     if (app && app->pda) {

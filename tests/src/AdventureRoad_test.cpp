@@ -136,6 +136,18 @@ TEST_F(AdventureRoad, ANewPlayerGoesFromTheMenuThroughTheMapIntoASceneAndBack) {
 
 // ---- the steps one by one, on the loaded main document --------------------------
 
+// The campaign's clock: every level's time of the sample list and the half
+// hour the mission adds.
+float campaignClock(const kelApplication& app) {
+    float seconds = 1800.0f;
+    for (std::int32_t i = 0; app.levelList; ++i) {
+        const kelLevel* level = kelLevel::fromNode(app.levelList->levelAt(i));
+        if (!level) break;
+        seconds += static_cast<float>(level->time);
+    }
+    return seconds;
+}
+
 class RoadSteps : public kel::test::SampleDataTest {
 protected:
     void SetUp() override {
@@ -332,7 +344,7 @@ TEST_F(RoadSteps, SelectingTheLevelResumesItsClockExceptOnTheFirstMapVisit) {
         loadCampaign();
         app->selectCurrentLevel(c.resume);
         EXPECT_EQ(app->pda->clock->elapsed, c.elapsed) << c.firstVisit << c.resume;
-        EXPECT_EQ(app->pda->clock->limit, 600.0f + 600.0f + 900.0f + 1800.0f);
+        EXPECT_EQ(app->pda->clock->limit, campaignClock(*app));
         EXPECT_EQ(player.remainingSkips(), 4);
         app->releaseLevelList();
     }
@@ -365,7 +377,7 @@ TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
         float limit;
     } cases[] = {
         {"a restart asked the first time only asks", true, true, false, false, 1, 0, 123.0f},
-        {"a restart starts over on the map", false, true, false, false, 1, 7, 3900.0f},
+        {"a restart starts over on the map", false, true, false, false, 1, 7, -1.0f},  // the campaign's
         {"a mission past the list has 900 s", false, false, false, true, 9, 7, 900.0f},
         // The final jigsaw starts its own half-hour clock.
         {"the finale goes to the final jigsaw", false, false, true, false, 1, 22, 1800.0f},
@@ -385,7 +397,7 @@ TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
         player.level = 2;
         app->startAdventure();
         EXPECT_EQ(app->currentScreen, c.screen) << c.what;
-        EXPECT_EQ(app->pda->clock->limit, c.limit) << c.what;
+        EXPECT_EQ(app->pda->clock->limit, c.limit < 0.0f ? campaignClock(*app) : c.limit) << c.what;
         EXPECT_FALSE(player.isfirsttimerestartgame) << c.what;
         EXPECT_EQ(player.isgamerestarted, c.firstRestart) << c.what;
         EXPECT_EQ(player.score, c.restarted && !c.firstRestart ? 0 : 500) << c.what;

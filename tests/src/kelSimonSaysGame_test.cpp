@@ -141,12 +141,14 @@ TEST(kelSimonSaysGame, CompleteFadesTheLevelAndEndsOnce) {
     Played p;
     ASSERT_NE(p.game, nullptr);
     p.game->complete();  // no level running
-    EXPECT_EQ(p.game->finishCount(), 0);
+    EXPECT_EQ(p.game->rounds().state(), State::Idle);
     p.game->loadLevel(u"cove");
     ASSERT_TRUE(p.runUntil(State::Playing));
     p.game->complete();
-    p.game->complete();
-    EXPECT_EQ(p.game->finishCount(), 1);
+    EXPECT_EQ(p.game->rounds().state(), State::Ending);
+    p.frames(20);
+    p.game->complete();  // a second skip does not start the end again
+    EXPECT_FLOAT_EQ(p.objects->getTargetAlpha(), 0.0f);
     EXPECT_EQ(p.game->rounds().state(), State::Ending);
     EXPECT_FLOAT_EQ(p.objects->getTargetAlpha(), 0.0f);
     for (Button* b : p.game->buttons()) {
