@@ -1,5 +1,7 @@
 #include "src/kelMatchTwoGameBoard.h"
 
+#include <utility>
+
 #include "engine/Exception.h"
 #include "engine/nblPath.h"
 #include "engine/xuiEvent.h"
@@ -72,6 +74,16 @@ void kelMatchTwoGameBoard::checkLevel(const xuiNode* node) {
     for (kelMatchTwoGameTile* tile : board->tiles()) cards.push_back(tile);
     if (board->pairsCount < 1 || board->pairsCount > kelMatchTwoPairs::mostPairs(cards))
         throw ArgumentException(site::MatchTwoUnwinnable);
+}
+
+void kelMatchTwoGameBoard::takeLevel(kelMatchTwoGameBoard& level) {
+    pairsCount = level.pairsCount;
+    matchType = level.matchType;
+    // Pictures the level does not name stay the screen's own.
+    for (auto [from, to] : {std::pair{level.tileBack, &tileBack}, std::pair{level.highlight, &highlight},
+                            std::pair{level.select, &select}})
+        if (from) *to = from;
+    for (auto& child : level.removeAllChildren()) addChild(std::move(child));
 }
 
 void kelMatchTwoGameBoard::reset() {

@@ -37,6 +37,9 @@ public:
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
+    // A level's board: its pair count and type, the pictures it names, then
+    // its cards moved to the end of this board.
+    void takeLevel(kelMatchTwoGameBoard& level);
     void reset();
     void shuffleTiles();
     void layoutTiles();
