@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Exception.h"
+#include "src/kelErrorSites.h"
 #include "engine/nblPath.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"

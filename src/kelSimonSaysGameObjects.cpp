@@ -1,6 +1,7 @@
 #include "src/kelSimonSaysGameObjects.h"
 
 #include "engine/Exception.h"
+#include "src/kelErrorSites.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelSimonSaysGameObject.h"
