@@ -51,6 +51,7 @@
 #include "src/kelListBox.h"
 #include "src/kelMainMenu.h"
 #include "src/kelMap.h"
+#include "src/kelMatchTwoGameBoard.h"
 #include "src/kelMiniGameDoors.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
@@ -61,6 +62,7 @@
 #include "src/kelPickingTraversal.h"
 #include "src/kelPlaceGame.h"
 #include "src/kelPlayerList.h"
+#include "src/kelSimonSaysGameObject.h"
 #include "src/kelSpecialItem1.h"
 #include "src/kelSpotDiffGame.h"
 #include "src/kelXMLExtension.h"
@@ -469,7 +471,11 @@ void kelApplication::stopTimeWarningSound() {
 }
 
 void kelApplication::finishPairsBoard() {
-    // The board hides its tiles once it deals them.
+    // No judgement still pending may end the level a second time.
+    if (matchTwoBoard) {
+        matchTwoBoard->stopPlay();
+        kelMatchTwoGameBoard::hideTiles(matchTwoBoard);
+    }
     onLevelComplete();
 }
 
@@ -614,6 +620,10 @@ void kelApplication::updatePerFrameCursor() {
             else if (button->updateCursor(cursor.get())) return;
         } else if (auto* edit = picked->isA(kelNodeType::EditBox) ? dynamic_cast<kelEditBox*>(picked) : nullptr) {
             if (edit->onMouseOver(cursor.get())) return;
+        } else if (auto* memory = picked->isA(kelNodeType::SimonSaysGameObject)
+                                      ? dynamic_cast<kelSimonSaysGameObject*>(picked)
+                                      : nullptr) {
+            shape = memory->busy() ? u"arrow" : u"hand";
         } else if (picked == minimizeImage) {
             shape = u"hand";
         }

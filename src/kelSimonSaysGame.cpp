@@ -55,8 +55,9 @@ void kelSimonSaysGame::loadLevel(const std::u16string& levelName) {
         levelImage_->setAlpha(levelImageAlpha_);
         levelImage_->setFlags(xuiNodeFlags::Visible, false);
     }
+    // Looked up in the level, wherever the screen puts it among the game's children.
     levelImage_ = dynamic_cast<xuiImage*>(
-        xuiNodeSearchTraversal::findById(childAt(0), xuiNodeType::Image, u"minigame_" + levelName));
+        xuiNodeSearchTraversal::findById(objects, xuiNodeType::Image, u"minigame_" + levelName));
     if (levelImage_) {
         levelImageAlpha_ = levelImage_->getAlpha();
         levelImage_->setAlpha(levelImageAlpha_);

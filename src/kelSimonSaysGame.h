@@ -40,7 +40,7 @@ public:
     // Ends the game, won or skipped; a level ends once.
     void complete();
     // The buttons stop (or go on) taking time and clicks.
-    void setPaused(bool paused);
+    void setPaused(bool paused) override;
     // A button's completed click.
     void onObjectPressed(kelSimonSaysGameObject* button);
 

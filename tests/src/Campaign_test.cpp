@@ -22,11 +22,16 @@
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
+#include "src/kelMatchTwoGameBoard.h"
+#include "src/kelMatchTwoGameTile.h"
 #include "src/kelMireluneMap.h"
+#include "src/kelMissionLevels.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
+#include "src/kelSimonSaysGame.h"
+#include "src/kelSimonSaysGameObject.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
@@ -54,6 +59,7 @@ const struct Notice {
     {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::howToPlayMatchTwoGameDlg, u"howToPlayMatchTwoGameOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -182,6 +188,81 @@ protected:
         ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
     }
 
+    // The pointer onto the point, then a left press and release there. The
+    // pointer comes in two moves, as a hand moves it: the first may only
+    // take the hover off what it leaves.
+    void clickAt(xuiPoint p) {
+        app().dispatchEvent(test::motion(p.x - 1, p.y));
+        app().dispatchEvent(test::motion(p.x, p.y));
+        app().dispatchEvent(test::down(p.x, p.y));
+        step();
+        app().dispatchEvent(test::up(p.x, p.y));
+        step();
+    }
+
+    // The memory game played by the pointer: each sequence watched, then its
+    // buttons clicked in turn, until the game ends.
+    void playMemory() {
+        using Round = kelSimonSaysRounds::State;
+        kelSimonSaysGame* memory = app().simonSaysGame;
+        auto round = [&] { return memory->rounds().state(); };
+        for (int played = 0; played < 50; ++played) {
+            ASSERT_TRUE(playUntil([&] { return round() == Round::PlayersTurn || round() == Round::Ending; }));
+            if (round() == Round::Ending) return;
+            const std::int32_t done = memory->rounds().roundsDone();
+            for (std::int32_t index : memory->rounds().sequence()) {
+                const std::optional<xuiPoint> p = opaquePoint(*memory->buttons().at(static_cast<std::size_t>(index)));
+                ASSERT_TRUE(p);
+                clickAt(*p);
+
+            }
+            ASSERT_TRUE(playUntil([&] { return memory->rounds().roundsDone() == done + 1; }));
+        }
+        FAIL() << "the memory game did not end";
+    }
+
+    // The pairs played by the pointer: one wrong pair first, then every pair.
+    void playPairs() {
+        kelMatchTwoGameBoard* board = app().matchTwoBoard;
+        const std::vector<kelMatchTwoGameTile*> cards = board->tiles();
+        auto open = [&](kelMatchTwoGameTile* card) {
+            const xuiRect r = card->getRect(true);
+            clickAt({r.x + r.w / 2, r.y + r.h / 2});
+        };
+        auto settled = [&] { return !board->pairs().firstCard() && !board->pairs().secondCard(); };
+        ASSERT_GE(cards.size(), 3u);
+        kelMatchTwoGameTile* other = cards[1];
+        for (kelMatchTwoGameTile* card : cards)
+            if (!kelMatchTwoPairs::isPair(*cards[0], *card) && card != cards[0]) other = card;
+        open(cards[0]);
+        open(other);
+        ASSERT_TRUE(playUntil([&] { return settled() && !cards[0]->faceUp() && !other->faceUp(); }));
+        EXPECT_EQ(board->pairs().pairsFound(), 0) << "a miss turns both back";
+        for (kelMatchTwoGameTile* card : cards) {
+            if (!drawn(card) || board->pairs().isWon()) continue;
+            kelMatchTwoGameTile* partner = nullptr;
+            for (kelMatchTwoGameTile* c : cards)
+                if (c != card && drawn(c) && kelMatchTwoPairs::isPair(*card, *c)) partner = c;
+            if (!partner) continue;
+            open(card);
+            open(partner);
+            ASSERT_TRUE(playUntil([&] { return !drawn(partner) && settled(); }));
+        }
+        EXPECT_TRUE(board->pairs().isWon());
+        EXPECT_EQ(board->pairs().attempts(), board->pairs().pairsFound() + 1);
+    }
+
+    // A level's puzzle, once its screen is up: played where the test knows
+    // the game, else skipped through the panel.
+    void playPuzzle() {
+        ASSERT_TRUE(playUntil([&] { return app().isMiniGameScene(app().activeScene) && !app().fadeInProgress &&
+                                           app().dialogState == 0; }));
+        if (app().activeScene == Scene::MemorySequence) return playMemory();
+        if (app().activeScene == Scene::Pairs) return playPairs();
+        ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::skipPuzzleDlg, u"skipPuzzleYesBtn"));
+    }
+
     int crossedOffSets() {
         int crossed = 0;
         for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
@@ -200,12 +281,16 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}};
+    std::vector<std::vector<std::u16string>> levels;
+    for (std::int32_t i = 0; const kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i)
+        levels.push_back(level->scenes);
+    ASSERT_GE(levels.size(), 3u);
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
         ASSERT_EQ(player().level, static_cast<std::int32_t>(l + 1));
         ASSERT_EQ(app().currentLevel->getId(), u"level" + fromAscii(std::to_string(l + 1)));
+        const bool puzzle = !app().currentLevel->minigame.empty();
         for (const char16_t* scene : {u"harbor", u"library"}) {
             bool inLevel = false;
             for (const std::u16string& s : levels[l]) inLevel = inLevel || s == scene;
@@ -224,6 +309,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        if (puzzle) ASSERT_NO_FATAL_FAILURE(playPuzzle());
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));

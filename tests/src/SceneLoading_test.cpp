@@ -55,9 +55,11 @@ mirpack::Entry textEntry(const std::u16string& name, const std::string& text) {
     return {name, std::vector<unsigned char>(text.begin(), text.end()), false};
 }
 
-std::string levelFile(const std::string& element, const std::string& id, const std::string& inner = "") {
+std::string levelFile(const std::string& element, const std::string& id, const std::string& inner = "",
+                      const std::string& attributes = "") {
     return "<xui xmlns:mir=\"urn:mirelune\"><mir:container id=\"holder\"><mir:" + element + " id=\"" + id +
-           "\" x=\"1\" y=\"2\" w=\"30\" h=\"40\">" + inner + "</mir:" + element + "></mir:container></xui>";
+           "\" x=\"1\" y=\"2\" w=\"30\" h=\"40\"" + attributes + ">" + inner + "</mir:" + element +
+           "></mir:container></xui>";
 }
 
 using SceneLoading = kel::test::SampleDataTest;
@@ -166,10 +168,17 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     };
     GameKit::Setup setup;
     for (const Case& c : cases) {
-        // The jigsaw's puzzle is found by its id; a pairs level brings one tile.
+        // The jigsaw's puzzle is found by its id; a pairs level brings one pair of tiles and a memory
+        // level its two buttons, the least their games can play.
         const std::string id = c.element == "jswgamepuzzle" ? "jswgamepuzzle" : std::string("level_") + c.extension;
-        const std::string inner = c.element == "matchtwogameboard" ? "<mir:matchtwogametile id=\"pairstile\"/>" : "";
-        setup.entries.push_back(textEntry(u"level." + fromAscii(c.extension), levelFile(c.element, id, inner)));
+        std::string inner, attributes;
+        if (c.element == "matchtwogameboard") {
+            inner = "<mir:matchtwogametile id=\"pairstile\"/><mir:matchtwogametile/>";
+            attributes = " pairscount=\"1\"";
+        } else if (c.element == "simonsaysgameobjects") {
+            inner = "<container id=\"objects\"><mir:simonsaysgameobject/><mir:simonsaysgameobject/></container>";
+        }
+        setup.entries.push_back(textEntry(u"level." + fromAscii(c.extension), levelFile(c.element, id, inner, attributes)));
     }
     GameKit game(std::move(setup));
     game.loadMainDocument();
@@ -290,14 +299,24 @@ TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
 TEST_F(SceneLoading, PairsLevelFillsTheScreensBoard) {
     GameKit::Setup setup;
     setup.entries.push_back(textEntry(
-        u"pairs.m2g", "<xui xmlns:mir=\"urn:mirelune\"><mir:matchtwogameboard id=\"b\" pairscount=\"6\" type=\"sametype\">"
+        u"pairs.m2g", "<xui xmlns:mir=\"urn:mirelune\"><mir:matchtwogameboard id=\"b\" pairscount=\"1\" type=\"sametype\">"
                       "<mir:matchtwogametile id=\"t1\"/><mir:matchtwogametile id=\"t2\"/></mir:matchtwogameboard></xui>"));
+    // More pairs than the cards make: the level could never be won.
+    setup.entries.push_back(textEntry(
+        u"unwinnable.m2g", "<xui xmlns:mir=\"urn:mirelune\"><mir:matchtwogameboard pairscount=\"6\">"
+                           "<mir:matchtwogametile/><mir:matchtwogametile/></mir:matchtwogameboard></xui>"));
+    setup.entries.push_back(textEntry(
+        u"onebutton.ssg", "<xui xmlns:mir=\"urn:mirelune\"><mir:simonsaysgameobjects><container id=\"objects\">"
+                          "<mir:simonsaysgameobject/></container></mir:simonsaysgameobjects></xui>"));
     GameKit game(std::move(setup));
     game.loadMainDocument();
     kelMirelune& app = game.app;
+    EXPECT_THROW(app.loadMatchTwoLevel(u"unwinnable.m2g"), ArgumentException);
+    EXPECT_THROW(app.loadSimonSaysLevel(u"onebutton.ssg"), ArgumentException);
+    app.releaseMemorySequenceLevel();
     xuiTexture* back = app.matchTwoBoard->tileBack;
     app.loadMatchTwoLevel(u"pairs.m2g");
-    EXPECT_EQ(app.matchTwoBoard->pairsCount, 6);
+    EXPECT_EQ(app.matchTwoBoard->pairsCount, 1);
     EXPECT_EQ(app.matchTwoBoard->matchType, 2);
     EXPECT_EQ(app.matchTwoBoard->tileBack, back);  // the level names none
     EXPECT_EQ(app.matchTwoBoard->childCount(), 2);
