@@ -15,6 +15,7 @@
 #include "engine/Utf.h"
 #include "engine/xuiControl.h"
 #include "engine/xuiTexture.h"
+#include "src/kelClock.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
@@ -330,6 +331,87 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     }
     EXPECT_EQ(mapNotices, 1) << "each game explains itself once";
     EXPECT_EQ(searchNotices, 1);
+}
+
+TEST_F(Campaign, TheMemoryGameStartsWithoutANoticeAndEndsOnceBySkipOrPause) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    ASSERT_TRUE(player().isfirsttimesimonsaysgame);
+    app().currentLevel = kelLevel::fromNode(app().levelList->levelAt(3));
+    ASSERT_EQ(app().currentLevel->minigame, u"memory1.ssg");
+    app().startLevelMiniGame();
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::MemorySequence && !app().fadeInProgress; }));
+    // No notice exists for it: the first start still hands the player the panel and the clock.
+    EXPECT_FALSE(player().isfirsttimesimonsaysgame);
+    EXPECT_EQ(app().dialogState, 0);
+    EXPECT_EQ(app().pda->buttons[kelPdaButton::Skip]->getState(), xuiButtonState::Normal);
+    EXPECT_TRUE(app().pda->clock->hasFlags(xuiNodeFlags::Update));
+
+    kelSimonSaysGame* memory = app().simonSaysGame;
+    using Round = kelSimonSaysRounds::State;
+    ASSERT_TRUE(playUntil([&] { return memory->rounds().state() == Round::PlayersTurn; }));
+    // The hand over a button that takes clicks; the arrow while the sequence shows.
+    kelSimonSaysGameObject* first = memory->buttons().front();
+    EXPECT_FALSE(first->busy());
+    app().pauseGame();
+    for (kelSimonSaysGameObject* b : memory->buttons()) EXPECT_FALSE(b->hasFlags(xuiNodeFlags::Events));
+    app().resumeGame();
+    for (kelSimonSaysGameObject* b : memory->buttons()) EXPECT_TRUE(b->hasFlags(xuiNodeFlags::Events));
+
+    const std::int32_t level = player().level;
+    ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::skipPuzzleDlg, u"skipPuzzleYesBtn"));
+    ASSERT_TRUE(playUntil([&] { return memory->rounds().state() == Round::Ending; }));
+    EXPECT_TRUE(first->busy());
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    EXPECT_EQ(player().level, level + 1);
+    memory->complete();  // told again after its end: nothing more
+    for (int i = 0; i < 90; ++i) game->advance();
+    EXPECT_EQ(player().level, level + 1);
+}
+
+TEST_F(Campaign, SkippingPairsWithAPairStillOpenEndsTheLevelOnceAndTakesTheCards) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    app().currentLevel = kelLevel::fromNode(app().levelList->levelAt(4));
+    ASSERT_EQ(app().currentLevel->minigame, u"pairs1.m2g");
+    app().startLevelMiniGame();
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::Pairs && !app().fadeInProgress && app().dialogState == 0; }));
+    EXPECT_EQ(closed.back(), u"howToPlayMatchTwoGameOkBtn") << "the pairs explain themselves";
+    kelMatchTwoGameBoard* board = app().matchTwoBoard;
+    const std::vector<kelMatchTwoGameTile*> cards = board->tiles();
+    ASSERT_EQ(cards.size(), 16u);
+    // Laid out four by four from the back's size, every card on the board.
+    for (kelMatchTwoGameTile* card : cards) {
+        const xuiRect r = card->getRect(false);
+        EXPECT_EQ(r.x % 120, 0);
+        EXPECT_EQ(r.y % 120, 0);
+        EXPECT_LT(r.x, 480);
+        EXPECT_LT(r.y, 480);
+    }
+    kelMatchTwoGameTile* partner = nullptr;
+    for (kelMatchTwoGameTile* c : cards)
+        if (c != cards[0] && kelMatchTwoPairs::isPair(*cards[0], *c)) partner = c;
+    ASSERT_NE(partner, nullptr);
+    for (kelMatchTwoGameTile* card : {cards[0], partner}) {
+        const xuiRect r = card->getRect(true);
+        clickAt({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    ASSERT_TRUE(board->pairs().waitingForTurn() || board->pairs().compareDue());
+    const std::int32_t level = player().level;
+    ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::skipPuzzleDlg, u"skipPuzzleYesBtn"));
+    ASSERT_TRUE(playUntil([&] { return !drawn(cards[1]); }));
+    for (kelMatchTwoGameTile* card : cards) EXPECT_FALSE(drawn(card));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    EXPECT_EQ(player().level, level + 1);
+    EXPECT_EQ(board->pairs().attempts(), 0) << "the open pair is never judged";
+    for (int i = 0; i < 150; ++i) game->advance();
+    EXPECT_EQ(player().level, level + 1);
 }
 
 TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePuzzle) {
