@@ -232,6 +232,7 @@ protected:
         };
         auto settled = [&] { return !board->pairs().firstCard() && !board->pairs().secondCard(); };
         ASSERT_GE(cards.size(), 3u);
+        const std::int32_t scoreBefore = app().score->total;
         kelMatchTwoGameTile* other = cards[1];
         for (kelMatchTwoGameTile* card : cards)
             if (!kelMatchTwoPairs::isPair(*cards[0], *card) && card != cards[0]) other = card;
@@ -251,6 +252,8 @@ protected:
         }
         EXPECT_TRUE(board->pairs().isWon());
         EXPECT_EQ(board->pairs().attempts(), board->pairs().pairsFound() + 1);
+        EXPECT_GE(app().score->total - scoreBefore,
+                  board->pairs().pairsFound() * app().score->constants.kMatchTwoMatchItem) << "every pair scores";
     }
 
     // A level's puzzle, once its screen is up: played where the test knows
