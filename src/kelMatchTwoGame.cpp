@@ -15,6 +15,13 @@ void kelMatchTwoGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttrib
     congratulations = xuiGetReference<xuiLabel>(a, u"congratulationslbl", cache, xuiNodeType::Label);
 }
 
+void kelMatchTwoGame::setLevelData(xuiNode* node) {
+    if (node == getLevelData()) return;
+    kelHideNode(levelImage);
+    levelImage = nullptr;
+    kelMiniGameLevel::setLevelData(node);
+}
+
 void kelMatchTwoGame::loadLevel(const std::u16string& levelName) {
     recordSetUp(levelName);
     kelHideNode(levelImage);

@@ -24,6 +24,8 @@ public:
     // The board does the work.
     void update(float) override {}
 
+    // A new level, or none: the last level's picture goes while it is still here.
+    void setLevelData(xuiNode* node) override;
     // The level's picture replaces the last one.
     void loadLevel(const std::u16string& levelName);
 

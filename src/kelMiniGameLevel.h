@@ -12,7 +12,7 @@ class xuiNode;
 
 class kelMiniGameLevel {
 public:
-    void setLevelData(xuiNode* node) { levelData_ = node; }
+    virtual void setLevelData(xuiNode* node) { levelData_ = node; }
     xuiNode* getLevelData() const { return levelData_; }
 
     // The level name of the last set-up and how many set-ups ran.

@@ -47,6 +47,19 @@ kelSimonSaysGameObjects* kelSimonSaysGame::level() const {
 
 float kelSimonSaysGame::highlightSeconds() const { return rounds_.timing().stepPeriod * kHighlightShare; }
 
+void kelSimonSaysGame::setLevelData(xuiNode* node) {
+    if (node == getLevelData()) return;
+    // The level's picture gets back its alpha and goes while its level is still here.
+    if (levelImage_) {
+        levelImage_->setAlpha(levelImageAlpha_);
+        levelImage_->setFlags(xuiNodeFlags::Visible, false);
+    }
+    levelImage_ = nullptr;
+    buttons_.clear();
+    rounds_.stop();
+    kelMiniGameLevel::setLevelData(node);
+}
+
 void kelSimonSaysGame::loadLevel(const std::u16string& levelName) {
     recordSetUp(levelName);
     kelSimonSaysGameObjects* objects = level();

@@ -35,6 +35,8 @@ public:
     // The buttons take the events.
     bool handleEvent(const xuiEvent&) override { return false; }
 
+    // A new level node, or none: the last level's buttons and picture are let go.
+    void setLevelData(xuiNode* node) override;
     // Sets up the level the application linked; nothing without one.
     void loadLevel(const std::u16string& levelName);
     // Ends the game, won or skipped; a level ends once.

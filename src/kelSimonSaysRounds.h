@@ -75,6 +75,8 @@ public:
     // The end, won or skipped: the buttons go off and the end delay runs.
     // Only a running level ends; true when this one did.
     bool finish();
+    // The level is gone: nothing more happens until the next start.
+    void stop() { state_ = State::Idle; }
     bool running() const { return state_ != State::Idle && state_ != State::Ending; }
 
     // A new sequence of that length, no button twice in a row.

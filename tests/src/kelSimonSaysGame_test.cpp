@@ -10,6 +10,7 @@
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiUpdateTraversal.h"
 #include "src/kelSimonSaysGameObject.h"
+#include "src/kelLevelSlot.h"
 #include "src/kelSimonSaysGameObjects.h"
 #include "tests/support/GameDocument.h"
 
@@ -155,6 +156,31 @@ TEST(kelSimonSaysGame, CompleteFadesTheLevelAndEndsOnce) {
         EXPECT_EQ(b->mode(), Button::Mode::Inactive);
         EXPECT_FALSE(b->hasFlags(xuiNodeFlags::Events));
     }
+}
+
+TEST(kelSimonSaysGame, AReleasedLevelTakesNothingOfTheGameWithIt) {
+    Played p;
+    ASSERT_NE(p.game, nullptr);
+    p.game->loadLevel(u"cove");
+    xuiImage* picture = p.image(u"minigame_cove");
+    ASSERT_TRUE(picture->hasFlags(xuiNodeFlags::Render));
+    ASSERT_TRUE(p.runUntil(State::Playing));
+    p.game->setLevelData(nullptr);  // released: its picture goes first
+    EXPECT_FALSE(picture->hasFlags(xuiNodeFlags::Render));
+    EXPECT_TRUE(p.game->buttons().empty());
+    EXPECT_EQ(p.game->rounds().state(), State::Idle);
+    std::unique_ptr<xuiControl> gone = p.game->removeChild(p.objects);
+    gone.reset();
+    std::unique_ptr<xuiDocument> next = test::loadGameDocument(level(2));
+    auto* objects = xuiNodeSearchTraversal::findFirstOfType(next.get(), kelNodeType::SimonSaysGameObjects);
+    std::unique_ptr<xuiNode> taken = kelDetachNode(objects);
+    ASSERT_NE(taken, nullptr);
+    p.game->addChild(std::unique_ptr<xuiControl>(static_cast<xuiControl*>(taken.release())));
+    p.game->setLevelData(objects);
+    p.game->loadLevel(u"cove");
+    EXPECT_EQ(p.game->buttons().size(), 2u);
+    EXPECT_EQ(p.game->rounds().state(), State::Creating);
+    p.frames(5);
 }
 
 TEST(kelSimonSaysGame, PauseStopsTheButtons) {
