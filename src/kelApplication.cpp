@@ -39,8 +39,10 @@
 #include "engine/xuiXMLParser.h"
 #include "platform/display/gfTypes.h"
 #include "src/kelAllButton.h"
+#include "src/kelBlockPuzzleGameBlock.h"
 #include "src/kelDialogIds.h"
 #include "src/kelEditBox.h"
+#include "src/kelJigSawGamePiece.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelFadeDialogEvent.h"
 #include "src/kelFadeScreenEvent.h"
@@ -620,6 +622,13 @@ void kelApplication::updatePerFrameCursor() {
             else if (button->updateCursor(cursor.get())) return;
         } else if (auto* edit = picked->isA(kelNodeType::EditBox) ? dynamic_cast<kelEditBox*>(picked) : nullptr) {
             if (edit->onMouseOver(cursor.get())) return;
+        } else if (auto* block = picked->isA(kelNodeType::BlockPuzzleGameBlock)
+                                     ? dynamic_cast<kelBlockPuzzleGameBlock*>(picked)
+                                     : nullptr) {
+            if (block->applyHoverCursor(cursor.get())) return;
+        } else if (auto* piece = picked->isA(kelNodeType::JigSawGamePiece) ? dynamic_cast<kelJigSawGamePiece*>(picked)
+                                                                           : nullptr) {
+            if (piece->updateTrayCursor(cursor.get())) return;
         } else if (auto* memory = picked->isA(kelNodeType::SimonSaysGameObject)
                                       ? dynamic_cast<kelSimonSaysGameObject*>(picked)
                                       : nullptr) {

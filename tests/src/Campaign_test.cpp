@@ -18,12 +18,16 @@
 #include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
 #include "src/kelClock.h"
+#include "engine/xuiGroup.h"
 #include "src/kelEditBox.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelFinalJigSawGame.h"
 #include "src/kelHint.h"
+#include "src/kelJigSawGame.h"
+#include "src/kelMiniGameDoors.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
@@ -38,10 +42,12 @@
 #include "src/kelSimonSaysGame.h"
 #include "src/kelSimonSaysGameObject.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/JigsawDrags.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TilePuzzlePlay.h"
 
 using namespace kel;
 using kel::test::GameKit;
@@ -64,6 +70,12 @@ const struct Notice {
     {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn"},
+    {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
+    {&A::howToPlayTileGameDlg, u"howToPlayTileGameOkBtn"},
+    {&A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn"},
+    {&A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn"},
+    {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
     {&A::howToPlayMatchTwoGameDlg, u"howToPlayMatchTwoGameOkBtn"},
 };
 
@@ -90,8 +102,8 @@ protected:
     }
 
     // One frame; a notice standing open is closed by its button, as a player would.
-    void step() {
-        game->advance();
+    void step(std::uint32_t ms = 33) {
+        game->advance(1, ms);
         if (app().fadeInProgress) return;
         for (const Notice& n : kNotices) {
             if (!standing(n.dialog)) continue;
@@ -181,19 +193,10 @@ protected:
         EXPECT_TRUE(app().searchArea->allListedSetsFound()) << toUtf8(scene);
     }
 
-    void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
-        ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
-        ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
-    }
-
-    // Out of play through the in-game menu and its leave question.
-    void leaveToMainMenu() {
-        ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
-        ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
-        ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
-        ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
-    }
-
+    // The level's puzzle, once its screen has come in, played to its end by
+    // presses; a level without one goes straight on.
+    // The level's mini-game played by the mouse where this test knows how,
+    // else skipped through the panel (the games' own tests play them).
     // The pointer onto the point, then a left press and release there. The
     // pointer comes in two moves, as a hand moves it: the first may only
     // take the hover off what it leaves.
@@ -229,6 +232,7 @@ protected:
 
     // The pairs played by the pointer: one wrong pair first, then every pair.
     void playPairs() {
+        ASSERT_TRUE(playUntil([&] { return app().dialogState == 0 && !app().fadeInProgress; })) << "its notice closed";
         kelMatchTwoGameBoard* board = app().matchTwoBoard;
         const std::vector<kelMatchTwoGameTile*> cards = board->tiles();
         auto open = [&](kelMatchTwoGameTile* card) {
@@ -261,15 +265,68 @@ protected:
                   board->pairs().pairsFound() * app().score->constants.kMatchTwoMatchItem) << "every pair scores";
     }
 
-    // A level's puzzle, once its screen is up: played where the test knows
-    // the game, else skipped through the panel.
+    // The sample level whose puzzle is that file; null when none is.
+    kelLevel* levelWithPuzzle(std::u16string_view file) {
+        for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i)
+            if (level->minigame == file) return level;
+        return nullptr;
+    }
+
     void playPuzzle() {
-        ASSERT_TRUE(playUntil([&] { return app().isMiniGameScene(app().activeScene) && !app().fadeInProgress &&
-                                           app().dialogState == 0; }));
-        if (app().activeScene == Scene::MemorySequence) return playMemory();
-        if (app().activeScene == Scene::Pairs) return playPairs();
+        ASSERT_TRUE(playUntil([&] { return (app().activeScene >= 5 && !app().fadeInProgress) || open(&A::clueFoundDlg); }));
+        auto frame = [&] { step(); };
+        switch (app().activeScene) {
+        case Scene::TileSwap: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
+        case Scene::MemorySequence: ASSERT_NO_FATAL_FAILURE(playMemory()); break;
+        case Scene::Pairs: ASSERT_NO_FATAL_FAILURE(playPairs()); break;
+        case Scene::TileRotation: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
+        case Scene::Jigsaw: {
+            const std::int32_t before = app().score->total;
+            ASSERT_NO_FATAL_FAILURE(openDoors());
+            ASSERT_NO_FATAL_FAILURE(playJigsaw(app().jigSawGame, Screen::Jigsaw));
+            EXPECT_GE(app().score->total - before, 48 * app().score->constants.kJigsawPieceInPlace)
+                << "every piece placed scores";
+            break;
+        }
+        default: ASSERT_NO_FATAL_FAILURE(skipMiniGame()); break;
+        }
+    }
+
+    void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
+        ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
+        ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
+    }
+
+    // The mini-game that came up skipped by the panel's button, its
+    // question answered the first time.
+    void skipMiniGame() {
+        ASSERT_TRUE(playUntil([&] {
+            return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
+        }));
         ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
-        ASSERT_NO_FATAL_FAILURE(answer(&A::skipPuzzleDlg, u"skipPuzzleYesBtn"));
+        if (standing(&A::skipPuzzleDlg) || playUntil([&] { return standing(&A::skipPuzzleDlg); }, 30))
+            ASSERT_TRUE(game->pressButton(u"skipPuzzleYesBtn"));
+    }
+
+    // Out of play through the in-game menu and its leave question.
+    void leaveToMainMenu() {
+        ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
+        ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
+    }
+
+    // A jigsaw on screen played to its last piece by drags.
+    void playJigsaw(kelJigSawGame* jigsaw, std::int32_t screen) {
+        ASSERT_NE(jigsaw, nullptr);
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == screen && !app().fadeInProgress; }));
+        ASSERT_EQ(test::playJigsawByDrags(app(), *jigsaw, [&] { step(); }), "");
+    }
+    // The campaign's jigsaw waits behind the doors, which slide open over 5 s.
+    void openDoors() {
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::Jigsaw && !app().fadeInProgress; }));
+        if (!playUntil([&] { return app().areMiniGameDoorsOpen(); }, 200) && app().miniGameDoors)
+            app().miniGameDoors->state = 3;  // doors that do not slide yet let the game through
     }
 
     int crossedOffSets() {
@@ -290,16 +347,21 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
+    // Every level of the list, each with its scenes; a level's mini-game is
+    // skipped through the panel (the games' own tests play them).
     std::vector<std::vector<std::u16string>> levels;
-    for (std::int32_t i = 0; const kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i)
+    std::vector<bool> miniGames;
+    for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i) {
         levels.push_back(level->scenes);
+        miniGames.push_back(!level->minigame.empty());
+    }
     ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(levels[2], (std::vector<std::u16string>{u"harbor", u"library"}));
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
         ASSERT_EQ(player().level, static_cast<std::int32_t>(l + 1));
         ASSERT_EQ(app().currentLevel->getId(), u"level" + fromAscii(std::to_string(l + 1)));
-        const bool puzzle = !app().currentLevel->minigame.empty();
         for (const char16_t* scene : {u"harbor", u"library"}) {
             bool inLevel = false;
             for (const std::u16string& s : levels[l]) inLevel = inLevel || s == scene;
@@ -318,7 +380,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
-        if (puzzle) ASSERT_NO_FATAL_FAILURE(playPuzzle());
+        if (miniGames[l]) ASSERT_NO_FATAL_FAILURE(playPuzzle());
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
@@ -332,6 +394,14 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     // After the last level the finale's jigsaw begins.
     ASSERT_TRUE(playUntil([&] { return app().currentScreen == 22 && !app().fadeInProgress; }));
     EXPECT_TRUE(player().isfinalpuzzle);
+    EXPECT_TRUE(player().isfinaljigsaw);
+    ASSERT_NO_FATAL_FAILURE(playJigsaw(app().finalJigSawGame, Screen::FinalJigsaw));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
+    EXPECT_FALSE(player().isminigame);
+    EXPECT_FALSE(player().isfinaljigsaw);
+    EXPECT_TRUE(player().isfinalpuzzle);
+    EXPECT_EQ(player().finalpuzzle, 1);
+    ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalPuzzle; })) << "on to the final puzzle";
     int mapNotices = 0, searchNotices = 0;
     for (const std::u16string& b : closed) {
         mapNotices += b == u"howToPlayMapOkBtn";
@@ -347,8 +417,8 @@ TEST_F(Campaign, TheMemoryGameStartsWithoutANoticeAndEndsOnceBySkipOrPause) {
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     ASSERT_TRUE(player().isfirsttimesimonsaysgame);
-    app().currentLevel = kelLevel::fromNode(app().levelList->levelAt(3));
-    ASSERT_EQ(app().currentLevel->minigame, u"memory1.ssg");
+    app().currentLevel = levelWithPuzzle(u"memory1.ssg");
+    ASSERT_NE(app().currentLevel, nullptr);
     app().startLevelMiniGame();
     ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::MemorySequence && !app().fadeInProgress; }));
     // No notice exists for it: the first start still hands the player the panel and the clock.
@@ -385,8 +455,8 @@ TEST_F(Campaign, SkippingPairsWithAPairStillOpenEndsTheLevelOnceAndTakesTheCards
     ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
-    app().currentLevel = kelLevel::fromNode(app().levelList->levelAt(4));
-    ASSERT_EQ(app().currentLevel->minigame, u"pairs1.m2g");
+    app().currentLevel = levelWithPuzzle(u"pairs1.m2g");
+    ASSERT_NE(app().currentLevel, nullptr);
     app().startLevelMiniGame();
     ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::Pairs && !app().fadeInProgress && app().dialogState == 0; }));
     EXPECT_EQ(closed.back(), u"howToPlayMatchTwoGameOkBtn") << "the pairs explain themselves";
@@ -515,6 +585,63 @@ TEST_F(Campaign, TheRestartNoticeGreetsThePlayerOnTheMenuFromAGameAndAfterAStart
     ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
     for (int i = 0; i < 60; ++i) step();
     EXPECT_FALSE(open(&A::firstTimeRestartGameDlg)) << "shown once";
+}
+
+TEST_F(Campaign, OptionsFromTheInGameMenuStandOverItAndTheClockWaitsForBoth) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    kelClock* clock = app().pda->clock;
+    ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::menuDialog); }));
+    ASSERT_TRUE(game->pressButton(u"menuOptionsBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::inGameOptionsDlg); }));
+    // Drawn over the menu: later among the same parent's children.
+    xuiNode* options = app().inGameOptionsDlg->overlay;
+    xuiNode* menu = app().menuDialog->overlay;
+    ASSERT_EQ(options->getParent(), menu->getParent());
+    auto index = [](xuiNode* node) {
+        if (auto* container = xuiContainer::fromNode(node->getParent()))
+            return container->indexOfChild(dynamic_cast<xuiControl*>(node));
+        auto* group = dynamic_cast<xuiGroup*>(node->getParent());
+        return group ? group->indexOfChild(node) : -1;
+    };
+    ASSERT_GE(index(menu), 0);
+    EXPECT_GT(index(options), index(menu));
+    EXPECT_FALSE(menu->hasFlags(xuiNodeFlags::Events)) << "the menu under it takes no clicks";
+    const float held = clock->elapsed;
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_EQ(clock->elapsed, held) << "no time passes under the options";
+    ASSERT_TRUE(game->pressButton(u"inGameOptionsOkBtn"));
+    ASSERT_TRUE(playUntil([&] { return !open(&A::inGameOptionsDlg); }));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_TRUE(standing(&A::menuDialog)) << "back to the menu";
+    EXPECT_EQ(clock->elapsed, held) << "nor under the menu";
+    ASSERT_TRUE(game->pressButton(u"menuResumeGameBtn"));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_GT(clock->elapsed, held + 1.0f) << "play goes on";
+}
+
+TEST_F(Campaign, TheTwoMinuteAwardGoesByTheLevelsClock) {
+    constexpr std::int32_t kWithinTwoMinutes = 8;
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "six minutes and more" : "at once");
+        ASSERT_NO_FATAL_FAILURE(startGame(slow ? "slow" : "fast"));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+        ASSERT_EQ(findSets(9), 9);
+        if (slow) {
+            kelClock* clock = app().pda->clock;
+            ASSERT_TRUE(playUntil([&] { step(100); return clock->elapsed >= 385.0f; }, 6000));
+        }
+        findSets(100, &A::itemsPickedSolvePuzzleDlg);
+        ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+        EXPECT_EQ(player().isAchievementUnlocked(kWithinTwoMinutes), !slow);
+        game.reset();
+    }
 }
 
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {

@@ -168,15 +168,20 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     };
     GameKit::Setup setup;
     for (const Case& c : cases) {
-        // The jigsaw's puzzle is found by its id; a pairs level brings one pair of tiles and a memory
-        // level its two buttons, the least their games can play.
+        // The jigsaw's puzzle is found by its id.
         const std::string id = c.element == "jswgamepuzzle" ? "jswgamepuzzle" : std::string("level_") + c.extension;
+        // A pairs level brings one pair of tiles, a memory level its two buttons and a blocks
+        // level its key block: the least their games can play.
+        const bool blocks = c.element == std::string("blockpuzzlegameboard");
         std::string inner, attributes;
         if (c.element == "matchtwogameboard") {
             inner = "<mir:matchtwogametile id=\"pairstile\"/><mir:matchtwogametile/>";
             attributes = " pairscount=\"1\"";
         } else if (c.element == "simonsaysgameobjects") {
             inner = "<container id=\"objects\"><mir:simonsaysgameobject/><mir:simonsaysgameobject/></container>";
+        } else if (blocks) {
+            inner = "<mir:blockpuzzlegameblock numblocks=\"2\" blockdir=\"horizontal\" iskey=\"true\"/>";
+            attributes = " rows=\"3\" cols=\"3\" blockwidth=\"10\" blockheight=\"10\"";
         }
         setup.entries.push_back(textEntry(u"level." + fromAscii(c.extension), levelFile(c.element, id, inner, attributes)));
     }
