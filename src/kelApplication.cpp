@@ -53,6 +53,7 @@
 #include "src/kelListBox.h"
 #include "src/kelMainMenu.h"
 #include "src/kelMap.h"
+#include "src/kelMatchTwoGameBoard.h"
 #include "src/kelMiniGameDoors.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
@@ -63,6 +64,7 @@
 #include "src/kelPickingTraversal.h"
 #include "src/kelPlaceGame.h"
 #include "src/kelPlayerList.h"
+#include "src/kelSimonSaysGameObject.h"
 #include "src/kelSpecialItem1.h"
 #include "src/kelSpotDiffGame.h"
 #include "src/kelXMLExtension.h"
@@ -472,7 +474,11 @@ void kelApplication::stopTimeWarningSound() {
 }
 
 void kelApplication::finishPairsBoard() {
-    // The board hides its tiles once it deals them.
+    // No judgement still pending may end the level a second time.
+    if (matchTwoBoard) {
+        matchTwoBoard->stopPlay();
+        kelMatchTwoGameBoard::hideTiles(matchTwoBoard);
+    }
     onLevelComplete();
 }
 
@@ -624,6 +630,10 @@ void kelApplication::updatePerFrameCursor() {
         } else if (auto* piece = picked->isA(kelNodeType::JigSawGamePiece) ? dynamic_cast<kelJigSawGamePiece*>(picked)
                                                                            : nullptr) {
             if (piece->updateTrayCursor(cursor.get())) return;
+        } else if (auto* memory = picked->isA(kelNodeType::SimonSaysGameObject)
+                                      ? dynamic_cast<kelSimonSaysGameObject*>(picked)
+                                      : nullptr) {
+            shape = memory->busy() ? u"arrow" : u"hand";
         } else if (picked == minimizeImage) {
             shape = u"hand";
         }

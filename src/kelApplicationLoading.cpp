@@ -62,6 +62,7 @@
 #include "src/kelQuitButton.h"
 #include "src/kelScore.h"
 #include "src/kelSimonSaysGame.h"
+#include "src/kelSimonSaysGameObjects.h"
 #include "src/kelSpecialItem1.h"
 #include "src/kelSpotDiffGame.h"
 #include "src/kelSpotDiffObjects.h"
@@ -375,6 +376,7 @@ void kelApplication::loadBlockPuzzleLevel(const std::u16string& path) {
 
 void kelApplication::loadSimonSaysLevel(const std::u16string& path) {
     loadMiniGameLevel(simonSaysGame, simonSaysLevel, path, nullptr, kelNodeType::SimonSaysGameObjects);
+    if (simonSaysGame) kelSimonSaysGameObjects::checkLevel(simonSaysGame->getLevelData());
 }
 
 void kelApplication::loadSpotDiffLevel(const std::u16string& name, const std::u16string& path) {
@@ -396,17 +398,9 @@ void kelApplication::loadMatchTwoLevel(const std::u16string& path) {
     releasePairsLevel();
     matchTwoDocument = loadDocument(path, nullptr);
     auto* board = nodeAs<kelMatchTwoGameBoard>(kelFindNodeByType(kelNodeType::MatchTwoGameBoard, matchTwoDocument.get()));
-    if (board) {
-        matchTwoBoard->pairsCount = board->pairsCount;
-        matchTwoBoard->matchType = board->matchType;
-        // Pictures the level does not name stay the screen's own.
-        for (auto [from, to] : {std::pair{board->tileBack, &matchTwoBoard->tileBack},
-                                std::pair{board->highlight, &matchTwoBoard->highlight},
-                                std::pair{board->select, &matchTwoBoard->select}})
-            if (from) *to = from;
-        // The screen's board is filled with the level's tiles; the level keeps its empty board.
-        for (auto& child : board->removeAllChildren()) matchTwoBoard->addChild(std::move(child));
-    }
+    kelMatchTwoGameBoard::checkLevel(board);
+    // The screen's board is filled with the level's tiles; the level keeps its empty board.
+    matchTwoBoard->takeLevel(*board);
     matchTwoGame->setLevelData(board);
     root.invalidateAll();
 }

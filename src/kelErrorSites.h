@@ -17,6 +17,10 @@ namespace kel {
     X(EyeSpyDuplicateId, u"src/kelEyeSpyArea.cpp", 336, u"non unique object id found")                \
     X(EyeSpySetWithoutPieces, u"src/kelEyeSpyArea.cpp", 338, u"set without pieces")                   \
     X(EyeSpyMissingLine, u"src/kelEyeSpyArea.cpp", 344, u"missing strike-through line")               \
+    X(SimonSaysNoLevel, u"src/kelSimonSaysGameObjects.cpp", 27, u"memory level without its objects")    \
+    X(SimonSaysFewButtons, u"src/kelSimonSaysGameObjects.cpp", 31, u"memory level with fewer than two buttons") \
+    X(MatchTwoNoBoard, u"src/kelMatchTwoGameBoard.cpp", 58, u"pairs level without its board")          \
+    X(MatchTwoUnwinnable, u"src/kelMatchTwoGameBoard.cpp", 66, u"pairs level asks for more pairs than its cards make") \
     X(MireluneNoPlayer, u"src/kelMirelune.cpp", 140, u"player is NULL")                               \
     X(MireluneSplash, u"src/kelMirelune.cpp", 269, u"missing or bad splash screens file!")            \
     X(AppDesktopRect, u"src/kelApplication.cpp", 411, nullptr)                                        \
