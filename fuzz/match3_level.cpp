@@ -4,62 +4,26 @@
 // the loader's error; nothing may crash, leak or hang. Without the display
 // library no picture loads, so every item kind is given empty pictures of
 // the fuzzer's own: the items are made and move all the same.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Exception.h"
-#include "engine/Utf.h"
-#include "engine/gfvfs.h"
-#include "engine/xuiEvent.h"
 #include "engine/xuiEventTraversal.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
 #include "engine/xuiUpdateTraversal.h"
-#include "engine/xuiXMLParser.h"
-#include "engine/xuicmnXMLExtension.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/kelLevelSlot.h"
 #include "src/kelMatchThreeGame.h"
 #include "src/kelMatchThreeGameBoard.h"
 #include "src/kelMatchThreeGameItemType.h"
 #include "src/kelMatchThreeGameTile.h"
 #include "src/kelNodeTypes.h"
-#include "src/kelXMLExtension.h"
-#include "tools/packer/mirpack.h"
 
 namespace {
-
-bool touchesSystemFiles(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (std::string_view bad : {"/dev", "/proc", "/sys", "/run"})
-        if (text.find(bad) != std::string_view::npos) return true;
-    return false;
-}
-
-const std::string& scratchPath() {
-    static const std::string path = "/tmp/fuzz-match3-" + std::to_string(getpid()) + ".z";
-    return path;
-}
-
-kel::xuiEvent press(int type, int x, int y) {
-    kel::xuiEvent e;
-    e.type = type;
-    if (type == kel::xuiEventType::MouseMotion) {
-        e.motion.x = static_cast<std::uint16_t>(x);
-        e.motion.y = static_cast<std::uint16_t>(y);
-    } else {
-        e.button.button = 1;
-        e.button.x = static_cast<std::uint16_t>(x);
-        e.button.y = static_cast<std::uint16_t>(y);
-    }
-    return e;
-}
 
 void play(kel::kelMatchThreeGame& game, const std::uint8_t* data, std::size_t size) {
     using namespace kel;
@@ -75,11 +39,11 @@ void play(kel::kelMatchThreeGame& game, const std::uint8_t* data, std::size_t si
         const std::uint8_t b = size ? data[static_cast<std::size_t>(frame) % size] : 0;
         if (!cells.empty() && frame % 7 == 0) {
             auto [x, y] = centre(b);
-            xuiEventTraversal(press(xuiEventType::MouseButtonDown, x, y)).traverse(&game);
-            xuiEventTraversal(press(xuiEventType::MouseButtonUp, x, y)).traverse(&game);
+            xuiEventTraversal(fuzz::pointer(xuiEventType::MouseButtonDown, x, y)).traverse(&game);
+            xuiEventTraversal(fuzz::pointer(xuiEventType::MouseButtonUp, x, y)).traverse(&game);
             auto [x2, y2] = centre(b + 1u);
-            xuiEventTraversal(press(xuiEventType::MouseMotion, x2, y2)).traverse(&game);
-            xuiEventTraversal(press(xuiEventType::MouseButtonDown, x2, y2)).traverse(&game);
+            xuiEventTraversal(fuzz::pointer(xuiEventType::MouseMotion, x2, y2)).traverse(&game);
+            xuiEventTraversal(fuzz::pointer(xuiEventType::MouseButtonDown, x2, y2)).traverse(&game);
         }
         switch (b % 41) {
         case 0: game.showHint(); break;
@@ -100,21 +64,12 @@ void play(kel::kelMatchThreeGame& game, const std::uint8_t* data, std::size_t si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
-    if (touchesSystemFiles(data, size)) return 0;
-    const std::vector<mirpack::Entry> entries = {{u"level.mtg", std::vector<unsigned char>(data, data + size), false}};
-    const std::string& path = scratchPath();
-    try {
-        mirpack::writeFile(path, mirpack::build(entries));
-        gfvfsMountArchive(u"fz", fromUtf8(path));
-    } catch (...) {
-        std::remove(path.c_str());
-        return 0;
-    }
-    gfvfsSelect(u"fz");
+    if (fuzz::touchesSystemFiles(data, size)) return 0;
+    fuzz::ScratchArchive archive("match3", u"level.mtg", data, size);
+    if (!archive) return 0;
     {
         xuiXMLParser parser;
-        parser.addExtension(std::make_unique<xuicmnXMLExtension>());
-        parser.addExtension(std::make_unique<kelXMLExtension>());
+        fuzz::addGameReaders(parser);
         std::vector<std::unique_ptr<xuiTexture>> pictures;
         try {
             std::unique_ptr<xuiDocument> doc = parser.loadDocument(u"level.mtg");
@@ -148,7 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const Exception&) {
         }
     }
-    gfvfsUnmount(u"fz");
-    std::remove(path.c_str());
     return 0;
 }
