@@ -15,6 +15,7 @@
 #include "src/kelHintTarget.h"
 #include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
+#include "src/kelTilePicture.h"
 #include "src/kelTileSwapRules.h"
 
 namespace kel {
@@ -71,14 +72,12 @@ public:
     xuiContainer* overlays = nullptr;
     xuiImage* selectionFrame = nullptr;
     xuiImage* chosenMarker = nullptr;
-    xuiImage* picture = nullptr;
-    xuiImage* thumbnail = nullptr;
     xuiSFX* foundSound = nullptr;
     xuiSFX* clickedSound = nullptr;
     kelClock* clock = nullptr;
     kelScore* scoreKeeper = nullptr;
+    kelTilePicture levelPicture;
     std::int32_t originX = 0, originY = 0;
-    float savedPictureAlpha = 1.0f;
     bool pulse = true;
 
 private:
