@@ -32,6 +32,7 @@ public:
     bool canFinish() const override;
     void checkCompleted() override;
     void scatterPieces(const xuiRect& avoid) override;
+    xuiPoint scatterPosition(const kelJigSawGamePiece& piece, const xuiRect& avoid) override;
     // The placed pieces in the order of the level file.
     void restackCompleted();
 
