@@ -33,6 +33,10 @@ struct ErrorSite {
     X(OptionsMkdir54, u"src/kelOptions.cpp", 54, nullptr)                                       \
     X(OptionsWrite, u"src/kelOptions.cpp", 181, nullptr)                                        \
     X(EyeSpyDuplicateId, u"src/kelEyeSpyArea.cpp", 336, u"non unique object id found")         \
+    X(MahjongLevelLayers, u"src/kelMahjongGameBoard.cpp", 62, u"mahjong board with too many layers") \
+    X(MahjongLevelTilePlace, u"src/kelMahjongGameBoard.cpp", 68, u"mahjong tile outside the board") \
+    X(MahjongLevelTileCount, u"src/kelMahjongGameBoard.cpp", 72, u"mahjong board with more than 400 tiles") \
+    X(MahjongLevelNoTiles, u"src/kelMahjongGameBoard.cpp", 75, u"mahjong board without a tile to play") \
     X(EyeSpySetWithoutPieces, u"src/kelEyeSpyArea.cpp", 338, u"set without pieces")             \
     X(EyeSpyMissingLine, u"src/kelEyeSpyArea.cpp", 344, u"missing strike-through line")        \
     X(MireluneNoPlayer, u"src/kelMirelune.cpp", 140, u"player is NULL")                         \

@@ -168,7 +168,11 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     for (const Case& c : cases) {
         // The jigsaw's puzzle is found by its id; a pairs level brings one tile.
         const std::string id = c.element == "jswgamepuzzle" ? "jswgamepuzzle" : std::string("level_") + c.extension;
-        const std::string inner = c.element == "matchtwogameboard" ? "<mir:matchtwogametile id=\"pairstile\"/>" : "";
+        std::string inner = c.element == "matchtwogameboard" ? "<mir:matchtwogametile id=\"pairstile\"/>" : "";
+        // A mahjong board is played, so it brings a pair.
+        if (c.element == "mahjonggameboard")
+            inner = "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\"/>"
+                    "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\" col=\"2\"/>";
         setup.entries.push_back(textEntry(u"level." + fromAscii(c.extension), levelFile(c.element, id, inner)));
     }
     GameKit game(std::move(setup));
