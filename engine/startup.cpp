@@ -160,10 +160,11 @@ void runMainLoop() {
             app.quit = true;
             break;
         case gfEventWindowMessage:
-            if (event.message.message == 0x86) {  // activation
+            if (event.message.message == gfMessageActivate) {
                 if (event.message.wParam != 0) app.resumeGame();
                 else app.pauseGame();
-            } else if (event.message.message == 0x112 && (event.message.wParam & 0xFFF0) == 0xF030) {  // maximise
+            } else if (event.message.message == gfMessageSysCommand &&
+                       (event.message.wParam & 0xFFF0) == gfCommandMaximize) {
                 app.setFullscreen(true);
             }
             break;

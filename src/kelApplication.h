@@ -28,12 +28,13 @@
 #include "src/kelLevelSlot.h"
 #include "src/kelOptions.h"
 #include "src/kelPlayEvents.h"
+#include "src/kelNodeIndex.h"
 #include "src/kelPlayerList.h"
+#include "src/kelScreenIds.h"
 
 namespace kel {
 
 class xuiContainer;
-class kelNodeIndex;
 class kelEyeSpyArea;
 class kelEyeSpyPlaylist;
 class kelMiniGameLevel;
@@ -86,10 +87,6 @@ class xuiNode;
 class xuiRenderContext;
 class xuiTexture;
 
-using kelScreenId = std::int32_t;
-using kelSceneId = std::int32_t;
-// 0 no dialog, 1 shown (also while fading in), 2 its fade-in ended, 3 fading out.
-using kelDialogState = std::int32_t;
 
 // Per-frame hooks installed by the fades and delays.
 using kelFrameCallback = void (*)(void* context, void* event, float frameTime);
@@ -174,38 +171,183 @@ public:
     virtual void showBeginLevel();
     virtual void onBonusLevelUnlocked() {}
 
-    // ---- start-up -----------------------------------------------------------
+    // ---- life cycle, the frame and input, dialogs and small operations (kelApplication.cpp) 
     void loadConfig();   // "config.xml" in the executable's folder
     void loadOptions();  // "options.vko" in the save folder
     // Enters the first screen; true once it has.
     bool start();
-    // Strings, the main document and the scoring constants; true.
-    bool loadTextsAndScoring();
-    void loadMainDocument();
-    void bindMainDocument(const std::u16string& name);
-
-    // ---- the frame and input --------------------------------------------------
     void tick();
     void dispatchEvent(const xuiEvent& event);
     void setFullscreen(bool full);
     void updatePerFrameCursor();
     void updateFinalPuzzleCursor();
     void collectPendingSceneItems();
-    // Enters a screen state: its scene made active, its container faded in.
-    void gotoState(kelScreenId state, bool crossfade = true);
     // Seeds the 15-bit generator: with the fixed seed when one is set, else
     // from the millisecond timer.
     void seedRandom();
+    // Reads an xui document with the toolkit's and the game's elements and
+    // the application's texts; null for an empty path, a missing entry or a
+    // bad file (a damaged archive entry still raises its error).
+    std::unique_ptr<xuiDocument> loadDocument(const std::u16string& path);
+    std::unique_ptr<xuiDocument> loadDocument(const std::u16string& path, const xmlStringTable* table);
+    void releaseSplashScreens();
+    void releaseMainDocument();
+    // The first splash state to show (1 to 6), 0 when there is none.
+    kelScreenId nextSplashScreen() const;
+    // The dialog of that id in the main document, its panel placed when it is
+    // centred; null when there is none.
+    kelLeaveDialog* findDialog(const std::u16string& id);
+    // The same for a dialog already found (or null).
+    kelLeaveDialog* placeDialog(xuiNode* found);
+    void placeDialogPanel(xuiControl* panel, std::int32_t width, std::int32_t height);
+    bool isMiniGameScene(kelSceneId scene) const;
+    // raw: the name unchanged; otherwise joined to the executable's folder.
+    std::u16string resolveDataPath(const std::u16string& name, bool raw) const;
+    static bool isBlankName(const std::u16string& name);
+    bool isPlayerNameFree(const std::u16string& name) const;
+    bool areMiniGameDoorsOpen() const;
+    bool isFinalPuzzleDialogShown(std::int32_t index) const;
+    void updateSelectPlayerLabels(bool flag);
+    void updateMainMenuPlayerButtons();
+    void setPlayerListButtonsEnabled(bool enable);
+    void fillOptionsDialog(kelLeaveDialog* dialog);
+    void continueToLevelSummary();
+    void stopTimeWarningSound();
+    void finishPairsBoard();
+    // The player's welcome line and gender picture on the menu; without a
+    // player, neither, and the menu as a new player finds it.
+    void showPlayerNameOnMainMenu();
+    // These wait for the games and widgets they serve; until then they change nothing.
+    void copyMahjongProgressToProfile() {}
+    void suspendFloatingPoints(bool, bool) {}
+    bool isSimonSaysDialogShown() const { return false; }
+    void showSimonSaysDialog() {}
 
+    // ---- texts, documents, scenes and level files (kelApplicationLoading.cpp) ---
+    // Strings, the main document and the scoring constants; true.
+    bool loadTextsAndScoring();
+    void loadMainDocument();
+    void bindMainDocument(const std::u16string& name);
+    void loadScene(const std::u16string& name);
+    void releaseScene();
+    void loadTileLevel(const std::u16string& path);
+    void loadTileRotLevel(const std::u16string& path);
+    void loadJigSawLevel(const std::u16string& path);
+    void loadWordSearchLevel(const std::u16string& path);
+    void loadMatchTwoLevel(const std::u16string& path);
+    void loadMatchThreeLevel(const std::u16string& path);
+    void loadMahjongLevel(const std::u16string& path);
+    void loadPlaceLevel(const std::u16string& path);
+    void loadBlockPuzzleLevel(const std::u16string& path);
+    void loadSimonSaysLevel(const std::u16string& path);
+    void loadSpotDiffLevel(const std::u16string& name, const std::u16string& path);
+    void loadFinalJigSawLevel(const std::u16string& path);
+    void startLevelMiniGame();
+    void enterLocation(const std::u16string& name);
+    void loadSpotDiffLocation(const std::u16string& name);
+    void loadPlaceLocation(const std::u16string& name);
+    void loadFinalPuzzleScene(const std::u16string& path);
+    void onSceneObjectFound(kelEyeSpySet* set);
+    // The first node of the type (or of the id and type) taken out of the
+    // document; null when there is none.
+    std::unique_ptr<xuiNode> takeNodeByType(xuiNode* document, std::int32_t type);
+    std::unique_ptr<xuiNode> takeJigsawPuzzleNode(xuiNode* document, const std::u16string& id);
+    // The level releases; each is safe when nothing is loaded.
+    void releaseSpotDifferenceLevel();
+    void releaseTileSwapLevel();
+    void releaseTileRotationLevel();
+    void releasePlacementLevel();
+    void releaseJigsawLevel();
+    void releaseWordSearchLevel();
+    void releasePairsLevel();
+    void releaseMatchThreeLevel();
+    void releaseBlocksLevel();
+    void releaseMahjongLevel();
+    void releaseMemorySequenceLevel();
+    void releaseFinalJigsawLevel();
+    void releaseFinalSilhouetteLevel();
+    void releaseFinalPuzzleLevel();
+
+    // ---- mini-game starts, pausing and skipping (kelApplicationMiniGames.cpp) ---
     // Pausing on window deactivation.
     void pauseGame();
     void resumeGame();
+    void refreshMainMenu();
+    void prepareMissionSummary();
+    void skipPuzzle();
+    void setGamePaused(bool paused);
+    void saveAndRestorePdaButtons();
+    // The starts of the games, as their scenes become active.
+    void startSpotDifference();
+    void startTileSwap();
+    void startTileRotation();
+    void startPlacement();
+    void startJigsaw();
+    void startWordSearch();
+    void startPairs();
+    void startMatchThree();
+    void startBlocks();
+    void startMahjong();
+    void startMemorySequence();
+    void startFinalJigsaw();
+    void startFinalSilhouette();
+    void startFinalPuzzle();
+    // The start of the scene's game; nothing for a scene without one.
+    void startSceneGame(kelSceneId scene);
+    // What a start does around the game's own set-up, and the steps it takes.
+    struct MiniGameStart;
+    void startGameScreen(const MiniGameStart& start, xuiControl* game, const std::function<void()>& setUp,
+                         const std::function<void()>& extra = {});
+    // A game behind the doors: its how-to-play holds the clock the first time, the skip is shown.
+    MiniGameStart behindDoors(kelSceneId scene, bool kelPlayerProfile::*firstTimeFlag) const;
+    // A finale stage: no level labels and no HUD buttons of its own.
+    static MiniGameStart finaleStage(kelSceneId scene, std::int32_t theme, bool clockStopped);
+    void setUpSpotDifference();
+    void showFinaleLabels(std::initializer_list<std::int32_t> shown, std::initializer_list<std::int32_t> hidden);
+    void setPauseTarget(xuiNode* target);
+    // The active screen frozen or freed by a pause; true when the clock goes with it.
+    bool pauseScene(bool paused);
+    // The mission summary's hold on the profile node let go of, without deleting it.
+    void takeProfileFromSummary();
+
+    // ---- completion of boards, scenes, levels and the adventure (kelApplicationCompletion.cpp) 
+    // These read the player, the PDA or the floating points, which do not
+    // carry what they need yet; until then they change nothing.
+    void onLevelSummaryShown();
+    void checkScoreMilestones();
+    void checkMilestonesAfterPairs();
+    void checkMilestonesAfterJigsaw();
+    void checkMilestonesAfterMatchThree();
+    void updateRankLabel();
+    void completeMatchThreeLevel();
+    void completeBoardLevel();
+    void showModeFinishedDialog();
+    void showMatchThreeNoMoreMoves();
+    void showMahjongNoMoreMoves();
+    void closePopups();
+    bool noteRandomClicking();
+    // What the clock and the hidden items report.
+    void onTimeWarning(std::int32_t level) override;
+    void onTimeUp() override;
+    void awardHiddenItem(std::int32_t x, std::int32_t y) override;
+    void onHiddenItemFound(bool animationEnded) override;
+    // The shared end of a bonus-series level or a board won.
+    void completeBonusLevel();
+    // The all-picked decision's shared steps: the report taken (nothing while
+    // a puzzle offer or alsoBlocking is open) and answered at once in
+    // unlimited play, true when the campaign's decision is still to make;
+    // the campaign level's objects not yet crossed off; the dialog shown.
+    bool beginAllPickedReport(kelLeaveDialog* alsoBlocking);
+    std::int32_t levelObjectsRemaining() const;
+    void showAllPickedDialog(kelLeaveDialog* dialog);
+    // The profile set up for a new game; clearTotal: the score keeper and rank start again too.
+    void finishAdventure(bool clearTotal);
+
+    // ---- players and high scores (kelApplicationPlayers.cpp) --------------------
     // Writes the current player's file; nothing without a player. update:
     // the running score and clock are folded in first. A failed save is
     // told and the game goes on.
     void saveCurrentPlayer(bool update);
-
-    // ---- players and high scores ----------------------------------------------
     // The save folder's list into the list box (row 0 invites a new player);
     // the default player's file is loaded.
     void loadPlayerList();
@@ -233,110 +375,9 @@ public:
     // Tells the player something went wrong and the game goes on.
     void tellPlayer(const std::u16string& message);
 
-    // ---- documents --------------------------------------------------------------
-    // Reads an xui document with the toolkit's and the game's elements and
-    // the application's texts; null for an empty path, a missing entry or a
-    // bad file (a damaged archive entry still raises its error).
-    std::unique_ptr<xuiDocument> loadDocument(const std::u16string& path);
-    std::unique_ptr<xuiDocument> loadDocument(const std::u16string& path, const xmlStringTable* table);
-    void releaseSplashScreens();
-    void releaseMainDocument();
-    // The first splash state to show (1 to 6), 0 when there is none.
-    kelScreenId nextSplashScreen() const;
-
-    // ---- scenes and levels ------------------------------------------------------
-    void loadScene(const std::u16string& name);
-    void releaseScene();
-    void loadTileLevel(const std::u16string& path);
-    void loadTileRotLevel(const std::u16string& path);
-    void loadJigSawLevel(const std::u16string& path);
-    void loadWordSearchLevel(const std::u16string& path);
-    void loadMatchTwoLevel(const std::u16string& path);
-    void loadMatchThreeLevel(const std::u16string& path);
-    void loadMahjongLevel(const std::u16string& path);
-    void loadPlaceLevel(const std::u16string& path);
-    void loadBlockPuzzleLevel(const std::u16string& path);
-    void loadSimonSaysLevel(const std::u16string& path);
-    void loadSpotDiffLevel(const std::u16string& name, const std::u16string& path);
-    void loadFinalJigSawLevel(const std::u16string& path);
-    void startLevelMiniGame();
-    void enterLocation(const std::u16string& name);
-    void loadSpotDiffLocation(const std::u16string& name);
-    void loadPlaceLocation(const std::u16string& name);
-    void loadFinalPuzzleScene(const std::u16string& path);
-    void onSceneObjectFound(kelEyeSpySet* set);
-    // The first node of the type (or of the id and type) taken out of the
-    // document; null when there is none.
-    std::unique_ptr<xuiNode> takeNodeByType(xuiNode* document, std::int32_t type);
-    std::unique_ptr<xuiNode> takeJigsawPuzzleNode(xuiNode* document, const std::u16string& id);
-
-    // The level releases; each is safe when nothing is loaded.
-    void releaseSpotDifferenceLevel();
-    void releaseTileSwapLevel();
-    void releaseTileRotationLevel();
-    void releasePlacementLevel();
-    void releaseJigsawLevel();
-    void releaseWordSearchLevel();
-    void releasePairsLevel();
-    void releaseMatchThreeLevel();
-    void releaseBlocksLevel();
-    void releaseMahjongLevel();
-    void releaseMemorySequenceLevel();
-    void releaseFinalJigsawLevel();
-    void releaseFinalSilhouetteLevel();
-    void releaseFinalPuzzleLevel();
-
-    // ---- dialogs and small operations ---------------------------------------------
-    // The dialog of that id in the main document, its panel placed when it is
-    // centred; null when there is none.
-    kelLeaveDialog* findDialog(const std::u16string& id);
-    // The same for a dialog already found (or null).
-    kelLeaveDialog* placeDialog(xuiNode* found);
-    void placeDialogPanel(xuiControl* panel, std::int32_t width, std::int32_t height);
-    bool isMiniGameScene(kelSceneId scene) const;
-    // raw: the name unchanged; otherwise joined to the executable's folder.
-    std::u16string resolveDataPath(const std::u16string& name, bool raw) const;
-    static bool isBlankName(const std::u16string& name);
-    bool isPlayerNameFree(const std::u16string& name) const;
-    bool areMiniGameDoorsOpen() const;
-    bool isFinalPuzzleDialogShown(std::int32_t index) const;
-    void updateSelectPlayerLabels(bool flag);
-    void updateMainMenuPlayerButtons();
-    void setPlayerListButtonsEnabled(bool enable);
-    void fillOptionsDialog(kelLeaveDialog* dialog);
-    // The dialog's controls into the options, which are saved.
-    void applyOptionsDialog(kelLeaveDialog* dialog);
-    // The volumes of the options play again (what the sliders moved is undone).
-    void restoreVolumes();
-    // The new-player dialog emptied and shown; fromSelect: over the select-player panel.
-    void resetNewPlayerEntry(bool fromSelect);
-    // The instruction and help pages; true when the id was one of theirs.
-    bool handleInstructionButton(const std::u16string& id);
-    bool handleHelpButton(const std::u16string& id);
-    void handleFinaleButton(const std::u16string& id);
-    // A page closed and the next shown at once.
-    void turnPage(kelLeaveDialog* hides, kelLeaveDialog* shows, kelDialogFadeKind kind);
-    // The leave dialog's check box into the player's "leave at once" choice.
-    void readImmediateExit();
-    // The in-game menu closed and the way locations are entered chosen.
-    void chooseEntryMode(std::int32_t mode);
-    void continueToLevelSummary();
-    void stopTimeWarningSound();
-    void finishPairsBoard();
-    // The player's welcome line and gender picture on the menu; without a
-    // player, neither, and the menu as a new player finds it.
-    void showPlayerNameOnMainMenu();
-    // The panel's solve button shows once the level's objects are all picked.
-    void updateSolveButton();
-    // These read the player, the PDA or the floating points, which do not
-    // carry what they need yet; until then they change nothing.
-    void onLevelSummaryShown();
-    void copyMahjongProgressToProfile() {}
-    void suspendFloatingPoints(bool, bool) {}
-    bool isSimonSaysDialogShown() const { return false; }
-    void showSimonSaysDialog() {}
-
-    // ---- achievements, levels, the map and the game modes ----------------------
+    // ---- screen states, the map, levels and the game modes (kelApplicationFlow.cpp) 
+    // Enters a screen state: its scene made active, its container faded in.
+    void gotoState(kelScreenId state, bool crossfade = true);
     void showAchievementPopup(std::int32_t index);
     void onPerfectSearch();
     void countCompletedScene();
@@ -347,7 +388,7 @@ public:
     void finishUnlimitedScene();
     // The bonus series' level of that number, and the screen state its board plays in.
     virtual void loadBonusLevel(std::int32_t number);
-    virtual kelScreenId bonusGameState() const { return 18; }
+    virtual kelScreenId bonusGameState() const { return Screen::MatchThree; }
     // A level list file taken as the level list; false without one (the current level is forgotten).
     bool takeLevelList(const std::u16string& path);
     // Objects of the current level: ten per scene, 10 without a level.
@@ -364,75 +405,71 @@ public:
     void showModeCounters(float elapsed, std::int32_t total);
     // The scene-items and total-items labels hidden, every value label refreshed.
     void hidePdaItemTotals();
+    // Shows the scene's container and hides the last one, starting or
+    // releasing the games; nothing for the scene already active.
+    void setScene(kelSceneId scene);
+    // The container a screen state fades, and the one a scene shows; null for none.
+    xuiControl* screenContainer(kelScreenId screen) const;
+    xuiControl* sceneContainer(kelSceneId scene) const;
+    void fadeScreenIn(kelScreenId screen, float seconds, bool crossfade, kelFadeCallback completion = nullptr);
+    void fadeScreenOut(kelScreenId screen, float seconds, kelFadeCallback completion = nullptr);
+    // The end of a screen fade: the next step of the screen shown.
+    void onFadeFinished(bool fadedIn);
+    void leaveMissionSummary();
+    void enterMissionSummary() {}
 
-    // ---- mini-game control, pausing and completion ------------------------------
-    void refreshMainMenu();
-    void prepareMissionSummary();
-    void skipPuzzle();
-    void setGamePaused(bool paused);
-    void saveAndRestorePdaButtons();
-    void checkScoreMilestones();
-    void checkMilestonesAfterPairs();
-    void checkMilestonesAfterJigsaw();
-    void checkMilestonesAfterMatchThree();
-    void updateRankLabel();
-    void completeMatchThreeLevel();
-    void completeBoardLevel();
-    void showModeFinishedDialog();
-    void showMatchThreeNoMoreMoves();
-    void showMahjongNoMoreMoves();
-    void closePopups();
-    bool noteRandomClicking();
-    // The starts of the games, as their scenes become active.
-    void startSpotDifference();
-    void startTileSwap();
-    void startTileRotation();
-    void startPlacement();
-    void startJigsaw();
-    void startWordSearch();
-    void startPairs();
-    void startMatchThree();
-    void startBlocks();
-    void startMahjong();
-    void startMemorySequence();
-    void startFinalJigsaw();
-    void startFinalSilhouette();
-    void startFinalPuzzle();
-    // The start of the scene's game; nothing for a scene without one.
-    void startSceneGame(kelSceneId scene);
-    // What the clock and the hidden items report.
-    void onTimeWarning(std::int32_t level) override;
-    void onTimeUp() override;
-    void awardHiddenItem(std::int32_t x, std::int32_t y) override;
-    void onHiddenItemFound(bool animationEnded) override;
-    // What a start does around the game's own set-up, and the steps it takes.
-    struct MiniGameStart;
-    void startGameScreen(const MiniGameStart& start, xuiControl* game, const std::function<void()>& setUp,
-                         const std::function<void()>& extra = {});
-    // A game behind the doors: its how-to-play holds the clock the first time, the skip is shown.
-    MiniGameStart behindDoors(kelSceneId scene, bool kelPlayerProfile::*firstTimeFlag) const;
-    // A finale stage: no level labels and no HUD buttons of its own.
-    static MiniGameStart finaleStage(kelSceneId scene, std::int32_t theme, bool clockStopped);
-    void setUpSpotDifference();
-    void showFinaleLabels(std::initializer_list<std::int32_t> shown, std::initializer_list<std::int32_t> hidden);
-    void setPauseTarget(xuiNode* target);
-    // The active screen frozen or freed by a pause; true when the clock goes with it.
-    bool pauseScene(bool paused);
-    // The mission summary's hold on the profile node let go of, without deleting it.
-    void takeProfileFromSummary();
-    // The shared end of a bonus-series level or a board won.
-    void completeBonusLevel();
-    // The all-picked decision's shared steps: the report taken (nothing while
-    // a puzzle offer or alsoBlocking is open) and answered at once in
-    // unlimited play, true when the campaign's decision is still to make;
-    // the campaign level's objects not yet crossed off; the dialog shown.
-    bool beginAllPickedReport(kelLeaveDialog* alsoBlocking);
-    std::int32_t levelObjectsRemaining() const;
-    void showAllPickedDialog(kelLeaveDialog* dialog);
-    // The profile set up for a new game; clearTotal: the score keeper and rank start again too.
-    void finishAdventure(bool clearTotal);
+    // ---- screen and dialog fades (kelApplicationFades.cpp) ----------------------
+    // mode 1 fades in, 2 out (always over black).
+    void fadeContainerIn(float from, float to, float milliseconds, xuiControl* container, std::int32_t mode,
+                         bool crossfade, kelFadeCallback completion);
+    void showDialog(kelLeaveDialog* dialog, kelDialogFadeKind kind, float seconds, kelFadeCallback completion = nullptr);
+    void hideDialog(kelLeaveDialog* dialog, float seconds, kelFadeCallback completion = nullptr);
+    void beginDialogFadeIn(kelDialogFadeKind kind, xuiControl* panel, xuiFrame* frame, float seconds,
+                           kelFadeCallback completion);
+    void beginDialogFadeOut(xuiControl* panel, float seconds, kelFadeCallback completion);
+    // A fade still running is ended first: its control goes back to its place.
+    void finishRunningFades();
+    // The pre-render callbacks of the fades and the delay's frame callback.
+    static bool drawScreenFadeCrossfade(xuiRenderContext& context, void* application, void* event, float frameTime);
+    static bool drawScreenFadeOverBlack(xuiRenderContext& context, void* application, void* event, float frameTime);
+    static bool drawDialogFade(xuiRenderContext& context, void* application, void* event, float frameTime);
+    static void onDelayElapsed(void* application, void* event, float frameTime);
 
-    // ---- notices and first-time dialogs -------------------------------------------
+    // ---- HUD and music (kelApplicationHud.cpp) ----------------------------------
+    // The panel's solve button shows once the level's objects are all picked.
+    void updateSolveButton();
+    void setHudActive(bool active);
+    void enablePdaButtons(bool active, bool hintAllowed, bool mapAllowed);
+    void setMiniGameHud(bool hintEnabled, bool hintShown, bool skipEnabled, bool skipShown);
+    void setMatchThreeHudButtons(bool active);
+    void beginMatchThreeScreen();
+    // The help bubble beside (x, y); its parts stand where the document put them.
+    void showMatchThreeHelpBubble(bool show, std::int32_t x, std::int32_t y, bool second);
+    void resetAdventureProgress();
+    // A theme asked again while it plays changes nothing.
+    void playMusicTheme(std::int32_t theme);
+    void playMusicTrack(const std::u16string& name);
+    void stopMusic();
+
+    // ---- the button dispatcher (kelApplicationButtons.cpp) ----------------------
+    // The dialog's controls into the options, which are saved.
+    void applyOptionsDialog(kelLeaveDialog* dialog);
+    // The volumes of the options play again (what the sliders moved is undone).
+    void restoreVolumes();
+    // The new-player dialog emptied and shown; fromSelect: over the select-player panel.
+    void resetNewPlayerEntry(bool fromSelect);
+    // The instruction and help pages; true when the id was one of theirs.
+    bool handleInstructionButton(const std::u16string& id);
+    bool handleHelpButton(const std::u16string& id);
+    void handleFinaleButton(const std::u16string& id);
+    // A page closed and the next shown at once.
+    void turnPage(kelLeaveDialog* hides, kelLeaveDialog* shows, kelDialogFadeKind kind);
+    // The leave dialog's check box into the player's "leave at once" choice.
+    void readImmediateExit();
+    // The in-game menu closed and the way locations are entered chosen.
+    void chooseEntryMode(std::int32_t mode);
+
+    // ---- notices and first-time dialogs (kelApplicationNotices.cpp) -------------
     void showHowToPlayEyeSpyOnce();
     void showHowToPlayTileSwapOnce();
     void showHowToPlayTileRotationOnce();
@@ -465,49 +502,6 @@ public:
     // already shows nothing; quietFirstSeen then marks it seen as well.
     void showSpecialItem1Notices(bool quietFirstSeen);
 
-    // ---- screen states and fades ------------------------------------------------
-    // Shows the scene's container and hides the last one, starting or
-    // releasing the games; nothing for the scene already active.
-    void setScene(kelSceneId scene);
-    // The container a screen state fades, and the one a scene shows; null for none.
-    xuiControl* screenContainer(kelScreenId screen) const;
-    xuiControl* sceneContainer(kelSceneId scene) const;
-    void fadeScreenIn(kelScreenId screen, float seconds, bool crossfade, kelFadeCallback completion = nullptr);
-    void fadeScreenOut(kelScreenId screen, float seconds, kelFadeCallback completion = nullptr);
-    // mode 1 fades in, 2 out (always over black).
-    void fadeContainerIn(float from, float to, float milliseconds, xuiControl* container, std::int32_t mode,
-                         bool crossfade, kelFadeCallback completion);
-    // The end of a screen fade: the next step of the screen shown.
-    void onFadeFinished(bool fadedIn);
-    void leaveMissionSummary();
-    void enterMissionSummary() {}
-    void showDialog(kelLeaveDialog* dialog, kelDialogFadeKind kind, float seconds, kelFadeCallback completion = nullptr);
-    void hideDialog(kelLeaveDialog* dialog, float seconds, kelFadeCallback completion = nullptr);
-    void beginDialogFadeIn(kelDialogFadeKind kind, xuiControl* panel, xuiFrame* frame, float seconds,
-                           kelFadeCallback completion);
-    void beginDialogFadeOut(xuiControl* panel, float seconds, kelFadeCallback completion);
-    // A fade still running is ended first: its control goes back to its place.
-    void finishRunningFades();
-    // The pre-render callbacks of the fades and the delay's frame callback.
-    static bool drawScreenFadeCrossfade(xuiRenderContext& context, void* application, void* event, float frameTime);
-    static bool drawScreenFadeOverBlack(xuiRenderContext& context, void* application, void* event, float frameTime);
-    static bool drawDialogFade(xuiRenderContext& context, void* application, void* event, float frameTime);
-    static void onDelayElapsed(void* application, void* event, float frameTime);
-
-    // ---- HUD and music ------------------------------------------------------------
-    void setHudActive(bool active);
-    void enablePdaButtons(bool active, bool hintAllowed, bool mapAllowed);
-    void setMiniGameHud(bool hintEnabled, bool hintShown, bool skipEnabled, bool skipShown);
-    void setMatchThreeHudButtons(bool active);
-    void beginMatchThreeScreen();
-    // The help bubble beside (x, y); its parts stand where the document put them.
-    void showMatchThreeHelpBubble(bool show, std::int32_t x, std::int32_t y, bool second);
-    void resetAdventureProgress();
-    // A theme asked again while it plays changes nothing.
-    void playMusicTheme(std::int32_t theme);
-    void playMusicTrack(const std::u16string& name);
-    void stopMusic();
-
     // ---- folders, texts and options ---------------------------------------------
     std::u16string exeFolder;
     std::u16string dataFolder;
@@ -517,10 +511,10 @@ public:
     std::int32_t nextSaveNumber = 0;
 
     // Screen state.
-    kelScreenId currentScreen = 0;
-    kelScreenId previousScreen = 0;
-    kelScreenId requestedScreen = 0;
-    kelSceneId activeScene = 0;
+    kelScreenId currentScreen = Screen::None;
+    kelScreenId previousScreen = Screen::None;
+    kelScreenId requestedScreen = Screen::None;
+    kelSceneId activeScene = Scene::None;
     std::int32_t locationEntryMode = 0;
     std::int32_t musicTheme = 0;
     xmlStringTable texts;
@@ -541,7 +535,7 @@ public:
     bool pdaFormatsSaved = false;
 
     // Dialog, location and timing.
-    kelDialogState dialogState = 0;
+    kelDialogState dialogState = DialogState::None;
     std::u16string currentLocationName;
     float fadeDelay = 0.0f;
     float frameTime = 0.0f;
@@ -659,51 +653,15 @@ public:
     std::uint64_t framesRendered = 0;
 
 protected:
+    // life cycle, the frame and input, dialogs and small operations (kelApplication.cpp)
     // The distributor's and publisher's pictures sit in the middle of the screen.
     void centreSplashPictures();
-    // A fade's step: false while the delay holds it; else a is its alpha and
-    // the clip is the whole screen.
-    bool stepFade(xuiRenderContext& context, float frameTime, kelFadeEvent& fade, float& a);
-    // The end of the screen fade at alpha a, when it is reached.
-    void endScreenFadeAt(float a);
-    // The first screen of the chain; texts, main document and scoring load
-    // when the maker's screen is passed over.
-    kelScreenId nextSplashLoaded();
-    void ensureTextsLoaded();
-    // The end of the map's fade-out: the location loads and fades in.
-    void enterLocationScreen();
-    void captureBackground();
-    // Every loaded game's level but the two kept, in the main menu's order.
-    void releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep = 0);
-    // A splash screen without its picture is passed at once, in and out.
-    void passSplashScreen(kelScreenId screen, bool fadedIn);
-    void enterScreen(kelScreenId state, kelSceneId scene, bool crossfade);
-    void buildTitle();
-    // The panel's level labels: the level's, or the bonus game's in its place.
-    void showLevelLabels(bool bonusScene);
-    // What the map presents when it has faded in: the first of its notices that is due.
-    void showMapNotices();
-    // The search scene's finds kept in the player's progress when it is left for the map.
-    void storeSceneProgress();
-    void leaveTitle();
-    // createPlayer's steps; bonusLevels is the new player's highest bonus
-    // level when the application's bonus game has one.
-    void makePlayer(std::optional<std::int32_t> bonusLevels);
-    // What the running game hands to a save of the current player.
-    kelRunningGame runningGame(bool update);
-    // The search scene's progress for the profile. The complete sets still
-    // striking through are marked as counted by it, so neither their
-    // strike-through's end nor a later save or leave counts them again.
-    kelRunningGame::SearchScene takeSearchProgress();
-    // The next player file's number past every player file in the folder;
-    // never lowered, so a number is not used twice while the game runs.
-    void raiseSaveNumberPastFiles(const std::u16string& folder);
-    // A read player file becomes the current profile (nothing without one).
-    void takePlayerFile(kelPlayerFileContents contents);
     // Forgets every reference into the main document.
     void unbindMainDocument();
     // Every game's level and the scene, in the shutdown's order.
     void releaseAllLevels();
+
+    // texts, documents, scenes and level files (kelApplicationLoading.cpp)
     // The binding table over the main document, row by row.
     void bindNodes();
     void setSearchAreaList(kelEyeSpyPlaylist* list);
@@ -719,6 +677,53 @@ protected:
     // The jigsaw's and the final jigsaw's release: tray emptied, pieces given back.
     void releaseJigsaw(kelJigSawGame* game, kelJigSawGameScrollBox* tray, kelLevelSlot& slot);
     xuiContainer* finaleStagesContainer() const;
+
+    // players and high scores (kelApplicationPlayers.cpp)
+    // createPlayer's steps; bonusLevels is the new player's highest bonus
+    // level when the application's bonus game has one.
+    void makePlayer(std::optional<std::int32_t> bonusLevels);
+    // What the running game hands to a save of the current player.
+    kelRunningGame runningGame(bool update);
+    // The next player file's number past every player file in the folder;
+    // never lowered, so a number is not used twice while the game runs.
+    void raiseSaveNumberPastFiles(const std::u16string& folder);
+    // A read player file becomes the current profile (nothing without one).
+    void takePlayerFile(kelPlayerFileContents contents);
+
+    // screen states, the map, levels and the game modes (kelApplicationFlow.cpp)
+    // The first screen of the chain; texts, main document and scoring load
+    // when the maker's screen is passed over.
+    kelScreenId nextSplashLoaded();
+    void ensureTextsLoaded();
+    // The end of the map's fade-out: the location loads and fades in.
+    void enterLocationScreen();
+    // Every loaded game's level but the two kept, in the main menu's order.
+    void releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep = Scene::None);
+    // A splash screen without its picture is passed at once, in and out.
+    void passSplashScreen(kelScreenId screen, bool fadedIn);
+    void enterScreen(kelScreenId state, kelSceneId scene, bool crossfade);
+    void buildTitle();
+    // What the map presents when it has faded in: the first of its notices that is due.
+    void showMapNotices();
+    // The search scene's finds kept in the player's progress when it is left for the map.
+    void storeSceneProgress();
+    void leaveTitle();
+    // The search scene's progress for the profile. The complete sets still
+    // striking through are marked as counted by it, so neither their
+    // strike-through's end nor a later save or leave counts them again.
+    kelRunningGame::SearchScene takeSearchProgress();
+
+    // screen and dialog fades (kelApplicationFades.cpp)
+    // A fade's step: false while the delay holds it; else a is its alpha and
+    // the clip is the whole screen.
+    bool stepFade(xuiRenderContext& context, float frameTime, kelFadeEvent& fade, float& a);
+    // The end of the screen fade at alpha a, when it is reached.
+    void endScreenFadeAt(float a);
+    void captureBackground();
+
+    // HUD and music (kelApplicationHud.cpp)
+    // The panel's level labels: the level's, or the bonus game's in its place.
+    void showLevelLabels(bool bonusScene);
 
 private:
     // Where the help bubble's parts stand in their document.
@@ -737,43 +742,5 @@ inline constexpr std::size_t kelDialogCount = 0 KEL_DIALOG_IDS(KEL_DIALOG_COUNT)
 #undef KEL_DIALOG_COUNT
 // Every dialog reference in binding order.
 const std::array<kelDialogSlot, kelDialogCount>& kelDialogSlots();
-
-// Node searches of the game over a tree: depth-first, a node before its
-// children; nothing for a null root.
-xuiNode* kelFindNodeByType(std::int32_t type, xuiNode* root);
-xuiNode* kelFindNodeByNameAndType(const std::u16string& id, std::int32_t type, xuiNode* root);
-void kelFindAllNodesOfType(std::int32_t type, xuiNode* root, std::vector<xuiNode*>& out);
-
-// A tree and, for a loaded document, its kept resources, gathered in one
-// walk in search order, for many searches of a tree whose child lists do not
-// change meanwhile. Each answers what the search it is named after would;
-// a subtree root the walk did not meet is searched live.
-class kelNodeIndex {
-public:
-    explicit kelNodeIndex(xuiNode* root);
-    xuiNode* findByType(std::int32_t type, xuiNode* under) const;                              // kelFindNodeByType
-    xuiNode* findByNameAndType(std::u16string_view id, std::int32_t type, xuiNode* under) const;  // kelFindNodeByNameAndType
-    void findAllOfType(std::int32_t type, xuiNode* under, std::vector<xuiNode*>& out) const;    // kelFindAllNodesOfType
-    // The node and what stands under it have left the tree (and may be
-    // deleted): the searches pass over them from now on.
-    void forget(const xuiNode* node);
-
-private:
-    // The nodes of one class and stored type id, which all answer isA alike.
-    struct Kind {
-        const xuiNode* sample;          // one of at, asked for them all
-        std::vector<std::uint32_t> at;  // positions, ascending
-    };
-    // Where under's subtree lies (its search's range); false when under was not met.
-    bool rangeOf(const xuiNode* under, bool withKept, std::uint32_t& from, std::uint32_t& to) const;
-    template <class Visit>
-    void forEachOfType(std::int32_t type, std::uint32_t from, std::uint32_t to, Visit&& visit) const;
-
-    xuiNode* root_;
-    std::vector<xuiNode*> nodes_;     // search order: the tree, then each kept resource's subtree
-    std::vector<std::uint32_t> end_;  // one past each node's subtree
-    std::uint32_t treeEnd_ = 0;
-    std::vector<Kind> kinds_;
-};
 
 }  // namespace kel

@@ -195,7 +195,7 @@ void kelEyeSpyArea::update(float dt) {
     reapAnimations();
     kelApplication* app = getApplication();
     if (!sceneCompletePending || !running_.empty() || sceneState != kelSceneState::Playing) return;
-    if (app && app->dialogState != 0) return;
+    if (app && app->dialogState != DialogState::None) return;
     sceneCompletePending = false;
     if (hintActive && templates_[kelFeedback::Hint] && templates_[kelFeedback::Hint]->finished) hintActive = false;
     if (app) app->onAllObjectsPicked();

@@ -11,21 +11,21 @@ void kelFadeDialogEvent::captureTarget(xuiControl* control) {
 
 std::int32_t kelFadeDialogEvent::veilAlpha(float a) const {
     switch (kind) {
-    case 2: return static_cast<std::int32_t>(a * 128.0f);
-    case 3: return static_cast<std::int32_t>(a * 191.0f);
-    case 4: return 128;
-    case 5: return 191;
-    case 8: return frame ? static_cast<std::int32_t>(a * static_cast<float>(frame->getAlpha())) : 0;
-    case 9: return frame ? frame->getAlpha() : 0;
+    case DialogFade::Rising128: return static_cast<std::int32_t>(a * 128.0f);
+    case DialogFade::Rising191: return static_cast<std::int32_t>(a * 191.0f);
+    case DialogFade::Veil128: return 128;
+    case DialogFade::Veil191: return 191;
+    case DialogFade::RisingFrame: return frame ? static_cast<std::int32_t>(a * static_cast<float>(frame->getAlpha())) : 0;
+    case DialogFade::FrameVeil: return frame ? frame->getAlpha() : 0;
     default: return 0;
     }
 }
 
 void kelFadeDialogEvent::prepareFrame() {
     if (!frame) return;
-    if (kind >= 2 && kind <= 5) {
+    if (kind >= DialogFade::Rising128 && kind <= DialogFade::Veil191) {
         frame->setAlpha(0);
-    } else if (kind == 8) {
+    } else if (kind == DialogFade::RisingFrame) {
         frame->setFlags(xuiNodeFlags::Render, false);
     }
 }
@@ -33,12 +33,12 @@ void kelFadeDialogEvent::prepareFrame() {
 void kelFadeDialogEvent::finishFrame() {
     if (!frame) return;
     switch (kind) {
-    case 2: frame->setAlpha(static_cast<std::int32_t>(toAlpha * 128.0f)); break;
-    case 3: frame->setAlpha(static_cast<std::int32_t>(toAlpha * 191.0f)); break;
-    case 4: frame->setAlpha(128); break;
-    case 5: frame->setAlpha(191); break;
-    case 8:
-    case 9: frame->setFlags(xuiNodeFlags::Render, mode == 1); break;
+    case DialogFade::Rising128: frame->setAlpha(static_cast<std::int32_t>(toAlpha * 128.0f)); break;
+    case DialogFade::Rising191: frame->setAlpha(static_cast<std::int32_t>(toAlpha * 191.0f)); break;
+    case DialogFade::Veil128: frame->setAlpha(128); break;
+    case DialogFade::Veil191: frame->setAlpha(191); break;
+    case DialogFade::RisingFrame:
+    case DialogFade::FrameVeil: frame->setFlags(xuiNodeFlags::Render, mode == 1); break;
     default: break;
     }
 }

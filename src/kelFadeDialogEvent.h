@@ -12,10 +12,17 @@ namespace kel {
 class xuiControl;
 class xuiFrame;
 
-// How a dialog fade draws its veil and leaves the frame: 2 and 3 rise to 128
-// and 191, 4 and 5 stand at 128 and 191, 8 rises to the frame's own alpha, 9
-// stands at it; any other kind has no veil.
+// How a dialog fade draws its veil and leaves the frame: rising to 128 or
+// 191, standing at 128 or 191, rising to the frame's own alpha or standing at
+// it; any other kind (Plain is the common one) has no veil.
 using kelDialogFadeKind = std::int32_t;
+#define KEL_DIALOG_FADE_KINDS(X) \
+    X(None, 0) X(Plain, 1) X(Rising128, 2) X(Rising191, 3) X(Veil128, 4) X(Veil191, 5) X(RisingFrame, 8) X(FrameVeil, 9)
+namespace DialogFade {
+#define KEL_DIALOG_FADE_ENUMERATOR(name, value) name = value,
+enum : kelDialogFadeKind { KEL_DIALOG_FADE_KINDS(KEL_DIALOG_FADE_ENUMERATOR) };
+#undef KEL_DIALOG_FADE_ENUMERATOR
+}  // namespace DialogFade
 
 class kelFadeDialogEvent : public kelFadeEvent {
 public:

@@ -26,14 +26,14 @@ struct kelHintGameRow {
     kelSceneId scene;
 };
 constexpr kelHintGameRow kHintGames[kelHintGame::Count] = {
-    {u"area", kelNodeType::EyeSpyArea, 4},
-    {u"spotdiffgame", kelNodeType::SpotDiffGame, 5},
-    {u"tilegame", kelNodeType::TileGame, 6},
-    {u"placegame", kelNodeType::PlaceGame, 8},
-    {u"wordsearchgame", kelNodeType::WordSearchGame, 10},
-    {u"mahjonggame", kelNodeType::MahjongGame, 16},
-    {u"matchthreegame", kelNodeType::MatchThreeGame, 14},
-    {u"finalpuzzle", kelNodeType::FinalPuzzle, 20},
+    {u"area", kelNodeType::EyeSpyArea, Scene::SearchScene},
+    {u"spotdiffgame", kelNodeType::SpotDiffGame, Scene::SpotDifference},
+    {u"tilegame", kelNodeType::TileGame, Scene::TileSwap},
+    {u"placegame", kelNodeType::PlaceGame, Scene::Placement},
+    {u"wordsearchgame", kelNodeType::WordSearchGame, Scene::WordSearch},
+    {u"mahjonggame", kelNodeType::MahjongGame, Scene::Mahjong},
+    {u"matchthreegame", kelNodeType::MatchThreeGame, Scene::MatchThree},
+    {u"finalpuzzle", kelNodeType::FinalPuzzle, Scene::FinalPuzzle},
 };
 
 }  // namespace

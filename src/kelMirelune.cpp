@@ -237,7 +237,7 @@ void kelMirelune::enterMap() {
         }
         // The day comes in with its animation only when the map is not
         // reached from a search scene or shown for the first time.
-        const bool animate = activeScene != 4 && !(profile->isfirsttimemap && profile->level == 1);
+        const bool animate = activeScene != Scene::SearchScene && !(profile->isfirsttimemap && profile->level == 1);
         map->hideAchievementIcons();
         map->hideIcons();
         map->showDayBackground(unlimited || !currentLevel ? 1 : currentLevel->mapbg, animate);
@@ -361,7 +361,7 @@ void kelMirelune::beginLevel(bool flag) {
 
 void kelMirelune::updateSceneCursor() {
     // A hand over a map location that still has something to find.
-    if (dialogState != 0 || gamePaused || !pda || !cursor || !map || fadeInProgress || activeScene != 2 ||
+    if (dialogState != DialogState::None || gamePaused || !pda || !cursor || !map || fadeInProgress || activeScene != Scene::Map ||
         achievementPanelShown)
         return;
     xuiContainer* list = map->scenes();

@@ -32,7 +32,7 @@ public:
     void loadLevels(bool select) override;
     // This game's bonus series is mahjong.
     void loadBonusLevel(std::int32_t number) override;
-    kelScreenId bonusGameState() const override { return 20; }
+    kelScreenId bonusGameState() const override { return Screen::Mahjong; }
     void beginLevel(bool flag) override;
 
     // Completion.

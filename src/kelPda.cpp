@@ -132,7 +132,7 @@ void kelPda::updateValueLabel(std::int32_t index) {
         case kelPdaValueLabel::UnlimitedLevel: {
             kelApplication* app = getApplication();
             // Assigned as is: the caller redraws the panel.
-            valueLabels[index]->caption = app && app->activeScene == 2 ? v.sceneText : valueFormats_[index].caption;
+            valueLabels[index]->caption = app && app->activeScene == Scene::Map ? v.sceneText : valueFormats_[index].caption;
             break;
         }
         case kelPdaValueLabel::SpecialItem1PickedData: setValueText(index, {v.specialItem1, v.specialItem1Total}); break;

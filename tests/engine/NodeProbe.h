@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,15 @@ inline std::string rectText(const xuiRect& r) {
     return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
            std::to_string(r.h) + ")";
 }
+
+}  // namespace kel::test
+
+namespace kel {
+// How gtest prints a rectangle in a failed expectation.
+inline void PrintTo(const xuiRect& r, std::ostream* os) { *os << test::rectText(r); }
+}  // namespace kel
+
+namespace kel::test {
 
 template <class Base>
 class Probe : public Base {

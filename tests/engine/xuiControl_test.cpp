@@ -12,8 +12,6 @@
 
 namespace kel {
 
-void PrintTo(const xuiRect& r, std::ostream* os) { *os << test::rectText(r); }
-
 namespace {
 
 using Rects = std::vector<xuiRect>;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace kel {
+#include "tests/engine/NodeProbe.h"
 
-void PrintTo(const xuiRect& r, std::ostream* os) { *os << "(" << r.x << "," << r.y << "," << r.w << "," << r.h << ")"; }
+namespace kel {
 
 namespace {
 

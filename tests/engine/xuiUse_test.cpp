@@ -13,8 +13,6 @@
 
 namespace kel {
 
-void PrintTo(const xuiRect& r, std::ostream* os) { *os << test::rectText(r); }
-
 namespace {
 
 using test::CallLog;

@@ -29,7 +29,7 @@ TEST(System, ExecutablePath) {
     std::string path = narrow(executablePath());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path[0], '/');
-    EXPECT_EQ(path.substr(path.rfind('/') + 1), "platform_System_test");
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), "platform_test");
     EXPECT_EQ(access(path.c_str(), X_OK), 0);
 }
 
