@@ -417,7 +417,10 @@ void kelApplication::releaseMatchThreeLevel() {
     releaseLevel(matchThreeGame, matchThreeLevel);
 }
 void kelApplication::releaseBlocksLevel() { releaseLevel(blockPuzzleGame, blockPuzzleLevel); }
-void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
+void kelApplication::releaseMahjongLevel() {
+    if (mahjongGame) mahjongGame->onLevelReleased();
+    releaseLevel(mahjongGame, mahjongLevel);
+}
 void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
 void kelApplication::releaseFinalJigsawLevel() { releaseJigsaw(finalJigSawGame, finalJigSawTray, finalJigSawLevel); }
 

@@ -332,7 +332,7 @@ TEST_F(RoadSteps, SelectingTheLevelResumesItsClockExceptOnTheFirstMapVisit) {
         loadCampaign();
         app->selectCurrentLevel(c.resume);
         EXPECT_EQ(app->pda->clock->elapsed, c.elapsed) << c.firstVisit << c.resume;
-        EXPECT_EQ(app->pda->clock->limit, 600.0f + 600.0f + 900.0f + 1800.0f);
+        EXPECT_EQ(app->pda->clock->limit, 600.0f + 600.0f + 900.0f + 900.0f + 1800.0f);
         EXPECT_EQ(player.remainingSkips(), 4);
         app->releaseLevelList();
     }
@@ -365,7 +365,7 @@ TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
         float limit;
     } cases[] = {
         {"a restart asked the first time only asks", true, true, false, false, 1, 0, 123.0f},
-        {"a restart starts over on the map", false, true, false, false, 1, 7, 3900.0f},
+        {"a restart starts over on the map", false, true, false, false, 1, 7, 4800.0f},
         {"a mission past the list has 900 s", false, false, false, true, 9, 7, 900.0f},
         // The final jigsaw starts its own half-hour clock.
         {"the finale goes to the final jigsaw", false, false, true, false, 1, 22, 1800.0f},

@@ -22,12 +22,16 @@
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
+#include "src/kelMahjongGame.h"
+#include "src/kelMahjongGameBoard.h"
+#include "src/kelMiniGameDoors.h"
 #include "src/kelMireluneMap.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/MahjongPlay.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
@@ -54,6 +58,7 @@ const struct Notice {
     {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::howToPlayMahjongGameDlg, u"howToPlayMahjongGameOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -182,6 +187,20 @@ protected:
         ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
     }
 
+    // The level's mahjong played from its doors to its end, pair by pair.
+    void playMahjong() {
+        ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::Mahjong && !app().fadeInProgress; }));
+        EXPECT_EQ(app().miniGameDoors->state, kelMiniGameDoorsState::Opening) << "it opens behind its doors";
+        kelMahjongGame& mahjong = *app().mahjongGame;
+        ASSERT_TRUE(playUntil([&] { return mahjong.state == kelMahjongState::Play && app().dialogState == 0; }));
+        EXPECT_GT(player().objects, 0) << "the moves left are shown";
+        for (int pairs = 0; pairs < 100 && mahjong.state == kelMahjongState::Play; ++pairs) {
+            ASSERT_TRUE(test::takeMahjongPair(*game, mahjong)) << "pair " << pairs;
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        for (kelMahjongTile* tile : mahjong.tiles()) EXPECT_TRUE(tile->locked) << "only the anchors stay";
+    }
+
     int crossedOffSets() {
         int crossed = 0;
         for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
@@ -200,7 +219,9 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    const std::vector<std::vector<std::u16string>> levels = {{u"harbor"}, {u"library"}, {u"harbor", u"library"}};
+    // The last level ends with the lighthouse's tiles.
+    const std::vector<std::vector<std::u16string>> levels = {
+        {u"harbor"}, {u"library"}, {u"harbor", u"library"}, {u"harbor"}};
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -224,6 +245,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        if (!app().currentLevel->minigame.empty()) ASSERT_NO_FATAL_FAILURE(playMahjong());
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));

@@ -39,7 +39,7 @@ struct Pictures {
 class Table : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::mountTestArchive({{u"beep.wav", test::wav(100), false}});
+        test::mountTestArchive({{u"beep.wav", test::wav(100), false}}, folder.path() / "mahjong.z");
         ASSERT_NO_FATAL_FAILURE(test::startAudio(100, 100));
         for (auto& s : sounds) {
             s.load(u"beep.wav");
@@ -117,6 +117,7 @@ protected:
         return out;
     }
 
+    test::TempFolder folder;  // the archive of its own, as tests run side by side
     Pictures pictures;
     xuiSFX sounds[3];
     std::uint32_t channels[3] = {};

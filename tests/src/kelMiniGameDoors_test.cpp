@@ -32,7 +32,7 @@ namespace {
 class Doors : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::mountTestArchive({{u"open.wav", test::wav(100), false}});
+        test::mountTestArchive({{u"open.wav", test::wav(100), false}}, folder.path() / "doors.z");
         ASSERT_NO_FATAL_FAILURE(test::startAudio(100, 100));
         document = test::loadGameDocument(
             "<sfx id=\"open\" uri=\"open.wav\"/>"
@@ -65,6 +65,7 @@ protected:
     }
     bool soundPlayedSince(std::uint32_t channel) const { return sound->getLastChannel() != channel; }
 
+    test::TempFolder folder;  // the archive of its own, as tests run side by side
     std::unique_ptr<xuiDocument> document;
     kelMiniGameDoors* doors = nullptr;
     xuiSFX* sound = nullptr;
