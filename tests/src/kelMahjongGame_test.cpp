@@ -16,7 +16,7 @@
 #include "src/kelMahjongGameBoard.h"
 #include "src/kelMahjongGameTilePiece.h"
 #include "src/kelScore.h"
-#include "tests/support/FakePicture.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/GameDocument.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/TestSupport.h"
@@ -25,19 +25,25 @@ using namespace kel;
 
 namespace {
 
-// Pictures in test memory: the display library is never loaded here.
+// Pictures of the display library: a 40 x 50 base and an opaque face with
+// one clear pixel at its corner.
 struct Pictures {
-    test::FakePicture base{40, 50};
-    test::FakePicture face{40, 50, 0xffffffffu};
-    xuiTexture baseTexture{&base.record};
-    xuiTexture faceTexture{&face.record};
-    Pictures() { face.set(0, 0, 0x00ffffffu); }  // one clear pixel at the face's corner
+    std::unique_ptr<xuiTexture> base = test::solidTexture(40, 50, 0xff000000u);
+    std::unique_ptr<xuiTexture> face = test::solidTexture(40, 50, 0xffffffffu);
+    xuiTexture& baseTexture = *base;
+    xuiTexture& faceTexture = *face;
+    Pictures() {
+        gfLockTexture(face->getTexture());
+        test::texturePixel(face->getTexture(), 0, 0) = 0x00ffffffu;
+        gfUnlockTexture(face->getTexture());
+    }
 };
 
 // A game at (10, 20) with a board at (100, 50) inside it; a tile's face
 // covers 40 x 50 pixels and the columns step by 20, the rows by 25.
-class Table : public ::testing::Test {
+class MahjongTable : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(test::startDisplayLibrary(true)); }
     void SetUp() override {
         test::mountTestArchive({{u"beep.wav", test::wav(100), false}}, folder.path() / "mahjong.z");
         ASSERT_NO_FATAL_FAILURE(test::startAudio(100, 100));
@@ -129,7 +135,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Table, BuildsTheLevelUnseenAndTheIntroFadesItIn) {
+TEST_F(MahjongTable, BuildsTheLevelUnseenAndTheIntroFadesItIn) {
     kelMahjongGameTilePiece& a = add(u"Bamboo", u"1", 0, 0, 0);
     kelMahjongGameTilePiece& b = add(u"Bamboo", u"1", 1, 5, 3);
     board->offsetX = 7;
@@ -157,7 +163,7 @@ TEST_F(Table, BuildsTheLevelUnseenAndTheIntroFadesItIn) {
     EXPECT_EQ(game.state, kelMahjongState::Play) << "a second intro changes nothing";
 }
 
-TEST_F(Table, TheLayoutUsesIntegerHalvesOfTheSpacing) {
+TEST_F(MahjongTable, TheLayoutUsesIntegerHalvesOfTheSpacing) {
     board->tileWidth = 41;
     board->tileHeight = 57;
     board->tileDepthX = board->tileDepthY = 0;
@@ -169,7 +175,7 @@ TEST_F(Table, TheLayoutUsesIntegerHalvesOfTheSpacing) {
     EXPECT_EQ(t.getRect(false), xuiRect(3 + 60, 2 + 140, 40, 50));
 }
 
-TEST_F(Table, PicksFreeTilesAndTakesMatchingPairs) {
+TEST_F(MahjongTable, PicksFreeTilesAndTakesMatchingPairs) {
     // A row of three: the middle one is blocked. Tiles are 40 wide and
     // step by 40, so the faces do not overlap.
     kelMahjongGameTilePiece& left = add(u"Circle", u"2", 0, 0, 0);
@@ -218,12 +224,12 @@ TEST_F(Table, PicksFreeTilesAndTakesMatchingPairs) {
     EXPECT_EQ(game.state, kelMahjongState::NoMoreMoves) << "no application to ask";
 }
 
-TEST_F(Table, APressThroughABlockedTileReachesTheFreeOneUnderIt) {
+TEST_F(MahjongTable, APressThroughABlockedTileReachesTheFreeOneUnderIt) {
     // Base pictures 60 wide on a 40 px step: neighbours overlap by 20 px.
-    test::FakePicture wide(60, 50);
-    xuiTexture wideTexture(&wide.record);
-    test::FakePicture wideFace(60, 50, 0xffffffffu);
-    xuiTexture wideFaceTexture(&wideFace.record);
+    auto wide = test::solidTexture(60, 50, 0xff000000u);
+    auto wideFace = test::solidTexture(60, 50, 0xffffffffu);
+    xuiTexture& wideTexture = *wide;
+    xuiTexture& wideFaceTexture = *wideFace;
     board->baseTexture = &wideTexture;
     kelMahjongGameTilePiece& free = add(u"Wind", u"east", 0, 0, 0);
     kelMahjongGameTilePiece& blocked = add(u"Wind", u"east", 0, 0, 2);
@@ -236,7 +242,7 @@ TEST_F(Table, APressThroughABlockedTileReachesTheFreeOneUnderIt) {
     EXPECT_EQ(game.selection, &free);
 }
 
-TEST_F(Table, FourLeftWithAStackedPairIsNoMoreMovesOnceThePairBeforeIsTaken) {
+TEST_F(MahjongTable, FourLeftWithAStackedPairIsNoMoreMovesOnceThePairBeforeIsTaken) {
     kelMahjongGameTilePiece& c1 = add(u"Dragon", u"red", 0, 0, 0);
     kelMahjongGameTilePiece& c2 = add(u"Dragon", u"red", 0, 4, 0);
     add(u"Bamboo", u"A", 0, 8, 0);
@@ -252,7 +258,7 @@ TEST_F(Table, FourLeftWithAStackedPairIsNoMoreMovesOnceThePairBeforeIsTaken) {
     EXPECT_EQ(game.state, kelMahjongState::NoMoreMoves);
 }
 
-TEST_F(Table, SolveFadesEveryTileThatPlaysAndLocksStay) {
+TEST_F(MahjongTable, SolveFadesEveryTileThatPlaysAndLocksStay) {
     kelMahjongGameTilePiece& a = add(u"Bamboo", u"1", 0, 0, 0);
     add(u"Bamboo", u"1", 0, 4, 0);
     kelMahjongGameTilePiece& locked = add(u"Wind", u"north", 0, 8, 0, true);
@@ -270,7 +276,7 @@ TEST_F(Table, SolveFadesEveryTileThatPlaysAndLocksStay) {
     EXPECT_EQ(game.tiles().size(), 3u) << "solved tiles stay in the list";
 }
 
-TEST_F(Table, AHintPulsesAFreePairAndWaitsForItsEnd) {
+TEST_F(MahjongTable, AHintPulsesAFreePairAndWaitsForItsEnd) {
     kelMahjongGameTilePiece& a = add(u"Bamboo", u"1", 0, 0, 0);
     kelMahjongGameTilePiece& b = add(u"Bamboo", u"1", 0, 4, 0);
     add(u"Bamboo", u"2", 0, 8, 0);
@@ -287,7 +293,7 @@ TEST_F(Table, AHintPulsesAFreePairAndWaitsForItsEnd) {
     EXPECT_TRUE(a.isIdle() && b.isIdle());
 }
 
-TEST_F(Table, ShuffleKeepsLockedFacesAndGivesUpOnABoardThatCannotPass) {
+TEST_F(MahjongTable, ShuffleKeepsLockedFacesAndGivesUpOnABoardThatCannotPass) {
     add(u"Bamboo", u"1", 0, 0, 0);
     kelMahjongGameTilePiece& locked = add(u"Wind", u"east", 0, 4, 0, true);
     add(u"Bamboo", u"2", 0, 8, 0);
@@ -302,7 +308,7 @@ TEST_F(Table, ShuffleKeepsLockedFacesAndGivesUpOnABoardThatCannotPass) {
     EXPECT_EQ(game.state, kelMahjongState::NoMoreMoves);
 }
 
-TEST_F(Table, HoverTakesThePointerIntoTheBoardsSpace) {
+TEST_F(MahjongTable, HoverTakesThePointerIntoTheBoardsSpace) {
     kelMahjongGameTilePiece& a = add(u"Bamboo", u"1", 0, 0, 0);
     kelMahjongGameTilePiece& blocked = add(u"Bamboo", u"1", 0, 0, 2);
     add(u"Bamboo", u"1", 0, 0, 4);
@@ -321,7 +327,7 @@ TEST_F(Table, HoverTakesThePointerIntoTheBoardsSpace) {
     EXPECT_EQ(game.hovered, nullptr);
 }
 
-TEST_F(Table, AReleasedBoardTakesItsTilesWithIt) {
+TEST_F(MahjongTable, AReleasedBoardTakesItsTilesWithIt) {
     add(u"Bamboo", u"1", 0, 0, 0);
     add(u"Bamboo", u"1", 0, 4, 0);
     play();
@@ -337,7 +343,7 @@ TEST_F(Table, AReleasedBoardTakesItsTilesWithIt) {
     EXPECT_FALSE(game.handleEvent(test::down(200, 200)));
 }
 
-TEST_F(Table, BadLevelsAreRefusedWithTheirFault) {
+TEST_F(MahjongTable, BadLevelsAreRefusedWithTheirFault) {
     const struct {
         const char* what;
         std::int32_t layers;
@@ -367,7 +373,7 @@ TEST_F(Table, BadLevelsAreRefusedWithTheirFault) {
     EXPECT_THROW(build(), ArgumentException);
 }
 
-TEST_F(Table, TheLevelsPictureIsShownAndThePreviousOneHidden) {
+TEST_F(MahjongTable, TheLevelsPictureIsShownAndThePreviousOneHidden) {
     add(u"Bamboo", u"1", 0, 0, 0);
     add(u"Bamboo", u"1", 0, 4, 0);
     auto pictureA = std::make_unique<xuiImage>();
