@@ -43,10 +43,10 @@ const std::string& scratchPath() {
 
 // The application with a mahjong screen of its own: the game, the table
 // and the board placeholder the loader replaces.
-struct Screen {
+struct MahjongScreen {
     kelMirelune app;
     std::unique_ptr<kelMahjongGame> game = std::make_unique<kelMahjongGame>(kelNodeType::MahjongGame);
-    Screen() {
+    MahjongScreen() {
         auto table = std::make_unique<xuiContainer>();
         auto placeholder = std::make_unique<kelMahjongGameBoard>();
         app.mahjongLevel.bind(placeholder.get());
@@ -55,7 +55,7 @@ struct Screen {
         game->pointer = [] { return xuiPoint(500, 300); };
         app.mahjongGame = game.get();
     }
-    ~Screen() {
+    ~MahjongScreen() {
         app.releaseMahjongLevel();
         app.mahjongLevel.unbind();
         app.mahjongGame = nullptr;
@@ -93,7 +93,7 @@ void play(kelMahjongGame& game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (touchesSystemFiles(data, size)) return 0;
-    static Screen* screen = new Screen;  // one application for the whole run
+    static MahjongScreen* screen = new MahjongScreen;  // one application for the whole run
     const std::vector<mirpack::Entry> entries = {
         {u"mahjong01.msg", std::vector<unsigned char>(data, data + size), false},
     };
