@@ -16,6 +16,7 @@
 #include "engine/nblPath.h"
 #include "engine/xuiTexture.h"
 #include "platform/system/System.h"
+#include "src/kelErrorSites.h"
 #include "src/kelApplication.h"
 
 namespace mirbench {

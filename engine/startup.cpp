@@ -26,6 +26,7 @@
 #include "platform/system/Faults.h"
 #include "platform/system/System.h"
 #include "platform/system/Utf.h"
+#include "src/kelErrorSites.h"
 #include "src/kelMirelune.h"
 
 namespace kel {

@@ -1,15 +1,17 @@
 // Shows, updates and feeds another control of the tree in its own place.
 #pragma once
 
+#include "engine/xmlParser.h"
 #include "engine/xuiControl.h"
 
 namespace kel {
 
 // Walks of uses run inside one another's when a use shows a use, or a
-// container holding one. Past this many at once the innermost shows,
-// updates, feeds and measures nothing, so no chain of uses in a document
-// can exhaust the stack.
-inline constexpr int xuiMaxNestedUses = 4;
+// container holding one. Past as many at once as a document may nest
+// elements the innermost shows, updates, feeds and measures nothing, so no
+// chain of uses can exhaust the stack; a use met again inside its own walk
+// (a loop) is passed over.
+inline constexpr int xuiMaxNestedUses = xmlMaxDepth;
 
 class xuiUse : public xuiControl {
 public:

@@ -12,7 +12,9 @@ PACKAGES=(
   locales
 )
 SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
 # A decimal-comma locale: tests check that saved numbers do not follow the locale.
 have_comma_locale() { locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; }
 make_comma_locale() { have_comma_locale || $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true; }
@@ -23,6 +25,12 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   make_comma_locale
   exit 0
+fi
+if [ -n "$SUDO" ] && ! command -v sudo >/dev/null 2>&1; then
+  echo "install-deps: these Debian packages are missing and installing them needs root (there is no sudo here):" >&2
+  echo "  ${missing[*]}" >&2
+  echo "install-deps: run as root: apt-get install ${missing[*]}" >&2
+  exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update

@@ -5,7 +5,7 @@
 #include "engine/gf.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiCursor.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelNodeVisibility.h"
 #include "src/kelXMLExtension.h"
@@ -75,7 +75,8 @@ void kelAllButton::onClick() {
         }
     }
     kelShowNode(overlay2);
-    if (getApplication() && !value.empty()) getApplication()->onButtonClicked(value);
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication()); events && !value.empty())
+        events->onButtonClicked(value);
 }
 
 void kelAllButton::centerInParent() {

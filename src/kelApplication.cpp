@@ -1,5 +1,6 @@
 // Life cycle: start-up, documents and shutdown, the frame, input, display mode, cursor, dialogs and the small shared operations.
 #include "src/kelApplication.h"
+#include "src/kelErrorSites.h"
 
 #include <SDL.h>
 #include <algorithm>

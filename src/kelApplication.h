@@ -110,11 +110,11 @@ public:
     virtual void onDifferenceFound();
     virtual void onAllObjectsPicked();
     virtual void requestLevelComplete();
-    virtual void onSpecialItemFound(std::int32_t, xuiNode*) {}
-    virtual void onSpecialItemTarget(std::int32_t, std::int32_t, xuiNode*) {}
-    virtual void onSpecialItemEvent(std::int32_t, xuiNode*) {}
-    virtual void onSpecialItemClick(std::int32_t, std::int32_t, xuiNode*) {}
-    virtual void unlockAchievement(std::int32_t) {}
+    void onSpecialItemFound(std::int32_t, xuiNode*) override {}
+    void onSpecialItemTarget(std::int32_t, std::int32_t, xuiNode*) override {}
+    void onSpecialItemEvent(std::int32_t, xuiNode*) override {}
+    void onSpecialItemClick(std::int32_t, std::int32_t, xuiNode*) override {}
+    void unlockAchievement(std::int32_t) override {}
     virtual void unusedOperation1() {}
     virtual void continueAfterSearch();
     virtual void onLevelComplete();
@@ -132,7 +132,7 @@ public:
     virtual void onSpecialItem1Collected();
     virtual void onSpecialItem2Collected();
     // What the game button of that value does; an unknown value does nothing.
-    virtual void onButtonClicked(const std::u16string& id);
+    void onButtonClicked(const std::u16string& id) override;
     virtual void createPlayer();
     virtual void writeHighScoreRows(std::FILE*) {}
     virtual void onSearchSetDone(kelEyeSpySet*) {}
@@ -146,7 +146,7 @@ public:
     virtual void afterStartMissionDialog();
     virtual void onEndMissionDialogShown();
     virtual void showPdaSpecialItems(kelSceneId) {}
-    virtual void closeMissionDialog();
+    void closeMissionDialog() override;
     virtual void completeAdventure();
     virtual void onBonusLevelUnlockedClosed(std::int32_t) {}
     virtual void showAchievementPanel(bool) {}
@@ -209,7 +209,7 @@ public:
     bool isFinalPuzzleDialogShown(std::int32_t index) const;
     void updateSelectPlayerLabels(bool flag);
     void updateMainMenuPlayerButtons();
-    void setPlayerListButtonsEnabled(bool enable);
+    void setPlayerListButtonsEnabled(bool enable) override;
     void fillOptionsDialog(kelLeaveDialog* dialog);
     void continueToLevelSummary();
     void stopTimeWarningSound();
@@ -244,7 +244,7 @@ public:
     void loadSpotDiffLevel(const std::u16string& name, const std::u16string& path);
     void loadFinalJigSawLevel(const std::u16string& path);
     void startLevelMiniGame();
-    void enterLocation(const std::u16string& name);
+    void enterLocation(const std::u16string& name) override;
     void loadSpotDiffLocation(const std::u16string& name);
     void loadPlaceLocation(const std::u16string& name);
     void loadFinalPuzzleScene(const std::u16string& path);
@@ -271,8 +271,8 @@ public:
 
     // ---- mini-game starts, pausing and skipping (kelApplicationMiniGames.cpp) ---
     // Pausing on window deactivation.
-    void pauseGame();
-    void resumeGame();
+    void pauseGame() override;
+    void resumeGame() override;
     void refreshMainMenu();
     void prepareMissionSummary();
     void skipPuzzle();
@@ -458,7 +458,7 @@ public:
     // The volumes of the options play again (what the sliders moved is undone).
     void restoreVolumes();
     // The new-player dialog emptied and shown; fromSelect: over the select-player panel.
-    void resetNewPlayerEntry(bool fromSelect);
+    void resetNewPlayerEntry(bool fromSelect) override;
     // The instruction and help pages; true when the id was one of theirs.
     bool handleInstructionButton(const std::u16string& id);
     bool handleHelpButton(const std::u16string& id);
@@ -471,7 +471,7 @@ public:
     void chooseEntryMode(std::int32_t mode);
 
     // ---- notices and first-time dialogs (kelApplicationNotices.cpp) -------------
-    void showHowToPlayEyeSpyOnce();
+    void showHowToPlayEyeSpyOnce() override;
     void showHowToPlayTileSwapOnce();
     void showHowToPlayTileRotationOnce();
     void showHowToPlayWordSearchOnce();
@@ -485,7 +485,7 @@ public:
     void showHowToPlayFinalJigsaw();
     void showHowToPlayFinalPuzzle(std::int32_t stage);
     void showFinalJigsawComplete();
-    void showFirstTimeRestartNotice();
+    void showFirstTimeRestartNotice() override;
     void showRestartGameDialog();
     void showRestartModeDialog(bool bonus);
     void showEyeSpyHintOnce();

@@ -1,10 +1,14 @@
 // Loading: texts, the main document and its binding, scenes and the mini-game level files.
 #include "src/kelApplication.h"
 
+#include <cstdio>
+#include "src/kelErrorSites.h"
+
 #include <type_traits>
 #include <utility>
 
 #include "src/kelApplicationInternal.h"
+#include "engine/Utf.h"
 #include "engine/Exception.h"
 #include "engine/nblPath.h"
 #include "engine/xuiContainer.h"
@@ -467,11 +471,6 @@ void kelApplication::loadFinalPuzzleScene(const std::u16string& path) {
 
 void kelApplication::startLevelMiniGame() {
     if (!currentLevel) return;
-    if (profile) {
-        if (pda && pda->clock) profile->mglevelstarttime = pda->clock->elapsed;
-        profile->minigamescore = 0;
-        profile->isminigame = true;
-    }
     const std::u16string& file = currentLevel->minigame;
     const std::u16string extension = nblGetExtension(file);
     struct Loader {
@@ -480,31 +479,46 @@ void kelApplication::startLevelMiniGame() {
         kelScreenId state;
     };
     static const Loader loaders[] = {
-        {u"tgl", &kelApplication::loadTileLevel, 10},        {u"trg", &kelApplication::loadTileRotLevel, 11},
-        {u"jsw", &kelApplication::loadJigSawLevel, 13},      {u"wsg", &kelApplication::loadWordSearchLevel, 14},
-        {u"m2g", &kelApplication::loadMatchTwoLevel, 17},    {u"mtg", &kelApplication::loadMatchThreeLevel, 18},
-        {u"msg", &kelApplication::loadMahjongLevel, 20},     {u"pog", &kelApplication::loadPlaceLevel, 12},
-        {u"bpg", &kelApplication::loadBlockPuzzleLevel, 19}, {u"ssg", &kelApplication::loadSimonSaysLevel, 21},
+        {u"tgl", &kelApplication::loadTileLevel, Screen::TileSwap},
+        {u"trg", &kelApplication::loadTileRotLevel, Screen::TileRotation},
+        {u"jsw", &kelApplication::loadJigSawLevel, Screen::Jigsaw},
+        {u"wsg", &kelApplication::loadWordSearchLevel, Screen::WordSearch},
+        {u"m2g", &kelApplication::loadMatchTwoLevel, Screen::Pairs},
+        {u"mtg", &kelApplication::loadMatchThreeLevel, Screen::MatchThree},
+        {u"msg", &kelApplication::loadMahjongLevel, Screen::Mahjong},
+        {u"pog", &kelApplication::loadPlaceLevel, Screen::Placement},
+        {u"bpg", &kelApplication::loadBlockPuzzleLevel, Screen::Blocks},
+        {u"ssg", &kelApplication::loadSimonSaysLevel, Screen::MemorySequence},
+        {u"std", nullptr, Screen::SpotDifference},
     };
-    for (const Loader& loader : loaders) {
-        if (extension != loader.extension) continue;
-        (this->*loader.load)(file);
-        gotoState(loader.state);
+    const Loader* loader = nullptr;
+    for (const Loader& row : loaders)
+        if (extension == row.extension) loader = &row;
+    if (!loader) {
+        // A level without a game to play is won once its scenes are searched,
+        // rather than leaving the player in a finished scene with nothing to press.
+        if (file.empty()) {
+            onLevelComplete();
+        } else {
+            // A file the loader does not know is the data's fault: the level waits.
+            std::fprintf(stderr, "Mirelune: the level's mini-game \"%s\" is of no kind the game knows\n",
+                         toUtf8(file).c_str());
+        }
         return;
     }
-    if (extension == u"std") {
-        loadSpotDiffLevel(currentLevel->spotDiffKey, file);
-        gotoState(Screen::SpotDifference);
-        return;
+    if (profile) {
+        if (pda && pda->clock) profile->mglevelstarttime = pda->clock->elapsed;
+        profile->minigamescore = 0;
+        profile->isminigame = true;
     }
-    // A level without a game to play is won once its scenes are searched,
-    // rather than leaving the player in a finished scene with nothing to press.
-    onLevelComplete();
+    if (loader->load) (this->*loader->load)(file);
+    else loadSpotDiffLevel(currentLevel->spotDiffKey, file);
+    gotoState(loader->state);
 }
 
 void kelApplication::enterLocation(const std::u16string& name) {
     for (kelLeaveDialog* dialog : {howToPlayGameDlg, continueMissionDlg}) {
-        if (dialog && dialog->state != kelDialogOpenState::NeverShown) dialog->hide();
+        if (isOpen(dialog)) dialog->hide();
     }
     currentLocationName = name;
     if (profile && profile->playingUnlimited) currentLevel = findLevelByName(name);

@@ -148,7 +148,8 @@ void kelApplication::showHowToPlayGameDialog() {
 }
 
 void kelApplication::showFirstTimeRestartNotice() {
-    if (!profile || !profile->isfirsttimerestartgame) return;
+    // Both the screen's fade and the menu's own fade-in ask; it shows once.
+    if (!profile || !profile->isfirsttimerestartgame || isOpen(firstTimeRestartGameDlg)) return;
     setHudActive(false);
     showNotice(firstTimeRestartGameDlg, DialogFade::Plain, 0.2f, u"firstTimeRestartGameOkBtn");
 }

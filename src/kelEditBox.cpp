@@ -9,7 +9,7 @@
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiTexture.h"
 #include "engine/xuiXMLExtension.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -219,8 +219,8 @@ bool kelEditBox::handleKey(const xuiEvent& event) {
         invalidate();
         return true;
     }
-    if ((sym == xuiKey::Return || sym == xuiKey::KeypadEnter) && getApplication())
-        getApplication()->onButtonClicked(u"newPlayerOkBtn");
+    kelPlayEvents* events = kelPlayEvents::of(getApplication());
+    if ((sym == xuiKey::Return || sym == xuiKey::KeypadEnter) && events) events->onButtonClicked(u"newPlayerOkBtn");
     if (const std::int32_t action = plainAction(sym); action != kelEditAction::None) {
         pending = action;
     } else if (sym == xuiKey::Backspace) {

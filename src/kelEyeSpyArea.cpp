@@ -1,4 +1,5 @@
 #include "src/kelEyeSpyArea.h"
+#include "src/kelErrorSites.h"
 
 #include <algorithm>
 #include <memory>

@@ -13,6 +13,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
+#include "src/kelHintTarget.h"
 #include "src/kelNode.h"
 
 namespace kel {
@@ -53,7 +54,7 @@ using kelFindLogLine = std::u16string;
 using kelPickedListEntry = std::u16string;
 using kelFindLog = std::vector<kelFindLogLine>;
 
-class kelEyeSpyArea : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelEyeSpyArea : public kelNode<xuiContainer>, public kelApplicationLink, public kelHintTarget {
 public:
     kelEyeSpyArea();
     ~kelEyeSpyArea() override;
@@ -81,7 +82,7 @@ public:
     // and the piece index are dropped, so nothing here points into the scene.
     void releaseSceneNodes();
 
-    void showHint();
+    void showHint() override;
     // A pick-up item reached its target: the set's find, as a press would report it.
     void finishInteractiveSet(xuiControl* target, kelEyeSpySet* set, const std::u16string& itemId);
     void playSuccessAnimation(const xuiRect& r) { playOverRect(kelFeedback::Success, r); }

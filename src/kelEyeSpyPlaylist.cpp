@@ -6,7 +6,7 @@
 #include "engine/nblPath.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiXMLExtension.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpySet.h"
@@ -205,7 +205,7 @@ void kelEyeSpyPlaylist::update(float dt) {
     for (const kelEyeSpySet* set : slots)
         if (!slotReady(set)) return;
     searchArea->sceneState = kelSceneState::Playing;
-    if (kelApplication* app = searchArea->getApplication()) app->showHowToPlayEyeSpyOnce();
+    if (kelPlayEvents* events = kelPlayEvents::of(searchArea->getApplication())) events->showHowToPlayEyeSpyOnce();
 }
 
 void kelEyeSpyPlaylist::setListHidden(bool hidden) {

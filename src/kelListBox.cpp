@@ -10,7 +10,7 @@
 #include "engine/xuiTexture.h"
 #include "engine/xuiXMLExtension.h"
 #include "src/kelAllButton.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -105,7 +105,7 @@ void kelListBox::applySelection() {
         break;
     }
     clampOffset();
-    if (kelApplication* app = getApplication()) app->setPlayerListButtonsEnabled(true);
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->setPlayerListButtonsEnabled(true);
 }
 
 void kelListBox::selectRow(std::int32_t index) {
@@ -151,8 +151,11 @@ void kelListBox::clickAt(std::int32_t px, std::int32_t py) {
             row.highlighted = true;
             selected = i;
             applySelection();
-            // A player row makes the dialog's buttons usable.
-            if (kelApplication* app = getApplication(); app && i != 0) app->setPlayerListButtonsEnabled(true);
+            // The first row invites a new player; a player row makes the dialog's buttons usable.
+            if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) {
+                if (i == 0) events->resetNewPlayerEntry(true);
+                else events->setPlayerListButtonsEnabled(true);
+            }
         } else {
             row.highlighted = false;
         }

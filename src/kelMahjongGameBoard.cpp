@@ -7,6 +7,7 @@
 
 #include "engine/Exception.h"
 #include "engine/xuiTexture.h"
+#include "src/kelErrorSites.h"
 #include "src/kelMahjongGameTilePiece.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"

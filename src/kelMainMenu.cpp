@@ -9,6 +9,7 @@
 #include "src/kelFormat.h"
 #include "src/kelImageFader.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
@@ -128,6 +129,7 @@ void kelMainMenu::update(float dt) {
         case kelMenuState::FadingIn:
             if (getAlpha() < 1.0f) break;
             state = kelMenuState::Idle;
+            if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->showFirstTimeRestartNotice();
             break;
         case kelMenuState::WaitingForAnimation:
             if (!anim || !animationStopped(*anim)) break;

@@ -1,4 +1,5 @@
 #include "src/kelMirelune.h"
+#include "src/kelErrorSites.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "src/kelMissionDialog.h"
 
 #include "engine/xuiEvent.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -30,7 +30,7 @@ bool kelMissionDialog::handleEvent(const xuiEvent& event) {
         return false;
     setLook(underlay, xuiNodeFlags::Update | xuiNodeFlags::Events, true);
     setLook(overlay, xuiNodeFlags::Visible, false);
-    if (kelApplication* app = getApplication()) app->closeMissionDialog();
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->closeMissionDialog();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "src/kelOptions.h"
+#include "src/kelErrorSites.h"
 
 #include <sys/stat.h>
 

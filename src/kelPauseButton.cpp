@@ -1,7 +1,7 @@
 #include "src/kelPauseButton.h"
 
 #include "engine/xuiCursor.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelNodeVisibility.h"
 #include "src/kelXMLExtension.h"
@@ -27,7 +27,7 @@ void kelPauseButton::onClick() {
     kelFreezeNode(underlay);
     kelShowNode(overlay);
     setState(xuiButtonState::Normal);
-    if (getApplication()) getApplication()->pauseGame();
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->pauseGame();
 }
 
 }  // namespace kel

@@ -1,7 +1,7 @@
 #include "src/kelSceneButton.h"
 
 #include "engine/xuiLabel.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelFormat.h"
 #include "src/kelXMLExtension.h"
 
@@ -24,7 +24,7 @@ void kelSceneButton::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribu
 void kelSceneButton::update(float dt) { xuiButton::update(dt); }
 
 void kelSceneButton::onClick() {
-    if (kelApplication* app = getApplication()) app->enterLocation(name);
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->enterLocation(name);
 }
 
 void kelSceneButton::setNumber(std::int32_t n) {

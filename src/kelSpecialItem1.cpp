@@ -5,7 +5,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiTexture.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelHomePlace.h"
 #include "src/kelNodeTypes.h"
@@ -43,11 +43,11 @@ bool kelSpecialItem1::handleEvent(const xuiEvent& event) {
 }
 
 void kelSpecialItem1::onClicked(std::int32_t x, std::int32_t y) {
-    if (kelApplication* app = getApplication()) app->onSpecialItemTarget(x, y, this);
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->onSpecialItemTarget(x, y, this);
 }
 
 void kelSpecialItem1::onCollected() {
-    if (kelApplication* app = getApplication()) app->onSpecialItemFound(1, this);
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->onSpecialItemFound(1, this);
 }
 
 void kelSpecialItem1::startCollect() {

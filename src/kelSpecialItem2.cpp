@@ -1,6 +1,6 @@
 #include "src/kelSpecialItem2.h"
 
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelNodeTypes.h"
 
 namespace kel {
@@ -8,11 +8,11 @@ namespace kel {
 kelSpecialItem2::kelSpecialItem2() : kelSpecialItem1(kelNodeType::SpecialItem2) {}
 
 void kelSpecialItem2::onClicked(std::int32_t x, std::int32_t y) {
-    if (kelApplication* app = getApplication()) app->onSpecialItemClick(x, y, nullptr);
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->onSpecialItemClick(x, y, nullptr);
 }
 
 void kelSpecialItem2::onCollected() {
-    if (kelApplication* app = getApplication()) app->onSpecialItemEvent(1, nullptr);
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->onSpecialItemEvent(1, nullptr);
 }
 
 }  // namespace kel

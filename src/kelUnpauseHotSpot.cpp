@@ -1,7 +1,7 @@
 #include "src/kelUnpauseHotSpot.h"
 
 #include "engine/xuiEvent.h"
-#include "src/kelApplication.h"
+#include "src/kelPlayEvents.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelNodeVisibility.h"
 #include "src/kelXMLExtension.h"
@@ -21,7 +21,7 @@ bool kelUnpauseHotSpot::handleEvent(const xuiEvent& event) {
     if (!getRect(false).contains(event.button.x, event.button.y)) return false;
     kelThawNode(underlay);
     kelHideNode(overlay);
-    if (getApplication()) getApplication()->resumeGame();
+    if (kelPlayEvents* events = kelPlayEvents::of(getApplication())) events->resumeGame();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/Exception.h"
+#include "src/kelErrorSites.h"
 
 #include <gtest/gtest.h>
 

@@ -120,7 +120,7 @@ TEST_F(Use, DeletedByTheWalkItStarted) {
 // Each use of a chain walks the next one inside its own walk: a chain as long
 // as a document could hold must end before the stack does.
 TEST_F(Use, ChainsOfUsesEndAtTheNestingLimit) {
-    for (int length : {xuiMaxNestedUses, xuiMaxNestedUses + 1, 100000}) {
+    for (int length : {5, 50, xuiMaxNestedUses, xuiMaxNestedUses + 1, 100000}) {
         SCOPED_TRACE(length);
         xuiDocument chainDoc;
         log.clear();

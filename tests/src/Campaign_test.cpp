@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "engine/Utf.h"
+#include "engine/xuiContainer.h"
 #include "engine/xuiControl.h"
+#include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
+#include "src/kelEditBox.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelHint.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
@@ -66,9 +70,10 @@ bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Re
 class Campaign : public kel::test::SampleDisplayTest {
 protected:
     // A game on the test's data home (or a folder in it), started to its main menu.
-    void startGame(const std::string& folder = "") {
+    void startGame(const std::string& folder = "", std::vector<mirpack::Entry> entries = {}) {
         GameKit::Setup setup;
         setup.dataHome = home.path() / folder;
+        setup.entries = std::move(entries);
         game.emplace(setup);
         attachDisplay(app());
         ASSERT_TRUE(test::startToMainMenu(*game));
@@ -288,6 +293,81 @@ TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePu
     EXPECT_EQ(player().clues, 1);
 }
 
+TEST_F(Campaign, TheHintButtonMarksAnObjectInTheSceneAndCostsItsPenalty) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_EQ(findSets(2), 2);  // points to pay the hint with
+    ASSERT_TRUE(playUntil([&] { return searching(); }));
+    kelScore* score = app().score;
+    ASSERT_NE(score, nullptr);
+    const std::int32_t before = score->total;
+    // The hint's mark plays as a copy of its template beside it.
+    auto* hintMark = dynamic_cast<xuiImage*>(game->find(u"eyespyanimhint"));
+    ASSERT_NE(hintMark, nullptr);
+    auto* marks = xuiContainer::fromNode(hintMark->getParent());
+    ASSERT_NE(marks, nullptr);
+    auto hintMarks = [&] {
+        int n = 0;
+        for (std::int32_t i = 0; i < marks->childCount(); ++i) {
+            auto* image = dynamic_cast<xuiImage*>(marks->childAt(i));
+            n += image && image != hintMark && image->getTexture() == hintMark->getTexture();
+        }
+        return n;
+    };
+    ASSERT_EQ(hintMarks(), 0);
+    ASSERT_TRUE(game->press(u"hintbutton"));
+    game->advance(3);
+    EXPECT_TRUE(app().hintButton->recharging);
+    EXPECT_EQ(score->total, std::max(0, before - score->constants.kHintPenalty)) << "the hint is paid for";
+    EXPECT_EQ(hintMarks(), 1) << "its mark is shown over an object";
+    EXPECT_TRUE(app().searchArea->hintActive) << "a hinted search is no longer perfect";
+}
+
+TEST_F(Campaign, ALevelWhosePuzzleIsOfNoKnownKindWaitsAndSaysWhich) {
+    const std::string levels =
+        "<xui xmlns:mir=\"urn:mirelune\"><mir:levels id=\"levels1\" mode=\"seekfind\">"
+        "<mir:level id=\"level1\" scenes=\"harbor\" mapbg=\"1\" clue=\"1\" time=\"600\" minigame=\"x.TGL\"/>"
+        "<mir:level id=\"level2\" scenes=\"library\" mapbg=\"1\" clue=\"2\" time=\"600\"/>"
+        "</mir:levels></xui>";
+    ASSERT_NO_FATAL_FAILURE(startGame("", {{u"levels1.xui", {levels.begin(), levels.end()}, false}}));
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(searchScene(u"harbor", &A::itemsPickedSolvePuzzleDlg));
+    ::testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+    for (int i = 0; i < 90; ++i) step();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("x.TGL"), std::string::npos) << said;
+    EXPECT_FALSE(open(&A::clueFoundDlg)) << "the level is not won by a puzzle that never ran";
+    EXPECT_FALSE(open(&A::levelSummaryDlg));
+    EXPECT_EQ(player().level, 1);
+    EXPECT_FALSE(player().isminigame);
+}
+
+TEST_F(Campaign, TheRestartNoticeGreetsThePlayerOnTheMenuFromAGameAndAfterAStart) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    player().isfirsttimerestartgame = true;  // as a restarted adventure leaves it
+    ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+    ASSERT_TRUE(playUntil([&] { return standing(&A::firstTimeRestartGameDlg); })) << "back from a game";
+    ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
+    game->advance(3);
+    EXPECT_FALSE(player().isfirsttimerestartgame);
+
+    player().isfirsttimerestartgame = true;
+    app().saveCurrentPlayer(false);
+    game.reset();
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(playUntil([&] { return standing(&A::firstTimeRestartGameDlg); })) << "after the title";
+    ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_FALSE(open(&A::firstTimeRestartGameDlg)) << "shown once";
+}
+
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {
     for (bool fromScene : {false, true}) {
         SCOPED_TRACE(fromScene ? "left from the scene" : "left from the map");
@@ -345,9 +425,12 @@ TEST_F(Campaign, ANewPlayerStartsWithNoneOfThePreviousPlayersFinds) {
     // With a player in play the menu offers the player list, whose first row makes a new one.
     ASSERT_TRUE(game->pressButton(u"selectPlayerBtn"));
     ASSERT_NO_FATAL_FAILURE(playUntil([&] { return standing(&A::selectPlayerDlg); }));
-    app().listBox->selectRow(0);
-    ASSERT_TRUE(game->pressButton(u"selectPlayerOkBtn"));
-    game->advance(12);
+    // A click on the first row opens the new-player entry at once.
+    const xuiRect list = app().listBox->getRect(true);
+    app().dispatchEvent(test::down(list.x + 40, list.y + 12));
+    app().dispatchEvent(test::up(list.x + 40, list.y + 12));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::newPlayerDlg); }));
+    EXPECT_EQ(app().nameEditBox->getText(), u"");
     game->type("Nils");
     ASSERT_TRUE(game->pressButton(u"newPlayerOkBtn"));
     game->advance(12);

@@ -10,8 +10,9 @@
 //   MIR_MONKEY_FRAMES  frames per seed (default 5000)
 //
 // The sessions of a seed begin in turn at the start, in a search scene, on
-// the map and in another search scene; the menu does not lead to those yet,
-// so the application's operations enter them.
+// the map and in another search scene; the later ones are entered through
+// the application's operations, so that their random play is spent there
+// rather than on the way from the menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,8 +96,8 @@ void collectControls(xuiNode* node, std::vector<xuiControl*>& controls, std::vec
     }
 }
 
-// How a session of the game begins: from its start, or in a screen that the
-// menu does not lead to yet, entered through the application's operations.
+// How a session of the game begins: from its start, or in a screen entered
+// at once through the application's operations.
 enum class Entry { Start, Map, Harbor, Library };
 constexpr Entry kEntries[] = {Entry::Start, Entry::Harbor, Entry::Map, Entry::Library};
 

@@ -1,0 +1,50 @@
+// Every place of the game that throws a user-visible error, with the source
+// name and line shown in the message box: fixed texts that the player sees,
+// so they do not move when the code is edited.
+#pragma once
+
+#include "engine/ErrorSites.h"
+
+namespace kel {
+
+// X(name, file, line, message)
+#define KEL_ERROR_SITES(X)                                                                           \
+    X(AppDisplay, u"src/kelApplication.h", 490, u"unable to initialize display")                      \
+    X(OptionsNoDefaultFolder, u"src/kelOptions.cpp", 43, u"unable to create default folder")          \
+    X(OptionsMkdir48, u"src/kelOptions.cpp", 48, nullptr)                                             \
+    X(OptionsMkdir54, u"src/kelOptions.cpp", 54, nullptr)                                             \
+    X(OptionsWrite, u"src/kelOptions.cpp", 181, nullptr)                                              \
+    X(EyeSpyDuplicateId, u"src/kelEyeSpyArea.cpp", 336, u"non unique object id found")                \
+    X(EyeSpySetWithoutPieces, u"src/kelEyeSpyArea.cpp", 338, u"set without pieces")                   \
+    X(EyeSpyMissingLine, u"src/kelEyeSpyArea.cpp", 344, u"missing strike-through line")               \
+    X(MahjongLevelLayers, u"src/kelMahjongGameBoard.cpp", 62, u"mahjong board with too many layers")  \
+    X(MahjongLevelTilePlace, u"src/kelMahjongGameBoard.cpp", 68, u"mahjong tile outside the board")   \
+    X(MahjongLevelTileCount, u"src/kelMahjongGameBoard.cpp", 72, u"mahjong board with more than 400 tiles") \
+    X(MahjongLevelNoTiles, u"src/kelMahjongGameBoard.cpp", 75, u"mahjong board without a tile to play") \
+    X(MireluneNoPlayer, u"src/kelMirelune.cpp", 140, u"player is NULL")                               \
+    X(MireluneSplash, u"src/kelMirelune.cpp", 269, u"missing or bad splash screens file!")            \
+    X(AppDesktopRect, u"src/kelApplication.cpp", 411, nullptr)                                        \
+    X(AppStrings, u"src/kelApplication.cpp", 605, u"string parser error")                             \
+    X(AppLevelStrings, u"src/kelApplication.cpp", 12603, u"string parser error")                      \
+    X(AppSceneStrings, u"src/kelApplication.cpp", 13253, u"string parser error")                      \
+    X(AppSplash, u"src/kelApplication.cpp", 7127, u"missing or bad splash screens file!")             \
+    X(AppWriteHighscoreDefault, u"src/kelApplication.cpp", 9107, nullptr)                             \
+    X(AppCreatePlayer, u"src/kelApplication.cpp", 9444, u"player is NULL")                            \
+    X(AppDeletePlayer, u"src/kelApplication.cpp", 9480, nullptr)                                      \
+    X(AppWritePlayer, u"src/kelApplication.cpp", 9615, nullptr)                                       \
+    X(AppWritePlayers, u"src/kelApplication.cpp", 9754, nullptr)                                      \
+    X(AppWriteHighscore, u"src/kelApplication.cpp", 10125, nullptr)                                   \
+    X(BlockBoardBounds, u"src/kelBlockPuzzleGameBoard.h", 36, u"subscript out of bounds")             \
+    X(BlockBoardUninit, u"src/kelBlockPuzzleGameBoard.h", 38, u"board has not been initialized")      \
+    X(Match3BoardBounds119, u"src/kelMatchThreeGameBoard.h", 119, u"subscript out of bounds")         \
+    X(Match3BoardBounds264, u"src/kelMatchThreeGameBoard.h", 264, u"subscript out of bounds")         \
+    X(Match3BoardUninit121, u"src/kelMatchThreeGameBoard.h", 121, u"board has not been initialized")  \
+    X(Match3BoardUninit266, u"src/kelMatchThreeGameBoard.h", 266, u"board has not been initialized")
+
+namespace site {
+#define KEL_DECLARE_SITE(name, file, line, message) inline constexpr ErrorSite name{file, line, message};
+KEL_ERROR_SITES(KEL_DECLARE_SITE)
+#undef KEL_DECLARE_SITE
+}  // namespace site
+
+}  // namespace kel
