@@ -143,10 +143,25 @@ TEST_F(MahjongPlay, ASmallLevelOpensBehindItsDoorsAndClearsByPresses) {
     EXPECT_TRUE(tile(0)->locked) << "only the locked tile stays";
 }
 
-TEST_F(MahjongPlay, TheSkipFadesTheBoardAndEndsTheLevelOnce) {
+TEST_F(MahjongPlay, APauseFreezesItTheHintLightsAPairAndTheSkipEndsTheLevelOnce) {
     ASSERT_NO_FATAL_FAILURE(start());
     enterLevel(u"lighthouse.msg");
     ASSERT_NO_FATAL_FAILURE(toPlay());
+    // A pause keeps the board drawn but still and deaf.
+    app().pauseGame();
+    EXPECT_TRUE(mahjong().hasFlags(xuiNodeFlags::Render));
+    EXPECT_FALSE(mahjong().hasFlags(xuiNodeFlags::Update) || mahjong().hasFlags(xuiNodeFlags::Events));
+    app().resumeGame();
+    EXPECT_TRUE(mahjong().hasFlags(xuiNodeFlags::Visible));
+    // The panel's hint button lights a free pair.
+    app().pda->setFlags(xuiNodeFlags::Visible, true);
+    ASSERT_TRUE(game->press(u"hintbutton"));
+    game->advance(2);
+    std::vector<kelMahjongTile*> lit;
+    for (kelMahjongTile* t : mahjong().tiles())
+        if (t->state == kelMahjongTileState::Hinting) lit.push_back(t);
+    ASSERT_EQ(lit.size(), 2u);
+    EXPECT_TRUE(lit[0]->matches(*lit[1]) && lit[0]->free && lit[1]->free);
     const std::int32_t levelBefore = app().profile->level;
     app().skipPuzzle();
     app().skipPuzzle();  // a second skip while the tiles fade adds nothing
