@@ -122,6 +122,8 @@ void kelMahjongGame::evaluateBoard() {
     const kelMahjongRules::Evaluation result = rules.evaluate();
     for (kelMahjongTile* tile : rules.tiles) piece(tile)->invalidate();
     pairCount = result.pairs;
+    // An ended level is not ended again.
+    if (levelEnded_) return;
     if (result.outcome == kelMahjongOutcome::Cleared) state = kelMahjongState::Clearing;
     else if (result.outcome == kelMahjongOutcome::NoMoves) state = kelMahjongState::NoMoreMoves;
 }
@@ -163,10 +165,12 @@ void kelMahjongGame::update(float dt) {
 }
 
 xuiPoint kelMahjongGame::toBoard(std::int32_t x, std::int32_t y) {
+    // From the parent's space to the screen's, then into the board's, whatever lies between.
     const xuiRect own = getRect(false);
+    const xuiRect ownOnScreen = getRect(true);
     kelMahjongGameBoard* b = board();
-    const xuiRect inner = b ? b->getRect(false) : xuiRect();
-    return xuiPoint(x - own.x - inner.x, y - own.y - inner.y);
+    const xuiRect origin = b ? b->getRect(true) : ownOnScreen;
+    return xuiPoint(x + ownOnScreen.x - own.x - origin.x, y + ownOnScreen.y - own.y - origin.y);
 }
 
 void kelMahjongGame::hover() {

@@ -105,7 +105,7 @@ private:
     bool handleClick(std::int32_t x, std::int32_t y);
     void hover();
     void disablePda();
-    // A point of the game's parent's space in the board's.
+    // A point of the game's parent's space (as its events come) in the board's.
     xuiPoint toBoard(std::int32_t x, std::int32_t y);
 
     xuiNodeGuard board_;
