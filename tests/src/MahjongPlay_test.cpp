@@ -83,7 +83,27 @@ protected:
         ASSERT_TRUE(runUntil([&] { return mahjong().state == kelMahjongState::Play && app().dialogState == 0; }));
     }
     kelMahjongGameTilePiece* tile(std::size_t i) { return mahjong().tileAt(i); }
+    // A player saved with the bonus game unlocked at a bonus level, and the
+    // game started again on that save to its main menu.
+    void startWithBonusUnlocked(std::int32_t bonusLevel) {
+        GameKit::Setup setup;
+        setup.dataHome = home.path();
+        {
+            GameKit first(setup);
+            ASSERT_NO_FATAL_FAILURE(toMainMenu(first));
+            ASSERT_TRUE(test::createPlayerFromMenu(first, "Bea"));
+            kelMirelunePlayerProfile& player = *first.app.profile;
+            EXPECT_EQ(player.maxbonusgamelevel, 3) << "the game's bonus levels";
+            player.isunlimitedsafunlocked = player.isunlimitedbonusunlocked = true;
+            player.bonusgamelevel = bonusLevel;
+            first.app.saveCurrentPlayer(false);
+        }
+        game.emplace(setup);
+        ASSERT_NO_FATAL_FAILURE(toMainMenu(*game));
+        ASSERT_NE(app().profile, nullptr) << "the saved player comes back";
+    }
 
+    test::TempFolder home{"mirmahjong"};
     std::optional<GameKit> game;
     kelLevel level;
 };
@@ -118,6 +138,8 @@ TEST_F(MahjongPlay, ASmallLevelOpensBehindItsDoorsAndClearsByPresses) {
     }
     game->advance(1, 100);
     EXPECT_EQ(doors.state, kelMiniGameDoorsState::Open) << "open at 5 s";
+    EXPECT_EQ(left->getRect(false).x, 187 - 512);
+    EXPECT_EQ(right->getRect(false).x, 551 + 512);
     EXPECT_FALSE(doors.hasFlags(xuiNodeFlags::Render));
     EXPECT_TRUE(app().areMiniGameDoorsOpen());
 
@@ -194,23 +216,34 @@ TEST_F(MahjongPlay, ABoardNoShuffleCanOpenEndsFromTheNoMoreMovesDialogWithoutAFu
     EXPECT_FALSE(open(&A::mahjongGameNoMoreMovesDlg));
 }
 
+
 TEST_F(MahjongPlay, TheBonusSeriesStartsFromTheMainMenuAndOffersTheNextLevel) {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(startWithBonusUnlocked(1));
     kelMirelunePlayerProfile& player = *app().profile;
-    EXPECT_EQ(player.maxbonusgamelevel, 3) << "the game's bonus levels";
-    player.isunlimitedsafunlocked = player.isunlimitedbonusunlocked = true;
-    app().refreshMainMenu();
     ASSERT_TRUE(game->pressButton(u"unlimitedBonusBtn"));
     ASSERT_TRUE(runUntil([&] { return app().activeScene == Scene::Mahjong && !app().fadeInProgress; }));
-    EXPECT_EQ(app().mahjongLevel.document() != nullptr, true);
     ASSERT_NO_FATAL_FAILURE(toPlay());
     EXPECT_EQ(mahjong().tiles().size(), 60u) << "the first bonus level";
     for (int pairs = 0; pairs < 100 && mahjong().state == kelMahjongState::Play; ++pairs)
         ASSERT_TRUE(test::takeMahjongPair(*game, mahjong())) << pairs;
     ASSERT_TRUE(runUntil([&] { return standing(&A::nextBonusGameLevelDlg); }));
     EXPECT_EQ(game->caption(u"bonusgamelevellabel"), u"Level 1 of 3");
-    EXPECT_GT(player.bestunlimitedbonusscore, 0);
+    EXPECT_GT(player.bestunlimitedbonusscore, 0) << "the series keeps its own best";
     ASSERT_TRUE(game->pressButton(u"nextBonusGameYesBtn"));
     ASSERT_TRUE(runUntil([&] { return mahjong().tiles().size() == 30u && !app().fadeInProgress; }));
     EXPECT_EQ(player.bonusgamelevel, 2);
+}
+
+TEST_F(MahjongPlay, TheLastBonusLevelWonEndsTheSeries) {
+    ASSERT_NO_FATAL_FAILURE(startWithBonusUnlocked(3));
+    ASSERT_TRUE(game->pressButton(u"unlimitedBonusBtn"));
+    ASSERT_TRUE(runUntil([&] { return app().activeScene == Scene::Mahjong && !app().fadeInProgress; }));
+    ASSERT_NO_FATAL_FAILURE(toPlay());
+    for (int pairs = 0; pairs < 100 && mahjong().state == kelMahjongState::Play; ++pairs)
+        ASSERT_TRUE(test::takeMahjongPair(*game, mahjong())) << pairs;
+    ASSERT_TRUE(runUntil([&] { return standing(&A::finishBonusGameDlg); }));
+    EXPECT_FALSE(open(&A::nextBonusGameLevelDlg));
+    EXPECT_TRUE(app().profile->isunlimitedbonusrestarted) << "the menu asks before it starts over";
+    ASSERT_TRUE(game->pressButton(u"finishBonusGameMainMenuBtn"));
+    ASSERT_TRUE(runUntil([&] { return app().activeScene == Scene::MainMenu && !app().fadeInProgress; }));
 }
