@@ -39,6 +39,7 @@
 #include "engine/xuiXMLParser.h"
 #include "platform/display/gfTypes.h"
 #include "src/kelAllButton.h"
+#include "src/kelBlockPuzzleGameBlock.h"
 #include "src/kelDialogIds.h"
 #include "src/kelEditBox.h"
 #include "src/kelEyeSpyArea.h"
@@ -614,6 +615,10 @@ void kelApplication::updatePerFrameCursor() {
             else if (button->updateCursor(cursor.get())) return;
         } else if (auto* edit = picked->isA(kelNodeType::EditBox) ? dynamic_cast<kelEditBox*>(picked) : nullptr) {
             if (edit->onMouseOver(cursor.get())) return;
+        } else if (auto* block = picked->isA(kelNodeType::BlockPuzzleGameBlock)
+                                     ? dynamic_cast<kelBlockPuzzleGameBlock*>(picked)
+                                     : nullptr) {
+            if (block->applyHoverCursor(cursor.get())) return;
         } else if (picked == minimizeImage) {
             shape = u"hand";
         }

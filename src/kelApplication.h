@@ -727,6 +727,10 @@ protected:
     void showLevelLabels(bool bonusScene);
 
 private:
+    // The dialog state once a dialog has closed: one below it may still stand.
+    kelDialogState stateAfterClosing();
+    // The dialogs shown, in the order they were opened (closed ones are dropped when met).
+    std::vector<kelLeaveDialog*> dialogOrder_;
     // Where the help bubble's parts stand in their document.
     std::map<std::u16string, xuiPoint> helpBubbleHome_;  // by bubble and part id
     std::uint32_t previousTicks_ = 0;

@@ -241,12 +241,14 @@ void shuffleBoard(A& a, bool penalty) {
     if (shuffled && penalty && a.score) a.score->addShufflePenalty();
 }
 
+// Options opened from the in-game menu go back to the menu, which still holds the game.
 void resumeWithOptions(A& a, bool apply) {
-    a.setGamePaused(false);
+    const bool menuBelow = isOpen(a.menuDialog);
+    if (!menuBelow) a.setGamePaused(false);
     if (apply) a.applyOptionsDialog(a.inGameOptionsDlg);
     else a.restoreVolumes();
     a.hideDialog(a.inGameOptionsDlg, 0.15f);
-    a.setHudActive(true);
+    if (!menuBelow) a.setHudActive(true);
 }
 
 // The level's time limit: the level's of the mission, 900 s without the mission.

@@ -22,6 +22,11 @@ using namespace applicationDetail;
 
 // ---- fades ---------------------------------------------------------------------------
 
+kelDialogState kelApplication::stateAfterClosing() {
+    std::erase_if(dialogOrder_, [](kelLeaveDialog* d) { return !isOpen(d); });
+    return dialogOrder_.empty() ? DialogState::None : DialogState::FadedIn;
+}
+
 void kelApplication::finishRunningFades() {
     const bool screenFading = preRenderCallback == &kelApplication::drawScreenFadeCrossfade ||
                               preRenderCallback == &kelApplication::drawScreenFadeOverBlack;
@@ -30,7 +35,7 @@ void kelApplication::finishRunningFades() {
     dialogFade.restoreTarget();
     if (dialogFading) {
         dialogFade.finishFrame();
-        dialogState = dialogFade.mode == 1 ? DialogState::FadedIn : DialogState::None;
+        dialogState = dialogFade.mode == 1 ? DialogState::FadedIn : stateAfterClosing();
     }
     if (screenFading || dialogFading) {
         preRenderCallback = nullptr;
@@ -121,7 +126,14 @@ bool kelApplication::drawScreenFadeOverBlack(xuiRenderContext& context, void* ap
 
 void kelApplication::showDialog(kelLeaveDialog* dialog, kelDialogFadeKind kind, float seconds, kelFadeCallback completion) {
     if (!dialog) return;
-    dialog->show();
+    // The dialog opened last is drawn over the others and takes the input.
+    std::erase_if(dialogOrder_, [&](kelLeaveDialog* d) { return d == dialog || !isOpen(d); });
+    kelLeaveDialog* below = dialogOrder_.empty() ? nullptr : dialogOrder_.back();
+    dialogOrder_.push_back(dialog);
+    if (below) {
+        for (xuiNode* part : {static_cast<xuiNode*>(dialog->frame), dialog->overlay}) raiseInTree(part, &root);
+    }
+    dialog->openAbove(below);
     xuiControl* panel = dialog->fadeControl();
     if (panel && seconds > 0.0f) beginDialogFadeIn(kind, panel, dialog->frame, seconds, completion);
     dialogState = DialogState::Shown;
@@ -139,7 +151,7 @@ void kelApplication::hideDialog(kelLeaveDialog* dialog, float seconds, kelFadeCa
     // Nothing fades, so nothing would end the state: it closes at once. A
     // fade-in still running would open it again at its end: it ends here.
     if (preRenderCallback == &kelApplication::drawDialogFade) finishRunningFades();
-    dialogState = DialogState::None;
+    dialogState = stateAfterClosing();
     dialogFade.restoreTarget();
 }
 
@@ -205,7 +217,7 @@ bool kelApplication::drawDialogFade(xuiRenderContext& context, void* application
     self->preRenderCallback = nullptr;
     self->preRenderEvent = nullptr;
     self->root.invalidateAll();
-    self->dialogState = fade->mode == 1 ? DialogState::FadedIn : DialogState::None;
+    self->dialogState = fade->mode == 1 ? DialogState::FadedIn : self->stateAfterClosing();
     if (completion) (self->*completion)();
     return false;
 }

@@ -380,6 +380,8 @@ void kelApplication::releaseGamesExcept(kelSceneId keep, kelSceneId alsoKeep) {
 void kelApplication::setScene(kelSceneId scene) {
     if (scene == activeScene) return;
     root.invalidateAll();
+    // Dialogs stand over one another within a scene; a new scene starts the order anew.
+    dialogOrder_.clear();
     const kelSceneId old = activeScene;
     switch (old) {
     case Scene::MainMenu:
@@ -536,7 +538,9 @@ void kelApplication::onPerfectSearch() {
 void kelApplication::countCompletedScene() {
     if (!profile) return;
     if (++profile->totalscenescompleted >= 50) unlockAchievement(2);
-    if (profile->leveltime <= 120.0f && !options.relaxedmode) unlockAchievement(8);
+    // The level's time so far is on its clock; the profile's copy may have been settled already.
+    const float levelTime = pda && pda->clock ? pda->clock->elapsed : profile->leveltime;
+    if (levelTime <= 120.0f && !options.relaxedmode) unlockAchievement(8);
 }
 
 bool kelApplication::allSpecialItemsCollected() const {

@@ -13,7 +13,9 @@
 
 #include "engine/gfvfs.h"
 #include "src/kelApplication.h"
+#include "engine/xuiContainer.h"
 #include "engine/xuiDocument.h"
+#include "engine/xuiGroup.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiNode.h"
 #include "engine/xuiTexture.h"
@@ -64,6 +66,23 @@ T* linked(T* node, kelApplication* app) {
         if (node) node->setApplication(app);
     }
     return node;
+}
+
+// The node moved to the end of its parent's children, drawn over its
+// siblings; nothing for a node outside the tree under root (a fade may hold it).
+inline void raiseInTree(xuiNode* node, const xuiNode* root) {
+    if (!node || !node->getParent()) return;
+    const xuiNode* top = node;
+    while (top->getParent()) top = top->getParent();
+    if (top != root) return;
+    xuiNode* parent = node->getParent();
+    if (auto* container = xuiContainer::fromNode(parent)) {
+        auto* control = dynamic_cast<xuiControl*>(node);
+        if (!control || container->indexOfChild(control) == container->childCount() - 1) return;
+        container->addChild(container->removeChild(control));
+    } else if (auto* group = dynamic_cast<xuiGroup*>(parent)) {
+        group->addChild(group->removeChild(node));
+    }
 }
 
 // The panel of a dialog, or null without either.

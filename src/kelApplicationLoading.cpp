@@ -331,6 +331,8 @@ void kelApplication::loadWordSearchLevel(const std::u16string& path) {
     if (!wordSearchGame) return;
     xmlStringTable table;
     loadRequiredStrings(table, u"wordsearch", u"strings.xml", site::AppLevelStrings);
+    // The game lets go of the old grid's cells before the grid goes.
+    wordSearchGame->clearLevel();
     loadMiniGameLevel(wordSearchGame, wordSearchLevel, path, &table, kelNodeType::WordSearchGameTiles);
 }
 
@@ -420,7 +422,10 @@ void kelApplication::releaseMatchThreeLevel() {
     if (auto* board = nodeAs<kelMatchThreeGameBoard>(matchThreeLevel.level())) board->clear();
     releaseLevel(matchThreeGame, matchThreeLevel);
 }
-void kelApplication::releaseBlocksLevel() { releaseLevel(blockPuzzleGame, blockPuzzleLevel); }
+void kelApplication::releaseBlocksLevel() {
+    if (blockPuzzleGame) blockPuzzleGame->onLevelReleased();
+    releaseLevel(blockPuzzleGame, blockPuzzleLevel);
+}
 void kelApplication::releaseMahjongLevel() {
     if (mahjongGame) mahjongGame->onLevelReleased();
     releaseLevel(mahjongGame, mahjongLevel);

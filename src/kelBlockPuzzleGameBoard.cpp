@@ -1,5 +1,8 @@
 #include "src/kelBlockPuzzleGameBoard.h"
 
+#include "engine/Exception.h"
+#include "src/kelBlockPuzzleGameBlock.h"
+#include "src/kelErrorSites.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -7,6 +10,51 @@ namespace kel {
 
 kelBlockPuzzleGameBoard::kelBlockPuzzleGameBoard() : kelNode<xuiContainer>(kelNodeType::BlockPuzzleGameBoard) {}
 
-void kelBlockPuzzleGameBoard::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+kelBlockPuzzleGameBoard::~kelBlockPuzzleGameBoard() = default;
+
+void kelBlockPuzzleGameBoard::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a,
+                                             xuiXMLNodeCache&) {
+    rows = xuiGetIntAttribute(a, u"rows", u"0");
+    cols = xuiGetIntAttribute(a, u"cols", u"0");
+    blockWidth = xuiGetIntAttribute(a, u"blockwidth", u"0");
+    blockHeight = xuiGetIntAttribute(a, u"blockheight", u"0");
+}
+
+std::vector<kelBlockPuzzleGameBlock*> kelBlockPuzzleGameBoard::blocks() const {
+    std::vector<kelBlockPuzzleGameBlock*> out;
+    for (std::int32_t i = 0; i < childCount(); ++i) {
+        xuiControl* child = childAt(i);
+        if (child && child->isA(kelNodeType::BlockPuzzleGameBlock))
+            if (auto* block = dynamic_cast<kelBlockPuzzleGameBlock*>(child)) out.push_back(block);
+    }
+    return out;
+}
+
+kelBlockGeometry kelBlockPuzzleGameBoard::geometry(std::int32_t xoff, std::int32_t yoff) const {
+    return kelBlockGeometry{xoff, yoff, blockWidth, blockHeight, rows, cols};
+}
+
+void kelBlockPuzzleGameBoard::checkLevel() const {
+    std::vector<kelBlockSpec> specs;
+    for (kelBlockPuzzleGameBlock* block : blocks()) specs.push_back(block->spec);
+    const std::u16string problem = kelBlockLevelProblem(geometry(0, 0), specs);
+    if (!problem.empty()) throw ArgumentException(site::BlockLevelBadData, u"bad block data: " + problem);
+}
+
+void kelBlockPuzzleGameBoard::rebuildGrid() {
+    gridBlocks_ = blocks();
+    std::vector<kelBlockSpec> specs;
+    for (std::size_t i = 0; i < gridBlocks_.size(); ++i) {
+        gridBlocks_[i]->gridId = static_cast<std::int32_t>(i);
+        specs.push_back(gridBlocks_[i]->spec);
+    }
+    grid.build(rows, cols, specs);
+}
+
+kelBlockPuzzleGameBlock* kelBlockPuzzleGameBoard::cell(std::int32_t col, std::int32_t row) const {
+    const std::int32_t id = grid.at(col, row);
+    return id >= 0 && static_cast<std::size_t>(id) < gridBlocks_.size() ? gridBlocks_[static_cast<std::size_t>(id)]
+                                                                          : nullptr;
+}
 
 }  // namespace kel

@@ -36,6 +36,8 @@ namespace kel {
     X(AppWriteHighscore, u"src/kelApplication.cpp", 10125, nullptr)                                   \
     X(BlockBoardBounds, u"src/kelBlockPuzzleGameBoard.h", 36, u"subscript out of bounds")             \
     X(BlockBoardUninit, u"src/kelBlockPuzzleGameBoard.h", 38, u"board has not been initialized")      \
+    X(BlockLevelBadData, u"src/kelBlockPuzzleGameBoard.cpp", 60, u"bad block data")                   \
+    X(WordSearchGridTooLarge, u"src/kelWordSearchGameTiles.cpp", 24, u"word-search grid too large")   \
     X(Match3BoardBounds119, u"src/kelMatchThreeGameBoard.h", 119, u"subscript out of bounds")         \
     X(Match3BoardBounds264, u"src/kelMatchThreeGameBoard.h", 264, u"subscript out of bounds")         \
     X(Match3BoardUninit121, u"src/kelMatchThreeGameBoard.h", 121, u"board has not been initialized")  \

@@ -1,4 +1,5 @@
-// The sliding blocks of the finale.
+// The sliding blocks of the finale: a block game that ends solved without
+// the check mark or the closing fades. Nothing loads or starts it.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,11 @@ class kelFinalBlockPuzzleGame : public kelBlockPuzzleGame {
 public:
     kelFinalBlockPuzzleGame();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
+    void onLevelReleased() override;
+    void complete() override;
+    void checkKeyBlockOut(kelBlockPuzzleGameBlock* block) override;
+
+    // The block game's attributes.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 };

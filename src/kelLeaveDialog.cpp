@@ -78,10 +78,23 @@ void kelLeaveDialog::open() {
     state = kelDialogOpenState::Open;
 }
 
+void kelLeaveDialog::openAbove(kelLeaveDialog* below) {
+    if (!underlay && !borrowedFrom_ && below && below != this && below->overlay && below->overlay != overlay) {
+        underlay = below->overlay;
+        borrowedFrom_ = below;
+    }
+    open();
+}
+
 void kelLeaveDialog::close() {
     if (frame) frame->setFlags(xuiNodeFlags::Visible, false);
-    setVisible(underlay, xuiNodeFlags::Visible, true);
+    // A borrowed underlay comes back only while its own dialog is still open.
+    if (!borrowedFrom_ || borrowedFrom_->state == kelDialogOpenState::Open) setVisible(underlay, xuiNodeFlags::Visible, true);
     if (overlay) refreshHover(underlay);
+    if (borrowedFrom_) {
+        underlay = nullptr;
+        borrowedFrom_ = nullptr;
+    }
     setVisible(overlay, xuiNodeFlags::Visible, false);
     play(closeSound);
     setFlags(xuiNodeFlags::Update, false);

@@ -39,6 +39,10 @@ public:
 
     // Veil and panel shown, the underlay still drawn but inert; the open sound.
     void open();
+    // The same over another open dialog's panel: a dialog without an underlay
+    // of its own takes that panel as its underlay until it closes, so only
+    // the dialog opened last takes input.
+    void openAbove(kelLeaveDialog* below);
     // The underlay back, veil and panel hidden; the close sound.
     void close();
     // Opens the dialog for its time, restarting the count when it is open already.
@@ -57,6 +61,9 @@ public:
     bool running = false;
     bool centered = true;
     std::int32_t state = kelDialogOpenState::NeverShown;
+
+private:
+    kelLeaveDialog* borrowedFrom_ = nullptr;  // the dialog whose panel is the underlay
 };
 
 }  // namespace kel

@@ -22,7 +22,7 @@ public:
     std::int32_t finishCount() const { return finishCount_; }
     // The pause of the games that hide their board while paused.
     bool isPaused() const { return paused_; }
-    void setPaused(bool paused) { paused_ = paused; }
+    virtual void setPaused(bool paused) { paused_ = paused; }
 
 protected:
     kelMiniGameLevel() = default;

@@ -3,6 +3,8 @@
 // achievement steps along it, case by case.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,6 +138,18 @@ TEST_F(AdventureRoad, ANewPlayerGoesFromTheMenuThroughTheMapIntoASceneAndBack) {
 
 // ---- the steps one by one, on the loaded main document --------------------------
 
+// The campaign's clock: every level's time in the sample list and the finale's 1800 s.
+float sampleCampaignSeconds() {
+    const std::string text = kel::test::GameKit::sampleEntry(u"levels1.xui");
+    const std::regex time("<mir:level [^>]*time=\"([0-9]+)\"");
+    float total = 1800.0f;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), time); it != std::sregex_iterator(); ++it)
+        total += std::stof((*it)[1].str());
+    return total;
+}
+// In a case table: the campaign's clock as above.
+constexpr float kCampaignSeconds = -1.0f;
+
 class RoadSteps : public kel::test::SampleDataTest {
 protected:
     void SetUp() override {
@@ -254,7 +268,9 @@ TEST_F(RoadSteps, ACompletedSceneCountsTowardsTheSceneAndQuickFinishAchievements
     for (const Case& c : cases) {
         player.resetAchievements();
         app->options.relaxedmode = c.relaxed;
-        player.leveltime = c.levelTime;
+        // The level's clock holds its time; the profile's copy may be settled to 0 by then.
+        app->pda->clock->elapsed = c.levelTime;
+        player.leveltime = 0.0f;
         player.totalscenescompleted = c.completedBefore;
         app->countCompletedScene();
         EXPECT_EQ(player.totalscenescompleted, c.completedBefore + 1);
@@ -332,7 +348,8 @@ TEST_F(RoadSteps, SelectingTheLevelResumesItsClockExceptOnTheFirstMapVisit) {
         loadCampaign();
         app->selectCurrentLevel(c.resume);
         EXPECT_EQ(app->pda->clock->elapsed, c.elapsed) << c.firstVisit << c.resume;
-        EXPECT_EQ(app->pda->clock->limit, 600.0f + 600.0f + 900.0f + 900.0f + 1800.0f);
+        // The sample list's levels (the first three 600, 600 and 900 s) and the finale's 1800 s.
+        EXPECT_EQ(app->pda->clock->limit, sampleCampaignSeconds());
         EXPECT_EQ(player.remainingSkips(), 4);
         app->releaseLevelList();
     }
@@ -365,7 +382,7 @@ TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
         float limit;
     } cases[] = {
         {"a restart asked the first time only asks", true, true, false, false, 1, 0, 123.0f},
-        {"a restart starts over on the map", false, true, false, false, 1, 7, 4800.0f},
+        {"a restart starts over on the map", false, true, false, false, 1, 7, kCampaignSeconds},
         {"a mission past the list has 900 s", false, false, false, true, 9, 7, 900.0f},
         // The final jigsaw starts its own half-hour clock.
         {"the finale goes to the final jigsaw", false, false, true, false, 1, 22, 1800.0f},
@@ -385,7 +402,7 @@ TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
         player.level = 2;
         app->startAdventure();
         EXPECT_EQ(app->currentScreen, c.screen) << c.what;
-        EXPECT_EQ(app->pda->clock->limit, c.limit) << c.what;
+        EXPECT_EQ(app->pda->clock->limit, c.limit == kCampaignSeconds ? sampleCampaignSeconds() : c.limit) << c.what;
         EXPECT_FALSE(player.isfirsttimerestartgame) << c.what;
         EXPECT_EQ(player.isgamerestarted, c.firstRestart) << c.what;
         EXPECT_EQ(player.score, c.restarted && !c.firstRestart ? 0 : 500) << c.what;
@@ -417,10 +434,7 @@ TEST_F(RoadSteps, BeginningALevelGoesToTheMapOrToTheFinalJigsaw) {
 
 TEST_F(RoadSteps, TheNextBonusLevelStopsAtTheLast) {
     GameKit::Setup setup;
-    const std::string board =
-        "<xui xmlns:mir=\"urn:mirelune\"><mir:mahjonggameboard id=\"bonusboard\">"
-        "<mir:mahjonggametilepiece tileset=\"Wind\" value=\"east\"/><mir:mahjonggametilepiece tileset=\"Wind\" "
-        "value=\"east\" col=\"2\"/></mir:mahjonggameboard></xui>";
+    const std::string board = "<xui xmlns:mir=\"urn:mirelune\"><mir:mahjonggameboard id=\"bonusboard\"/></xui>";
     setup.entries.push_back({u"mahjong03.msg", std::vector<unsigned char>(board.begin(), board.end()), false});
     game.emplace(setup);
     game->loadMainDocument();

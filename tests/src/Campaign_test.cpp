@@ -17,6 +17,8 @@
 #include "engine/xuiControl.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
+#include "src/kelClock.h"
+#include "engine/xuiGroup.h"
 #include "src/kelEditBox.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelEyeSpyImage.h"
@@ -30,6 +32,7 @@
 #include "src/kelMahjongGameBoard.h"
 #include "src/kelMiniGameDoors.h"
 #include "src/kelMireluneMap.h"
+#include "src/kelMissionLevels.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
@@ -62,6 +65,8 @@ const struct Notice {
     {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
     {&A::timeWarningDlg, u"timeWarningOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn"},
+    {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
     {&A::howToPlayMahjongGameDlg, u"howToPlayMahjongGameOkBtn"},
 };
 
@@ -88,8 +93,8 @@ protected:
     }
 
     // One frame; a notice standing open is closed by its button, as a player would.
-    void step() {
-        game->advance();
+    void step(std::uint32_t ms = 33) {
+        game->advance(1, ms);
         if (app().fadeInProgress) return;
         for (const Notice& n : kNotices) {
             if (!standing(n.dialog)) continue;
@@ -184,6 +189,17 @@ protected:
         ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
     }
 
+    // The mini-game that came up skipped by the panel's button, its
+    // question answered the first time.
+    void skipMiniGame() {
+        ASSERT_TRUE(playUntil([&] {
+            return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
+        }));
+        ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+        if (standing(&A::skipPuzzleDlg) || playUntil([&] { return standing(&A::skipPuzzleDlg); }, 30))
+            ASSERT_TRUE(game->pressButton(u"skipPuzzleYesBtn"));
+    }
+
     // Out of play through the in-game menu and its leave question.
     void leaveToMainMenu() {
         ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
@@ -224,9 +240,16 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"startmissiondlg", u"howToPlayMapOkBtn"}));
 
-    // The last level ends with the lighthouse's tiles.
-    const std::vector<std::vector<std::u16string>> levels = {
-        {u"harbor"}, {u"library"}, {u"harbor", u"library"}, {u"harbor"}};
+    // Every level of the list, each with its scenes; a level's mini-game is
+    // skipped through the panel (the games' own tests play them).
+    std::vector<std::vector<std::u16string>> levels;
+    std::vector<bool> miniGames;
+    for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i) {
+        levels.push_back(level->scenes);
+        miniGames.push_back(!level->minigame.empty());
+    }
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(levels[2], (std::vector<std::u16string>{u"harbor", u"library"}));
     std::int32_t scoreBefore = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
         SCOPED_TRACE(l + 1);
@@ -250,7 +273,11 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
-        if (!app().currentLevel->minigame.empty()) ASSERT_NO_FATAL_FAILURE(playMahjong());
+        if (miniGames[l]) {
+            // The lighthouse's tiles are played by presses; the others are skipped.
+            if (app().currentLevel->minigame == u"lighthouse.msg") ASSERT_NO_FATAL_FAILURE(playMahjong());
+            else ASSERT_NO_FATAL_FAILURE(skipMiniGame());
+        }
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
@@ -366,6 +393,63 @@ TEST_F(Campaign, TheRestartNoticeGreetsThePlayerOnTheMenuFromAGameAndAfterAStart
     ASSERT_TRUE(game->pressButton(u"firstTimeRestartGameOkBtn"));
     for (int i = 0; i < 60; ++i) step();
     EXPECT_FALSE(open(&A::firstTimeRestartGameDlg)) << "shown once";
+}
+
+TEST_F(Campaign, OptionsFromTheInGameMenuStandOverItAndTheClockWaitsForBoth) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    kelClock* clock = app().pda->clock;
+    ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::menuDialog); }));
+    ASSERT_TRUE(game->pressButton(u"menuOptionsBtn"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::inGameOptionsDlg); }));
+    // Drawn over the menu: later among the same parent's children.
+    xuiNode* options = app().inGameOptionsDlg->overlay;
+    xuiNode* menu = app().menuDialog->overlay;
+    ASSERT_EQ(options->getParent(), menu->getParent());
+    auto index = [](xuiNode* node) {
+        if (auto* container = xuiContainer::fromNode(node->getParent()))
+            return container->indexOfChild(dynamic_cast<xuiControl*>(node));
+        auto* group = dynamic_cast<xuiGroup*>(node->getParent());
+        return group ? group->indexOfChild(node) : -1;
+    };
+    ASSERT_GE(index(menu), 0);
+    EXPECT_GT(index(options), index(menu));
+    EXPECT_FALSE(menu->hasFlags(xuiNodeFlags::Events)) << "the menu under it takes no clicks";
+    const float held = clock->elapsed;
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_EQ(clock->elapsed, held) << "no time passes under the options";
+    ASSERT_TRUE(game->pressButton(u"inGameOptionsOkBtn"));
+    ASSERT_TRUE(playUntil([&] { return !open(&A::inGameOptionsDlg); }));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_TRUE(standing(&A::menuDialog)) << "back to the menu";
+    EXPECT_EQ(clock->elapsed, held) << "nor under the menu";
+    ASSERT_TRUE(game->pressButton(u"menuResumeGameBtn"));
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_GT(clock->elapsed, held + 1.0f) << "play goes on";
+}
+
+TEST_F(Campaign, TheTwoMinuteAwardGoesByTheLevelsClock) {
+    constexpr std::int32_t kWithinTwoMinutes = 8;
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "six minutes and more" : "at once");
+        ASSERT_NO_FATAL_FAILURE(startGame(slow ? "slow" : "fast"));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+        ASSERT_EQ(findSets(9), 9);
+        if (slow) {
+            kelClock* clock = app().pda->clock;
+            ASSERT_TRUE(playUntil([&] { step(100); return clock->elapsed >= 385.0f; }, 6000));
+        }
+        findSets(100, &A::itemsPickedSolvePuzzleDlg);
+        ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+        EXPECT_EQ(player().isAchievementUnlocked(kWithinTwoMinutes), !slow);
+        game.reset();
+    }
 }
 
 TEST_F(Campaign, AGameLeftMidwayResumesWhereThePlayerWasAfterARestart) {

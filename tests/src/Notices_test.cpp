@@ -383,8 +383,10 @@ TEST_F(Notices, TheInGameMenuPausesOffersHelpOptionsAndTheWayOut) {
     EXPECT_TRUE(app.options.relaxedmode);
     EXPECT_TRUE(app.pda->relaxedMode);
     EXPECT_EQ(game.savedFile("options.vko"), app.options.serialize());
-    EXPECT_TRUE(hudOn());
+    EXPECT_FALSE(hudOn()) << "back to the menu, which still holds the game";
+    EXPECT_TRUE(open(&A::menuDialog));
     press(u"menuResumeGameBtn");
+    EXPECT_TRUE(hudOn());
 
     // Staying, with "leave at once" ticked; the next time the menu leaves at once.
     menu();

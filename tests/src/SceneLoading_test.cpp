@@ -55,9 +55,11 @@ mirpack::Entry textEntry(const std::u16string& name, const std::string& text) {
     return {name, std::vector<unsigned char>(text.begin(), text.end()), false};
 }
 
-std::string levelFile(const std::string& element, const std::string& id, const std::string& inner = "") {
+std::string levelFile(const std::string& element, const std::string& id, const std::string& inner = "",
+                      const std::string& attributes = "") {
     return "<xui xmlns:mir=\"urn:mirelune\"><mir:container id=\"holder\"><mir:" + element + " id=\"" + id +
-           "\" x=\"1\" y=\"2\" w=\"30\" h=\"40\">" + inner + "</mir:" + element + "></mir:container></xui>";
+           "\" x=\"1\" y=\"2\" w=\"30\" h=\"40\"" + attributes + ">" + inner + "</mir:" + element +
+           "></mir:container></xui>";
 }
 
 using SceneLoading = kel::test::SampleDataTest;
@@ -168,12 +170,17 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     for (const Case& c : cases) {
         // The jigsaw's puzzle is found by its id; a pairs level brings one tile.
         const std::string id = c.element == "jswgamepuzzle" ? "jswgamepuzzle" : std::string("level_") + c.extension;
-        std::string inner = c.element == "matchtwogameboard" ? "<mir:matchtwogametile id=\"pairstile\"/>" : "";
-        // A mahjong board is played, so it brings a pair.
-        if (c.element == "mahjonggameboard")
-            inner = "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\"/>"
-                    "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\" col=\"2\"/>";
-        setup.entries.push_back(textEntry(u"level." + fromAscii(c.extension), levelFile(c.element, id, inner)));
+        // A pairs level brings one tile; a blocks level needs its key block; a mahjong board, a pair.
+        const bool blocks = c.element == std::string("blockpuzzlegameboard");
+        const std::string inner = c.element == std::string("matchtwogameboard")
+                                      ? "<mir:matchtwogametile id=\"pairstile\"/>"
+                                  : blocks ? "<mir:blockpuzzlegameblock numblocks=\"2\" blockdir=\"horizontal\" iskey=\"true\"/>"
+                                  : c.element == std::string("mahjonggameboard")
+                                      ? "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\"/>"
+                                        "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\" col=\"2\"/>"
+                                      : "";
+        const std::string attributes = blocks ? " rows=\"3\" cols=\"3\" blockwidth=\"10\" blockheight=\"10\"" : "";
+        setup.entries.push_back(textEntry(u"level." + fromAscii(c.extension), levelFile(c.element, id, inner, attributes)));
     }
     GameKit game(std::move(setup));
     game.loadMainDocument();
