@@ -1,7 +1,8 @@
 // Saving a large player profile (100 scenes with full picked lists on each
 // side, their spot-the-difference puzzles too) the way the game saves it,
-// against writing and syncing the same bytes with plain calls. The figure to
-// watch is the ratio (target: at most 1.5).
+// against the same steps with plain calls: the bytes written to a second
+// file and synced, renamed over the first, and the folder synced. The figure
+// to watch is the ratio (target: at most 1.5).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,12 +63,17 @@ const fs::path& folder() {
 bool saveProfile() { return kelPlayerFile::save(profile(), fromUtf8((folder() / "save1.vke").string()), kHeader); }
 
 bool plainWrite(const std::string& bytes) {
-    const std::string path = (folder() / "plain.vke").string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string temp = (folder() / "plain.vke.new").string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ok = ::fsync(fd) == 0 && ok;
-    return ::close(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), (folder() / "plain.vke").c_str()) == 0;
+    const int dir = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY);
+    ok = dir >= 0 && ::fsync(dir) == 0 && ok;
+    if (dir >= 0) ::close(dir);
+    return ok;
 }
 
 void BM_SavePlayerFile(benchmark::State& state) {
@@ -131,7 +137,7 @@ int main(int argc, char** argv) {
     const double save = reporter.ms["BM_SavePlayerFile"];
     const double plain = reporter.ms["BM_PlainWriteAndSync"];
     if (save > 0 && plain > 0)
-        std::printf("player file of %d scenes, %zu bytes: save %.3f ms, plain write and sync %.3f ms, ratio %.2f "
+        std::printf("player file of %d scenes, %zu bytes: save %.3f ms, plain write, syncs and rename %.3f ms, ratio %.2f "
                     "(target <= 1.5)\n",
                     kScenes, kelPlayerFile::format(profile(), kHeader).size(), save, plain, save / plain);
     // The disk is shared with whatever else runs: taken in turns, the two
@@ -145,7 +151,7 @@ int main(int argc, char** argv) {
         saves.push_back(msOf(saveProfile));
         if (i % 2 == 0) plains.push_back(msOf([&] { return plainWrite(bytes); }));
     }
-    std::printf("taken in turns, medians of %zu: save %.3f ms, plain write and sync %.3f ms, ratio %.2f (target <= 1.5)\n",
+    std::printf("taken in turns, medians of %zu: save %.3f ms, plain write, syncs and rename %.3f ms, ratio %.2f (target <= 1.5)\n",
                 saves.size(), median(saves), median(plains), median(saves) / median(plains));
     std::error_code ec;
     fs::remove_all(folder(), ec);

@@ -32,7 +32,8 @@ gfvfsMountTableType gfvfsMountTable;
 namespace {
 
 constexpr std::int64_t kDirectoryHead = 28;
-constexpr std::int64_t kPackedHeader = 13;  // 5 property bytes, then a 64-bit length
+constexpr std::int64_t kPackedHeader = 13;
+constexpr std::int32_t kDirectoryReserve = 4096;  // entries made room for ahead  // 5 property bytes, then a 64-bit length
 // One byte of an LZMA stream cannot decode to more than about 7100 bytes
 // (a longest match costs at least 14 near-certain bits); a larger claimed size
 // is a damaged directory, not something worth allocating for.
@@ -249,15 +250,18 @@ std::unique_ptr<gfvfsMount> gfvfsOpenArchive(const std::u16string& name, const s
     std::vector<Raw> raw;
     std::int64_t dataBase = 4;
     if (count > 0) {
-        // Every entry takes at least its head, so the count is bounded by the file.
-        if (count > (length - 4) / kDirectoryHead) throw damaged(path);
-        raw.reserve(static_cast<std::size_t>(count));
+        // Every entry takes at least its head and a name of one character, so
+        // the count is bounded by what the file's bytes can hold. Room is
+        // made as entries are read, never for the count alone: a huge count
+        // over an empty (sparse) file is damaged at its first nameless entry.
+        if (count > (length - 4) / (kDirectoryHead + 2)) throw damaged(path);
+        raw.reserve(static_cast<std::size_t>(std::min<std::int32_t>(count, kDirectoryReserve)));
         std::vector<unsigned char> nameBytes;
         for (std::int32_t i = 0; i < count; ++i) {
             if (std::fread(head, 1, kDirectoryHead, file.get()) != kDirectoryHead) throw damaged(path);
             const std::int32_t nameLength = readInt32(head + 24);
             const std::int64_t padded = (std::int64_t(nameLength) + 1) / 2 * 2;
-            if (nameLength < 0 || 2 * padded > length - dataBase - kDirectoryHead) throw damaged(path);
+            if (nameLength <= 0 || 2 * padded > length - dataBase - kDirectoryHead) throw damaged(path);
             nameBytes.resize(static_cast<std::size_t>(2 * padded));
             if (!nameBytes.empty() && std::fread(nameBytes.data(), 1, nameBytes.size(), file.get()) != nameBytes.size())
                 throw damaged(path);

@@ -42,9 +42,7 @@ const char16_t kDataArchiveName[] = u"Mirelune.z";
 // The executable started with this, a caption and a text only shows the box.
 const char kShowBoxArgument[] = "--show-message-box";
 
-std::atomic<bool> terminationRequested{false};
-
-void onTerminationSignal(int) { terminationRequested.store(true); }
+void onTerminationSignal(int) { plat::requestTermination(); }
 
 void showException(const std::u16string& text) { plat::messageBox(text, u"Exception"); }
 
@@ -137,7 +135,7 @@ void runMainLoop() {
         if (!gfWaitEvent(&event)) return;
         rethrowThreadException();
         if (app.quit) return;
-        if (terminationRequested.load() && !quitPushed) {
+        if (plat::terminationRequested() && !quitPushed) {
             gfEvent quitEvent;
             std::memset(&quitEvent, 0, sizeof quitEvent);
             quitEvent.kind = gfEventQuit;

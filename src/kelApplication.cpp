@@ -42,6 +42,7 @@
 #include "src/kelBlockPuzzleGameBlock.h"
 #include "src/kelDialogIds.h"
 #include "src/kelEditBox.h"
+#include "src/kelJigSawGamePiece.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelFadeDialogEvent.h"
 #include "src/kelFadeScreenEvent.h"
@@ -619,6 +620,9 @@ void kelApplication::updatePerFrameCursor() {
                                      ? dynamic_cast<kelBlockPuzzleGameBlock*>(picked)
                                      : nullptr) {
             if (block->applyHoverCursor(cursor.get())) return;
+        } else if (auto* piece = picked->isA(kelNodeType::JigSawGamePiece) ? dynamic_cast<kelJigSawGamePiece*>(picked)
+                                                                           : nullptr) {
+            if (piece->updateTrayCursor(cursor.get())) return;
         } else if (picked == minimizeImage) {
             shape = u"hand";
         }

@@ -49,10 +49,11 @@ void kelApplication::setHudActive(bool active) {
     case Scene::SpotDifference:
     case Scene::WordSearch:
     case Scene::Mahjong:
+    case Scene::TileSwap:  // its hint blinks two tiles, so its button works
         enable(0, active);
         enable(7, active);
         break;
-    case Scene::TileSwap: case Scene::TileRotation: case Scene::Jigsaw: case Scene::Pairs: case Scene::Blocks: case Scene::MemorySequence:
+    case Scene::TileRotation: case Scene::Jigsaw: case Scene::Pairs: case Scene::Blocks: case Scene::MemorySequence:
         enable(0, false);
         enable(7, active);
         break;

@@ -180,11 +180,19 @@ void kelApplication::setUpSpotDifference() {
 }
 
 void kelApplication::startTileSwap() {
-    if (tileGame) startGameScreen(behindDoors(Scene::TileSwap, &kelPlayerProfile::isfirsttimetilegame), tileGame, [this] { tileGame->setUp(miniGameSceneName()); });
+    if (!tileGame) return;
+    MiniGameStart start = behindDoors(Scene::TileSwap, &kelPlayerProfile::isfirsttimetilegame);
+    start.hud[0] = !start.clockStopped;  // the hint waits for the instructions, as the HUD then turns it on
+    startGameScreen(start, tileGame, [this] { tileGame->setUp(miniGameSceneName()); });
+    // The screen around the game starts hidden in the main document; the
+    // scene change shows and hides only the game.
+    setShown(tileGame->getParent(), true);
 }
 
 void kelApplication::startTileRotation() {
-    if (tileRotGame) startGameScreen(behindDoors(Scene::TileRotation, &kelPlayerProfile::isfirsttimetilerotgame), tileRotGame, [this] { tileRotGame->setUp(miniGameSceneName()); });
+    if (!tileRotGame) return;
+    startGameScreen(behindDoors(Scene::TileRotation, &kelPlayerProfile::isfirsttimetilerotgame), tileRotGame, [this] { tileRotGame->setUp(miniGameSceneName()); });
+    setShown(tileRotGame->getParent(), true);
 }
 
 void kelApplication::startPlacement() {
@@ -210,7 +218,7 @@ void kelApplication::startJigsaw() {
     if (!jigSawGame) return;
     MiniGameStart start = behindDoors(Scene::Jigsaw, &kelPlayerProfile::isfirsttimejigsaw);
     start.hud[2] = true;  // the skip is there from the start
-    startGameScreen(start, jigSawGame, [this] { jigSawGame->setUp(miniGameSceneName(), jigSawTray); });
+    startGameScreen(start, jigSawGame, [this] { jigSawGame->setUp(jigSawLevel.document(), miniGameSceneName(), jigSawTray); });
 }
 
 void kelApplication::startWordSearch() {

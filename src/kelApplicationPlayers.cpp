@@ -148,6 +148,7 @@ void kelApplication::loadPlayerList() {
     raiseSaveNumberPastFiles(folder);
     const kelPlayerList::Loaded loaded = players.load(folder, playerFileHeader(), nextSaveNumber);
     if (loaded.rebuilt) tellPlayer(u"The list of players was damaged; it was made again from the players' files.");
+    if (loaded.unsaved) tellPlayer(u"The list of players could not be saved; the game goes on.");
     if (listBox) {
         // Row r is player r - 1 whether or not the dialog names the first row.
         auto* label = nodeAs<xuiLabel>(
@@ -189,7 +190,8 @@ void kelApplication::deleteSelectedPlayer() {
     const std::int32_t row = listBox ? listBox->getSelected() : 0;
     if (const kelPlayerOnList* entry = row > 0 ? players.at(row - 1) : nullptr) {
         const std::u16string file = entry->file;
-        // The file goes first: a player whose file stays keeps everything.
+        // The file is renamed aside, the list written, then the file removed:
+        // a stop between them leaves the player listed with the file, or gone.
         if (!players.remove(row - 1, options.dataFolder(), playerFileHeader())) {
             tellPlayer(u"The player could not be deleted; nothing was changed.");
         } else {
@@ -235,9 +237,10 @@ void kelApplication::makePlayer(std::optional<std::int32_t> bonusLevels) {
     profileDocument = std::make_unique<xuiDocument>();
     profileDocument->addChild(std::move(created));
     profile->username = name;
-    // A file that appeared since the start is never written over.
+    // A file that appeared since the start is never written over, nor one
+    // whose number is at the top of the range.
     raiseSaveNumberPastFiles(options.dataFolder());
-    profile->filename = nextSavedPlayerFileName(nextSaveNumber);
+    profile->filename = players.nextFileName(kelDiskFolder(options.dataFolder()), nextSaveNumber);
     attachPlayerProfile();
     if (bonusLevels) profile->maxbonusgamelevel = *bonusLevels;
     if (auto* gender = nodeAs<kelRadioButton>(kelFindNodeByType(kelNodeType::RadioButton, panelOf(newPlayerDlg))))
@@ -254,7 +257,8 @@ void kelApplication::makePlayer(std::optional<std::int32_t> bonusLevels) {
         listBox->selectRow(std::max(0, listBox->findRow(name)));
     }
     // The file before the list that names it: a save cut short between the
-    // two never leaves a listed player without a file.
+    // two never leaves a listed player without a file, and the next start
+    // lists a file no list names.
     saveCurrentPlayer(true);
     savePlayerList();
     creatingPlayer = false;

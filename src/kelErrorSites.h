@@ -41,7 +41,10 @@ namespace kel {
     X(Match3BoardBounds119, u"src/kelMatchThreeGameBoard.h", 119, u"subscript out of bounds")         \
     X(Match3BoardBounds264, u"src/kelMatchThreeGameBoard.h", 264, u"subscript out of bounds")         \
     X(Match3BoardUninit121, u"src/kelMatchThreeGameBoard.h", 121, u"board has not been initialized")  \
-    X(Match3BoardUninit266, u"src/kelMatchThreeGameBoard.h", 266, u"board has not been initialized")
+    X(Match3BoardUninit266, u"src/kelMatchThreeGameBoard.h", 266, u"board has not been initialized")  \
+    X(TileGridSize, u"src/kelTileGameObjects.cpp", 21, u"bad tile grid size")                         \
+    X(TileRotGridSize, u"src/kelTileRotGameObjects.cpp", 32, u"bad tile grid size")                   \
+    X(TileRotMissingMask, u"src/kelTileRotGameObjects.cpp", 34, u"missing tile mask")
 
 namespace site {
 #define KEL_DECLARE_SITE(name, file, line, message) inline constexpr ErrorSite name{file, line, message};

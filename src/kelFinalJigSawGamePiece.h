@@ -1,7 +1,10 @@
-// One piece of the finale's jigsaw.
+// One piece of the finale's jigsaw: it brings its own pictures (loose,
+// placed, highlight, shadow) instead of being cut, and its highlight pulses
+// while it is dragged.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiXMLNodeCache.h"
@@ -14,10 +17,29 @@ class kelXMLExtension;
 class kelFinalJigSawGamePiece : public kelJigSawGamePiece {
 public:
     kelFinalJigSawGamePiece();
+    ~kelFinalJigSawGamePiece() override;
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    void update(float dt) override;
+    void render(xuiRenderContext& context) override;
+    void placeAtHome() override;
+    void setDragged(bool taken, bool flyBack) override;
+    void setRotation(float degrees) override;
+    void syncShadowScale() override;
+    void rebuildHighlightTexture();
+
+    xuiTexture* texUp = nullptr;  // the image's texture; not owned
+    xuiTexture* texDown = nullptr;
+    xuiTexture* texShadow = nullptr;
+    std::int32_t buildIndex = 0;
+    kelJigSawPulse pulse;  // its value is the highlight's alpha
+
+private:
+    std::unique_ptr<xuiTexture> transformedShadow_;
+    std::unique_ptr<xuiTexture> transformedHighlight_;
 };
 
 }  // namespace kel

@@ -12,6 +12,7 @@
 #include "src/kelHScoreRow.h"
 #include "src/kelHScoreTable.h"
 #include "src/kelPlayerProfile.h"
+#include "src/kelSaveFolder.h"
 #include "src/kelSavedDocument.h"
 
 namespace kel {
@@ -98,13 +99,13 @@ bool kelHighScoreFile::record(kelPlayerProfile* profile, kelHScoreTable* table, 
     return save(table, path, versionText);
 }
 
-kelHighScoreFile::Loaded kelHighScoreFile::load(kelHScoreTable& table, const std::u16string& savedPath,
+kelHighScoreFile::Loaded kelHighScoreFile::load(kelHScoreTable& table, kelSaveFolder* folder,
                                                 const std::u16string& startingPath,
                                                 const std::u16string& versionText) {
     Loaded loaded;
     kelSavedDocument saved;
-    if (!savedPath.empty()) saved = kelLoadSavedDocument(savedPath);
-    loaded.movedAside = saved.movedAside;
+    if (folder) saved = kelLoadSavedDocument(*folder, kFileName);
+    loaded.movedAside = saved.keptAside;
     std::unique_ptr<xuiDocument> document = std::move(saved.document);
     if (document) {
         loaded.source = Source::Saved;
@@ -114,10 +115,18 @@ kelHighScoreFile::Loaded kelHighScoreFile::load(kelHScoreTable& table, const std
         loaded.source = Source::Starting;
     }
     takeRows(table, *document);
-    // A damaged file that could not be moved aside is not written over at once.
-    if (loaded.source == Source::Starting && !savedPath.empty() && saved.damaged == saved.movedAside)
-        loaded.saved = save(&table, savedPath, versionText);
+    if (loaded.source == Source::Starting && folder && saved.damaged == saved.keptAside)
+        loaded.saved = folder->save(kFileName, format(&table, versionText));
     return loaded;
+}
+
+kelHighScoreFile::Loaded kelHighScoreFile::load(kelHScoreTable& table, const std::u16string& savedPath,
+                                                const std::u16string& startingPath,
+                                                const std::u16string& versionText) {
+    if (savedPath.empty()) return load(table, nullptr, startingPath, versionText);
+    const std::size_t cut = savedPath.find_last_of(u'/');
+    kelDiskFolder folder(cut == std::u16string::npos ? std::u16string() : savedPath.substr(0, cut));
+    return load(table, &folder, startingPath, versionText);
 }
 
 void kelHighScoreFile::takeRows(kelHScoreTable& table, xuiDocument& document) {

@@ -11,6 +11,7 @@ namespace kel {
 class kelHScoreRow;
 class kelHScoreTable;
 class kelPlayerProfile;
+class kelSaveFolder;
 class xuiDocument;
 
 // The two sets of row attributes: the game's, and the base application's.
@@ -24,7 +25,7 @@ public:
     enum class Source { None, Saved, Starting };
     struct Loaded {
         Source source = Source::None;
-        bool movedAside = false;  // the saved file was damaged and is now beside itself as ".bad"
+        bool movedAside = false;  // the saved file was damaged and a copy is kept beside it as ".bad"
         bool saved = true;        // the starting table, when used, reached the save folder
     };
 
@@ -44,9 +45,14 @@ public:
     static bool record(kelPlayerProfile* profile, kelHScoreTable* table, const std::u16string& path,
                        const std::u16string& versionText);
 
-    // Fills the table from savedPath (empty: no save folder), else from
-    // startingPath, which is then saved at once to savedPath. A damaged saved
-    // file is moved aside before the starting table takes its place.
+    // Fills the table from the folder's file (no folder: none), else from
+    // startingPath, which is then saved at once to the folder. Of a damaged
+    // saved file a copy is kept as ".bad" before the starting table takes its
+    // place; when none can be kept the file is not written over.
+    static Loaded load(kelHScoreTable& table, kelSaveFolder* folder, const std::u16string& startingPath,
+                       const std::u16string& versionText);
+    // The same with the path of the saved file, named kFileName in its folder
+    // (empty: no save folder).
     static Loaded load(kelHScoreTable& table, const std::u16string& savedPath, const std::u16string& startingPath,
                        const std::u16string& versionText);
     // Moves the document's top-level rows, in order, into the table and lays it out.

@@ -1,4 +1,5 @@
-// The puzzle of one jigsaw level: its pieces and their pictures.
+// The puzzle of one jigsaw level: its pieces and their pictures, with the
+// offsets that cut the pieces and place them on the screen.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,13 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    std::int32_t maskxoff = 0;  // first column and row written in a piece
+    std::int32_t maskyoff = 0;
+    std::int32_t xoff = 0;  // added to an info's place for its home
+    std::int32_t yoff = 0;
+    std::int32_t originxoff = 0;  // subtracted from an info's place in the picture
+    std::int32_t originyoff = 0;
 };
 
 }  // namespace kel

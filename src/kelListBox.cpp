@@ -93,7 +93,7 @@ void kelListBox::applySelection() {
     if (oldFirst == selected + 1) offset -= offset % kRowHeight == 0 ? kRowHeight : offset % kRowHeight;
     clampOffset();
 
-    highlightOnly(selected);
+    if (!walking_) highlightOnly(selected);
     // The bottoms run 2 pixels below the drawn ones, so a row whose last
     // pixels touch the limit scrolls in whole.
     const std::int32_t limit = bottomLimit();
@@ -112,8 +112,10 @@ void kelListBox::selectRow(std::int32_t index) {
     if (index < 0 || index >= rowCount()) return;
     move = kelListMove::Down;
     selected = 0;
-    highlightOnly(0);
+    // The walk down scrolls row by row; the rows are highlighted once, at its end.
+    walking_ = true;
     while (selected != index) applySelection();
+    walking_ = false;
     move = kelListMove::None;
     highlightOnly(index);
 }

@@ -88,6 +88,8 @@ private:
     std::int32_t bottomLimit() const;
     void clampOffset();
     void highlightOnly(std::int32_t index);
+
+    bool walking_ = false;  // selectRow is walking down to its row
 };
 
 }  // namespace kel

@@ -5,6 +5,7 @@
 #include "engine/xuiImage.h"
 #include "engine/xuiSlider.h"
 #include "engine/xuiTexture.h"
+#include "src/kelJigSawGamePiece.h"
 #include "src/kelNodeTypes.h"
 
 namespace kel {
@@ -86,15 +87,24 @@ xuiControl* kelPickingTraversal::hitSlider(xuiControl* node, std::int32_t x, std
     });
 }
 
-// The pieces and finale objects have no pickable states of their own yet:
-// they are hit as the pictures they are, rectangle first, then an opaque pixel.
+// A jigsaw piece is picked only while it lies still in the tray; the game
+// takes the pieces on the board itself.
 xuiControl* kelPickingTraversal::hitJigsawPiece(xuiControl* node, std::int32_t x, std::int32_t y) {
-    auto* image = as<xuiImage>(node);
-    return image && image->hitTest(false, x, y) ? node : nullptr;
+    auto* piece = dynamic_cast<kelJigSawGamePiece*>(node);
+    if (!piece || !piece->inTray) return nullptr;
+    switch (piece->state()) {
+    case kelJigSawPieceState::Dragged: case kelJigSawPieceState::Rotating: case kelJigSawPieceState::Shrinking:
+    case kelJigSawPieceState::Placed: return nullptr;
+    default: break;
+    }
+    return piece->hitTest(false, x, y) ? node : nullptr;
 }
 
+// The finale objects have no pickable states of their own yet: they are hit
+// as the pictures they are, rectangle first, then an opaque pixel.
 xuiControl* kelPickingTraversal::hitSimonSaysObject(xuiControl* node, std::int32_t x, std::int32_t y) {
-    return hitJigsawPiece(node, x, y);
+    auto* image = as<xuiImage>(node);
+    return image && image->hitTest(false, x, y) ? node : nullptr;
 }
 
 // Without a picture the rectangle alone decides.

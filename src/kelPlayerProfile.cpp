@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/Utf.h"
 #include "engine/nblPath.h"
@@ -11,6 +13,7 @@
 #include "src/kelLevel.h"
 #include "src/kelLevels.h"
 #include "src/kelNodeTypes.h"
+#include "src/kelPlayerList.h"
 #include "src/kelTextPieces.h"
 #include "src/kelXMLExtension.h"
 
@@ -52,6 +55,22 @@ void readChoice(const char16_t* const (&names)[N], const std::u16string& text, s
         if (text == names[i]) out = static_cast<std::int32_t>(i);
 }
 
+// The location values as the profile would write them: in key order, each
+// a count of at least 0, no nameless piece, a later piece over an earlier.
+std::u16string canonicalLocationValues(const std::u16string& text) {
+    std::map<std::u16string, std::int32_t> values;
+    kelForEachPiece(text, [&](std::u16string_view piece) {
+        const std::u16string name(kelTextBeforeFirstColon(piece));
+        if (!name.empty()) values[name] = std::max(0, crtWtoi(kelTextAfterLastColon(piece)));
+    });
+    std::u16string out;
+    for (const auto& [name, value] : values) {
+        if (!out.empty()) out += u',';
+        out += name + u':' + numberText(value);
+    }
+    return out;
+}
+
 const char16_t* const kModes[] = {u"seekandfind", u"bonusgame"};
 const char16_t* const kGenders[] = {u"generic", u"male", u"female"};
 const char16_t* const kStages[] = {u"stage1", u"stage2", u"stage3"};
@@ -65,7 +84,16 @@ const std::vector<kelProfileAttribute>& kelPlayerProfile::savedAttributes() {
     using P = kelPlayerProfile;
     using V = kelProfileValue;
     auto number = [](const char16_t* name, std::int32_t P::*field, V kind = V::Int) {
-        return kelProfileAttribute{name, kind, field};
+        kelProfileAttribute a{name, kind, field};
+        if (kind == V::AtLeastOne || kind == V::BonusMaximum) a.least = 1;
+        if (kind == V::HintCounter) a.most = kMaxSpecialItemHint;
+        return a;
+    };
+    auto ranged = [&](const char16_t* name, std::int32_t P::*field, std::int32_t least, std::int32_t most) {
+        kelProfileAttribute a = number(name, field);
+        a.least = least;
+        a.most = most;
+        return a;
     };
     auto real = [](const char16_t* name, float P::*field) { return kelProfileAttribute{name, V::Float, nullptr, field}; };
     auto flag = [](const char16_t* name, bool P::*field) {
@@ -84,13 +112,13 @@ const std::vector<kelProfileAttribute>& kelPlayerProfile::savedAttributes() {
             number(u"mission", &P::mission, V::AtLeastOne),
             number(u"levels", &P::levels, V::AtLeastOne),
             number(u"level", &P::level, V::AtLeastOne),
-            number(u"bonusgamelevel", &P::bonusgamelevel),
+            ranged(u"bonusgamelevel", &P::bonusgamelevel, 1, std::numeric_limits<std::int32_t>::max()),
             number(u"maxbonusgamelevel", &P::maxbonusgamelevel, V::BonusMaximum),
             number(u"score", &P::score),
-            number(u"rank", &P::rank),
+            ranged(u"rank", &P::rank, -1, kRanks - 1),
             text(u"username", &P::username),
             text(u"filename", &P::filename),
-            number(u"clues", &P::clues),
+            ranged(u"clues", &P::clues, 0, kMostClues),
             number(u"perfectsearch", &P::perfectsearch),
             number(u"levelscore", &P::levelscore),
             number(u"minigamescore", &P::minigamescore),
@@ -234,28 +262,36 @@ void kelPlayerProfile::readSavedValue(const kelProfileAttribute& a, const std::u
                                       const xuiXMLNodeCache& cache) {
     using V = kelProfileValue;
     const std::u16string text(value ? *value : std::u16string_view());
+    auto ranged = [&](std::int32_t value) { return std::clamp(value, a.least, a.most); };
     switch (a.kind) {
         case V::Int:
-            this->*a.number = crtWtoi(text);
-            break;
-        case V::HintCounter:
-            setSpecialItemHint(crtWtoi(text));
-            break;
         case V::AtLeastOne:
-            // The level list and mission are indexed by these minus one.
-            this->*a.number = std::max(1, crtWtoi(text));
+            // The level list and mission are indexed by the campaign counters minus one.
+            this->*a.number = ranged(crtWtoi(text));
             break;
+        case V::HintCounter: {
+            // Above 6 the counter stays, as setSpecialItemHint does.
+            const std::int32_t read = crtWtoi(text);
+            setSpecialItemHint(read < 0 ? 0 : read);
+            break;
+        }
         case V::BonusMaximum:
-            if (value) this->*a.number = crtWtoi(text);
+            if (value) this->*a.number = ranged(crtWtoi(text));
             break;
-        case V::Float:
-            this->*a.real = static_cast<float>(crtWtof(text));
+        case V::Float: {
+            const double read = crtWtof(text);
+            // A time is never negative, nor past what a float holds.
+            this->*a.real = std::isfinite(read) && read > 0 && read <= std::numeric_limits<float>::max()
+                                ? static_cast<float>(read)
+                                : 0.0f;
             break;
+        }
         case V::Bool:
             this->*a.flag = text == u"true";
             break;
         case V::Text:
-            this->*a.text = text;
+            // Names are kept without blanks at their ends, as a new player's is.
+            this->*a.text = kelTrimBlanks(text);
             break;
         case V::Scenes:
             kelForEachPiece(text, [&](std::u16string_view key) {
@@ -268,17 +304,36 @@ void kelPlayerProfile::readSavedValue(const kelProfileAttribute& a, const std::u
             readChoice(kModes, value ? text : std::u16string(kModes[0]), unlimitedmode);
             break;
         case V::Locations:
-            setsinlocations = text;
+            setsinlocations = canonicalLocationValues(text);
             break;
-        case V::Pickups:
-            parseNameSet(0, text, a.side);
+        case V::Pickups: {
+            // A pickup belongs to a scene: a piece naming none is dropped.
+            std::u16string kept;
+            kelForEachPiece(text, [&](std::u16string_view piece) {
+                if (kelTextBeforeFirstColon(piece).empty()) return;
+                if (!kept.empty()) kept += u',';
+                kept += piece;
+            });
+            parseNameSet(0, kept, a.side);
             break;
+        }
         case V::Achievements:
             parseAchievementFlags(text);
             break;
-        case V::AchievementQueue:
-            parseAchievementQueue(text);
+        case V::AchievementQueue: {
+            // Only an unlocked achievement waits to be announced, and only once
+            // (the flags are read before the queue).
+            std::u16string kept;
+            std::set<std::int32_t> seen;
+            kelForEachPiece(text, [&](std::u16string_view piece) {
+                const std::int32_t id = crtWtoi(piece);
+                if (!isAchievementUnlocked(id) || !seen.insert(id).second) return;
+                if (!kept.empty()) kept += u',';
+                kept += numberText(id);
+            });
+            parseAchievementQueue(kept);
             break;
+        }
         case V::Gender:
             readChoice(kGenders, text, gender);
             break;
@@ -291,6 +346,7 @@ void kelPlayerProfile::readSavedValue(const kelProfileAttribute& a, const std::u
 void kelPlayerProfile::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& attributes,
                                       xuiXMLNodeCache& cache) {
     for (const kelProfileAttribute& a : savedAttributes()) readSavedValue(a, attributes.find(a.name), cache);
+    bonusgamelevel = std::min(bonusgamelevel, maxbonusgamelevel);
 }
 
 void kelPlayerProfile::resetSpecialItems() {
@@ -468,8 +524,9 @@ void kelPlayerProfile::initLocationValues(const kelLevels* levels, kelGameMode m
 void kelPlayerProfile::parseLocationValues(const std::u16string& text, kelGameMode mode) {
     auto& values = locations_[modeIndex(mode)];
     kelForEachPiece(text, [&](std::u16string_view piece) {
+        // A count of sets still to play.
         values[kLocationPrefix + std::u16string(kelTextBeforeFirstColon(piece))] =
-            crtWtoi(kelTextAfterLastColon(piece));
+            std::max(0, crtWtoi(kelTextAfterLastColon(piece)));
     });
 }
 
@@ -486,9 +543,11 @@ void kelPlayerProfile::setLocationValue(kelGameMode mode, const std::u16string& 
 }
 
 std::int32_t kelPlayerProfile::sumLocationValues(kelGameMode mode) const {
-    std::int32_t sum = 0;
+    // Summed wide: a few values near the top of the range must not wrap.
+    std::int64_t sum = 0;
     for (const auto& [key, value] : locations_[modeIndex(mode)]) sum += value;
-    return sum;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::u16string kelPlayerProfile::formatLocationValues() const {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -68,6 +69,9 @@ struct kelProfileAttribute {
     std::u16string kelPlayerProfile::*text = nullptr;
     std::int32_t side = 0;
     bool written = true;  // false: read when present, never written
+    // The range a number read is brought into.
+    std::int32_t least = 0;
+    std::int32_t most = std::numeric_limits<std::int32_t>::max();
 };
 
 class kelPlayerProfile : public kelNode<xuiControl> {
@@ -76,6 +80,8 @@ public:
     static constexpr std::int32_t kMaxSpecialItemHint = 6;
     // The size of a scene's picked list when none is stored: the whole scene.
     static constexpr std::int32_t kWholeScene = 10;
+    // One clue per level of the campaign.
+    static constexpr std::int32_t kMostClues = 25;
 
     explicit kelPlayerProfile(std::int32_t type);
     ~kelPlayerProfile() override;
@@ -88,8 +94,9 @@ public:
     // The attribute's value as the file writes it, before entity encoding;
     // empty optional when the attribute is left out.
     std::optional<std::u16string> savedValue(const kelProfileAttribute& attribute) const;
-    // Takes one attribute's value (null when absent); scene keys find their
-    // picked lists' containers in the cache.
+    // Takes one attribute's value (null when absent), brought into its range:
+    // what is read is always what the game itself could have written. Scene
+    // keys find their picked lists' containers in the cache.
     void readSavedValue(const kelProfileAttribute& attribute, const std::u16string_view* value,
                         const xuiXMLNodeCache& cache);
 

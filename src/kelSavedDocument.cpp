@@ -1,7 +1,5 @@
 #include "src/kelSavedDocument.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "engine/xuicmnXMLExtension.h"
 #include "platform/system/DiskFile.h"
 #include "src/kelEncodeXmlEntities.h"
+#include "src/kelSaveFolder.h"
 #include "src/kelXMLExtension.h"
 
 namespace kel {
@@ -30,11 +29,6 @@ std::unique_ptr<xuiDocument> parseWith(Load&& load) {
     }
 }
 
-bool existsOnDisk(const std::u16string& path) {
-    struct stat info {};
-    return ::stat(plat::findDiskPath(toUtf8(path)).c_str(), &info) == 0;
-}
-
 }  // namespace
 
 std::u16string kelSavePath(std::u16string_view folder, std::u16string_view name) {
@@ -43,13 +37,14 @@ std::u16string kelSavePath(std::u16string_view folder, std::u16string_view name)
     return path.append(name);
 }
 
-kelSavedDocument kelLoadSavedDocument(const std::u16string& path) {
+kelSavedDocument kelLoadSavedDocument(kelSaveFolder& folder, std::u16string_view name) {
     kelSavedDocument saved;
-    saved.document = kelLoadDataDocument(path);
-    if (!saved.document && existsOnDisk(path)) {
-        saved.damaged = true;
-        saved.movedAside = kelMoveAside(path);
-    }
+    std::string bytes;
+    const kelSaveFolder::Read read = folder.read(name, bytes);
+    if (read == kelSaveFolder::Read::Missing) return saved;
+    if (read == kelSaveFolder::Read::Read) saved = kelReadSavedDocument(bytes.data(), bytes.size());
+    else saved.damaged = true;
+    if (saved.damaged) saved.keptAside = folder.keepDamaged(name);
     return saved;
 }
 
@@ -62,14 +57,6 @@ kelSavedDocument kelReadSavedDocument(const void* data, std::size_t size) {
     saved.document = parseWith([&](xuiXMLParser& parser) { return parser.loadDocumentFromMemory(data, size); });
     saved.damaged = !saved.document;
     return saved;
-}
-
-bool kelMoveAside(const std::u16string& path) {
-    const std::string from = plat::findDiskPath(toUtf8(path));
-    const std::string to = from + ".bad";
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    std::fprintf(stderr, "Could not move %s aside: %s\n", from.c_str(), std::strerror(errno));
-    return false;
 }
 
 void kelAppendSavedHead(std::string& out, std::u16string_view comment) {

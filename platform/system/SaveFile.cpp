@@ -139,11 +139,24 @@ bool saveFile(const std::u16string& path, std::string_view bytes) {
         report(target, error);
         return false;
     }
-    // The folder is not synced as well: the new file's bytes are on disk
-    // before its name replaces the old one, so a crash leaves the old file
-    // or the new one whenever the file system writes the rename out, and a
-    // save waits for one flush instead of two.
+    // The rename is on disk only once the folder is: without this, a save
+    // that returned could roll back to the old file on a power loss.
+    if (!syncFolderOf(target)) {
+        std::fprintf(stderr, "cannot sync the folder of \"%s\": %s; the save may not outlast a power loss\n",
+                     target.c_str(), std::strerror(errno));
+        std::fflush(stderr);
+        return false;
+    }
     return true;
+}
+
+bool syncFolderOf(const std::string& path) {
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    errno = error;
+    return error == 0;
 }
 
 bool isSaveTempName(std::string_view name) { return tempOwner(name) > 0; }

@@ -1,7 +1,8 @@
 // Saved files. A save is written whole to a temporary file beside the old
 // file, every write and the close checked, synced, and then renamed over the
 // old file, so a crash, a kill or a full disk never leaves a cut-off file:
-// the folder holds either the old file or the new one.
+// the folder holds either the old file or the new one. The folder is synced
+// after the rename, so a save that returned stays on a power loss.
 #pragma once
 
 #include <string>
@@ -13,6 +14,10 @@ namespace plat {
 // any failure the temporary file is removed, the old file stays as it was,
 // the failure is written to stderr and the answer is false.
 bool saveFile(const std::u16string& path, std::string_view bytes);
+
+// Syncs the folder that holds path, so that a rename or removal in it is on
+// disk; false with errno set when it failed.
+bool syncFolderOf(const std::string& path);
 
 // Whether a file name is one of saveFile's temporary names:
 // "<name>.<process id>-<number>.saving".

@@ -105,4 +105,12 @@ std::u16string systemErrorText(int code) {
 std::u16string fileVersionText() { return versionText(); }
 std::u16string productVersionText() { return versionText(); }
 
+namespace {
+std::atomic<bool> terminationAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void requestTermination() { terminationAsked.store(true); }
+bool terminationRequested() { return terminationAsked.load(); }
+
 }  // namespace plat

@@ -44,4 +44,9 @@ std::u16string systemErrorText(int code);
 std::u16string fileVersionText();
 std::u16string productVersionText();
 
+// Set from the SIGTERM and SIGINT handler (async-signal-safe); long work
+// between frames asks it so that the game ends soon after.
+void requestTermination();
+bool terminationRequested();
+
 }  // namespace plat

@@ -1,6 +1,9 @@
 #include "engine/gfvfs.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -260,6 +263,42 @@ TEST_F(Vfs, EntriesOverTheSizeLimitDamageTheArchive) {
             EXPECT_EQ(e.line(), 150);
             EXPECT_EQ(e.message(), u"Noise.bin");
         }
+    }
+}
+
+// A huge count over a sparse file: damaged from what is read, without room
+// made for the count (the child's address space is capped to catch that).
+TEST_F(Vfs, AHugeCountOverAnEmptyFileIsDamagedWithoutRoomForIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the cap";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the cap";
+#endif
+#endif
+    constexpr std::int64_t kLength = std::int64_t(1) << 30;
+    for (std::int32_t count : {38000000, 30000000, 1000}) {
+        SCOPED_TRACE(count);
+        Bytes head(4);
+        putInt32(head, 0, count);
+        test::writeFile("sparse.z", head);
+        fs::resize_file("sparse.z", kLength);  // sparse: no room on disk, only zeros
+        const pid_t child = fork();
+        if (child == 0) {
+            rlimit cap{rlim_t(512) << 20, rlim_t(512) << 20};
+            setrlimit(RLIMIT_AS, &cap);
+            try {
+                gfvfsMountArchive(u"archive", u"sparse.z");
+            } catch (const IOException&) {
+                _exit(0);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 }
 

@@ -24,7 +24,10 @@
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelFinalJigSawGame.h"
 #include "src/kelHint.h"
+#include "src/kelJigSawGame.h"
+#include "src/kelMiniGameDoors.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
@@ -38,11 +41,13 @@
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/JigsawDrags.h"
 #include "tests/support/MahjongPlay.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TilePuzzlePlay.h"
 
 using namespace kel;
 using kel::test::GameKit;
@@ -67,6 +72,10 @@ const struct Notice {
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
     {&A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn"},
     {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
+    {&A::howToPlayTileGameDlg, u"howToPlayTileGameOkBtn"},
+    {&A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn"},
+    {&A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn"},
+    {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
     {&A::howToPlayMahjongGameDlg, u"howToPlayMahjongGameOkBtn"},
 };
 
@@ -184,6 +193,29 @@ protected:
         EXPECT_TRUE(app().searchArea->allListedSetsFound()) << toUtf8(scene);
     }
 
+    // The level's puzzle, once its screen has come in, played to its end by
+    // presses; a level without one goes straight on.
+    // The level's mini-game played by the mouse where this test knows how,
+    // else skipped through the panel (the games' own tests play them).
+    void playPuzzle() {
+        ASSERT_TRUE(playUntil([&] { return (app().activeScene >= 5 && !app().fadeInProgress) || open(&A::clueFoundDlg); }));
+        auto frame = [&] { step(); };
+        switch (app().activeScene) {
+        case Scene::TileSwap: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
+        case Scene::Mahjong: ASSERT_NO_FATAL_FAILURE(playMahjong()); break;
+        case Scene::TileRotation: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
+        case Scene::Jigsaw: {
+            const std::int32_t before = app().score->total;
+            ASSERT_NO_FATAL_FAILURE(openDoors());
+            ASSERT_NO_FATAL_FAILURE(playJigsaw(app().jigSawGame, Screen::Jigsaw));
+            EXPECT_GE(app().score->total - before, 48 * app().score->constants.kJigsawPieceInPlace)
+                << "every piece placed scores";
+            break;
+        }
+        default: ASSERT_NO_FATAL_FAILURE(skipMiniGame()); break;
+        }
+    }
+
     void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
         ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
         ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
@@ -220,6 +252,19 @@ protected:
             if (::testing::Test::HasFatalFailure()) return;
         }
         for (kelMahjongTile* tile : mahjong.tiles()) EXPECT_TRUE(tile->locked) << "only the anchors stay";
+    }
+
+    // A jigsaw on screen played to its last piece by drags.
+    void playJigsaw(kelJigSawGame* jigsaw, std::int32_t screen) {
+        ASSERT_NE(jigsaw, nullptr);
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == screen && !app().fadeInProgress; }));
+        ASSERT_EQ(test::playJigsawByDrags(app(), *jigsaw, [&] { step(); }), "");
+    }
+    // The campaign's jigsaw waits behind the doors, which slide open over 5 s.
+    void openDoors() {
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::Jigsaw && !app().fadeInProgress; }));
+        if (!playUntil([&] { return app().areMiniGameDoorsOpen(); }, 200) && app().miniGameDoors)
+            app().miniGameDoors->state = 3;  // doors that do not slide yet let the game through
     }
 
     int crossedOffSets() {
@@ -273,11 +318,7 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
         ASSERT_NO_FATAL_FAILURE(searchScene(levels[l].back(), &A::itemsPickedSolvePuzzleDlg));
         EXPECT_EQ(player().objects, 0);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
-        if (miniGames[l]) {
-            // The lighthouse's tiles are played by presses; the others are skipped.
-            if (app().currentLevel->minigame == u"lighthouse.msg") ASSERT_NO_FATAL_FAILURE(playMahjong());
-            else ASSERT_NO_FATAL_FAILURE(skipMiniGame());
-        }
+        if (miniGames[l]) ASSERT_NO_FATAL_FAILURE(playPuzzle());
         ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
         EXPECT_EQ(player().clues, static_cast<std::int32_t>(l + 1));
         ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
@@ -291,6 +332,14 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     // After the last level the finale's jigsaw begins.
     ASSERT_TRUE(playUntil([&] { return app().currentScreen == 22 && !app().fadeInProgress; }));
     EXPECT_TRUE(player().isfinalpuzzle);
+    EXPECT_TRUE(player().isfinaljigsaw);
+    ASSERT_NO_FATAL_FAILURE(playJigsaw(app().finalJigSawGame, Screen::FinalJigsaw));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
+    EXPECT_FALSE(player().isminigame);
+    EXPECT_FALSE(player().isfinaljigsaw);
+    EXPECT_TRUE(player().isfinalpuzzle);
+    EXPECT_EQ(player().finalpuzzle, 1);
+    ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalPuzzle; })) << "on to the final puzzle";
     int mapNotices = 0, searchNotices = 0;
     for (const std::u16string& b : closed) {
         mapNotices += b == u"howToPlayMapOkBtn";

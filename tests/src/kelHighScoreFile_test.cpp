@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Utf.h"
 #include "src/kelHScoreRow.h"
 #include "src/kelHScoreTable.h"
 #include "src/kelMirelunePlayerProfile.h"
+#include "src/kelPlayerList.h"
+#include "src/kelSaveFolder.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
@@ -110,14 +113,35 @@ TEST_F(HighScoreLoad, ADamagedFileIsMovedAsideBeforeTheStartingTableReplacesIt) 
     }
 }
 
-TEST_F(HighScoreLoad, ADamagedFileThatCannotBeMovedAsideIsNotWrittenOver) {
-    test::writeFile(dir.path() / "save" / "highscore.vke", std::string_view("<xui"));
-    test::writeFile(dir.path() / "save" / "highscore.vke.bad" / "inside", std::string_view("x"));
-    const kelHighScoreFile::Loaded loaded = kelHighScoreFile::load(table, saved(), starting(), kVersion);
+TEST_F(HighScoreLoad, ADamagedFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    kelMemoryFolder folder;
+    folder.files[u"highscore.vke"].bytes = "<xui";
+    folder.full = true;
+    const kelHighScoreFile::Loaded loaded = kelHighScoreFile::load(table, &folder, starting(), kVersion);
     EXPECT_EQ(loaded.source, kelHighScoreFile::Source::Starting);
     EXPECT_FALSE(loaded.movedAside);
     EXPECT_EQ(table.rowCount(), 2);
-    EXPECT_EQ(test::readFile(dir.path() / "save" / "highscore.vke"), "<xui");
+    ASSERT_EQ(folder.files.size(), 1u);
+    EXPECT_EQ(folder.files[u"highscore.vke"].bytes, "<xui");
+}
+
+TEST_F(HighScoreLoad, EachDamagedFileIsKeptTheOldestPastFiveDropped) {
+    kelMemoryFolder folder;
+    for (int i = 0; i < 7; ++i) {
+        folder.files[u"highscore.vke"].bytes = "<xui damage=\"" + std::to_string(i) + "\"";
+        kelHScoreTable fresh;
+        EXPECT_TRUE(kelHighScoreFile::load(fresh, &folder, starting(), kVersion).movedAside);
+    }
+    // The newest as ".bad", older ones after it; the two oldest are gone.
+    std::vector<std::string> kept;
+    for (const auto& [name, file] : folder.files)
+        if (name != u"highscore.vke") kept.push_back(toUtf8(name) + " " + file.bytes);
+    EXPECT_EQ(kept, (std::vector<std::string>{"highscore.vke.bad <xui damage=\"6\"",
+                                              "highscore.vke.bad.1 <xui damage=\"5\"",
+                                              "highscore.vke.bad.2 <xui damage=\"4\"",
+                                              "highscore.vke.bad.3 <xui damage=\"3\"",
+                                              "highscore.vke.bad.4 <xui damage=\"2\""}));
+    EXPECT_NE(folder.files[u"highscore.vke"].bytes.find("Captain Wren"), std::string::npos);
 }
 
 TEST_F(HighScoreLoad, WithoutAStartingTableTheTableStaysAndNothingIsWritten) {
@@ -177,9 +201,14 @@ TEST(kelHighScoreFile, TheSampleStartingTableHasRowsInScoreOrder) {
         SCOPED_TRACE(i);
         const kelHScoreRow* r = table.rowAt(i);
         EXPECT_FALSE(r->name.empty());
-        EXPECT_TRUE(r->id.empty());  // no player's file: deleting a player never takes these
+        // Each row a game of its own, and no player's file: deleting a player never takes these.
+        EXPECT_FALSE(r->id.empty());
+        EXPECT_FALSE(kelIsSavedPlayerFileName(r->id));
         if (i > 0) {
             EXPECT_LE(r->score, table.rowAt(i - 1)->score);
+        }
+        for (std::int32_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(table.rowAt(j)->id == r->id && table.rowAt(j)->gamesplayed == r->gamesplayed) << j;
         }
     }
 }

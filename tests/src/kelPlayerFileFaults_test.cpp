@@ -4,6 +4,7 @@
 // saving. The file calls are wrapped at link time (see tests/CMakeLists.txt)
 // so that each step can be made to fail in turn.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ struct FaultPlan {
     bool armed = false;
     int counts[6] = {};
     int savingFd = -1;  // the temporary file being written
+    std::vector<std::string> steps;  // "rename <to>", "sync folder <inode>", in order
 };
 FaultPlan plan;
 
@@ -79,6 +81,9 @@ ssize_t __wrap_write(int fd, const void* data, size_t size) {
 }
 
 int __wrap_fsync(int fd) {
+    struct stat info {};
+    if (plan.armed && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        plan.steps.push_back("sync folder " + std::to_string(info.st_ino));
     if (plan.armed && fd == plan.savingFd && failNow(Step::Sync)) {
         errno = EIO;
         return -1;
@@ -100,6 +105,7 @@ int __wrap_close(int fd) {
 }
 
 int __wrap_rename(const char* from, const char* to) {
+    if (plan.armed) plan.steps.push_back(std::string("rename ") + to);
     if (failNow(Step::Rename)) {
         errno = EXDEV;
         return -1;
@@ -163,6 +169,19 @@ TEST(kelPlayerFileFaults, AFailedStepKeepsTheOldFileAndTheGameGoesOn) {
         EXPECT_EQ(kelPlayerFile::load(path).profile->username, u"after");
         ASSERT_TRUE(kelPlayerFile::save(oldProfile, path, {u"V1.0.0.0", u"V1.0.0.0"}));
     }
+}
+
+TEST(kelPlayerFileFaults, TheFolderIsSyncedAfterTheRename) {
+    test::TempFolder folder("kelPlayerFileFaults_test");
+    const fs::path file = folder.path() / "save1.vke";
+    kelMirelunePlayerProfile p;
+    fill(p, u"synced");
+    ASSERT_TRUE(saveArmed(p, fromUtf8(file.string()), Step::None, 0));
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.path().c_str(), &info), 0);
+    // Without the folder's sync a save that returned could roll back on a power loss.
+    EXPECT_EQ(plan.steps, (std::vector<std::string>{"rename " + file.string(),
+                                                    "sync folder " + std::to_string(info.st_ino)}));
 }
 
 }  // namespace

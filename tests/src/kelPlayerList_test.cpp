@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +37,22 @@ protected:
         p.username = name;
         p.gender = gender;
         ASSERT_TRUE(kelPlayerFile::save(p, fromUtf8(at(file).string()), kHeader));
+    }
+    // The file's change time set seconds ahead of now: played last.
+    void touch(const char* file, int seconds) {
+        fs::last_write_time(at(file), fs::file_time_type::clock::now() + std::chrono::seconds(seconds));
+    }
+    static std::string playerText(const char16_t* name, std::int32_t gender) {
+        kelMirelunePlayerProfile p;
+        p.username = name;
+        p.gender = gender;
+        return kelPlayerFile::format(p, kHeader);
+    }
+    std::vector<std::string> namesIn() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     void writeList(const std::string& entries) { test::writeFile(at("players.vke"), kHead + entries + "</xui>\n"); }
     std::string listFile() const { return test::readFile(at("players.vke")); }
@@ -80,7 +98,8 @@ TEST(kelPlayerListNames, OnlyPlayerFilesAreAcceptedFromTheList) {
         std::int32_t number;
     };
     const Case cases[] = {
-        {u"save0.vke", true, 0},      {u"save12.vke", true, 12},    {u"save99999999999.vke", true, 2147483647},
+        {u"save0.vke", true, 0},      {u"save12.vke", true, 12},    {u"save2147483647.vke", true, 2147483647},
+        {u"save2147483648.vke", false, 0}, {u"save99999999999.vke", false, 0},
         {u"../x", false, 0},          {u"save1.vke/../../x", false, 0}, {u"/tmp/save1.vke", false, 0},
         {u"save.vke", false, 0},      {u"save-1.vke", false, 0},    {u"save 1.vke", false, 0},
         {u"Save1.vke", false, 0},     {u"save1.VKE", false, 0},     {u"", false, 0},
@@ -129,18 +148,28 @@ TEST_F(PlayerList, UnsafeOrDoubledEntriesAreDroppedAndTheLastDefaultWins) {
     EXPECT_EQ(counter, 4);
 }
 
-TEST_F(PlayerList, AMissingListIsEmpty) {
-    writePlayer("save2.vke", u"Orphan", 1);
-    const kelPlayerList::Loaded loaded = list.load(folder(), kHeader, counter);
+TEST_F(PlayerList, AMissingListIsMadeFromThePlayerFiles) {
+    // No player file, no list.
+    EXPECT_EQ(list.load(folder(), kHeader, counter).defaultIndex, -1);
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(loaded.defaultIndex, -1);
-    EXPECT_FALSE(loaded.rebuilt);
     EXPECT_FALSE(fs::exists(at("players.vke")));
+
+    writePlayer("save2.vke", u"Orphan", 1);
+    writePlayer("save4.vke", u"Last", 2);
+    touch("save2.vke", 5);  // played last
+    const kelPlayerList::Loaded loaded = list.load(folder(), kHeader, counter);
+    EXPECT_FALSE(loaded.rebuilt);  // nothing was damaged
+    EXPECT_EQ(loaded.adopted, 2u);
+    EXPECT_EQ(loaded.defaultIndex, 0);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Orphan|save2.vke|1|default", "Last|save4.vke|2"}));
+    EXPECT_EQ(listFile(), list.format(kHeader));
+    EXPECT_EQ(counter, 5);
 }
 
-TEST_F(PlayerList, ADamagedListIsMovedAsideAndRebuiltFromThePlayerFiles) {
+TEST_F(PlayerList, ADamagedListIsKeptAsideAndRebuiltFromThePlayerFiles) {
     writePlayer("save10.vke", u"@Bo", 1);
     writePlayer("save2.vke", u"Ada", 2);
+    touch("save10.vke", 5);  // played last
     test::writeFile(at("save5.vke"), "not a player");
     test::writeFile(at("save7.vke.bak"), "x");
     const std::string damaged = kHead + entry("save2.vke", "Ada") + "<mir:playeronl";
@@ -148,20 +177,84 @@ TEST_F(PlayerList, ADamagedListIsMovedAsideAndRebuiltFromThePlayerFiles) {
 
     const kelPlayerList::Loaded loaded = list.load(folder(), kHeader, counter);
     EXPECT_TRUE(loaded.rebuilt);
-    EXPECT_EQ(loaded.defaultIndex, -1);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save2.vke|2", "@Bo|save10.vke|1"}));
+    EXPECT_EQ(loaded.defaultIndex, 1);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save2.vke|2", "@Bo|save10.vke|1|default"}));
     EXPECT_EQ(test::readFile(at("players.vke.bad")), damaged);
     EXPECT_EQ(listFile(), list.format(kHeader));
     EXPECT_EQ(counter, 11);
 }
 
-TEST_F(PlayerList, ADamagedListThatCannotBeMovedAsideIsNotWrittenOver) {
-    writePlayer("save2.vke", u"Ada", 2);
-    test::writeFile(at("players.vke"), "<xui");
-    test::writeFile(at("players.vke.bad") / "inside", "x");
-    EXPECT_TRUE(list.load(folder(), kHeader, counter).rebuilt);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save2.vke|2"}));
-    EXPECT_EQ(listFile(), "<xui");
+TEST_F(PlayerList, ADamagedListThatCannotBeKeptAsideIsNotWrittenOver) {
+    kelMemoryFolder memory;
+    memory.files[u"save2.vke"].bytes = playerText(u"Ada", 2);
+    memory.files[u"players.vke"].bytes = "<xui";
+    memory.full = true;
+    EXPECT_TRUE(list.load(memory, kHeader, counter).rebuilt);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save2.vke|2|default"}));
+    EXPECT_EQ(memory.files.size(), 2u);
+    EXPECT_EQ(memory.files[u"players.vke"].bytes, "<xui");
+}
+
+TEST_F(PlayerList, UnlistedPlayerFilesJoinTheListAndTheListedDefaultStays) {
+    writePlayer("save1.vke", u"Ada", 2);
+    writePlayer("save3.vke", u"New", 1);  // made, and the game stopped before its list was written
+    touch("save3.vke", 5);
+    test::writeFile(at("save4.vke"), "<xui");  // unreadable: no player to list
+    writeList(entry("save1.vke", "Ada", " gender=\"female\" default=\"true\""));
+    const kelPlayerList::Loaded loaded = list.load(folder(), kHeader, counter);
+    EXPECT_EQ(loaded.adopted, 1u);
+    EXPECT_EQ(loaded.defaultIndex, 0);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save1.vke|2|default", "New|save3.vke|1"}));
+    EXPECT_EQ(listFile(), list.format(kHeader));
+    EXPECT_EQ(test::readFile(at("save4.vke")), "<xui");
+}
+
+TEST_F(PlayerList, ADeleteCutShortIsFinishedOrUndoneAtStart) {
+    writePlayer("save1.vke", u"Ada", 2);
+    writePlayer("save2.vke", u"Bo", 1);
+    fs::rename(at("save1.vke"), at("save1.vke.deleted"));  // stopped before the list was written
+    fs::rename(at("save2.vke"), at("save2.vke.deleted"));  // stopped after it
+    writeList(entry("save1.vke", "Ada", " gender=\"female\" default=\"true\""));
+    list.load(folder(), kHeader, counter);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save1.vke|2|default"}));
+    EXPECT_TRUE(fs::exists(at("save1.vke")));
+    EXPECT_FALSE(fs::exists(at("save1.vke.deleted")));
+    EXPECT_FALSE(fs::exists(at("save2.vke.deleted")));
+    EXPECT_FALSE(fs::exists(at("save2.vke")));
+}
+
+TEST_F(PlayerList, ANewPlayerNeverTakesATakenFile) {
+    struct Case {
+        std::vector<const char*> files;
+        std::int32_t counter;
+        const char16_t* next;
+    };
+    const Case cases[] = {
+        {{}, 0, u"save0.vke"},
+        {{"save3.vke"}, 3, u"save4.vke"},  // a file that appeared since the scan
+        {{"save2147483647.vke"}, 2147483647, u"save0.vke"},
+        {{"save2147483647.vke", "save0.vke", "save1.vke"}, 2147483647, u"save2.vke"},
+        {{"save99999999999.vke"}, 1, u"save1.vke"},  // too long for a number: counts as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.next));
+        kelMemoryFolder memory;
+        for (const char* file : c.files) memory.files[fromUtf8(file)].bytes = "x";
+        std::int32_t next = 0;
+        scanSavedPlayerFiles(memory, next);
+        next = std::max(next, c.counter);
+        EXPECT_EQ(list.nextFileName(memory, next), c.next);
+    }
+    // Listed files are taken too, with or without their file, and each new
+    // player at the top of the numbers gets a file of its own.
+    kelMemoryFolder memory;
+    std::int32_t next = 2147483647;
+    list.add(u"Ada", u"save0.vke", 0);
+    for (const char16_t* expected : {u"save2147483647.vke", u"save1.vke", u"save2.vke"}) {
+        const std::u16string file = list.nextFileName(memory, next);
+        EXPECT_EQ(file, expected);
+        memory.files[file].bytes = "x";
+    }
 }
 
 TEST_F(PlayerList, ChoosingAPlayerMakesItTheDefaultOnlyWhenItsFileLoads) {
@@ -183,7 +276,7 @@ TEST_F(PlayerList, ChoosingAPlayerMakesItTheDefaultOnlyWhenItsFileLoads) {
     EXPECT_EQ(list.choose(5, folder(), kHeader).profile, nullptr);
 }
 
-TEST_F(PlayerList, DeletingRemovesTheFileFirstAndKeepsTheOthers) {
+TEST_F(PlayerList, DeletingRemovesTheFileAndKeepsTheOthers) {
     writePlayer("save1.vke", u"Ada", 2);
     writePlayer("save2.vke", u"Bo", 1);
     writePlayer("save3.vke", u"Cy", 0);
@@ -197,14 +290,29 @@ TEST_F(PlayerList, DeletingRemovesTheFileFirstAndKeepsTheOthers) {
     EXPECT_TRUE(list.remove(2, folder(), kHeader));
     EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save1.vke|2", "Cy|save3.vke|0"}));
     EXPECT_EQ(listFile(), list.format(kHeader));
+    EXPECT_EQ(namesIn(), (std::vector<std::string>{"players.vke", "save1.vke", "save3.vke"}));
 
-    // A file that cannot be deleted (here a folder with something in it) keeps its entry.
-    fs::remove(at("save3.vke"));
-    test::writeFile(at("save3.vke") / "inside", "x");
-    EXPECT_FALSE(list.remove(1, folder(), kHeader));
+    // A delete that cannot be finished (the folder is read-only, or the list
+    // cannot be written) changes nothing.
+    {
+        test::PermissionsHold hold;
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(list.remove(1, folder(), kHeader));
+        testing::internal::GetCapturedStderr();
+        fs::permissions(dir.path(), fs::perms::owner_all);
+    }
+    kelMemoryFolder memory;
+    memory.files[u"save3.vke"].bytes = "Cy";
+    memory.full = true;
+    EXPECT_FALSE(list.remove(1, memory, kHeader));
+    EXPECT_EQ(memory.files.size(), 1u);
+    EXPECT_EQ(memory.files[u"save3.vke"].bytes, "Cy");
     EXPECT_EQ(entries(), (std::vector<std::string>{"Ada|save1.vke|2", "Cy|save3.vke|0"}));
+    EXPECT_EQ(listFile(), list.format(kHeader));
     EXPECT_FALSE(list.remove(9, folder(), kHeader));
     EXPECT_TRUE(fs::exists(at("save1.vke")));
+    EXPECT_TRUE(fs::exists(at("save3.vke")));
 }
 
 TEST_F(PlayerList, NewPlayersAreAppendedAsTheOnlyDefault) {

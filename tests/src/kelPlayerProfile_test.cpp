@@ -218,6 +218,11 @@ TEST(kelPlayerProfile, LocationValuesOfUnlimitedPlay) {
     EXPECT_EQ(p.locationValue(0, u"unlimited_cellar"), 0);
     EXPECT_EQ(p.locationValue(0, u"unlimited_hall"), 0);
     EXPECT_EQ(p.locationValue(0, u"unlimited_garden"), 5);
+
+    // Sets still to play: never below 0, and their sum holds at the top of the range.
+    p.parseLocationValues(u"attic:-4,cellar:2147483647,garden:2147483647", 0);
+    EXPECT_EQ(p.locationValue(0, u"unlimited_attic"), 0);
+    EXPECT_EQ(p.sumLocationValues(0), 2147483647);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // saves of the options, the players, their list and the high scores. Built for the tests
 // only; the player's executable has none of this.
 //
-//   MIR_SAVE_ROUNDS  rounds before the game quits by itself (default: never)
+//   MIR_SAVE_ROUNDS   rounds before the game quits by itself (default: never)
+//   MIR_KILL_AT_STEP  the game kills itself just before its n-th change of a
+//                     folder (a file named, renamed, linked or removed), so
+//                     that a test can stop it at every step of a save in turn
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +21,41 @@
 #include "src/kelListBox.h"
 #include "src/kelMirelune.h"
 #include "src/kelMirelunePlayerProfile.h"
+
+namespace {
+
+int killAtStep = 0;
+int steps = 0;
+
+void step() {
+    if (killAtStep > 0 && ++steps == killAtStep) raise(SIGKILL);
+}
+
+}  // namespace
+
+// The folder calls of the save path, wrapped at link time (tests/CMakeLists.txt).
+extern "C" {
+int __real_rename(const char* from, const char* to);
+int __real_unlink(const char* path);
+int __real_link(const char* from, const char* to);
+int __real_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+int __wrap_rename(const char* from, const char* to) {
+    step();
+    return __real_rename(from, to);
+}
+int __wrap_unlink(const char* path) {
+    step();
+    return __real_unlink(path);
+}
+int __wrap_link(const char* from, const char* to) {
+    step();
+    return __real_link(from, to);
+}
+int __wrap_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    step();
+    return __real_linkat(fromFolder, from, toFolder, to, flags);
+}
+}
 
 namespace {
 
@@ -50,6 +89,7 @@ int main(int argc, char** argv) {
     kelMirelune& app = kelApplicationInstance;
     const char* limit = std::getenv("MIR_SAVE_ROUNDS");
     const int rounds = limit ? std::atoi(limit) : 0;
+    if (const char* at = std::getenv("MIR_KILL_AT_STEP")) killAtStep = std::atoi(at);
     int round = 0;
     // The frame's clock is read once at the start of every frame: the round
     // runs there, outside every walk of the tree.
