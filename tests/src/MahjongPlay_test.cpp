@@ -169,6 +169,9 @@ TEST_F(MahjongPlay, APauseFreezesItTheHintLightsAPairAndTheSkipEndsTheLevelOnce)
     ASSERT_NO_FATAL_FAILURE(start());
     enterLevel(u"lighthouse.msg");
     ASSERT_NO_FATAL_FAILURE(toPlay());
+    const xuiNode* title = game->find(u"minigame_harbor");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->hasFlags(xuiNodeFlags::Render)) << "the level's picture is shown";
     // A pause keeps the board drawn but still and deaf.
     app().pauseGame();
     EXPECT_TRUE(mahjong().hasFlags(xuiNodeFlags::Render));
