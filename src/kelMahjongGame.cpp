@@ -1,6 +1,7 @@
 #include "src/kelMahjongGame.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/xuiCursor.h"
 #include "engine/xuiEvent.h"
@@ -37,7 +38,8 @@ kelMahjongGame::~kelMahjongGame() = default;
 
 void kelMahjongGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache& cache) {
     static constexpr std::u16string_view kSounds[] = {u"clickedsfx", u"matchsfx", u"nomatchsfx"};
-    for (std::int32_t i = 0; i < 3; ++i) sounds[i] = xuiGetReference<xuiSFX>(a, kSounds[i], cache, xuiNodeType::SFX);
+    for (std::size_t i = 0; i < std::size(kSounds); ++i)
+        sounds[i] = xuiGetReference<xuiSFX>(a, kSounds[i], cache, xuiNodeType::SFX);
     clock = xuiGetReference<kelClock>(a, u"clock", cache, kelNodeType::Clock);
     scoreKeeper = xuiGetReference<kelScore>(a, u"scorekeeper", cache, kelNodeType::Score);
     numBonusLevels = xuiGetIntAttribute(a, u"numbonuslevels");
