@@ -328,6 +328,7 @@ kelLevel* kelApplication::findLevelByName(const std::u16string&) { return nullpt
 void kelApplication::requestLevelComplete() {
     fadeDelay = 1.0f;
     if (activeScene != Scene::SpotDifference && activeScene != Scene::Placement) onLevelComplete();
+    else finishPictureGame();
 }
 
 void kelApplication::resetPictureGames() {

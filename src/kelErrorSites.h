@@ -44,7 +44,8 @@ namespace kel {
     X(Match3BoardUninit266, u"src/kelMatchThreeGameBoard.h", 266, u"board has not been initialized")  \
     X(TileGridSize, u"src/kelTileGameObjects.cpp", 21, u"bad tile grid size")                         \
     X(TileRotGridSize, u"src/kelTileRotGameObjects.cpp", 32, u"bad tile grid size")                   \
-    X(TileRotMissingMask, u"src/kelTileRotGameObjects.cpp", 34, u"missing tile mask")
+    X(TileRotMissingMask, u"src/kelTileRotGameObjects.cpp", 34, u"missing tile mask") \
+    X(Match3BoardTooLarge, u"src/kelMatchThreeGameBoard.cpp", 60, u"board too large")
 
 namespace site {
 #define KEL_DECLARE_SITE(name, file, line, message) inline constexpr ErrorSite name{file, line, message};

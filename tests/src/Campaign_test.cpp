@@ -43,6 +43,7 @@
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
 #include "tests/support/MahjongPlay.h"
+#include "tests/support/MatchThreePlay.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
@@ -204,6 +205,10 @@ protected:
         case Scene::TileSwap: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
         case Scene::Mahjong: ASSERT_NO_FATAL_FAILURE(playMahjong()); break;
         case Scene::TileRotation: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
+        case Scene::MatchThree:
+            // Its tutorial included, played to its end.
+            ASSERT_TRUE(test::playMatchThreeToEnd(*game, 600));
+            break;
         case Scene::Jigsaw: {
             const std::int32_t before = app().score->total;
             ASSERT_NO_FATAL_FAILURE(openDoors());
@@ -224,6 +229,22 @@ protected:
     // The mini-game that came up skipped by the panel's button, its
     // question answered the first time.
     void skipMiniGame() {
+        // The picture games explain themselves every time and show no skip
+        // button: their instructions are read, then the panel's skip runs.
+        const struct {
+            kelSceneId scene;
+            kelLeaveDialog* A::*instructions;
+            const char16_t* ok;
+        } pictureGames[] = {{Scene::SpotDifference, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"},
+                            {Scene::Placement, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn"}};
+        ASSERT_TRUE(playUntil([&] { return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress; }));
+        for (const auto& p : pictureGames) {
+            if (app().activeScene != p.scene) continue;
+            ASSERT_NO_FATAL_FAILURE(answer(p.instructions, p.ok));
+            ASSERT_TRUE(playUntil([&] { return !open(p.instructions) && app().dialogState == 0; }));
+            app().skipPuzzle();
+            return;
+        }
         ASSERT_TRUE(playUntil([&] {
             return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
         }));
