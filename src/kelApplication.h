@@ -217,8 +217,9 @@ public:
     // The player's welcome line and gender picture on the menu; without a
     // player, neither, and the menu as a new player finds it.
     void showPlayerNameOnMainMenu();
+    // The player's objects count takes the mahjong game's moves left; the panel shows it.
+    void copyMahjongProgressToProfile();
     // These wait for the games and widgets they serve; until then they change nothing.
-    void copyMahjongProgressToProfile() {}
     void suspendFloatingPoints(bool, bool) {}
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}

@@ -495,7 +495,11 @@ const kelActionButton kDirectButtons[] = {
     {u"mahjongNoMoreMovesOkBtn", [](A& a) {
          a.hideDialog(a.mahjongGameNoMoreMovesDlg, 0.0f);
          a.setHudActive(true);
-         if (a.activeScene == Scene::Mahjong) shuffleBoard(a, true);
+         if (a.activeScene != Scene::Mahjong) return;
+         // A board no shuffle could open again ends as solved, once and without a penalty,
+         // rather than bringing this dialog back with a charge each time.
+         if (a.mahjongGame && a.mahjongGame->shuffleGaveUp()) a.mahjongGame->solve();
+         else shuffleBoard(a, true);
      }},
     {u"placeObjectsFoundOkBtn", [](A& a) { a.gotoState(Screen::Map, true); }},
     // Leaving and the in-game menu.

@@ -447,7 +447,10 @@ void kelApplication::releaseBlocksLevel() {
     if (blockPuzzleGame) blockPuzzleGame->onLevelReleased();
     releaseLevel(blockPuzzleGame, blockPuzzleLevel);
 }
-void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
+void kelApplication::releaseMahjongLevel() {
+    if (mahjongGame) mahjongGame->onLevelReleased();
+    releaseLevel(mahjongGame, mahjongLevel);
+}
 void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
 void kelApplication::releaseFinalJigsawLevel() { releaseJigsaw(finalJigSawGame, finalJigSawTray, finalJigSawLevel); }
 

@@ -21,6 +21,10 @@ namespace kel {
     X(SimonSaysFewButtons, u"src/kelSimonSaysGameObjects.cpp", 31, u"memory level with fewer than two buttons") \
     X(MatchTwoNoBoard, u"src/kelMatchTwoGameBoard.cpp", 58, u"pairs level without its board")          \
     X(MatchTwoUnwinnable, u"src/kelMatchTwoGameBoard.cpp", 66, u"pairs level asks for more pairs than its cards make") \
+    X(MahjongLevelLayers, u"src/kelMahjongGameBoard.cpp", 62, u"mahjong board with too many layers")  \
+    X(MahjongLevelTilePlace, u"src/kelMahjongGameBoard.cpp", 68, u"mahjong tile outside the board")   \
+    X(MahjongLevelTileCount, u"src/kelMahjongGameBoard.cpp", 72, u"mahjong board with more than 400 tiles") \
+    X(MahjongLevelNoTiles, u"src/kelMahjongGameBoard.cpp", 75, u"mahjong board without a tile to play") \
     X(MireluneNoPlayer, u"src/kelMirelune.cpp", 140, u"player is NULL")                               \
     X(MireluneSplash, u"src/kelMirelune.cpp", 269, u"missing or bad splash screens file!")            \
     X(AppDesktopRect, u"src/kelApplication.cpp", 411, nullptr)                                        \

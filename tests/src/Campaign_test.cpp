@@ -33,6 +33,9 @@
 #include "src/kelListBox.h"
 #include "src/kelMatchTwoGameBoard.h"
 #include "src/kelMatchTwoGameTile.h"
+#include "src/kelMahjongGame.h"
+#include "src/kelMahjongGameBoard.h"
+#include "src/kelMiniGameDoors.h"
 #include "src/kelMireluneMap.h"
 #include "src/kelMissionLevels.h"
 #include "src/kelMirelunePda.h"
@@ -43,6 +46,7 @@
 #include "src/kelSimonSaysGameObject.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
+#include "tests/support/MahjongPlay.h"
 #include "tests/support/MatchThreePlay.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
@@ -78,6 +82,7 @@ const struct Notice {
     {&A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn"},
     {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
     {&A::howToPlayMatchTwoGameDlg, u"howToPlayMatchTwoGameOkBtn"},
+    {&A::howToPlayMahjongGameDlg, u"howToPlayMahjongGameOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -280,6 +285,7 @@ protected:
         case Scene::TileSwap: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
         case Scene::MemorySequence: ASSERT_NO_FATAL_FAILURE(playMemory()); break;
         case Scene::Pairs: ASSERT_NO_FATAL_FAILURE(playPairs()); break;
+        case Scene::Mahjong: ASSERT_NO_FATAL_FAILURE(playMahjong()); break;
         case Scene::TileRotation: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
         case Scene::MatchThree:
             // Its tutorial included, played to its end.
@@ -335,6 +341,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
         ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
         ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
+    }
+
+    // The level's mahjong played from its doors to its end, pair by pair.
+    void playMahjong() {
+        ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::Mahjong && !app().fadeInProgress; }));
+        EXPECT_EQ(app().miniGameDoors->state, kelMiniGameDoorsState::Opening) << "it opens behind its doors";
+        kelMahjongGame& mahjong = *app().mahjongGame;
+        ASSERT_TRUE(playUntil([&] { return mahjong.state == kelMahjongState::Play && app().dialogState == 0; }));
+        EXPECT_GT(player().objects, 0) << "the moves left are shown";
+        for (int pairs = 0; pairs < 100 && mahjong.state == kelMahjongState::Play; ++pairs) {
+            ASSERT_TRUE(test::takeMahjongPair(*game, mahjong)) << "pair " << pairs;
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        for (kelMahjongTile* tile : mahjong.tiles()) EXPECT_TRUE(tile->locked) << "only the anchors stay";
     }
 
     // A jigsaw on screen played to its last piece by drags.

@@ -329,13 +329,13 @@ TEST_F(Flow, EnteringAGameSetsItUpBehindItsDoorsAndThePauseButtonFreezesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        app.miniGameDoors->openSeconds = 0.0f;
+        app.miniGameDoors->duration = 0.0f;
         const std::int32_t setUps = c.game->setUpCount();
         app.gotoState(c.state, true);
         settle();
         EXPECT_EQ(c.game->setUpCount(), setUps + 1);
         EXPECT_EQ(c.game->setUpLevelName(), c.state == 10 || c.state == 20 ? u"harbor" : u"");
-        EXPECT_FLOAT_EQ(app.miniGameDoors->openSeconds, c.doors ? 5.0f : 0.0f);
+        EXPECT_FLOAT_EQ(app.miniGameDoors->duration, c.doors ? 5.0f : 0.0f);
         EXPECT_EQ(app.musicTheme, c.theme);
         if (c.instructionsOk) {
             EXPECT_FALSE(pda->clock->hasFlags(xuiNodeFlags::Update)) << "the HUD is off under the instructions";

@@ -170,8 +170,8 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     for (const Case& c : cases) {
         // The jigsaw's puzzle is found by its id.
         const std::string id = c.element == "jswgamepuzzle" ? "jswgamepuzzle" : std::string("level_") + c.extension;
-        // A pairs level brings one pair of tiles, a memory level its two buttons and a blocks
-        // level its key block: the least their games can play.
+        // A pairs level brings one pair of tiles, a memory level its two buttons, a mahjong
+        // board a pair and a blocks level its key block: the least their games can play.
         const bool blocks = c.element == std::string("blockpuzzlegameboard");
         std::string inner, attributes;
         if (c.element == "matchtwogameboard") {
@@ -179,6 +179,9 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
             attributes = " pairscount=\"1\"";
         } else if (c.element == "simonsaysgameobjects") {
             inner = "<container id=\"objects\"><mir:simonsaysgameobject/><mir:simonsaysgameobject/></container>";
+        } else if (c.element == "mahjonggameboard") {
+            inner = "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\"/>"
+                    "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\" col=\"2\"/>";
         } else if (blocks) {
             inner = "<mir:blockpuzzlegameblock numblocks=\"2\" blockdir=\"horizontal\" iskey=\"true\"/>";
             attributes = " rows=\"3\" cols=\"3\" blockwidth=\"10\" blockheight=\"10\"";
