@@ -263,6 +263,18 @@ protected:
         return texts;
     }
 
+    // The ids of the map's achievement popups now drawn.
+    std::vector<std::u16string> shownAchievementPopups() {
+        std::vector<std::u16string> shown;
+        auto* icons = xuiContainer::fromNode(game->find(u"achievement_icons"));
+        for (std::int32_t i = 0; icons && i < icons->childCount(); ++i) {
+            auto* icon = xuiContainer::fromNode(icons->childAt(i));
+            xuiNode* popup = icon ? icon->childAt(4) : nullptr;
+            if (drawn(popup)) shown.push_back(popup->getId());
+        }
+        return shown;
+    }
+
     int crossedOffSets() {
         int crossed = 0;
         for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
@@ -433,6 +445,30 @@ TEST_F(Campaign, AfterALevelThePanelTheMapLineTheSummaryAndTheHighScoresAgree) {
     EXPECT_EQ(app().score->total, notices * app().score->constants.kAchievementUnlocked) << "the panel";
     EXPECT_EQ(game->caption(u"playerinfo_playerscore"), u"Score " + kelFormatNumber(settled + app().score->total))
         << "the map's player line";
+    // With an achievement unlocked no popup waits for the pointer.
+    app().dispatchEvent(test::motion(40, 40));
+    game->advance(5);
+    EXPECT_EQ(shownAchievementPopups(), std::vector<std::u16string>{});
+}
+
+TEST_F(Campaign, OnTheMapOnlyTheAchievementsGuideWaitsUntilOneIsUnlocked) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_EQ(findSets(1), 1);
+    ASSERT_TRUE(game->pressButton(u"pdaMapBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    ASSERT_EQ(player().achievementCount(), 0);
+    app().dispatchEvent(test::motion(40, 40));
+    game->advance(5);
+    ASSERT_EQ(shownAchievementPopups(), std::vector<std::u16string>{u"info0"});
+    // It reads as the guide to the row, not as one achievement's notice.
+    auto* guide = xuiContainer::fromNode(game->find(u"info0"));
+    ASSERT_NE(guide, nullptr);
+    auto* text = dynamic_cast<xuiLabel*>(guide->childAt(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->getText().find(u"Point at an icon"), std::u16string::npos) << toUtf8(text->getText());
 }
 
 TEST_F(Campaign, AMiniGameStartRedrawsThePanelsCharmsForTheLevel) {
