@@ -471,6 +471,20 @@ TEST_F(Campaign, OnTheMapOnlyTheAchievementsGuideWaitsUntilOneIsUnlocked) {
     EXPECT_NE(text->getText().find(u"Point at an icon"), std::u16string::npos) << toUtf8(text->getText());
 }
 
+TEST_F(Campaign, ACharmIsTakenByAClickOnItsMiddle) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    auto* charm = xuiControl::fromNode(game->find(u"charm_harbor"));
+    ASSERT_TRUE(drawn(charm));
+    const std::int32_t before = player().specialitem1;
+    const xuiRect r = charm->getRect(true);
+    app().dispatchEvent(test::down(r.x + r.w / 2, r.y + r.h / 2));
+    app().dispatchEvent(test::up(r.x + r.w / 2, r.y + r.h / 2));
+    ASSERT_TRUE(playUntil([&] { return player().specialitem1 > before; }, 150)) << "the charm flies to the panel";
+}
+
 TEST_F(Campaign, AMiniGameStartRedrawsThePanelsCharmsForTheLevel) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
