@@ -1,5 +1,6 @@
 #include "src/kelFinalPuzzle.h"
 
+#include "src/kelFinalMahjongGame.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -12,5 +13,9 @@ void kelFinalPuzzle::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttribu
 void kelFinalPuzzle::bindSuccessAnimation() {}
 
 void kelFinalPuzzle::resetStage3() {}
+
+void kelFinalPuzzle::showHint() {
+    if (finalMahjong) finalMahjong->showHint();
+}
 
 }  // namespace kel

@@ -36,7 +36,6 @@ public:
     explicit kelJigSawGame(std::int32_t type);  // a subclass passes its own id
     ~kelJigSawGame() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

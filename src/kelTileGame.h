@@ -56,7 +56,6 @@ public:
     void update(float dt) override;
     bool handleEvent(const xuiEvent& event) override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
