@@ -16,6 +16,7 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiControl.h"
 #include "engine/xuiImage.h"
+#include "engine/xuiUse.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
@@ -32,6 +33,7 @@
 #include "src/kelHScoreRow.h"
 #include "src/kelHScoreTable.h"
 #include "src/kelHint.h"
+#include "src/kelImage.h"
 #include "src/kelJigSawGame.h"
 #include "src/kelMiniGameDoors.h"
 #include "src/kelLeaveDialog.h"
@@ -687,6 +689,19 @@ TEST_F(Campaign, ACharmIsTakenByAClickOnItsMiddle) {
     app().dispatchEvent(test::down(r.x + r.w / 2, r.y + r.h / 2));
     app().dispatchEvent(test::up(r.x + r.w / 2, r.y + r.h / 2));
     ASSERT_TRUE(playUntil([&] { return player().specialitem1 > before; }, 150)) << "the charm flies to the panel";
+}
+
+TEST_F(Campaign, ThePanelsBarRisesInASceneWithTheSearchsInstructionsOnIt) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_TRUE(playUntil([&] { return app().pda->slideBars[0]->getRect(false).y <= 4; }, 60)) << "the bar is up";
+    auto* use = dynamic_cast<xuiUse*>(game->find(u"pdausetext"));
+    ASSERT_NE(use, nullptr);
+    EXPECT_EQ(use->getControl(), game->find(u"pdaeyespypanel")) << "the bar shows the search's text";
+    EXPECT_TRUE(drawn(use->getControl()));
+    EXPECT_TRUE(drawn(game->find(u"pdaeyespytext")));
 }
 
 TEST_F(Campaign, AMiniGameStartRedrawsThePanelsCharmsForTheLevel) {
