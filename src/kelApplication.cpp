@@ -41,6 +41,7 @@
 #include "src/kelAllButton.h"
 #include "src/kelBlockPuzzleGameBlock.h"
 #include "src/kelDialogIds.h"
+#include "src/kelFloatingPoints.h"
 #include "src/kelEditBox.h"
 #include "src/kelJigSawGamePiece.h"
 #include "src/kelEyeSpyArea.h"
@@ -467,6 +468,16 @@ void kelApplication::fillOptionsDialog(kelLeaveDialog* dialog) {
 void kelApplication::continueToLevelSummary() {
     if (clueFoundDlg && clueFoundDlg->frame) clueFoundDlg->frame->setFlags(xuiNodeFlags::Render, true);
     showLevelSummary();
+}
+
+void kelApplication::suspendFloatingPoints(bool on, bool updateOnly) {
+    xuiGroup* document = xuiGroup::fromNode(mainDocument);
+    if (!document) return;
+    for (std::int32_t i = 0; i < document->childCount(); ++i) {
+        xuiNode* child = document->childAt(i);
+        if (child && child->isA(kelNodeType::FloatingPoints))
+            if (auto* points = nodeAs<kelFloatingPoints>(child)) points->setSuspended(on, updateOnly);
+    }
 }
 
 void kelApplication::stopTimeWarningSound() {

@@ -145,7 +145,8 @@ public:
     virtual void showEndMissionDialog();
     virtual void afterStartMissionDialog();
     virtual void onEndMissionDialogShown();
-    virtual void showPdaSpecialItems(kelSceneId) {}
+    // The panel's special-item counts and indicators redrawn, silently, for a game starting in scene.
+    virtual void showPdaSpecialItems(kelSceneId scene);
     void closeMissionDialog() override;
     virtual void completeAdventure();
     virtual void onBonusLevelUnlockedClosed(std::int32_t) {}
@@ -217,10 +218,12 @@ public:
     // The player's welcome line and gender picture on the menu; without a
     // player, neither, and the menu as a new player finds it.
     void showPlayerNameOnMainMenu();
+    // The floating score texts of the main document: updateOnly stops their
+    // drift, otherwise they are not drawn; off lets them go on.
+    void suspendFloatingPoints(bool on, bool updateOnly);
     // The player's objects count takes the mahjong game's moves left; the panel shows it.
     void copyMahjongProgressToProfile();
     // These wait for the games and widgets they serve; until then they change nothing.
-    void suspendFloatingPoints(bool, bool) {}
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
 

@@ -62,6 +62,8 @@ void kelApplication::updateRankLabel() {
         if (text.size() > 255) text.resize(255);
         label->setText(text);
     }
+    // The points that raised the rank would float over its text.
+    suspendFloatingPoints(true, false);
     rankUpDlg->showTimed();
 }
 

@@ -15,6 +15,7 @@
 #include "src/kelFadeScreenEvent.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelMirelunePda.h"
+#include "src/kelPlayerProfile.h"
 
 namespace kel {
 
@@ -228,7 +229,12 @@ void kelApplication::onDelayElapsed(void* application, void* event, float frameT
     if (!self || !wait || !wait->advance(frameTime)) return;
     self->frameCallback = nullptr;
     self->frameCallbackEvent = nullptr;
-    if (self->pda && self->pda->slideBars[0]) self->pda->slideBarUp(0.25f);
+    if (!self->pda || !self->pda->slideBars[0]) return;
+    // The bar rises with the search's own instructions on it, not empty.
+    if (self->activeScene == Scene::SearchScene)
+        self->pda->showTextPanel(self->profile && self->profile->playingUnlimited ? kelPdaTextPanel::EyeSpyUnlimited
+                                                                                   : kelPdaTextPanel::EyeSpy);
+    self->pda->slideBarUp(0.25f);
 }
 
 }  // namespace kel

@@ -12,6 +12,7 @@
 #include "engine/xuiNodeType.h"
 #include "engine/xuiRect.h"
 #include "src/kelClock.h"
+#include "src/kelEyeSpyArea.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelMap.h"
 #include "src/kelMatchThreeGame.h"
@@ -94,6 +95,19 @@ void kelApplication::enablePdaButtons(bool active, bool hintAllowed, bool mapAll
     const bool states[kelPdaButton::Count] = {active && hintAllowed, active, active && solveAvailable, false, active,
                                               active, active && mapAllowed, active, active};
     for (std::int32_t i = 0; i < kelPdaButton::Count; ++i) pda->setButtonEnabled(i, states[i]);
+}
+
+void kelApplication::showPdaSpecialItems(kelSceneId scene) {
+    if (!pda || !profile) return;
+    for (std::int32_t i : {kelPdaValueLabel::SpecialItem1Picked, kelPdaValueLabel::SpecialItem1PickedData,
+                           kelPdaValueLabel::SpecialItem2Picked})
+        pda->setValueLabelVisible(i, true);
+    const bool notMini = !isMiniGameScene(scene);
+    const bool full = notMini && allSpecialItemsCollected() && profile->areUnlimitedModesUnlocked();
+    pda->showSpecialItem1Found(notMini, full);
+    pda->showSpecialItem2Full(notMini, full);
+    pda->onSpecialItem1Found(searchArea ? searchArea->sceneKey : std::u16string(), 0, true);
+    pda->onSpecialItem2Found(0, true);
 }
 
 void kelApplication::setMiniGameHud(bool hintEnabled, bool hintShown, bool skipEnabled, bool skipShown) {

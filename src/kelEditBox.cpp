@@ -177,9 +177,10 @@ void kelEditBox::render(xuiRenderContext& context) {
     label.render(context);
 
     if (caretPicture && focus == kelEditFocus::Focused && caretOn) {
-        const std::int32_t c = caret == 0 ? 4 : prefixWidth(caret);
+        // After the letters, which start 2 pixels in, with a pixel between; centred on the line as they are.
+        const std::int32_t c = caret == 0 ? 4 : 2 + prefixWidth(caret) + 1;
         context.blit(xuiRect(0, 0, caretPicture->width(), caretPicture->height()), caretPicture, rect_.x + c,
-                     rect_.y);
+                     rect_.y + (rect_.h - caretPicture->height()) / 2);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/xuiImage.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiNodeSearchTraversal.h"
+#include "engine/xuiRenderContext.h"
 #include "engine/xuiXMLExtension.h"
 #include "src/kelAllButton.h"
 #include "src/kelFormat.h"
@@ -17,6 +18,7 @@ namespace kel {
 namespace {
 
 constexpr std::size_t kWelcomeLength = 255;
+constexpr std::int32_t kGenderGap = 10;  // pixels between the picture and the welcome line
 
 // Its frame animation has ended, or it never had one to run.
 bool animationStopped(const xuiImage& image) {
@@ -108,6 +110,20 @@ void kelMainMenu::setWelcomeText(const std::u16string& name) {
     if (text.size() > kWelcomeLength) text.resize(kWelcomeLength);
     playerName->setText(text);
     playerName->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, true);
+    placeGenderPictures();
+}
+
+void kelMainMenu::placeGenderPictures() {
+    if (!playerName || !playerName->getFont() || playerName->getHAlign() != xuiHAlign::Center) return;
+    xuiRenderContext measure(nullptr);
+    measure.setFont(playerName->getFont());
+    const xuiRect line = playerName->getRect(false);
+    const std::int32_t textLeft = line.x + line.w / 2 - 1 - measure.textWidth(playerName->getText()) / 2;
+    for (xuiImage* picture : genderPictures) {
+        if (!picture) continue;
+        const xuiRect r = picture->getRect(false);
+        picture->setPosition(textLeft - kGenderGap - r.w, r.y);
+    }
 }
 
 void kelMainMenu::sweepStep() {

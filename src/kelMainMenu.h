@@ -80,6 +80,8 @@ public:
     std::int32_t state = kelMenuState::WaitingForAnimation;
 
 private:
+    // The player's picture stands just left of the centred welcome line, whatever its length.
+    void placeGenderPictures();
     void sweepStep();
 };
 

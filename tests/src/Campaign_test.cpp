@@ -16,6 +16,9 @@
 #include "engine/xuiContainer.h"
 #include "engine/xuiControl.h"
 #include "engine/xuiImage.h"
+#include "engine/xuiUse.h"
+#include "engine/xuiLabel.h"
+#include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
 #include "src/kelClock.h"
 #include "engine/xuiGroup.h"
@@ -25,7 +28,12 @@
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
 #include "src/kelFinalJigSawGame.h"
+#include "src/kelFloatingPoints.h"
+#include "src/kelFormatNumber.h"
+#include "src/kelHScoreRow.h"
+#include "src/kelHScoreTable.h"
 #include "src/kelHint.h"
+#include "src/kelImage.h"
 #include "src/kelJigSawGame.h"
 #include "src/kelMiniGameDoors.h"
 #include "src/kelLeaveDialog.h"
@@ -370,6 +378,28 @@ protected:
             app().miniGameDoors->state = 3;  // doors that do not slide yet let the game through
     }
 
+    // The floating score texts now on the screen.
+    std::vector<kelFloatingPoints*> floatingTexts() {
+        std::vector<kelFloatingPoints*> texts;
+        auto* document = xuiGroup::fromNode(app().mainDocument);
+        for (std::int32_t i = 0; document && i < document->childCount(); ++i)
+            if (auto* points = dynamic_cast<kelFloatingPoints*>(document->childAt(i)); points && points->active)
+                texts.push_back(points);
+        return texts;
+    }
+
+    // The ids of the map's achievement popups now drawn.
+    std::vector<std::u16string> shownAchievementPopups() {
+        std::vector<std::u16string> shown;
+        auto* icons = xuiContainer::fromNode(game->find(u"achievement_icons"));
+        for (std::int32_t i = 0; icons && i < icons->childCount(); ++i) {
+            auto* icon = xuiContainer::fromNode(icons->childAt(i));
+            xuiNode* popup = icon ? icon->childAt(4) : nullptr;
+            if (drawn(popup)) shown.push_back(popup->getId());
+        }
+        return shown;
+    }
+
     int crossedOffSets() {
         int crossed = 0;
         for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
@@ -551,6 +581,147 @@ TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePu
     ASSERT_TRUE(game->pressButton(u"pdaSolveBtn"));
     ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
     EXPECT_EQ(player().clues, 1);
+}
+
+TEST_F(Campaign, FloatingPointsStandStillUnderThePauseAndHideUnderTheRankPopup) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_EQ(findSets(1), 1);
+    std::vector<kelFloatingPoints*> texts = floatingTexts();
+    ASSERT_FALSE(texts.empty()) << "a find shows its points";
+    kelFloatingPoints* text = texts.front();
+    auto lineY = [&] { return text->line(0).getRect(false).y; };
+    ASSERT_TRUE(game->press(u"pausebutton"));
+    game->advance(2);
+    const std::int32_t held = lineY();
+    game->advance(10);
+    EXPECT_EQ(lineY(), held) << "paused, the points stay where they are";
+    ASSERT_TRUE(game->press(u"unpausehotspot"));
+    game->advance(3);
+    EXPECT_LT(lineY(), held) << "and rise again on resume";
+
+    // Earlier levels' points, so that the next finds reach a new rank.
+    player().score = 9000;
+    for (int i = 0; i < 8 && !open(&A::rankUpDlg); ++i) {
+        ASSERT_EQ(findSets(1), 1);
+        playUntil([&] { return open(&A::rankUpDlg); }, 60);
+    }
+    ASSERT_TRUE(open(&A::rankUpDlg));
+    texts = floatingTexts();
+    ASSERT_FALSE(texts.empty());
+    for (kelFloatingPoints* t : texts) EXPECT_FALSE(drawn(t)) << "nothing floats over the new rank";
+}
+
+TEST_F(Campaign, AfterALevelThePanelTheMapLineTheSummaryAndTheHighScoresAgree) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    const std::vector<std::u16string> scenes = app().currentLevel->scenes;
+    for (std::size_t s = 0; s + 1 < scenes.size(); ++s) {
+        ASSERT_NO_FATAL_FAILURE(searchScene(scenes[s], &A::allObjectsPickedDlg));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::allObjectsPickedDlg, u"allObjectsPickedOkBtn"));
+    }
+    ASSERT_NO_FATAL_FAILURE(searchScene(scenes.back(), &A::itemsPickedSolvePuzzleDlg));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+    if (!app().currentLevel->minigame.empty()) ASSERT_NO_FATAL_FAILURE(playPuzzle());
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::levelSummaryDlg); }));
+    // The summary settles the level into the player's score, which the high scores take.
+    const std::int32_t settled = player().score;
+    ASSERT_GT(settled, 0);
+    auto* totalLine = dynamic_cast<xuiLabel*>(
+        xuiNodeSearchTraversal::findById(game->find(u"wincontainer"), xuiNodeType::Label, u"totalscore"));
+    ASSERT_NE(totalLine, nullptr);
+    EXPECT_EQ(totalLine->getText(), kelFormatNumber(settled)) << "the summary's total";
+    const kelHScoreRow* row = nullptr;
+    for (std::int32_t i = 0; i < app().highScoreTable->rowCount(); ++i)
+        if (const kelHScoreRow* r = app().highScoreTable->rowAt(i); r && r->name == u"Mira") row = r;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->score, settled) << "the high scores";
+    ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    // The panel counts the new level's points: on the map, only the bonus of
+    // each achievement shown there; the player line is both together.
+    const std::int32_t notices =
+        static_cast<std::int32_t>(std::count(closed.begin(), closed.end(), u"achievementUnlockedContinueBtn"));
+    EXPECT_EQ(player().score, settled);
+    EXPECT_EQ(app().score->total, notices * app().score->constants.kAchievementUnlocked) << "the panel";
+    EXPECT_EQ(game->caption(u"playerinfo_playerscore"), u"Score " + kelFormatNumber(settled + app().score->total))
+        << "the map's player line";
+    // With an achievement unlocked no popup waits for the pointer.
+    app().dispatchEvent(test::motion(40, 40));
+    game->advance(5);
+    EXPECT_EQ(shownAchievementPopups(), std::vector<std::u16string>{});
+}
+
+TEST_F(Campaign, OnTheMapOnlyTheAchievementsGuideWaitsUntilOneIsUnlocked) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_EQ(findSets(1), 1);
+    ASSERT_TRUE(game->pressButton(u"pdaMapBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    ASSERT_EQ(player().achievementCount(), 0);
+    app().dispatchEvent(test::motion(40, 40));
+    game->advance(5);
+    ASSERT_EQ(shownAchievementPopups(), std::vector<std::u16string>{u"info0"});
+    // It reads as the guide to the row, not as one achievement's notice.
+    auto* guide = xuiContainer::fromNode(game->find(u"info0"));
+    ASSERT_NE(guide, nullptr);
+    auto* text = dynamic_cast<xuiLabel*>(guide->childAt(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->getText().find(u"Point at an icon"), std::u16string::npos) << toUtf8(text->getText());
+}
+
+TEST_F(Campaign, ACharmIsTakenByAClickOnItsMiddle) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    auto* charm = xuiControl::fromNode(game->find(u"charm_harbor"));
+    ASSERT_TRUE(drawn(charm));
+    const std::int32_t before = player().specialitem1;
+    const xuiRect r = charm->getRect(true);
+    app().dispatchEvent(test::down(r.x + r.w / 2, r.y + r.h / 2));
+    app().dispatchEvent(test::up(r.x + r.w / 2, r.y + r.h / 2));
+    ASSERT_TRUE(playUntil([&] { return player().specialitem1 > before; }, 150)) << "the charm flies to the panel";
+}
+
+TEST_F(Campaign, ThePanelsBarRisesInASceneWithTheSearchsInstructionsOnIt) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    ASSERT_TRUE(playUntil([&] { return app().pda->slideBars[0]->getRect(false).y <= 4; }, 60)) << "the bar is up";
+    auto* use = dynamic_cast<xuiUse*>(game->find(u"pdausetext"));
+    ASSERT_NE(use, nullptr);
+    EXPECT_EQ(use->getControl(), game->find(u"pdaeyespypanel")) << "the bar shows the search's text";
+    EXPECT_TRUE(drawn(use->getControl()));
+    EXPECT_TRUE(drawn(game->find(u"pdaeyespytext")));
+}
+
+TEST_F(Campaign, AMiniGameStartRedrawsThePanelsCharmsForTheLevel) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    EXPECT_TRUE(drawn(game->find(u"specialitem1found1"))) << "the map shows the charm slots";
+    kelLevel* wordSearch = nullptr;
+    for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i)
+        if (level->minigame == u"ws_harbor.wsg") wordSearch = level;
+    ASSERT_NE(wordSearch, nullptr);
+    app().currentLevel = wordSearch;
+    app().startLevelMiniGame();
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::WordSearch && !app().fadeInProgress; }));
+    EXPECT_FALSE(drawn(game->find(u"specialitem1found1"))) << "no charm taken in the level's scene";
+    EXPECT_FALSE(drawn(game->find(u"specialitem1found2")));
+    for (std::int32_t label : {kelPdaValueLabel::SpecialItem1Picked, kelPdaValueLabel::SpecialItem1PickedData,
+                               kelPdaValueLabel::SpecialItem2Picked})
+        EXPECT_TRUE(drawn(app().pda->valueLabels[label])) << label;
 }
 
 TEST_F(Campaign, TheHintButtonMarksAnObjectInTheSceneAndCostsItsPenalty) {

@@ -21,7 +21,7 @@
 //   <key> <text...>            one text; "\n" in a text is the engine's line break
 //
 // Dialogs table:
-//   dialog <id> <small|medium|large> [name=value...]
+//   dialog <id> <small|medium|notice|large> [name=value...]
 //                              starts a dialog; the pairs go onto its dialog element
 //   title <text...>            caption of the panel
 //   text <text...>             body text (optional)
@@ -259,7 +259,7 @@ struct PanelSize {
     const char* name;
     int w, h;
 };
-const PanelSize kPanelSizes[] = {{"small", 440, 240}, {"medium", 580, 340}, {"large", 760, 480}};
+const PanelSize kPanelSizes[] = {{"small", 440, 240}, {"medium", 580, 340}, {"notice", 580, 220}, {"large", 760, 480}};
 
 constexpr int kButtonW = 160, kButtonH = 40, kButtonGap = 16;
 
