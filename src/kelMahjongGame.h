@@ -72,7 +72,6 @@ public:
     const std::vector<kelMahjongTile*>& tiles() const { return rules.tiles; }
     kelMahjongGameTilePiece* tileAt(std::size_t index) const;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

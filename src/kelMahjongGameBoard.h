@@ -46,7 +46,6 @@ public:
     // more tiles than a board holds.
     void checkLevel();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -43,7 +43,6 @@ public:
     void resetMarks();
     bool isIdle() const { return state == kelMahjongTileState::Idle; }
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

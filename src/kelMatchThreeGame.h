@@ -48,7 +48,6 @@ class kelMatchThreeGame : public kelNode<xuiContainer>,
 public:
     kelMatchThreeGame();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

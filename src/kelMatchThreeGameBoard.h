@@ -31,7 +31,6 @@ public:
     kelMatchThreeGameBoard();
     ~kelMatchThreeGameBoard() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -29,7 +29,6 @@ public:
     // The level's picture replaces the last one.
     void loadLevel(const std::u16string& levelName);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -33,7 +33,6 @@ public:
     // Hover and clicks; the cards below get the event too.
     bool handleEvent(const xuiEvent& event) override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -28,7 +28,6 @@ public:
     // A press on a hovered card showing its face looks pressed; never handled.
     bool handleEvent(const xuiEvent& event) override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

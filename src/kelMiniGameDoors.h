@@ -37,7 +37,6 @@ public:
     void update(float dt) override;
     void playOpenSound();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

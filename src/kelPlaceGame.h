@@ -52,7 +52,6 @@ public:
     // The copies of the game, placed or not.
     std::int32_t objectCount() const { return static_cast<std::int32_t>(copies.size()); }
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

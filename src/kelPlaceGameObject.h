@@ -27,7 +27,6 @@ public:
     // The node as an object, or null.
     static kelPlaceGameObject* fromNode(xuiNode* node);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -46,7 +46,6 @@ public:
     // A button's completed click.
     void onObjectPressed(kelSimonSaysGameObject* button);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -47,7 +47,6 @@ public:
     void render(xuiRenderContext& context) override;
     bool handleEvent(const xuiEvent& event) override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

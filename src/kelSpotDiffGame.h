@@ -45,7 +45,6 @@ public:
     void setLevelKey(const std::u16string& name);
     std::u16string levelKey;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -23,7 +23,6 @@ public:
     // The node as a piece, or null.
     static kelSpotDiffObject* fromNode(xuiNode* node);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
