@@ -29,9 +29,8 @@ T* findAs(const char16_t* id, std::int32_t type, xuiNode* under) {
     return n ? dynamic_cast<T*>(n) : nullptr;
 }
 
-kelFinalPuzzleObject* asObject(xuiNode* node) {
-    return node && node->isA(kelNodeType::FinalPuzzleObject) ? dynamic_cast<kelFinalPuzzleObject*>(node) : nullptr;
-}
+// A finale object or a silhouette object (which answers only to its own type).
+kelFinalPuzzleObject* asObject(xuiNode* node) { return dynamic_cast<kelFinalPuzzleObject*>(node); }
 
 void showImage(xuiImage* image, bool events = false) {
     if (image) image->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render | (events ? xuiNodeFlags::Events : 0u), true);

@@ -18,9 +18,8 @@ namespace {
 
 enum Arrow : std::size_t { Up = 0, Down = 1, Left = 2, Right = 3 };
 
-kelFinalPuzzleObject* asObject(xuiNode* node) {
-    return node && node->isA(kelNodeType::FinalPuzzleObject) ? dynamic_cast<kelFinalPuzzleObject*>(node) : nullptr;
-}
+// A finale object or a silhouette object (which answers only to its own type).
+kelFinalPuzzleObject* asObject(xuiNode* node) { return dynamic_cast<kelFinalPuzzleObject*>(node); }
 
 }  // namespace
 
