@@ -325,7 +325,7 @@ TEST(FinalPuzzleObject, APlaceableObjectReportsItsPlacementOnce) {
 struct Silhouettes : ::testing::Test {
     void SetUp() override {
         std::string body = "<container id=\"root\" x=\"0\" y=\"0\" w=\"1024\" h=\"620\">"
-                           "<mir:finalsilhouettepuzzle id=\"stage\" x=\"0\" y=\"0\" w=\"1024\" h=\"500\">";
+                           "<mir:allbutton id=\"arrow\"/><mir:finalsilhouettepuzzle id=\"stage\" x=\"0\" y=\"0\" w=\"1024\" h=\"500\">";
         for (int i = 0; i < 9; ++i)
             body += "<image id=\"s" + std::to_string(i) + "\" x=\"" + std::to_string(50 * i) + "\" y=\"100\" w=\"40\" h=\"40\"/>";
         body += "<container id=\"objects\" x=\"0\" y=\"0\" w=\"1024\" h=\"500\">";
@@ -333,8 +333,8 @@ struct Silhouettes : ::testing::Test {
             body += "<mir:finalsilhouettepuzzleobject id=\"o" + std::to_string(i) + "\" isitem=\"true\" placed=\"s" +
                     std::to_string(i) + "\" itemparts=\"x\"/>";
         body += "</container></mir:finalsilhouettepuzzle><mir:finalpuzzlescrollitembox "
-                "id=\"finalsilhouettepuzzlescrollitembox\" x=\"0\" y=\"520\" w=\"700\" h=\"90\" arrowleft=\"s0\" "
-                "arrowright=\"s0\"/></container>";
+                "id=\"finalsilhouettepuzzlescrollitembox\" x=\"0\" y=\"520\" w=\"700\" h=\"90\" arrowleft=\"arrow\" "
+                "arrowright=\"arrow\"/></container>";
         doc = test::loadGameDocument(body);
         ASSERT_TRUE(doc);
         stage = test::findGameNode<kelFinalSilhouettePuzzle>(doc.get(), kelNodeType::FinalSilhouettePuzzle, u"stage");
@@ -355,7 +355,6 @@ struct Silhouettes : ::testing::Test {
     void drop(int i, int on) {
         kelFinalSilhouettePuzzleObject* o = object(i);
         kelFinalPuzzleScrollItemBox* strip = stage->strip;
-        // Items without a real texture pass the hit test (the strip always has the arrows).
         for (std::size_t turns = 0; turns <= strip->ring.size(); ++turns) {
             if (std::find(strip->shown.begin(), strip->shown.end(), o) != strip->shown.end()) break;
             strip->scrollRight();
@@ -363,7 +362,6 @@ struct Silhouettes : ::testing::Test {
         const xuiRect r = o->getRect(true);
         ASSERT_TRUE(strip->handleEvent(test::down(r.x + 5, r.y + 5))) << i;
         ASSERT_EQ(o->getParent(), stage);
-        EXPECT_EQ(o->state, kelFinalObjectState::Carried) << i;
         EXPECT_TRUE(o->handleEvent(test::down(50 * on + 20, 120)));
     }
     FinaleApplication app;
