@@ -17,6 +17,7 @@
 #include "src/kelFinalPuzzle.h"
 #include "src/kelFinalPuzzleObject.h"
 #include "src/kelFinalPuzzleScrollItemBox.h"
+#include "src/kelFinalSilhouettePuzzle.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelQuitButton.h"
@@ -179,6 +180,40 @@ TEST_F(FinaleRoad, AQuitDuringTheFinaleLeadsBackToTheFinalJigsaw) {
     EXPECT_TRUE(player().isfinaljigsaw);
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
     EXPECT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalJigsaw && !app().fadeInProgress; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The silhouette stage of the sample's main document, its screen shown: the
+// eight parts dragged out of its strip onto their shadows, the stage-1
+// dialog once.
+TEST_F(FinaleRoad, TheSilhouettesTakeEightDragsAndShowTheirDialogOnce) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Sil"));
+    app().gotoState(Screen::FinalSilhouette, true);
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::FinalSilhouette && !app().fadeInProgress && app().dialogState == 0; }));
+    kelFinalSilhouettePuzzle* stage = app().finalSilhouettePuzzle;
+    ASSERT_NE(stage->strip, nullptr);
+    ASSERT_EQ(stage->strip->ring.size(), 8u);
+    for (int placed = 0; placed < 8; ++placed) {
+        kelFinalPuzzleScrollItemBox* strip = stage->strip;
+        if (strip->shown.empty()) ASSERT_TRUE(game->pressButton(u"finalPuzzleArrowRight"));
+        kelFinalPuzzleObject* o = strip->shown.front();
+        const xuiRect r = o->getRect(true);
+        click(r.x + r.w / 2, r.y + r.h / 2);
+        ASSERT_EQ(o->state, kelFinalObjectState::Carried) << placed;
+        const xuiRect place = o->placedImage->getRect(true);
+        click(place.x + place.w / 2, place.y + place.h / 2);
+        ASSERT_TRUE(o->placed) << placed;
+        game->advance(10);
+    }
+    game->advance(20);
+    EXPECT_EQ(stage->silhouetteState, kelFinalSilhouettePuzzle::Told);
+    ASSERT_TRUE(playUntil([&] { return GameKit::dialogState(app().finalPuzzleCompleteStage1Dlg) == kelDialogOpenState::Open; }, 100)) << GameKit::dialogState(app().finalPuzzleCompleteStage1Dlg);
+    EXPECT_EQ(stage->silhouetteState, kelFinalSilhouettePuzzle::Told);
+    EXPECT_EQ(player().finalpuzzle, 1);
 }
 
 }  // namespace
