@@ -796,8 +796,7 @@ void kelApplication::restartFinalJigsaw() {
         fadeContainerIn(0.0f, 1.0f, 1000.0f, finalJigSawGame, 1, true, nullptr);
         return;
     }
-    // The later stages are not built yet: the third is all there is to reset.
-    if (finalPuzzle) finalPuzzle->resetStage3();
+    if (finalPuzzle) finalPuzzle->resetStages();
     loadFinalJigSawLevel(u"jigsaw.fjs");
     gotoState(Screen::FinalJigsaw);
 }
