@@ -592,7 +592,7 @@ void kelApplication::afterStartMissionDialog() {
 
 void kelApplication::onEndMissionDialogShown() {
     if (!endMissionDlg) return;
-    // The final puzzle carries no completion sound in this build.
+    if (finalPuzzle) finalPuzzle->playSound(kelFinalPuzzleSound::Completed);
     xuiControl* panel = panelOf(endMissionDlg);
     if (auto* image = nodeAs<xuiImage>(kelFindNodeByNameAndType(u"endmissionimage", xuiNodeType::Image, panel))) {
         image->setAlpha(0.0f);
