@@ -485,7 +485,11 @@ void kelFinalPuzzle::resetStage3() {
         }
     }
     objectContainer = nullptr;
+    // The stages are deleted after this; nothing may point into them.
     named.fill(nullptr);
+    currentStage = nullptr;
+    basketViewOpen = false;
+    state = previousState = kelFinalPuzzleState::Playing;
 }
 
 void kelFinalPuzzle::resetStages() {

@@ -205,6 +205,12 @@ TEST_F(BalloonStage, LeavingPutsEveryObjectBack) {
     EXPECT_EQ(objects->childCount(), O::Count);
     EXPECT_EQ(strip->childCount(), 0);
     EXPECT_TRUE(strip->ring.empty());
+    // The stages go with the screen; entering one afterwards finds none and touches nothing gone.
+    (void)puzzle->removeAllChildren();
+    puzzle->setStage(2);
+    puzzle->setStage(1);
+    frames(2);
+    EXPECT_EQ(puzzle->currentStage, nullptr);
 }
 
 // A strip of items of 40 x 40 in a 700-pixel strip: 100-pixel slots.
