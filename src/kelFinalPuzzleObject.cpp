@@ -348,7 +348,7 @@ void kelFinalPuzzleObject::updateTurn(float dt) {
 void kelFinalPuzzleObject::updateHeldButton(float dt) {
     if (disabled) return;
     std::int32_t x = 0, y = 0;
-    const std::uint32_t buttons = gfGetMouseState(&x, &y);
+    const std::uint32_t buttons = pointer ? pointer(&x, &y) : gfGetMouseState(&x, &y);
     // The pointer is on the screen; the hit tests read the parent's coordinates.
     const xuiPoint local = toAbsolute(0, 0);
     const bool down = (buttons & kLeftButtonMask) != 0 && hitTestAlpha(x - local.x, y - local.y);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/xmlParser.h"
@@ -120,6 +121,9 @@ public:
     float scaleFrom = 1.0f;
     float scaleTo = 1.0f;
     float stripScale = 1.0f;
+    // The pointer on the screen and its button mask (bit 0 the left button);
+    // the display library's unless a test hands in its own.
+    std::function<std::uint32_t(std::int32_t*, std::int32_t*)> pointer;
 
 protected:
     // The drop in the parent's coordinates, as the absolute point.

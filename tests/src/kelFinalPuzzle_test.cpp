@@ -327,6 +327,50 @@ TEST(FinalPuzzleObject, APlaceableObjectReportsItsPlacementOnce) {
     EXPECT_EQ(owner.drops, 1);
 }
 
+TEST(FinalPuzzleObject, AHeldButtonSendsItsNameOnThePressOnly) {
+    test::FakePicture picture{20, 20};
+    xuiTexture alpha{&picture.record};
+    test::RecordingApplication app;
+    kelFinalPuzzle owner(kelNodeType::FinalPuzzle);
+    owner.setApplication(&app);
+    kelFinalPuzzleObject button(kelNodeType::FinalPuzzleObject);
+    button.owner = &owner;
+    button.state = kelFinalObjectState::Button;
+    button.value = u"finalPuzzleArrowRight";
+    button.textures[kelFinalObjectTexture::Alpha] = &alpha;
+    button.setRect(0, 0, 20, 20, false);
+    std::uint32_t held = 1;
+    std::int32_t px = 5;
+    button.pointer = [&](std::int32_t* x, std::int32_t* y) {
+        *x = px, *y = 5;
+        return held;
+    };
+    for (int i = 0; i < 30; ++i) button.update(0.033f);
+    EXPECT_EQ(app.clicks.size(), 1u) << "a second of holding is one press";
+    held = 0;
+    button.update(0.033f);
+    held = 1;
+    button.update(0.033f);
+    EXPECT_EQ(app.clicks.size(), 2u);
+    held = 0;
+    button.update(0.033f);
+    held = 1;
+    px = 40;  // off the button
+    button.update(0.033f);
+    button.disabled = true;
+    px = 5;
+    button.update(0.033f);
+    EXPECT_EQ(app.clicks.size(), 2u);
+    // Without its alpha picture the button never reacts.
+    button.disabled = false;
+    button.textures[kelFinalObjectTexture::Alpha] = nullptr;
+    held = 0;
+    button.update(0.033f);
+    held = 1;
+    button.update(0.033f);
+    EXPECT_EQ(app.clicks.size(), 2u);
+}
+
 // Nine silhouette objects, each with its silhouette at (50 i, 100).
 struct Silhouettes : ::testing::Test {
     void SetUp() override {
