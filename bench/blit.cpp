@@ -3,15 +3,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/least_time_recorder.h"
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/gf.h"
@@ -136,22 +134,6 @@ void SdlSprite(benchmark::State& st) {
     for (auto _ : st) SDL_BlitSurface(sdlSprite, nullptr, sdlScreen, &at);
 }
 
-// Keeps each benchmark's time per iteration for the table at the end: the
-// least of its runs, as the machine's other work only ever adds time.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
-            const double t = r.real_accumulated_time / double(r.iterations);
-            const auto [at, fresh] = seconds.emplace(r.run_name.function_name, t);
-            if (!fresh) at->second = std::min(at->second, t);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,7 +164,7 @@ int main(int argc, char** argv) {
     };
     for (const auto& r : runs) benchmark::RegisterBenchmark(r.name, r.run)->Repetitions(5);
     benchmark::Initialize(&argc, argv);
-    Recorder recorder;
+    mirbench::LeastTimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
 
     auto& s = recorder.seconds;

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/least_time_recorder.h"
 #include "engine/Exception.h"
 #include "engine/Utf.h"
 #include "engine/gf.h"
@@ -112,21 +112,6 @@ void FullScreenBlendedBlit(benchmark::State& st) {
     for (auto _ : st) blit(true);
 }
 
-// The least time per iteration of each benchmark's runs.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
-            const double t = r.real_accumulated_time / double(r.iterations);
-            const auto [it, fresh] = seconds.emplace(r.run_name.function_name, t);
-            if (!fresh) it->second = std::min(it->second, t);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +129,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("gf opaque blit 1024x768", FullScreenBlit)->Repetitions(5);
     benchmark::RegisterBenchmark("gf blended blit 1024x768", FullScreenBlendedBlit)->Repetitions(5);
     benchmark::Initialize(&argc, argv);
-    Recorder recorder;
+    mirbench::LeastTimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     auto& s = recorder.seconds;
     const double cut = s["cut 48 pieces of 1024x768"], opaqueBlit = s["gf opaque blit 1024x768"],

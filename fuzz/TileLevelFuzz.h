@@ -5,40 +5,23 @@
 // loader's error; nothing may crash, leak or hang.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Exception.h"
-#include "engine/Utf.h"
 #include "engine/gf.h"
-#include "engine/gfvfs.h"
-#include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiTexture.h"
 #include "engine/xuiUpdateTraversal.h"
-#include "engine/xuiXMLParser.h"
-#include "engine/xuicmnXMLExtension.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/kelLevelSlot.h"
 #include "src/kelNodeIndex.h"
 #include "src/kelScore.h"
-#include "src/kelXMLExtension.h"
-#include "tools/packer/mirpack.h"
 
 namespace tilefuzz {
-
-inline bool touchesSystemFiles(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (std::string_view bad : {"/dev", "/proc", "/sys", "/run"})
-        if (text.find(bad) != std::string_view::npos) return true;
-    return false;
-}
 
 inline void initialize() {
     try {
@@ -47,36 +30,15 @@ inline void initialize() {
     }
 }
 
-inline kel::xuiEvent pointer(std::int32_t type, int x, int y, int button = 1) {
-    kel::xuiEvent e;
-    e.type = type;
-    if (type == kel::xuiEventType::MouseMotion) {
-        e.motion.x = static_cast<std::uint16_t>(x);
-        e.motion.y = static_cast<std::uint16_t>(y);
-    } else {
-        e.button.button = static_cast<std::uint8_t>(button);
-        e.button.x = static_cast<std::uint16_t>(x);
-        e.button.y = static_cast<std::uint16_t>(y);
-    }
-    return e;
-}
-
 // Loads the bytes as "level.<extension>" and plays its first board of the
 // given type in a fresh Game (a kelTileGame or kelTileRotGame).
 template <class Game>
 int run(const std::uint8_t* data, std::size_t size, const char16_t* extension, std::int32_t boardType) {
     using namespace kel;
-    if (!gfIsLoaded() || touchesSystemFiles(data, size)) return 0;
+    if (!gfIsLoaded() || fuzz::touchesSystemFiles(data, size)) return 0;
     const std::u16string name = std::u16string(u"level.") + extension;
-    const std::string path = "/tmp/fuzz-tiles-" + std::to_string(getpid()) + ".z";
-    try {
-        mirpack::writeFile(path, mirpack::build({{name, std::vector<unsigned char>(data, data + size), false}}));
-        gfvfsMountArchive(u"fz", fromUtf8(path));
-    } catch (...) {
-        std::remove(path.c_str());
-        return 0;
-    }
-    gfvfsSelect(u"fz");
+    fuzz::ScratchArchive archive("tiles", name, data, size);
+    if (!archive) return 0;
 
     // The game with its picture, 96 x 72 at (10, 20), and a score keeper.
     xuiTexture pictureTexture(gfCreateTexture(96, 72));
@@ -95,8 +57,7 @@ int run(const std::uint8_t* data, std::size_t size, const char16_t* extension, s
     std::unique_ptr<xuiDocument> doc;
     try {
         xuiXMLParser parser;
-        parser.addExtension(std::make_unique<xuicmnXMLExtension>());
-        parser.addExtension(std::make_unique<kelXMLExtension>());
+        fuzz::addGameReaders(parser);
         doc = parser.loadDocument(name);
     } catch (const Exception&) {
         // The loader's reported failures: a damaged file, a bad grid.
@@ -111,8 +72,8 @@ int run(const std::uint8_t* data, std::size_t size, const char16_t* extension, s
             game.setUp(u"fz");
             for (int y = 20; y < 100; y += 23) {
                 for (int x = 10; x < 110; x += 31) {
-                    game.handleEvent(pointer(xuiEventType::MouseMotion, x, y));
-                    game.handleEvent(pointer(xuiEventType::MouseButtonDown, x, y, 1 + 3 * ((x + y) & 1)));
+                    game.handleEvent(fuzz::pointer(xuiEventType::MouseMotion, x, y));
+                    game.handleEvent(fuzz::pointer(xuiEventType::MouseButtonDown, x, y, 1 + 3 * ((x + y) & 1)));
                     for (int f = 0; f < 4; ++f) xuiUpdateTraversal(0.05f).traverse(&game);
                 }
             }
@@ -125,8 +86,6 @@ int run(const std::uint8_t* data, std::size_t size, const char16_t* extension, s
         }
     }
     doc.reset();
-    gfvfsUnmount(u"fz");
-    std::remove(path.c_str());
     return 0;
 }
 

@@ -3,72 +3,22 @@
 // every direction, releases and snaps, the key block pushed out, the closing
 // fades. Bad block data must be rejected with an Exception at the load;
 // nothing may crash, leak or hang.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Exception.h"
-#include "engine/Utf.h"
-#include "engine/gfvfs.h"
-#include "engine/xuiEvent.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
-#include "engine/xuiXMLParser.h"
-#include "engine/xuicmnXMLExtension.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/kelBlockPuzzleGame.h"
 #include "src/kelBlockPuzzleGameBlock.h"
 #include "src/kelBlockPuzzleGameBoard.h"
 #include "src/kelFinalBlockPuzzleGame.h"
-#include "src/kelXMLExtension.h"
-#include "tools/packer/mirpack.h"
 
 namespace {
-
-bool touchesSystemFiles(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (std::string_view bad : {"/dev", "/proc", "/sys", "/run"})
-        if (text.find(bad) != std::string_view::npos) return true;
-    return false;
-}
-
-// An opaque picture in memory, one cell high and two wide, so that blocks
-// are hit without the display library.
-struct MemoryPicture {
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(128 * 64, 0xff000000u);
-    kel::gfTexture record{};
-    MemoryPicture() {
-        record.bytesPerPixel = 4;
-        record.bitsPerPixel = 32;
-        record.alphaMask = 0xff000000u;
-        record.alphaShift = 24;
-        record.width = 128;
-        record.height = 64;
-        record.alpha = 255;
-        record.pitch = 128 * 4;
-        record.pixels = pixels.data();
-    }
-};
-
-kel::xuiEvent pointer(std::int32_t type, int x, int y, int buttons) {
-    kel::xuiEvent e;
-    e.type = type;
-    if (type == kel::xuiEventType::MouseMotion) {
-        e.motion.x = static_cast<std::uint16_t>(x);
-        e.motion.y = static_cast<std::uint16_t>(y);
-        e.motion.buttons = static_cast<std::uint8_t>(buttons);
-    } else {
-        e.button.x = static_cast<std::uint16_t>(x);
-        e.button.y = static_cast<std::uint16_t>(y);
-        e.button.button = 1;
-    }
-    return e;
-}
 
 void frames(kel::kelBlockPuzzleGame& game, int n) {
     for (int i = 0; i < n; ++i) {
@@ -85,15 +35,15 @@ void play(kel::kelBlockPuzzleGame& game) {
         if (game.state != kelBlockGameState::Play) break;
         const xuiRect r = blocks[i]->getRect(false);
         int x = r.x + 5, y = r.y + 5;
-        game.handleEvent(pointer(xuiEventType::MouseMotion, x, y, 0));
-        game.handleEvent(pointer(xuiEventType::MouseButtonDown, x, y, 0));
+        game.handleEvent(fuzz::move(x, y));
+        game.handleEvent(fuzz::press(x, y));
         for (int k = 0; k < 12; ++k) {
             const int* s = steps[(i + k / 3) % 4];
             x += s[0] * 37;
             y += s[1] * 37;
-            game.handleEvent(pointer(xuiEventType::MouseMotion, x, y, 1));
+            game.handleEvent(fuzz::pointer(xuiEventType::MouseMotion, x, y, 1, 1));
         }
-        game.handleEvent(pointer(xuiEventType::MouseButtonUp, x, y, 0));
+        game.handleEvent(fuzz::pointer(xuiEventType::MouseButtonUp, x, y));
         frames(game, 3);
     }
     game.complete();
@@ -104,25 +54,17 @@ void play(kel::kelBlockPuzzleGame& game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
-    if (touchesSystemFiles(data, size)) return 0;
-    const std::vector<mirpack::Entry> entries = {{u"level.bpg", std::vector<unsigned char>(data, data + size), false}};
-    static const std::string path = "/tmp/fuzz-blocks-" + std::to_string(getpid()) + ".z";
-    try {
-        mirpack::writeFile(path, mirpack::build(entries));
-        gfvfsMountArchive(u"fz", fromUtf8(path));
-    } catch (...) {
-        std::remove(path.c_str());
-        return 0;
-    }
-    gfvfsSelect(u"fz");
+    if (fuzz::touchesSystemFiles(data, size)) return 0;
+    fuzz::ScratchArchive archive("blocks", u"level.bpg", data, size);
+    if (!archive) return 0;
     {
-        MemoryPicture picture;
+        // One cell high and two wide: the blocks are hit without the display library.
+        fuzz::MemoryPicture picture(128, 64);
         xuiTexture texture(&picture.record);
         kelBlockPuzzleGame game(kelNodeType::BlockPuzzleGame);
         kelFinalBlockPuzzleGame finale;
         xuiXMLParser parser;
-        parser.addExtension(std::make_unique<xuicmnXMLExtension>());
-        parser.addExtension(std::make_unique<kelXMLExtension>());
+        fuzz::addGameReaders(parser);
         try {
             std::unique_ptr<xuiDocument> doc = parser.loadDocument(u"level.bpg");
             auto* board = doc ? dynamic_cast<kelBlockPuzzleGameBoard*>(
@@ -145,7 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const Exception&) {
         }
     }
-    gfvfsUnmount(u"fz");
-    std::remove(path.c_str());
     return 0;
 }

@@ -7,21 +7,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Exception.h"
 #include "engine/gf.h"
 #include "engine/nblPath.h"
 #include "engine/xuiDocument.h"
-#include "engine/xuiEvent.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiRenderContext.h"
 #include "engine/xuiRenderingTraversal.h"
 #include "engine/xuiTexture.h"
 #include "engine/xuiUpdateTraversal.h"
-#include "engine/xuiXMLParser.h"
-#include "engine/xuicmnXMLExtension.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/kelFinalJigSawGame.h"
 #include "src/kelJigSawGame.h"
 #include "src/kelJigSawGamePiece.h"
@@ -30,20 +27,10 @@
 #include "src/kelMiniGameDoors.h"
 #include "src/kelMirelune.h"
 #include "src/kelNodeTypes.h"
-#include "src/kelXMLExtension.h"
 
 namespace {
 
 using namespace kel;
-
-// Paths with a leading "/" or a colon are read from disk; keep the run away
-// from device and process files.
-bool touchesSystemFiles(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (std::string_view bad : {"/dev", "/proc", "/sys", "/run"})
-        if (text.find(bad) != std::string_view::npos) return true;
-    return false;
-}
 
 // The game's reports go nowhere: the run stays inside the jigsaw.
 struct QuietGame : kelMirelune {
@@ -63,23 +50,6 @@ QuietGame& application() {
     return *app;
 }
 
-xuiEvent button(std::int32_t type, std::int32_t x, std::int32_t y, std::uint8_t which) {
-    xuiEvent e;
-    e.type = type;
-    e.button.button = which;
-    e.button.x = static_cast<std::uint16_t>(x);
-    e.button.y = static_cast<std::uint16_t>(y);
-    return e;
-}
-
-xuiEvent motion(std::int32_t x, std::int32_t y) {
-    xuiEvent e;
-    e.type = xuiEventType::MouseMotion;
-    e.motion.x = static_cast<std::uint16_t>(x);
-    e.motion.y = static_cast<std::uint16_t>(y);
-    return e;
-}
-
 void frames(kelJigSawGame& game, int count) {
     for (int i = 0; i < count; ++i) xuiUpdateTraversal(0.05f).traverse(&game);
 }
@@ -93,13 +63,13 @@ void play(kelJigSawGame& game) {
             top = dynamic_cast<kelJigSawGamePiece*>(loose->childAt(i));
         if (!top) break;
         const xuiRect r = top->getRect(false);
-        game.handleEvent(button(xuiEventType::MouseButtonDown, r.x + r.w / 2, r.y + r.h / 2, gfButtonLeft));
+        game.handleEvent(fuzz::press(r.x + r.w / 2, r.y + r.h / 2, gfButtonLeft));
         const std::int32_t x = top->motion.home.x + 5 + top->width() / 2, y = top->motion.home.y + 5 + top->height() / 2;
-        game.handleEvent(motion(x, y));
-        game.handleEvent(button(xuiEventType::MouseButtonDown, x, y, gfButtonRight));
+        game.handleEvent(fuzz::move(x, y));
+        game.handleEvent(fuzz::press(x, y, gfButtonRight));
         frames(game, 6);
-        game.handleEvent(motion(x, y));
-        game.handleEvent(button(xuiEventType::MouseButtonDown, x, y, gfButtonLeft));
+        game.handleEvent(fuzz::move(x, y));
+        game.handleEvent(fuzz::press(x, y, gfButtonLeft));
         frames(game, 1);
     }
     xuiRenderContext context(nullptr);
@@ -176,11 +146,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (touchesSystemFiles(data, size)) return 0;
+    if (fuzz::touchesSystemFiles(data, size)) return 0;
     for (bool finale : {false, true}) {
         xuiXMLParser parser;
-        parser.addExtension(std::make_unique<xuicmnXMLExtension>());
-        parser.addExtension(std::make_unique<kelXMLExtension>());
+        fuzz::addGameReaders(parser);
         try {
             std::unique_ptr<xuiDocument> doc = parser.loadDocumentFromMemory(reinterpret_cast<const char*>(data), size);
             if (!doc) continue;

@@ -3,77 +3,29 @@
 // sets the level up in a game and plays it: presses, drags along lines and
 // off them, releases, a hint, a pause, the end and the release. A level the
 // reader rejects must say so with an Exception; nothing may crash, leak or hang.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Exception.h"
-#include "engine/Utf.h"
-#include "engine/gfvfs.h"
-#include "engine/xuiEvent.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiTexture.h"
-#include "engine/xuiXMLParser.h"
-#include "engine/xuicmnXMLExtension.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/kelImage.h"
 #include "src/kelWordSearchGame.h"
 #include "src/kelWordSearchGameTile.h"
 #include "src/kelWordSearchGameTiles.h"
-#include "src/kelXMLExtension.h"
-#include "tools/packer/mirpack.h"
 
 namespace {
-
-bool touchesSystemFiles(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (std::string_view bad : {"/dev", "/proc", "/sys", "/run"})
-        if (text.find(bad) != std::string_view::npos) return true;
-    return false;
-}
-
-// A picture held in memory: the cells get a size without the display library.
-struct MemoryPicture {
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(40 * 40, 0xff000000u);
-    kel::gfTexture record{};
-    MemoryPicture() {
-        record.bytesPerPixel = 4;
-        record.bitsPerPixel = 32;
-        record.alphaMask = 0xff000000u;
-        record.alphaShift = 24;
-        record.width = record.height = 40;
-        record.alpha = 255;
-        record.pitch = 40 * 4;
-        record.pixels = pixels.data();
-    }
-};
-
-kel::xuiEvent pointer(std::int32_t type, int x, int y, int buttons) {
-    kel::xuiEvent e;
-    e.type = type;
-    if (type == kel::xuiEventType::MouseMotion) {
-        e.motion.x = static_cast<std::uint16_t>(x);
-        e.motion.y = static_cast<std::uint16_t>(y);
-        e.motion.buttons = static_cast<std::uint8_t>(buttons);
-    } else {
-        e.button.x = static_cast<std::uint16_t>(x);
-        e.button.y = static_cast<std::uint16_t>(y);
-        e.button.button = 1;
-    }
-    return e;
-}
 
 void play(kel::kelWordSearchGame& game, std::uint32_t salt) {
     using namespace kel;
     const int w = std::max(game.cellWidth(), 1), h = std::max(game.cellHeight(), 1);
     auto at = [&](int c, int r, int type, int buttons) {
-        game.handleEvent(pointer(type, game.originX + c * w + w / 2, game.originY + r * h + h / 2, buttons));
+        game.handleEvent(fuzz::pointer(type, game.originX + c * w + w / 2, game.originY + r * h + h / 2, 1, buttons));
     };
     const int n = std::max(game.rules().columns(), game.rules().rows());
     for (int k = 0; k < 4; ++k) {
@@ -106,21 +58,12 @@ void play(kel::kelWordSearchGame& game, std::uint32_t salt) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
-    if (touchesSystemFiles(data, size)) return 0;
-    const std::vector<mirpack::Entry> entries = {
-        {u"level.wsg", std::vector<unsigned char>(data, data + size), false},
-    };
-    static const std::string path = "/tmp/fuzz-wordsearch-" + std::to_string(getpid()) + ".z";
-    try {
-        mirpack::writeFile(path, mirpack::build(entries));
-        gfvfsMountArchive(u"fz", fromUtf8(path));
-    } catch (...) {
-        std::remove(path.c_str());
-        return 0;
-    }
-    gfvfsSelect(u"fz");
+    if (fuzz::touchesSystemFiles(data, size)) return 0;
+    fuzz::ScratchArchive archive("wordsearch", u"level.wsg", data, size);
+    if (!archive) return 0;
     {
-        MemoryPicture picture;
+        // The cells get a size without the display library.
+        fuzz::MemoryPicture picture(40, 40);
         xuiTexture cellTexture(&picture.record);
         kelWordSearchGame game;
         for (const char16_t* id : {u"labels", u"strokes"}) {
@@ -137,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table.set(u"ws", u"ANCHOR,,ROPE,rope,SAIL,");
         xuiXMLParser parser;
         parser.setStringTable(&table);
-        parser.addExtension(std::make_unique<xuicmnXMLExtension>());
-        parser.addExtension(std::make_unique<kelXMLExtension>());
+        fuzz::addGameReaders(parser);
         try {
             std::unique_ptr<xuiDocument> doc = parser.loadDocument(u"level.wsg");
             auto* tiles = doc ? dynamic_cast<kelWordSearchGameTiles*>(xuiNodeSearchTraversal::findFirstOfType(
@@ -157,7 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The reader's and the grid's reported errors.
         }
     }
-    gfvfsUnmount(u"fz");
-    std::remove(path.c_str());
     return 0;
 }

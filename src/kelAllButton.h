@@ -18,7 +18,6 @@ class kelAllButton : public kelNode<xuiButton>, public kelApplicationLink {
 public:
     kelAllButton();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -55,6 +55,7 @@
 #include "src/kelListBox.h"
 #include "src/kelMainMenu.h"
 #include "src/kelMap.h"
+#include "src/kelMatchTwoGameBoard.h"
 #include "src/kelMiniGameDoors.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
@@ -65,6 +66,7 @@
 #include "src/kelPickingTraversal.h"
 #include "src/kelPlaceGame.h"
 #include "src/kelPlayerList.h"
+#include "src/kelSimonSaysGameObject.h"
 #include "src/kelSpecialItem1.h"
 #include "src/kelSpotDiffGame.h"
 #include "src/kelXMLExtension.h"
@@ -330,6 +332,7 @@ kelLevel* kelApplication::findLevelByName(const std::u16string&) { return nullpt
 void kelApplication::requestLevelComplete() {
     fadeDelay = 1.0f;
     if (activeScene != Scene::SpotDifference && activeScene != Scene::Placement) onLevelComplete();
+    else finishPictureGame();
 }
 
 void kelApplication::resetPictureGames() {
@@ -473,7 +476,11 @@ void kelApplication::stopTimeWarningSound() {
 }
 
 void kelApplication::finishPairsBoard() {
-    // The board hides its tiles once it deals them.
+    // No judgement still pending may end the level a second time.
+    if (matchTwoBoard) {
+        matchTwoBoard->stopPlay();
+        kelMatchTwoGameBoard::hideTiles(matchTwoBoard);
+    }
     onLevelComplete();
 }
 
@@ -627,6 +634,10 @@ void kelApplication::updatePerFrameCursor() {
         } else if (auto* piece = picked->isA(kelNodeType::JigSawGamePiece) ? dynamic_cast<kelJigSawGamePiece*>(picked)
                                                                            : nullptr) {
             if (piece->updateTrayCursor(cursor.get())) return;
+        } else if (auto* memory = picked->isA(kelNodeType::SimonSaysGameObject)
+                                      ? dynamic_cast<kelSimonSaysGameObject*>(picked)
+                                      : nullptr) {
+            shape = memory->busy() ? u"arrow" : u"hand";
         } else if (picked == minimizeImage) {
             shape = u"hand";
         }

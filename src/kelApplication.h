@@ -217,8 +217,9 @@ public:
     // The player's welcome line and gender picture on the menu; without a
     // player, neither, and the menu as a new player finds it.
     void showPlayerNameOnMainMenu();
+    // The player's objects count takes the mahjong game's moves left; the panel shows it.
+    void copyMahjongProgressToProfile();
     // These wait for the games and widgets they serve; until then they change nothing.
-    void copyMahjongProgressToProfile() {}
     void suspendFloatingPoints(bool, bool) {}
     bool isSimonSaysDialogShown() const { return false; }
     void showSimonSaysDialog() {}
@@ -254,6 +255,9 @@ public:
     std::unique_ptr<xuiNode> takeJigsawPuzzleNode(xuiNode* document, const std::u16string& id);
     // The level releases; each is safe when nothing is loaded.
     void releaseSpotDifferenceLevel();
+    // Whether the location has a level file for the entry mode's game (the
+    // search mode: its scene).
+    bool locationHasGame(std::int32_t mode, const std::u16string& location);
     void releaseTileSwapLevel();
     void releaseTileRotationLevel();
     void releasePlacementLevel();
@@ -279,6 +283,12 @@ public:
     void saveAndRestorePdaButtons();
     // The starts of the games, as their scenes become active.
     void startSpotDifference();
+    // The round left is kept in the profile while it has differences to
+    // find, and forgotten once it is over.
+    void storeSpotDifferenceRound();
+    // A picture game's round is over: as the level's mini-game it ends the
+    // level; entered by a mode, its game's notice is shown.
+    void finishPictureGame();
     void startTileSwap();
     void startTileRotation();
     void startPlacement();
@@ -468,6 +478,8 @@ public:
     void readImmediateExit();
     // The in-game menu closed and the way locations are entered chosen.
     void chooseEntryMode(std::int32_t mode);
+    // The spot-the-difference notice closed: from the finished round to the map.
+    void leaveFinishedSpotDifference();
 
     // ---- notices and first-time dialogs (kelApplicationNotices.cpp) -------------
     void showHowToPlayEyeSpyOnce() override;
@@ -495,6 +507,9 @@ public:
     void showAllHiddenItemsFound();
     // The in-game menu opened (the game paused, the HUD off) or closed.
     void showInGameMenu(bool show);
+    // The menu's mode buttons: each enabled where a location of the current
+    // level has a level file of its game; the search mode always.
+    void refreshEntryModeButtons();
     // The help page of the active scene, at once; none for some scenes.
     void showSceneHelp();
     // Opens a notice; when the data has no such dialog the flow goes on as
@@ -518,6 +533,9 @@ public:
     kelScreenId requestedScreen = Screen::None;
     kelSceneId activeScene = Scene::None;
     std::int32_t locationEntryMode = 0;
+    // The spot-the-difference or placement game on screen is the level's
+    // mini-game (its end ends the level), not a location entered by a mode.
+    bool pictureGameEndsLevel = false;
     std::int32_t musicTheme = 0;
     xmlStringTable texts;
 

@@ -125,6 +125,7 @@ const kelNoticeButton kNoticeButtons[] = {
     {u"unlimitedModesUnlockedOkBtn", &A::unlimitedModesUnlockedDlg, 0.15f, false, false},
     {u"allSpecialItemsFoundOkBtn", &A::allSpecialItemsFoundDlg, 0.15f, false, false},
     {u"randomClickingOkBtn", &A::randomClickingDlg, 0.15f, false, false},
+    {u"spotDiffGameDoneOkBtn", &A::spotDiffGameDoneDlg, 0.0f, false, false, &A::leaveFinishedSpotDifference},
     {u"nextBonusGameYesBtn", &A::nextBonusGameLevelDlg, 0.0f, false, false, &A::startBonusLevel},
     {u"skipPuzzleNoBtn", &A::skipPuzzleDlg, 0.0f, false, false},
     {u"itemsPickedSolvePuzzleBtn", &A::itemsPickedSolvePuzzleDlg, 0.0f, false, false, &A::continueAfterSearch},
@@ -156,7 +157,6 @@ const struct {
     {u"restartGameNoBtn", &A::restartGameDlg, 0.15f},
     {u"restartUnlimitedNoBtn", &A::restartUnlimitedDlg, 0.15f},
     {u"restartBonusGameNoBtn", &A::restartUnlimitedBonusGameDlg, 0.15f},
-    {u"spotDiffGameDoneOkBtn", &A::spotDiffGameDoneDlg, 0.0f},
     {u"highScoreCloseBtn", &A::highScoreDlg, 0.15f},
 };
 
@@ -496,7 +496,11 @@ const kelActionButton kDirectButtons[] = {
     {u"mahjongNoMoreMovesOkBtn", [](A& a) {
          a.hideDialog(a.mahjongGameNoMoreMovesDlg, 0.0f);
          a.setHudActive(true);
-         if (a.activeScene == Scene::Mahjong) shuffleBoard(a, true);
+         if (a.activeScene != Scene::Mahjong) return;
+         // A board no shuffle could open again ends as solved, once and without a penalty,
+         // rather than bringing this dialog back with a charge each time.
+         if (a.mahjongGame && a.mahjongGame->shuffleGaveUp()) a.mahjongGame->solve();
+         else shuffleBoard(a, true);
      }},
     {u"placeObjectsFoundOkBtn", [](A& a) { a.gotoState(Screen::Map, true); }},
     // Leaving and the in-game menu.
@@ -730,9 +734,14 @@ void kelApplication::readImmediateExit() {
     if (box && profile) profile->isimmediateexit = box->getState() == xuiCheckboxState::On;
 }
 
+void kelApplication::leaveFinishedSpotDifference() {
+    if (activeScene == Scene::SpotDifference) gotoState(Screen::Map, true);
+}
+
 void kelApplication::chooseEntryMode(std::int32_t mode) {
-    hideDialog(menuDialog, 0.15f);
     locationEntryMode = mode;
+    // The menu closes as its resume button closes it: play goes on.
+    showInGameMenu(false);
 }
 
 void kelApplication::applyOptionsDialog(kelLeaveDialog* dialog) {

@@ -17,6 +17,7 @@
 #include "src/kelFormatNumber.h"
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
+#include "src/kelMahjongGame.h"
 #include "src/kelMireluneMap.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
@@ -108,6 +109,12 @@ void kelApplication::showMatchThreeNoMoreMoves() {
 void kelApplication::showMahjongNoMoreMoves() {
     setHudActive(false);
     showDialog(mahjongGameNoMoreMovesDlg, DialogFade::Plain, 0.2f);
+}
+
+void kelApplication::copyMahjongProgressToProfile() {
+    if (!mahjongGame) return;
+    if (profile) profile->objects = mahjongGame->availablePairs();
+    if (pda) pda->updateValueLabel(kelPdaValueLabel::ItemsData);
 }
 
 void kelApplication::closePopups() {

@@ -390,7 +390,12 @@ void kelApplication::setScene(kelSceneId scene) {
         break;
     case Scene::SearchScene: stopTimeWarningSound(); break;
     case Scene::SpotDifference:
-        if (spotDiffGame && scene != Scene::MainMenu) spotDiffGame->clearObjects();
+        // To the main menu the save of its entry keeps the round; the
+        // release of every game then clears it.
+        if (spotDiffGame && scene != Scene::MainMenu) {
+            storeSpotDifferenceRound();
+            spotDiffGame->clearObjects();
+        }
         break;
     default: break;
     }

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include "src/kelErrorSites.h"
 
+#include <cstdio>
 #include <type_traits>
 #include <utility>
 
 #include "src/kelApplicationInternal.h"
 #include "engine/Utf.h"
 #include "engine/Exception.h"
+#include "engine/Utf.h"
 #include "engine/nblPath.h"
 #include "engine/xuiContainer.h"
 #include "engine/xuiCursor.h"
@@ -60,8 +62,12 @@
 #include "src/kelQuitButton.h"
 #include "src/kelScore.h"
 #include "src/kelSimonSaysGame.h"
+#include "src/kelSimonSaysGameObjects.h"
 #include "src/kelSpecialItem1.h"
 #include "src/kelSpotDiffGame.h"
+#include "src/kelSpotDiffObjects.h"
+#include "src/kelSpotDiffObject.h"
+#include "src/kelPlaceGameObject.h"
 #include "src/kelTileGame.h"
 #include "src/kelTileRotGame.h"
 #include "src/kelUnpauseHotSpot.h"
@@ -344,9 +350,24 @@ void kelApplication::loadMahjongLevel(const std::u16string& path) {
     loadMiniGameLevel(mahjongGame, mahjongLevel, path, nullptr, kelNodeType::MahjongGameBoard);
 }
 
+namespace {
+
+// The two pictures of a level whose pieces are not twins in order play
+// badly: the file and what is wrong are said on stderr.
+void reportPictureLevel(const std::u16string& path, xuiNode* level, std::int32_t pieceType, bool bothLayouts,
+                        std::int32_t (*sideOf)(xuiNode*)) {
+    const std::u16string problem = kelTwinPicturesProblem(level, pieceType, bothLayouts, sideOf);
+    if (!problem.empty()) std::fprintf(stderr, "%s: %s\n", toUtf8(path).c_str(), toUtf8(problem).c_str());
+}
+
+}  // namespace
+
 void kelApplication::loadPlaceLevel(const std::u16string& path) {
     // A placement level is released when its scene is left, not here.
-    if (placeGame) fillLevel(placeGame, placeLevel, path, nullptr, kelNodeType::PlaceGameObjects);
+    if (!placeGame) return;
+    fillLevel(placeGame, placeLevel, path, nullptr, kelNodeType::PlaceGameObjects);
+    reportPictureLevel(path, placeGame->getLevelData(), kelNodeType::PlaceGameObject, false,
+                       [](xuiNode* n) { return static_cast<kelPlaceGameObject*>(n)->side; });
 }
 
 void kelApplication::loadBlockPuzzleLevel(const std::u16string& path) {
@@ -355,12 +376,17 @@ void kelApplication::loadBlockPuzzleLevel(const std::u16string& path) {
 
 void kelApplication::loadSimonSaysLevel(const std::u16string& path) {
     loadMiniGameLevel(simonSaysGame, simonSaysLevel, path, nullptr, kelNodeType::SimonSaysGameObjects);
+    if (simonSaysGame) kelSimonSaysGameObjects::checkLevel(simonSaysGame->getLevelData());
 }
 
 void kelApplication::loadSpotDiffLevel(const std::u16string& name, const std::u16string& path) {
     if (!spotDiffGame) return;
+    // The round of the level before must not outlive its pieces.
+    spotDiffGame->clearObjects();
     loadMiniGameLevel(spotDiffGame, spotDiffLevel, path, nullptr, kelNodeType::SpotDiffObjects);
     spotDiffGame->setLevelKey(name);
+    reportPictureLevel(path, spotDiffGame->getLevelData(), kelNodeType::SpotDiffObject, true,
+                       [](xuiNode* n) { return static_cast<kelSpotDiffObject*>(n)->side; });
 }
 
 void kelApplication::loadFinalJigSawLevel(const std::u16string& path) {
@@ -372,22 +398,17 @@ void kelApplication::loadMatchTwoLevel(const std::u16string& path) {
     releasePairsLevel();
     matchTwoDocument = loadDocument(path, nullptr);
     auto* board = nodeAs<kelMatchTwoGameBoard>(kelFindNodeByType(kelNodeType::MatchTwoGameBoard, matchTwoDocument.get()));
-    if (board) {
-        matchTwoBoard->pairsCount = board->pairsCount;
-        matchTwoBoard->matchType = board->matchType;
-        // Pictures the level does not name stay the screen's own.
-        for (auto [from, to] : {std::pair{board->tileBack, &matchTwoBoard->tileBack},
-                                std::pair{board->highlight, &matchTwoBoard->highlight},
-                                std::pair{board->select, &matchTwoBoard->select}})
-            if (from) *to = from;
-        // The screen's board is filled with the level's tiles; the level keeps its empty board.
-        for (auto& child : board->removeAllChildren()) matchTwoBoard->addChild(std::move(child));
-    }
+    kelMatchTwoGameBoard::checkLevel(board);
+    // The screen's board is filled with the level's tiles; the level keeps its empty board.
+    matchTwoBoard->takeLevel(*board);
     matchTwoGame->setLevelData(board);
     root.invalidateAll();
 }
 
-void kelApplication::releaseSpotDifferenceLevel() { releaseLevel(spotDiffGame, spotDiffLevel); }
+void kelApplication::releaseSpotDifferenceLevel() {
+    if (spotDiffGame) spotDiffGame->clearObjects();
+    releaseLevel(spotDiffGame, spotDiffLevel);
+}
 void kelApplication::releaseTileSwapLevel() {
     if (tileGame) tileGame->releaseTiles();
     releaseLevel(tileGame, tileLevel);
@@ -426,7 +447,10 @@ void kelApplication::releaseBlocksLevel() {
     if (blockPuzzleGame) blockPuzzleGame->onLevelReleased();
     releaseLevel(blockPuzzleGame, blockPuzzleLevel);
 }
-void kelApplication::releaseMahjongLevel() { releaseLevel(mahjongGame, mahjongLevel); }
+void kelApplication::releaseMahjongLevel() {
+    if (mahjongGame) mahjongGame->onLevelReleased();
+    releaseLevel(mahjongGame, mahjongLevel);
+}
 void kelApplication::releaseMemorySequenceLevel() { releaseLevel(simonSaysGame, simonSaysLevel); }
 void kelApplication::releaseFinalJigsawLevel() { releaseJigsaw(finalJigSawGame, finalJigSawTray, finalJigSawLevel); }
 
@@ -513,8 +537,20 @@ void kelApplication::startLevelMiniGame() {
         profile->minigamescore = 0;
         profile->isminigame = true;
     }
-    if (loader->load) (this->*loader->load)(file);
-    else loadSpotDiffLevel(currentLevel->spotDiffKey, file);
+    // A picture game played as the level's mini-game ends the level.
+    pictureGameEndsLevel = extension == u"pog" || extension == u"std";
+    if (loader->load) {
+        (this->*loader->load)(file);
+    } else {
+        // Without a key of its own the level's round is kept under the
+        // file's location name, as the location's own round is.
+        std::u16string key = currentLevel->spotDiffKey;
+        if (key.empty()) {
+            key = file.substr(0, file.size() - extension.size() - 1);
+            if (key.rfind(u"spot_", 0) == 0) key.erase(0, 5);
+        }
+        loadSpotDiffLevel(key, file);
+    }
     gotoState(loader->state);
 }
 
@@ -525,11 +561,22 @@ void kelApplication::enterLocation(const std::u16string& name) {
     currentLocationName = name;
     if (profile && profile->playingUnlimited) currentLevel = findLevelByName(name);
     fadeDelay = 0.0f;
-    switch (locationEntryMode) {
+    pictureGameEndsLevel = false;
+    // A location without the mode's game is searched as usual, when it can be.
+    const bool searchInstead = !locationHasGame(locationEntryMode, name) && locationHasGame(0, name);
+    switch (searchInstead ? 0 : locationEntryMode) {
     case 0: gotoState(Screen::SearchScene); break;
     case 1: loadPlaceLocation(name); gotoState(Screen::Placement); break;
     case 2: loadSpotDiffLocation(name); gotoState(Screen::SpotDifference); break;
     default: break;
+    }
+}
+
+bool kelApplication::locationHasGame(std::int32_t mode, const std::u16string& location) {
+    switch (mode) {
+    case 1: return !location.empty() && !entryMissing(u"place_" + location + u".pog");
+    case 2: return !location.empty() && !entryMissing(u"spot_" + location + u".std");
+    default: return !location.empty() && !entryMissing(u"scene_" + location + u".vkl");
     }
 }
 

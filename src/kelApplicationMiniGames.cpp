@@ -164,7 +164,8 @@ void kelApplication::startSpotDifference() {
 void kelApplication::setUpSpotDifference() {
     const std::u16string& key = spotDiffGame->levelKey;
     const kelGameMode mode = profile->unlimitedmode;
-    const bool side = mode != kelGameModes::SeekAndFind;
+    // The side the round is stored on when it is left and saved.
+    const bool side = profile->playingUnlimited;
     if (profile->playingUnlimited) {
         profile->objects = profile->locationValue(mode, key);
         if (map) profile->locationText = map->sceneButtonCaption(currentLevel->location);
@@ -176,6 +177,38 @@ void kelApplication::setUpSpotDifference() {
         profile->objects = spotDiffGame->differencesLeft();
     } else {
         spotDiffGame->newRound(profile->objects, profile->stdState(key, side));
+    }
+}
+
+void kelApplication::storeSpotDifferenceRound() {
+    // A round already cleared (or never dealt) has nothing to keep or forget.
+    if (!spotDiffGame || !profile || !spotDiffGame->hasRound()) return;
+    // A piece still pulsing is finished first, so that it is counted and back in its picture.
+    spotDiffGame->finishFoundAnimations();
+    const std::u16string& key = spotDiffGame->levelKey;
+    const bool unlimited = profile->playingUnlimited;
+    if (spotDiffGame->differencesLeft() > 0) {
+        profile->storeStdList(spotDiffGame->savedObjects(), key, unlimited);
+        profile->setStdState(key, spotDiffGame->layoutSide, unlimited);
+    } else {
+        profile->eraseStdList(key, unlimited);
+    }
+}
+
+void kelApplication::finishPictureGame() {
+    if (activeScene == Scene::SpotDifference && spotDiffGame && profile)
+        profile->eraseStdList(spotDiffGame->levelKey, profile->playingUnlimited);
+    if (pictureGameEndsLevel) {
+        pictureGameEndsLevel = false;
+        onLevelComplete();
+        return;
+    }
+    // A location played by a mode: its notice, then back to the map.
+    if (activeScene == Scene::SpotDifference) {
+        setHudActive(false);
+        showNotice(spotDiffGameDoneDlg, DialogFade::Plain, 0.2f, u"spotDiffGameDoneOkBtn");
+    } else {
+        setShownIn(placeGame, u"placeobjectsfoundbtn", kelNodeType::AllButton, true);
     }
 }
 
@@ -203,8 +236,10 @@ void kelApplication::startPlacement() {
     start.clockStopped = first;
     start.hud = {!first, true, false, false};
     startGameScreen(start, placeGame, [this] {
+        setShownIn(placeGame, u"placeobjectsfoundbtn", kelNodeType::AllButton, false);
         placeGame->setUp(10);
-        if (profile) profile->objects = placeGame->trayCount();
+        // Every copy is an object left to place, in the tray or waiting.
+        if (profile) profile->objects = placeGame->objectCount();
     }, [this] {
         if (!pda) return;
         pda->setCounterMode(false, true, playingUnlimited(profile));

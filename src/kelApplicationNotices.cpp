@@ -2,14 +2,18 @@
 #include "src/kelApplication.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "src/kelApplicationInternal.h"
+#include "engine/xuiNodeSearchTraversal.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiNodeType.h"
+#include "src/kelAllButton.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelFadeDialogEvent.h"
 #include "src/kelFinalPuzzle.h"
 #include "src/kelLeaveDialog.h"
+#include "src/kelLevel.h"
 #include "src/kelLevels.h"
 #include "src/kelMahjongGame.h"
 #include "src/kelMirelunePda.h"
@@ -251,9 +255,34 @@ void kelApplication::showInGameMenu(bool show) {
     setHudActive(!show);
     if (show) {
         closePopups();
+        refreshEntryModeButtons();
         showDialog(menuDialog, DialogFade::Rising128, 0.2f);
     } else {
         hideDialog(menuDialog, 0.15f);
+    }
+}
+
+void kelApplication::refreshEntryModeButtons() {
+    std::vector<std::u16string> locations;
+    if (currentLevel) {
+        locations = currentLevel->scenes;
+        if (!currentLevel->location.empty()) locations.push_back(currentLevel->location);
+    }
+    const struct {
+        const char16_t* button;
+        std::int32_t mode;
+    } modes[] = {{u"menuNormalModeBtn", 0}, {u"menuPlaceModeBtn", 1}, {u"menuSpotDifferenceModeBtn", 2}};
+    std::vector<xuiNode*> buttons;
+    xuiNodeSearchTraversal::findAllOfType(buttons, panelOf(menuDialog), kelNodeType::AllButton);
+    for (const auto& m : modes) {
+        bool offered = m.mode == 0;
+        for (const std::u16string& location : locations) offered = offered || locationHasGame(m.mode, location);
+        for (xuiNode* node : buttons) {
+            auto* button = static_cast<kelAllButton*>(node);
+            if (button->value != m.button) continue;
+            button->setState(offered ? xuiButtonState::Normal : xuiButtonState::Disabled);
+            button->invalidate();
+        }
     }
 }
 

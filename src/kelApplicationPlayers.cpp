@@ -34,6 +34,7 @@
 #include "src/kelRadioButton.h"
 #include "src/kelSavedDocument.h"
 #include "src/kelScore.h"
+#include "src/kelSpotDiffGame.h"
 
 namespace kel {
 
@@ -55,6 +56,11 @@ kelRunningGame kelApplication::runningGame(bool update) {
     // A scene whose level has just ended hands over nothing: its lists were
     // emptied for the next level.
     if (!creatingPlayer && activeScene == Scene::SearchScene && searchArea && !skipPickedListStore) game.search = takeSearchProgress();
+    // A round with differences to find goes with the player; a finished one
+    // was forgotten when it ended.
+    if (!creatingPlayer && activeScene == Scene::SpotDifference && spotDiffGame && spotDiffGame->differencesLeft() > 0)
+        game.spotDifference =
+            kelRunningGame::SpotDifference{spotDiffGame->levelKey, spotDiffGame->savedObjects(), spotDiffGame->layoutSide};
     if (update && activeScene != Scene::MainMenu && pda && pda->clock && score)
         game.clock = kelRunningGame::Clock{score->total, pda->clock->elapsed, isMiniGameScene(activeScene)};
     return game;

@@ -21,13 +21,6 @@ namespace {
 
 constexpr std::int32_t kPdaButtons = 9;
 
-void fadeImage(xuiImage* image, float target, float duration) {
-    image->targetAlpha = target;
-    image->fadeDuration = duration;
-    image->fadeElapsed = 0.0f;
-    image->fadeDelay = 0.0f;
-}
-
 void play(xuiSFX* sound) {
     if (sound) sound->play();
 }
@@ -67,7 +60,7 @@ void kelBlockPuzzleGame::showLevelImage(const std::u16string& levelName) {
     if (!image) return;
     levelImage_ = image;
     levelImageAlpha_ = image->getAlpha();
-    fadeImage(image, image->getAlpha(), 0.0f);
+    image->fadeTo(image->getAlpha(), 0.0f, 0.0f);
     image->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, true);
     image->invalidate();
 }
@@ -195,18 +188,18 @@ void kelBlockPuzzleGame::complete() {
     if (xuiImage* check = boardImage(u"completedcheck")) {
         check->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Render, true);
         check->setAlpha(0.0f);
-        fadeImage(check, 1.0f, 1.0f);
+        check->fadeTo(1.0f, 1.0f, 0.0f);
     }
     dragged_ = nullptr;
     state = kelBlockGameState::Completing;
 }
 
 void kelBlockPuzzleGame::runClosingSequence() {
-    if (levelImage_) fadeImage(levelImage_, 1.0f, 1.0f);
+    if (levelImage_) levelImage_->fadeTo(1.0f, 1.0f, 0.0f);
     for (std::u16string_view id : {u"gridoverlay", u"completedcheck", u"gridbackground"})
         if (xuiImage* image = boardImage(id)) {
             image->setAlpha(1.0f);
-            fadeImage(image, 0.0f, 1.0f);
+            image->fadeTo(0.0f, 1.0f, 0.0f);
         }
     for (kelBlockPuzzleGameBlock* block : blocks_) {
         block->setBlockAlpha(1.0f);

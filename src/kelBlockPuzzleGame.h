@@ -47,7 +47,6 @@ public:
     // The drag step of a block, limited, applied along its direction.
     void dragBlock(kelBlockPuzzleGameBlock* block, std::int32_t dx, std::int32_t dy);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

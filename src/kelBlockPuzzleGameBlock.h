@@ -32,7 +32,6 @@ public:
     kelBlockPuzzleGameBlock();
     ~kelBlockPuzzleGameBlock() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -21,7 +21,6 @@ class kelClock : public kelNode<xuiControl>, public kelApplicationLink {
 public:
     kelClock();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -49,7 +49,6 @@ class kelEditBox : public kelNode<xuiControl>, public kelApplicationLink {
 public:
     kelEditBox();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

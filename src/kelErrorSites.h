@@ -17,6 +17,14 @@ namespace kel {
     X(EyeSpyDuplicateId, u"src/kelEyeSpyArea.cpp", 336, u"non unique object id found")                \
     X(EyeSpySetWithoutPieces, u"src/kelEyeSpyArea.cpp", 338, u"set without pieces")                   \
     X(EyeSpyMissingLine, u"src/kelEyeSpyArea.cpp", 344, u"missing strike-through line")               \
+    X(SimonSaysNoLevel, u"src/kelSimonSaysGameObjects.cpp", 27, u"memory level without its objects")    \
+    X(SimonSaysFewButtons, u"src/kelSimonSaysGameObjects.cpp", 31, u"memory level with fewer than two buttons") \
+    X(MatchTwoNoBoard, u"src/kelMatchTwoGameBoard.cpp", 58, u"pairs level without its board")          \
+    X(MatchTwoUnwinnable, u"src/kelMatchTwoGameBoard.cpp", 66, u"pairs level asks for more pairs than its cards make") \
+    X(MahjongLevelLayers, u"src/kelMahjongGameBoard.cpp", 62, u"mahjong board with too many layers")  \
+    X(MahjongLevelTilePlace, u"src/kelMahjongGameBoard.cpp", 68, u"mahjong tile outside the board")   \
+    X(MahjongLevelTileCount, u"src/kelMahjongGameBoard.cpp", 72, u"mahjong board with more than 400 tiles") \
+    X(MahjongLevelNoTiles, u"src/kelMahjongGameBoard.cpp", 75, u"mahjong board without a tile to play") \
     X(MireluneNoPlayer, u"src/kelMirelune.cpp", 140, u"player is NULL")                               \
     X(MireluneSplash, u"src/kelMirelune.cpp", 269, u"missing or bad splash screens file!")            \
     X(AppDesktopRect, u"src/kelApplication.cpp", 411, nullptr)                                        \
@@ -40,7 +48,8 @@ namespace kel {
     X(Match3BoardUninit266, u"src/kelMatchThreeGameBoard.h", 266, u"board has not been initialized")  \
     X(TileGridSize, u"src/kelTileGameObjects.cpp", 21, u"bad tile grid size")                         \
     X(TileRotGridSize, u"src/kelTileRotGameObjects.cpp", 32, u"bad tile grid size")                   \
-    X(TileRotMissingMask, u"src/kelTileRotGameObjects.cpp", 34, u"missing tile mask")
+    X(TileRotMissingMask, u"src/kelTileRotGameObjects.cpp", 34, u"missing tile mask") \
+    X(Match3BoardTooLarge, u"src/kelMatchThreeGameBoard.cpp", 60, u"board too large")
 
 namespace site {
 #define KEL_DECLARE_SITE(name, file, line, message) inline constexpr ErrorSite name{file, line, message};

@@ -26,7 +26,6 @@ class kelEyeSpyImage : public kelNode<xuiImage> {
 public:
     kelEyeSpyImage();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

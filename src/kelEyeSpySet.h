@@ -39,7 +39,6 @@ class kelEyeSpySet : public kelNode<xuiControl> {
 public:
     kelEyeSpySet();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

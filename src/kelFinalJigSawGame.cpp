@@ -75,21 +75,13 @@ void kelFinalJigSawGame::buildPieces(xuiContainer* imageInfos) {
     }
 }
 
-void kelFinalJigSawGame::scatterPieces(const xuiRect&) {
-    std::vector<kelJigSawGamePiece*> all = piecesOf(loosePieces());
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        kelJigSawGamePiece* piece = *it;
-        if (piece->info && piece->info->isfixed) {
-            piece->placeAtHome();
-            continue;
-        }
-        float angle = 0.0f;
-        if (kelJigSawScatterAngle(random, angle)) piece->setRotation(angle);
-        const xuiPoint p = kelFinalJigSawScatterPosition(random);
-        piece->moveTo(p.x, p.y);
-        piece->motion.scatter = p;
-    }
+void kelFinalJigSawGame::scatterPieces(const xuiRect& avoid) {
+    kelJigSawGame::scatterPieces(avoid);
     restackCompleted();
+}
+
+xuiPoint kelFinalJigSawGame::scatterPosition(const kelJigSawGamePiece&, const xuiRect&) {
+    return kelFinalJigSawScatterPosition(random);
 }
 
 void kelFinalJigSawGame::restackCompleted() {

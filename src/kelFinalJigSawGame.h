@@ -17,7 +17,6 @@ class kelFinalJigSawGame : public kelJigSawGame {
 public:
     kelFinalJigSawGame();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
@@ -33,6 +32,7 @@ public:
     bool canFinish() const override;
     void checkCompleted() override;
     void scatterPieces(const xuiRect& avoid) override;
+    xuiPoint scatterPosition(const kelJigSawGamePiece& piece, const xuiRect& avoid) override;
     // The placed pieces in the order of the level file.
     void restackCompleted();
 

@@ -1,5 +1,6 @@
 #include "src/kelFinalMahjongGame.h"
 
+#include "src/kelFinalPuzzle.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
 
@@ -7,6 +8,16 @@ namespace kel {
 
 kelFinalMahjongGame::kelFinalMahjongGame() : kelMahjongGame(kelNodeType::FinalMahjongGame) {}
 
-void kelFinalMahjongGame::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList&, xuiXMLNodeCache&) {}
+kelFinalMahjongGame::~kelFinalMahjongGame() = default;
+
+void kelFinalMahjongGame::readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& a,
+                                         xuiXMLNodeCache& cache) {
+    kelMahjongGame::readAttributes(factory, parent, a, cache);
+}
+
+void kelFinalMahjongGame::onBoardCleared() {
+    playSound(kelMahjongSound::Completion);
+    if (owner && owner->stage == kelFinalPuzzleStage::Stage2) owner->startWinDelay();
+}
 
 }  // namespace kel

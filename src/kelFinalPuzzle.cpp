@@ -6,6 +6,7 @@
 #include "engine/xuiSFX.h"
 #include "engine/xuiXMLExtension.h"
 #include "src/kelApplication.h"
+#include "src/kelFinalMahjongGame.h"
 #include "src/kelFinalPuzzleObject.h"
 #include "src/kelFinalPuzzleScrollItemBox.h"
 #include "src/kelNodeIndex.h"
@@ -18,7 +19,6 @@ namespace kel {
 
 namespace {
 
-constexpr float kWinDelaySeconds = 0.75f;
 constexpr float kBasketFadeSeconds = 0.4f;
 constexpr float kBalloonFadeSeconds = 0.8f;
 
@@ -69,6 +69,10 @@ void kelFinalPuzzle::playSound(std::int32_t index) {
 }
 
 bool kelFinalPuzzle::handleEvent(const xuiEvent&) { return false; }
+
+void kelFinalPuzzle::showHint() {
+    if (finalMahjong) finalMahjong->showHint();
+}
 
 void kelFinalPuzzle::bindSuccessAnimation() {
     successAnimation = findAs<xuiImage>(u"finalanimminisucess", xuiNodeType::Image, this);
@@ -400,11 +404,7 @@ void kelFinalPuzzle::update(float dt) {
     kelApplication* app = getApplication();
     switch (state) {
     case kelFinalPuzzleState::Playing:
-        if (isWon()) {
-            elapsed = 0.0f;
-            winDelay = kWinDelaySeconds;
-            state = kelFinalPuzzleState::WinDelay;
-        }
+        if (isWon()) startWinDelay();
         break;
     case kelFinalPuzzleState::WinDelay:
         elapsed += dt;

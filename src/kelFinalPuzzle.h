@@ -10,15 +10,20 @@
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelApplicationLink.h"
 #include "src/kelFinaleRules.h"
+#include "src/kelHintTarget.h"
 #include "src/kelNode.h"
 
 namespace kel {
 
+namespace kelFinalPuzzleStage {
+enum : std::int32_t { Stage1 = 0, Stage2 = 1, Stage3 = 2 };
+}
+
 class kelFinalJigSawGame;
+class kelFinalMahjongGame;
 class kelFinalPuzzleObject;
 class kelFinalPuzzleScrollItemBox;
 class kelJigSawGameScrollBox;
-class kelMahjongGame;
 class kelScore;
 class kelXMLExtension;
 class xuiCursor;
@@ -45,14 +50,15 @@ struct kelFinalPuzzleState {
 #undef KEL_FINAL_PUZZLE_STATE
 };
 
-class kelFinalPuzzle : public kelNode<xuiContainer>, public kelApplicationLink {
+class kelFinalPuzzle : public kelNode<xuiContainer>, public kelApplicationLink, public kelHintTarget {
 public:
     explicit kelFinalPuzzle(std::int32_t type);
 
     kelFinalJigSawGame* finalJigSawGame = nullptr;
     kelJigSawGameScrollBox* finalJigSawTray = nullptr;
-    // The finale's mahjong game: nothing links one, so the hint finds none.
-    kelMahjongGame* finalMahjong = nullptr;
+    // The finale's mahjong the hint asks; nothing sets it, and without it a hint does nothing.
+    kelFinalMahjongGame* finalMahjong = nullptr;
+    void showHint() override;
 
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
@@ -98,6 +104,14 @@ public:
     bool basketViewOpen = false;
     bool doorOpen = false;
     bool gasCapOpen = false;
+    // The pause before the finale is won; the finale's mahjong starts it too.
+    void startWinDelay() {
+        elapsed = 0.0f;
+        winDelay = kWinDelaySeconds;
+        state = kWinDelayState;
+    }
+    static constexpr float kWinDelaySeconds = 0.75f;
+    static constexpr std::int32_t kWinDelayState = kelFinalPuzzleState::WinDelay;
     float winDelay = 0.0f;
     float elapsed = 0.0f;
     std::int32_t state = kelFinalPuzzleState::Playing;

@@ -30,7 +30,6 @@ public:
     kelFloatingPoints& operator=(const kelFloatingPoints&) = delete;
     ~kelFloatingPoints() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

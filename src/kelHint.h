@@ -36,7 +36,6 @@ class kelHint : public kelNode<xuiButton>, public kelApplicationLink {
 public:
     kelHint();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -22,7 +22,6 @@ class kelImage : public kelNode<xuiImage> {
 public:
     kelImage();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -16,7 +16,6 @@ class kelInteractiveEndItem : public kelInteractiveItem {
 public:
     kelInteractiveEndItem();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

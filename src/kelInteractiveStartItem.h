@@ -20,7 +20,6 @@ class kelInteractiveStartItem : public kelInteractiveItem {
 public:
     kelInteractiveStartItem();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -220,11 +220,14 @@ void kelJigSawGame::scatterPieces(const xuiRect& avoid) {
         }
         float angle = 0.0f;
         if (kelJigSawScatterAngle(random, angle)) piece->setRotation(angle);
-        const xuiPoint p =
-            kelJigSawScatterPosition(random, scatterArea, avoid, {piece->frameWidth, piece->frameHeight});
+        const xuiPoint p = scatterPosition(*piece, avoid);
         piece->moveTo(p.x, p.y);
         piece->motion.scatter = p;
     }
+}
+
+xuiPoint kelJigSawGame::scatterPosition(const kelJigSawGamePiece& piece, const xuiRect& avoid) {
+    return kelJigSawScatterPosition(random, scatterArea, avoid, {piece.frameWidth, piece.frameHeight});
 }
 
 // ---- play ------------------------------------------------------------------------------

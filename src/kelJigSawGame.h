@@ -36,7 +36,6 @@ public:
     explicit kelJigSawGame(std::int32_t type);  // a subclass passes its own id
     ~kelJigSawGame() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
@@ -62,6 +61,8 @@ public:
     virtual bool canFinish() const { return true; }
     virtual void checkCompleted();
     virtual void scatterPieces(const xuiRect& avoid);
+    // Where scatterPieces puts a loose piece, away from avoid.
+    virtual xuiPoint scatterPosition(const kelJigSawGamePiece& piece, const xuiRect& avoid);
     virtual bool isOverBoard(std::int32_t x, std::int32_t y) const;
 
     // Builds the piece's texture from the picture through the mask.

@@ -28,7 +28,6 @@ public:
     explicit kelJigSawGamePiece(std::int32_t type);
     ~kelJigSawGamePiece() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -19,7 +19,6 @@ class kelJigSawImageInfo : public kelNode<xuiResource> {
 public:
     kelJigSawImageInfo();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

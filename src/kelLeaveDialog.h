@@ -24,7 +24,6 @@ class kelLeaveDialog : public kelNode<xuiDialog> {
 public:
     kelLeaveDialog();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -26,7 +26,6 @@ public:
     // The node as a level list, or null.
     static const kelLevels* fromNode(const xuiNode* node);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -12,7 +12,8 @@ class xuiNode;
 
 class kelMiniGameLevel {
 public:
-    void setLevelData(xuiNode* node) { levelData_ = node; }
+    // A game that keeps links into its level's document drops them here.
+    virtual void setLevelData(xuiNode* node) { levelData_ = node; }
     xuiNode* getLevelData() const { return levelData_; }
 
     // The level name of the last set-up and how many set-ups ran.

@@ -13,6 +13,9 @@ namespace kel {
 // 8 image, 10 slider, 18 resource) as a bit of the "also answers" mask.
 constexpr std::uint32_t kelKind(std::int32_t k) { return 1u << k; }
 
+// A class with a reader takes its own attributes in its readAttributes,
+// which the factory's reader of its element hands the node to in the pass
+// its row names.
 // Three kinds of row, so that a user can treat them apart:
 //   R(element, name, class, type id, also answers, reader, pass): the class
 //     reads its own attributes; the factory's reader hands the node over.

@@ -17,7 +17,6 @@ class kelPauseButton : public kelNode<xuiButton>, public kelApplicationLink {
 public:
     kelPauseButton();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

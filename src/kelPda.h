@@ -114,7 +114,6 @@ public:
     explicit kelPda(std::int32_t type);
     ~kelPda() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

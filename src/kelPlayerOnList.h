@@ -22,7 +22,6 @@ public:
     bool isDefault = false;
     std::int32_t gender = 0;  // 0 generic, 1 male, 2 female
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 };

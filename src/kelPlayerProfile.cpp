@@ -514,6 +514,11 @@ void kelPlayerProfile::setStdState(const std::u16string& key, std::int32_t value
     if (!key.empty()) stdStates_[side(unlimited)][key] = value;
 }
 
+void kelPlayerProfile::eraseStdList(const std::u16string& key, bool unlimited) {
+    std_[side(unlimited)].erase(key);
+    stdStates_[side(unlimited)].erase(key);
+}
+
 void kelPlayerProfile::initLocationValues(const kelLevels* levels, kelGameMode mode) {
     if (!levels || modeIndex(mode) != 0) return;
     for (std::int32_t i = 0; i < levels->childCount(); ++i)

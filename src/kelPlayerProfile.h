@@ -100,7 +100,6 @@ public:
     void readSavedValue(const kelProfileAttribute& attribute, const std::u16string_view* value,
                         const xuiXMLNodeCache& cache);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     // Values are taken as written: a saved "@name" is a name, not a text key.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
@@ -184,6 +183,8 @@ public:
     // 0 on the campaign side and 2 on the unlimited side when the key has none.
     std::int32_t stdState(const std::u16string& key, bool unlimited) const;
     void setStdState(const std::u16string& key, std::int32_t value, bool unlimited);
+    // Forgets the key's puzzle and its layout: a finished round is not kept.
+    void eraseStdList(const std::u16string& key, bool unlimited);
 
     // Per-location values of unlimited play, keyed "unlimited_" + location.
     void initLocationValues(const kelLevels* levels, kelGameMode mode);

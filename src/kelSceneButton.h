@@ -29,7 +29,6 @@ public:
 
     explicit kelSceneButton(std::int32_t type);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -21,7 +21,6 @@ class kelSlider : public kelNode<xuiSlider> {
 public:
     kelSlider();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

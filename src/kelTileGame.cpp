@@ -19,6 +19,7 @@
 #include "src/kelScore.h"
 #include "src/kelTileGameObject.h"
 #include "src/kelTileGameObjects.h"
+#include "src/kelTilePicture.h"
 #include "src/kelTilePulse.h"
 #include "src/kelXMLExtension.h"
 
@@ -89,19 +90,8 @@ void kelTileGame::setUp(const std::u16string& levelName) {
     kelTileGameObjects* level = levelContainer();
     if (!level) return;
 
-    kelHideNode(thumbnail);
-    thumbnail = findImage(firstChildOf(this), u"minigame_thumb_" + levelName);
-    kelShowNode(thumbnail);
-
-    if (picture) {
-        picture->setAlpha(savedPictureAlpha);
-        kelHideNode(picture);
-    }
-    picture = findImage(firstChildOf(this), u"minigame_" + levelName);
+    xuiImage* picture = levelPicture.choose(firstChildOf(this), levelName);
     if (!picture) return;
-    savedPictureAlpha = picture->getAlpha();
-    kelShowNode(picture);
-    kelSetAlphaStill(picture, savedPictureAlpha);
     const xuiRect corner = picture->getRect(false);
     originX = corner.x;
     originY = corner.y;
@@ -183,7 +173,7 @@ void kelTileGame::placeFrame(xuiImage* frame, std::int32_t cell) {
 
 bool kelTileGame::handleEvent(const xuiEvent& event) {
     pulse = false;
-    if (!picture) return false;
+    if (!levelPicture.picture) return false;
     const xuiRect own = getRect(false);
     if (event.type == xuiEventType::MouseMotion) {
         const std::int32_t cell = rules_.choosableAt(event.motion.x - own.x, event.motion.y - own.y);
@@ -304,7 +294,7 @@ void kelTileGame::showSolved() {
     }
     kelHideNode(selectionFrame);
     kelHideNode(chosenMarker);
-    if (picture) picture->fadeTo(1.0f, kPictureFadeSeconds, 0.0f);
+    if (levelPicture.picture) levelPicture.picture->fadeTo(1.0f, kPictureFadeSeconds, 0.0f);
 }
 
 void kelTileGame::update(float dt) {

@@ -15,6 +15,7 @@
 #include "src/kelHintTarget.h"
 #include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
+#include "src/kelTilePicture.h"
 #include "src/kelTileSwapRules.h"
 
 namespace kel {
@@ -56,7 +57,6 @@ public:
     void update(float dt) override;
     bool handleEvent(const xuiEvent& event) override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
@@ -72,14 +72,12 @@ public:
     xuiContainer* overlays = nullptr;
     xuiImage* selectionFrame = nullptr;
     xuiImage* chosenMarker = nullptr;
-    xuiImage* picture = nullptr;
-    xuiImage* thumbnail = nullptr;
     xuiSFX* foundSound = nullptr;
     xuiSFX* clickedSound = nullptr;
     kelClock* clock = nullptr;
     kelScore* scoreKeeper = nullptr;
+    kelTilePicture levelPicture;
     std::int32_t originX = 0, originY = 0;
-    float savedPictureAlpha = 1.0f;
     bool pulse = true;
 
 private:

@@ -20,7 +20,6 @@ public:
 
     kelTileGameObjects();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     // A grid side below 0 or above kMaxSide is an ArgumentException.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);

@@ -15,6 +15,7 @@
 #include "src/kelNodeVisibility.h"
 #include "src/kelPda.h"
 #include "src/kelScore.h"
+#include "src/kelTilePicture.h"
 #include "src/kelTilePulse.h"
 #include "src/kelTileRotGameObject.h"
 #include "src/kelTileRotGameObjects.h"
@@ -84,19 +85,8 @@ void kelTileRotGame::setUp(const std::u16string& levelName) {
     kelTileRotGameObjects* level = levelContainer();
     if (!level || !scoreKeeper) return;
 
-    kelHideNode(thumbnail);
-    thumbnail = findImage(firstChildOf(this), u"minigame_thumb_" + levelName);
-    kelShowNode(thumbnail);
-
-    if (picture) {
-        picture->setAlpha(savedPictureAlpha);
-        kelHideNode(picture);
-    }
-    picture = findImage(firstChildOf(this), u"minigame_" + levelName);
+    xuiImage* picture = levelPicture.choose(firstChildOf(this), levelName);
     if (!picture) return;
-    savedPictureAlpha = picture->getAlpha();
-    kelShowNode(picture);
-    kelSetAlphaStill(picture, savedPictureAlpha);
     const xuiRect corner = picture->getRect(false);
     originX = corner.x;
     originY = corner.y;
@@ -169,9 +159,9 @@ void kelTileRotGame::releaseTiles() {
 
 bool kelTileRotGame::handleEvent(const xuiEvent& event) {
     pulse = false;
-    if (!picture || rules_.state() != kelTileRotRules::State::Play) return false;
+    if (!levelPicture.picture || rules_.state() != kelTileRotRules::State::Play) return false;
     const xuiRect own = getRect(false);
-    const xuiRect area = picture->getRect(false);
+    const xuiRect area = levelPicture.picture->getRect(false);
     if (event.type == xuiEventType::MouseMotion) {
         const std::int32_t x = event.motion.x - own.x, y = event.motion.y - own.y;
         const std::int32_t cell = area.contains(x, y) ? rules_.cellAt(x, y) : -1;
@@ -226,7 +216,7 @@ void kelTileRotGame::showSolved() {
         if (!tile->inPlace) tile->markInPlace();
     }
     kelHideNode(selectionFrame);
-    if (picture) picture->fadeTo(1.0f, kPictureFadeSeconds, 0.0f);
+    if (levelPicture.picture) levelPicture.picture->fadeTo(1.0f, kPictureFadeSeconds, 0.0f);
 }
 
 void kelTileRotGame::update(float dt) {

@@ -16,6 +16,7 @@
 #include "src/kelApplicationLink.h"
 #include "src/kelMiniGameLevel.h"
 #include "src/kelNode.h"
+#include "src/kelTilePicture.h"
 #include "src/kelTileRotRules.h"
 
 namespace kel {
@@ -55,7 +56,6 @@ public:
     void update(float dt) override;
     bool handleEvent(const xuiEvent& event) override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
@@ -71,15 +71,13 @@ public:
     xuiContainer* overlays = nullptr;
     xuiContainer* shadows = nullptr;
     xuiImage* selectionFrame = nullptr;
-    xuiImage* picture = nullptr;
-    xuiImage* thumbnail = nullptr;
     xuiImage* backgroundOverlay = nullptr;
     xuiSFX* foundSound = nullptr;
     xuiSFX* clickedSound = nullptr;
     kelClock* clock = nullptr;
     kelScore* scoreKeeper = nullptr;
+    kelTilePicture levelPicture;
     std::int32_t originX = 0, originY = 0;
-    float savedPictureAlpha = 1.0f;
     bool pulse = true;
 
 private:

@@ -24,7 +24,6 @@ public:
 
     kelTileRotGameObjects();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     // A grid or tile side out of range, a grid past kMaxTilePixels or tiles
     // without a mask are an ArgumentException.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,

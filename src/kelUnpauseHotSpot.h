@@ -17,7 +17,6 @@ class kelUnpauseHotSpot : public kelNode<xuiControl>, public kelApplicationLink 
 public:
     kelUnpauseHotSpot();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -52,7 +52,6 @@ class kelWinContainer : public kelNode<xuiContainer>, public kelApplicationLink 
 public:
     explicit kelWinContainer(std::int32_t type);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -34,13 +34,6 @@ xuiContainer* findContainer(xuiNode* root, std::u16string_view id) {
     return xuiContainer::fromNode(xuiNodeSearchTraversal::findById(root, xuiNodeType::Container, id));
 }
 
-void fadeImage(xuiImage* image, float target, float duration) {
-    image->targetAlpha = target;
-    image->fadeDuration = duration;
-    image->fadeElapsed = 0.0f;
-    image->fadeDelay = 0.0f;
-}
-
 std::int32_t sign(std::int32_t v) { return (v > 0) - (v < 0); }
 
 }  // namespace
@@ -91,7 +84,7 @@ void kelWordSearchGame::showLevelImage(const std::u16string& levelName) {
     levelImage_ = image;
     levelImageAlpha_ = image->getAlpha();
     image->setAlpha(levelImageAlpha_);
-    fadeImage(image, levelImageAlpha_, 0.0f);
+    image->fadeTo(levelImageAlpha_, 0.0f, 0.0f);
     image->setFlags(xuiNodeFlags::Visible, true);
     image->invalidate();
 }
@@ -446,14 +439,14 @@ void kelWordSearchGame::complete() {
 void kelWordSearchGame::startFadeOut() {
     if (locked_)
         for (std::int32_t i = 0; i < locked_->childCount(); ++i)
-            if (auto* image = dynamic_cast<xuiImage*>(locked_->childAt(i))) fadeImage(image, 0.0f, kStrokeFade);
+            if (auto* image = dynamic_cast<xuiImage*>(locked_->childAt(i))) image->fadeTo(0.0f, kStrokeFade, 0.0f);
     for (kelWordSearchGameTile* cell : cells_) {
         const float delay = rand01() * 0.25f;
         const float duration = rand01() * 0.75f + 0.25f;
         cell->startFade(0.0f, duration, delay);
-        if (cell->shadow) fadeImage(cell->shadow, 0.0f, duration);
+        if (cell->shadow) cell->shadow->fadeTo(0.0f, duration, 0.0f);
     }
-    for (xuiImage* stroke : foundStrokes_) fadeImage(stroke, 0.0f, kStrokeFade);
+    for (xuiImage* stroke : foundStrokes_) stroke->fadeTo(0.0f, kStrokeFade, 0.0f);
 }
 
 void kelWordSearchGame::update(float dt) {

@@ -64,7 +64,6 @@ public:
     // The found-word test of the line from one cell to another in direction d.
     bool checkSelection(std::int32_t fc, std::int32_t fr, std::int32_t tc, std::int32_t tr, std::int32_t d);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -434,7 +434,10 @@ TEST_F(RoadSteps, BeginningALevelGoesToTheMapOrToTheFinalJigsaw) {
 
 TEST_F(RoadSteps, TheNextBonusLevelStopsAtTheLast) {
     GameKit::Setup setup;
-    const std::string board = "<xui xmlns:mir=\"urn:mirelune\"><mir:mahjonggameboard id=\"bonusboard\"/></xui>";
+    const std::string board =
+        "<xui xmlns:mir=\"urn:mirelune\"><mir:mahjonggameboard id=\"bonusboard\">"
+        "<mir:mahjonggametilepiece tileset=\"Wind\" value=\"east\"/><mir:mahjonggametilepiece tileset=\"Wind\" "
+        "value=\"east\" col=\"2\"/></mir:mahjonggameboard></xui>";
     setup.entries.push_back({u"mahjong03.msg", std::vector<unsigned char>(board.begin(), board.end()), false});
     game.emplace(setup);
     game->loadMainDocument();

@@ -31,14 +31,23 @@
 #include "src/kelLeaveDialog.h"
 #include "src/kelLevel.h"
 #include "src/kelListBox.h"
+#include "src/kelMatchTwoGameBoard.h"
+#include "src/kelMatchTwoGameTile.h"
+#include "src/kelMahjongGame.h"
+#include "src/kelMahjongGameBoard.h"
+#include "src/kelMiniGameDoors.h"
 #include "src/kelMireluneMap.h"
 #include "src/kelMissionLevels.h"
 #include "src/kelMirelunePda.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelSceneButton.h"
 #include "src/kelScore.h"
+#include "src/kelSimonSaysGame.h"
+#include "src/kelSimonSaysGameObject.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
+#include "tests/support/MahjongPlay.h"
+#include "tests/support/MatchThreePlay.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
@@ -72,6 +81,8 @@ const struct Notice {
     {&A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn"},
     {&A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn"},
     {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
+    {&A::howToPlayMatchTwoGameDlg, u"howToPlayMatchTwoGameOkBtn"},
+    {&A::howToPlayMahjongGameDlg, u"howToPlayMahjongGameOkBtn"},
 };
 
 bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
@@ -192,12 +203,94 @@ protected:
     // presses; a level without one goes straight on.
     // The level's mini-game played by the mouse where this test knows how,
     // else skipped through the panel (the games' own tests play them).
+    // The pointer onto the point, then a left press and release there. The
+    // pointer comes in two moves, as a hand moves it: the first may only
+    // take the hover off what it leaves.
+    void clickAt(xuiPoint p) {
+        app().dispatchEvent(test::motion(p.x - 1, p.y));
+        app().dispatchEvent(test::motion(p.x, p.y));
+        app().dispatchEvent(test::down(p.x, p.y));
+        step();
+        app().dispatchEvent(test::up(p.x, p.y));
+        step();
+    }
+
+    // The memory game played by the pointer: each sequence watched, then its
+    // buttons clicked in turn, until the game ends.
+    void playMemory() {
+        using Round = kelSimonSaysRounds::State;
+        kelSimonSaysGame* memory = app().simonSaysGame;
+        auto round = [&] { return memory->rounds().state(); };
+        for (int played = 0; played < 50; ++played) {
+            ASSERT_TRUE(playUntil([&] { return round() == Round::PlayersTurn || round() == Round::Ending; }));
+            if (round() == Round::Ending) return;
+            const std::int32_t done = memory->rounds().roundsDone();
+            for (std::int32_t index : memory->rounds().sequence()) {
+                const std::optional<xuiPoint> p = opaquePoint(*memory->buttons().at(static_cast<std::size_t>(index)));
+                ASSERT_TRUE(p);
+                clickAt(*p);
+
+            }
+            ASSERT_TRUE(playUntil([&] { return memory->rounds().roundsDone() == done + 1; }));
+        }
+        FAIL() << "the memory game did not end";
+    }
+
+    // The pairs played by the pointer: one wrong pair first, then every pair.
+    void playPairs() {
+        ASSERT_TRUE(playUntil([&] { return app().dialogState == 0 && !app().fadeInProgress; })) << "its notice closed";
+        kelMatchTwoGameBoard* board = app().matchTwoBoard;
+        const std::vector<kelMatchTwoGameTile*> cards = board->tiles();
+        auto open = [&](kelMatchTwoGameTile* card) {
+            const xuiRect r = card->getRect(true);
+            clickAt({r.x + r.w / 2, r.y + r.h / 2});
+        };
+        auto settled = [&] { return !board->pairs().firstCard() && !board->pairs().secondCard(); };
+        ASSERT_GE(cards.size(), 3u);
+        const std::int32_t scoreBefore = app().score->total;
+        kelMatchTwoGameTile* other = cards[1];
+        for (kelMatchTwoGameTile* card : cards)
+            if (!kelMatchTwoPairs::isPair(*cards[0], *card) && card != cards[0]) other = card;
+        open(cards[0]);
+        open(other);
+        ASSERT_TRUE(playUntil([&] { return settled() && !cards[0]->faceUp() && !other->faceUp(); }));
+        EXPECT_EQ(board->pairs().pairsFound(), 0) << "a miss turns both back";
+        for (kelMatchTwoGameTile* card : cards) {
+            if (!drawn(card) || board->pairs().isWon()) continue;
+            kelMatchTwoGameTile* partner = nullptr;
+            for (kelMatchTwoGameTile* c : cards)
+                if (c != card && drawn(c) && kelMatchTwoPairs::isPair(*card, *c)) partner = c;
+            if (!partner) continue;
+            open(card);
+            open(partner);
+            ASSERT_TRUE(playUntil([&] { return !drawn(partner) && settled(); }));
+        }
+        EXPECT_TRUE(board->pairs().isWon());
+        EXPECT_EQ(board->pairs().attempts(), board->pairs().pairsFound() + 1);
+        EXPECT_GE(app().score->total - scoreBefore,
+                  board->pairs().pairsFound() * app().score->constants.kMatchTwoMatchItem) << "every pair scores";
+    }
+
+    // The sample level whose puzzle is that file; null when none is.
+    kelLevel* levelWithPuzzle(std::u16string_view file) {
+        for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i)
+            if (level->minigame == file) return level;
+        return nullptr;
+    }
+
     void playPuzzle() {
         ASSERT_TRUE(playUntil([&] { return (app().activeScene >= 5 && !app().fadeInProgress) || open(&A::clueFoundDlg); }));
         auto frame = [&] { step(); };
         switch (app().activeScene) {
         case Scene::TileSwap: EXPECT_TRUE(test::playTileSwap(app(), frame)); break;
+        case Scene::MemorySequence: ASSERT_NO_FATAL_FAILURE(playMemory()); break;
+        case Scene::Pairs: ASSERT_NO_FATAL_FAILURE(playPairs()); break;
+        case Scene::Mahjong: ASSERT_NO_FATAL_FAILURE(playMahjong()); break;
         case Scene::TileRotation: EXPECT_TRUE(test::playTileRotation(app(), frame)); break;
+        case Scene::MatchThree:
+            // Its tutorial included, played to its end.
+            ASSERT_TRUE(test::playMatchThreeToEnd(*game, 600));
+            break;
         case Scene::Jigsaw: {
             const std::int32_t before = app().score->total;
             ASSERT_NO_FATAL_FAILURE(openDoors());
@@ -218,6 +311,22 @@ protected:
     // The mini-game that came up skipped by the panel's button, its
     // question answered the first time.
     void skipMiniGame() {
+        // The picture games explain themselves every time and show no skip
+        // button: their instructions are read, then the panel's skip runs.
+        const struct {
+            kelSceneId scene;
+            kelLeaveDialog* A::*instructions;
+            const char16_t* ok;
+        } pictureGames[] = {{Scene::SpotDifference, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"},
+                            {Scene::Placement, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn"}};
+        ASSERT_TRUE(playUntil([&] { return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress; }));
+        for (const auto& p : pictureGames) {
+            if (app().activeScene != p.scene) continue;
+            ASSERT_NO_FATAL_FAILURE(answer(p.instructions, p.ok));
+            ASSERT_TRUE(playUntil([&] { return !open(p.instructions) && app().dialogState == 0; }));
+            app().skipPuzzle();
+            return;
+        }
         ASSERT_TRUE(playUntil([&] {
             return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
         }));
@@ -232,6 +341,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
         ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
         ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
+    }
+
+    // The level's mahjong played from its doors to its end, pair by pair.
+    void playMahjong() {
+        ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::Mahjong && !app().fadeInProgress; }));
+        EXPECT_EQ(app().miniGameDoors->state, kelMiniGameDoorsState::Opening) << "it opens behind its doors";
+        kelMahjongGame& mahjong = *app().mahjongGame;
+        ASSERT_TRUE(playUntil([&] { return mahjong.state == kelMahjongState::Play && app().dialogState == 0; }));
+        EXPECT_GT(player().objects, 0) << "the moves left are shown";
+        for (int pairs = 0; pairs < 100 && mahjong.state == kelMahjongState::Play; ++pairs) {
+            ASSERT_TRUE(test::takeMahjongPair(*game, mahjong)) << "pair " << pairs;
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        for (kelMahjongTile* tile : mahjong.tiles()) EXPECT_TRUE(tile->locked) << "only the anchors stay";
     }
 
     // A jigsaw on screen played to its last piece by drags.
@@ -327,6 +450,87 @@ TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {
     }
     EXPECT_EQ(mapNotices, 1) << "each game explains itself once";
     EXPECT_EQ(searchNotices, 1);
+}
+
+TEST_F(Campaign, TheMemoryGameStartsWithoutANoticeAndEndsOnceBySkipOrPause) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    ASSERT_TRUE(player().isfirsttimesimonsaysgame);
+    app().currentLevel = levelWithPuzzle(u"memory1.ssg");
+    ASSERT_NE(app().currentLevel, nullptr);
+    app().startLevelMiniGame();
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::MemorySequence && !app().fadeInProgress; }));
+    // No notice exists for it: the first start still hands the player the panel and the clock.
+    EXPECT_FALSE(player().isfirsttimesimonsaysgame);
+    EXPECT_EQ(app().dialogState, 0);
+    EXPECT_EQ(app().pda->buttons[kelPdaButton::Skip]->getState(), xuiButtonState::Normal);
+    EXPECT_TRUE(app().pda->clock->hasFlags(xuiNodeFlags::Update));
+
+    kelSimonSaysGame* memory = app().simonSaysGame;
+    using Round = kelSimonSaysRounds::State;
+    ASSERT_TRUE(playUntil([&] { return memory->rounds().state() == Round::PlayersTurn; }));
+    // The hand over a button that takes clicks; the arrow while the sequence shows.
+    kelSimonSaysGameObject* first = memory->buttons().front();
+    EXPECT_FALSE(first->busy());
+    app().pauseGame();
+    for (kelSimonSaysGameObject* b : memory->buttons()) EXPECT_FALSE(b->hasFlags(xuiNodeFlags::Events));
+    app().resumeGame();
+    for (kelSimonSaysGameObject* b : memory->buttons()) EXPECT_TRUE(b->hasFlags(xuiNodeFlags::Events));
+
+    const std::int32_t level = player().level;
+    ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::skipPuzzleDlg, u"skipPuzzleYesBtn"));
+    ASSERT_TRUE(playUntil([&] { return memory->rounds().state() == Round::Ending; }));
+    EXPECT_TRUE(first->busy());
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    EXPECT_EQ(player().level, level + 1);
+    memory->complete();  // told again after its end: nothing more
+    for (int i = 0; i < 90; ++i) game->advance();
+    EXPECT_EQ(player().level, level + 1);
+}
+
+TEST_F(Campaign, SkippingPairsWithAPairStillOpenEndsTheLevelOnceAndTakesTheCards) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    app().currentLevel = levelWithPuzzle(u"pairs1.m2g");
+    ASSERT_NE(app().currentLevel, nullptr);
+    app().startLevelMiniGame();
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::Pairs && !app().fadeInProgress && app().dialogState == 0; }));
+    EXPECT_EQ(closed.back(), u"howToPlayMatchTwoGameOkBtn") << "the pairs explain themselves";
+    kelMatchTwoGameBoard* board = app().matchTwoBoard;
+    const std::vector<kelMatchTwoGameTile*> cards = board->tiles();
+    ASSERT_EQ(cards.size(), 16u);
+    // Laid out four by four from the back's size, every card on the board.
+    for (kelMatchTwoGameTile* card : cards) {
+        const xuiRect r = card->getRect(false);
+        EXPECT_EQ(r.x % 120, 0);
+        EXPECT_EQ(r.y % 120, 0);
+        EXPECT_LT(r.x, 480);
+        EXPECT_LT(r.y, 480);
+    }
+    kelMatchTwoGameTile* partner = nullptr;
+    for (kelMatchTwoGameTile* c : cards)
+        if (c != cards[0] && kelMatchTwoPairs::isPair(*cards[0], *c)) partner = c;
+    ASSERT_NE(partner, nullptr);
+    for (kelMatchTwoGameTile* card : {cards[0], partner}) {
+        const xuiRect r = card->getRect(true);
+        clickAt({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    ASSERT_TRUE(board->pairs().waitingForTurn() || board->pairs().compareDue());
+    const std::int32_t level = player().level;
+    ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::skipPuzzleDlg, u"skipPuzzleYesBtn"));
+    ASSERT_TRUE(playUntil([&] { return !drawn(cards[1]); }));
+    for (kelMatchTwoGameTile* card : cards) EXPECT_FALSE(drawn(card));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    EXPECT_EQ(player().level, level + 1);
+    EXPECT_EQ(board->pairs().attempts(), 0) << "the open pair is never judged";
+    for (int i = 0; i < 150; ++i) game->advance();
+    EXPECT_EQ(player().level, level + 1);
 }
 
 TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePuzzle) {

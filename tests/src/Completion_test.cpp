@@ -329,13 +329,13 @@ TEST_F(Flow, EnteringAGameSetsItUpBehindItsDoorsAndThePauseButtonFreezesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        app.miniGameDoors->openSeconds = 0.0f;
+        app.miniGameDoors->duration = 0.0f;
         const std::int32_t setUps = c.game->setUpCount();
         app.gotoState(c.state, true);
         settle();
         EXPECT_EQ(c.game->setUpCount(), setUps + 1);
         EXPECT_EQ(c.game->setUpLevelName(), c.state == 10 || c.state == 20 ? u"harbor" : u"");
-        EXPECT_FLOAT_EQ(app.miniGameDoors->openSeconds, c.doors ? 5.0f : 0.0f);
+        EXPECT_FLOAT_EQ(app.miniGameDoors->duration, c.doors ? 5.0f : 0.0f);
         EXPECT_EQ(app.musicTheme, c.theme);
         if (c.instructionsOk) {
             EXPECT_FALSE(pda->clock->hasFlags(xuiNodeFlags::Update)) << "the HUD is off under the instructions";
@@ -371,7 +371,7 @@ TEST_F(Flow, EnteringAGameSetsItUpBehindItsDoorsAndThePauseButtonFreezesIt) {
 TEST_F(Flow, SpotTheDifferenceStartsANewRoundOrTheOneThePlayerLeft) {
     kelApplication& app = game.app;
     level.stdobjects = 7;
-    app.spotDiffGame->setLevelKey(u"harbor");
+    app.loadSpotDiffLocation(u"harbor");
     app.score->stdSpeedBonus = app.score->searchSpeedBonus = 9999;
     app.gotoState(9, true);
     settle();
@@ -380,9 +380,11 @@ TEST_F(Flow, SpotTheDifferenceStartsANewRoundOrTheOneThePlayerLeft) {
     EXPECT_EQ(app.score->stdSpeedBonus, app.score->constants.kStdSpeedBonusMin);
     EXPECT_EQ(app.score->searchSpeedBonus, app.score->constants.kISpySpeedBonusMin);
 
-    player.storeStdList({{u"a", 0, true}, {u"b", 1, false}, {u"c", 0, false}}, u"harbor", false);
     app.gotoState(6, true);
     settle();
+    // What the player left of it, kept in the profile.
+    player.storeStdList({{u"diff_star", 0, true}, {u"diff_moon", 1, false}, {u"diff_fish", 0, false}}, u"harbor", false);
+    app.loadSpotDiffLocation(u"harbor");
     app.gotoState(9, true);
     settle();
     EXPECT_EQ(player.objects, 2) << "the differences still to find";

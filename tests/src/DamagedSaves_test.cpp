@@ -306,7 +306,7 @@ TEST_F(DamagedSaves, ValuesOutOfRangeInAPlayerFileAreSavedInRange) {
         {"gamesplayed", "-1", "0"},
         {"specialitem1", "-2147483648", "0"},
         {"gemhint", "-3", "0"},
-        {"bonusgamelevel", "99", "6"},
+        {"bonusgamelevel", "99", "3"},  // the sample game's three bonus levels
         {"maxbonusgamelevel", "-4", "1"},
         {"time", "-12.5", "0.000000"},
         {"leveltime", "nan", "0.000000"},

@@ -369,7 +369,10 @@ protected:
         game.loadMainDocument();
         ASSERT_TRUE(app.nameEditBox && app.pda && app.map);
         if (!app.profile) {
-            app.nameEditBox->setText(u"Monkey");
+            // A session before may have left its player on the list without choosing it.
+            std::u16string name = u"Monkey";
+            for (char16_t k = u'a'; !app.isPlayerNameFree(name) && k <= u'z'; ++k) name = u"Monkey" + std::u16string(1, k);
+            app.nameEditBox->setText(name);
             app.createPlayer();
         }
         ASSERT_NE(app.profile, nullptr);

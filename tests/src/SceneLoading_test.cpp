@@ -168,15 +168,24 @@ TEST_F(SceneLoading, EachLevelExtensionLoadsIntoItsPlaceholderAndSetsItsGameUp) 
     };
     GameKit::Setup setup;
     for (const Case& c : cases) {
-        // The jigsaw's puzzle is found by its id; a pairs level brings one tile.
+        // The jigsaw's puzzle is found by its id.
         const std::string id = c.element == "jswgamepuzzle" ? "jswgamepuzzle" : std::string("level_") + c.extension;
-        // A pairs level brings one tile; a blocks level needs its key block.
+        // A pairs level brings one pair of tiles, a memory level its two buttons, a mahjong
+        // board a pair and a blocks level its key block: the least their games can play.
         const bool blocks = c.element == std::string("blockpuzzlegameboard");
-        const std::string inner = c.element == std::string("matchtwogameboard")
-                                      ? "<mir:matchtwogametile id=\"pairstile\"/>"
-                                  : blocks ? "<mir:blockpuzzlegameblock numblocks=\"2\" blockdir=\"horizontal\" iskey=\"true\"/>"
-                                           : "";
-        const std::string attributes = blocks ? " rows=\"3\" cols=\"3\" blockwidth=\"10\" blockheight=\"10\"" : "";
+        std::string inner, attributes;
+        if (c.element == "matchtwogameboard") {
+            inner = "<mir:matchtwogametile id=\"pairstile\"/><mir:matchtwogametile/>";
+            attributes = " pairscount=\"1\"";
+        } else if (c.element == "simonsaysgameobjects") {
+            inner = "<container id=\"objects\"><mir:simonsaysgameobject/><mir:simonsaysgameobject/></container>";
+        } else if (c.element == "mahjonggameboard") {
+            inner = "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\"/>"
+                    "<mir:mahjonggametilepiece tileset=\"Bamboo\" value=\"1\" col=\"2\"/>";
+        } else if (blocks) {
+            inner = "<mir:blockpuzzlegameblock numblocks=\"2\" blockdir=\"horizontal\" iskey=\"true\"/>";
+            attributes = " rows=\"3\" cols=\"3\" blockwidth=\"10\" blockheight=\"10\"";
+        }
         setup.entries.push_back(textEntry(u"level." + fromAscii(c.extension), levelFile(c.element, id, inner, attributes)));
     }
     GameKit game(std::move(setup));
@@ -298,14 +307,24 @@ TEST_F(SceneLoading, LocationsOfThePictureGamesLoadTheirLevelFiles) {
 TEST_F(SceneLoading, PairsLevelFillsTheScreensBoard) {
     GameKit::Setup setup;
     setup.entries.push_back(textEntry(
-        u"pairs.m2g", "<xui xmlns:mir=\"urn:mirelune\"><mir:matchtwogameboard id=\"b\" pairscount=\"6\" type=\"sametype\">"
+        u"pairs.m2g", "<xui xmlns:mir=\"urn:mirelune\"><mir:matchtwogameboard id=\"b\" pairscount=\"1\" type=\"sametype\">"
                       "<mir:matchtwogametile id=\"t1\"/><mir:matchtwogametile id=\"t2\"/></mir:matchtwogameboard></xui>"));
+    // More pairs than the cards make: the level could never be won.
+    setup.entries.push_back(textEntry(
+        u"unwinnable.m2g", "<xui xmlns:mir=\"urn:mirelune\"><mir:matchtwogameboard pairscount=\"6\">"
+                           "<mir:matchtwogametile/><mir:matchtwogametile/></mir:matchtwogameboard></xui>"));
+    setup.entries.push_back(textEntry(
+        u"onebutton.ssg", "<xui xmlns:mir=\"urn:mirelune\"><mir:simonsaysgameobjects><container id=\"objects\">"
+                          "<mir:simonsaysgameobject/></container></mir:simonsaysgameobjects></xui>"));
     GameKit game(std::move(setup));
     game.loadMainDocument();
     kelMirelune& app = game.app;
+    EXPECT_THROW(app.loadMatchTwoLevel(u"unwinnable.m2g"), ArgumentException);
+    EXPECT_THROW(app.loadSimonSaysLevel(u"onebutton.ssg"), ArgumentException);
+    app.releaseMemorySequenceLevel();
     xuiTexture* back = app.matchTwoBoard->tileBack;
     app.loadMatchTwoLevel(u"pairs.m2g");
-    EXPECT_EQ(app.matchTwoBoard->pairsCount, 6);
+    EXPECT_EQ(app.matchTwoBoard->pairsCount, 1);
     EXPECT_EQ(app.matchTwoBoard->matchType, 2);
     EXPECT_EQ(app.matchTwoBoard->tileBack, back);  // the level names none
     EXPECT_EQ(app.matchTwoBoard->childCount(), 2);

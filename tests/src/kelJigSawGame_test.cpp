@@ -18,20 +18,15 @@
 #include "src/kelJigSawImageInfo.h"
 #include "src/kelMiniGameDoors.h"
 #include "src/kelScore.h"
+#include "tests/support/CountingApplication.h"
 #include "tests/support/GameDocument.h"
 #include "tests/support/PointerEvents.h"
-#include "tests/support/RecordingApplication.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kel;
 
 namespace {
-
-struct CountingApplication : test::RecordingApplication {
-    void onLevelComplete() override { ++levelsCompleted; }
-    int levelsCompleted = 0;
-};
 
 // Picture 80 x 60 at (400, 100) cut into four 40 x 30 pieces; the loose ones
 // are scattered in the strip x 0..200, y 41..541 left of it.
@@ -111,7 +106,7 @@ struct JigSaw : ::testing::Test {
         ASSERT_EQ(game->state(), kelJigSawGameState::Playing);
     }
 
-    CountingApplication app;
+    test::CountingApplication app;
     kelMiniGameDoors doors;
     std::unique_ptr<xuiDocument> doc;
     kelJigSawGame* game = nullptr;
@@ -181,12 +176,12 @@ TEST_F(JigSaw, TwoByTwoWonByDragsWithTheClosingDelays) {
     tick(15);
     EXPECT_EQ(piece(2)->getAlpha(), 0.0f);
     tick();
-    EXPECT_EQ(app.levelsCompleted, 0);
+    EXPECT_EQ(app.completions, 0);
     tick();
-    EXPECT_EQ(app.levelsCompleted, 1);
+    EXPECT_EQ(app.completions, 1);
     EXPECT_EQ(game->state(), kelJigSawGameState::Idle);
     tick(60);
-    EXPECT_EQ(app.levelsCompleted, 1);
+    EXPECT_EQ(app.completions, 1);
 }
 
 TEST_F(JigSaw, TurnedPiecesDoNotSnapUntilTurnedBack) {
@@ -260,7 +255,7 @@ TEST_F(JigSaw, FixedPiecesStartPlacedAndSkipFliesTheRestHome) {
     }
     game->solve();  // a second skip changes nothing
     tick(36);
-    EXPECT_EQ(app.levelsCompleted, 1);
+    EXPECT_EQ(app.completions, 1);
     EXPECT_EQ(score->total, 0);
 }
 

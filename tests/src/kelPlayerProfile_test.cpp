@@ -86,6 +86,23 @@ TEST(kelPlayerProfile, SpotTheDifferencePuzzles) {
     EXPECT_TRUE(p.hasStdList(u"k", true));
 }
 
+TEST(kelPlayerProfile, AFinishedPuzzleIsForgottenOnItsSideOnly) {
+    kelMirelunePlayerProfile p;
+    for (bool unlimited : {false, true}) {
+        p.storeStdList({{u"lamp", 1, true}}, u"desk", unlimited);
+        p.setStdState(u"desk", 1, unlimited);
+    }
+    p.eraseStdList(u"desk", false);
+    EXPECT_FALSE(p.hasStdList(u"desk", false));
+    EXPECT_EQ(p.stdState(u"desk", false), 0) << "back to the default";
+    EXPECT_TRUE(p.hasStdList(u"desk", true));
+    EXPECT_EQ(p.stdState(u"desk", true), 1);
+    p.eraseStdList(u"desk", true);
+    EXPECT_EQ(p.stdState(u"desk", true), 2);
+    p.eraseStdList(u"none", true);  // nothing to forget
+    EXPECT_TRUE(p.stdLists(true).empty());
+}
+
 TEST(kelPlayerProfile, SpecialItemPickupsFillTwoMaps) {
     kelMirelunePlayerProfile p;
     auto gem = item(u"gem"), ring = item(u"ring"), coin = item(u"coin");

@@ -9,19 +9,15 @@
 #include "src/kelScore.h"
 #include "src/kelTileGameObject.h"
 #include "src/kelTileGameObjects.h"
+#include "tests/support/CountingApplication.h"
 #include "tests/support/PointerEvents.h"
-#include "tests/support/RecordingApplication.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TileGameTree.h"
 
 using namespace kel;
 
 namespace {
-
-struct CountingApplication : test::RecordingApplication {
-    void onLevelComplete() override { ++completions; }
-    int completions = 0;
-};
 
 // An 80 x 60 picture at (100, 50) whose pixel (x, y) holds x and y, cut
 // into 2 x 2 tiles of 40 x 30; frames 2 pixels out from a tile's corner.
@@ -37,33 +33,14 @@ struct TileGameFixture : ::testing::Test {
             for (int x = 0; x < kW; ++x) test::texturePixel(t, x, y) = 0xff000000u | (x << 8) | y;
 
         game.setRect(0, 0, 1024, 620, false);
-        auto pictures = std::make_unique<xuiContainer>(xuiNodeType::Container);
-        auto image = std::make_unique<xuiImage>();
-        image->setId(u"minigame_sea");
-        image->setTexture(pictureTexture.get());
-        image->setRect(kX, kY, kW, kH, false);
-        image->setAlpha(0.25f);
-        picture = image.get();
-        pictures->addChild(std::move(image));
-        game.addChild(std::move(pictures));
+        picture = test::addLevelPicture(game, u"minigame_sea", pictureTexture.get(), xuiRect(kX, kY, kW, kH));
+        picture->setAlpha(0.25f);
 
         auto level = std::make_unique<kelTileGameObjects>();
         level->rows = level->columns = 2;
         level->ox = level->oy = -2;
-        auto board = std::make_unique<xuiContainer>(xuiNodeType::Container);
-        for (const char16_t* id : {u"tile_select", u"tile_selected"}) {
-            auto frame = std::make_unique<xuiImage>();
-            frame->setId(id);
-            board->addChild(std::move(frame));
-        }
-        for (const char16_t* id : {u"shadows", u"objects", u"overlays"}) {
-            auto part = std::make_unique<xuiContainer>(xuiNodeType::Container);
-            part->setId(id);
-            if (std::u16string_view(id) == u"overlays")
-                for (int i = 0; i < 5; ++i) part->addChild(std::make_unique<xuiImage>());  // one too many
-            board->addChild(std::move(part));
-        }
-        level->addChild(std::move(board));
+        // One overlay too many.
+        level->addChild(test::tileBoard({u"tile_select", u"tile_selected"}, {0, 0, 5}));
         levelNode = level.get();
         game.addChild(std::move(level));
         game.setLevelData(levelNode);
@@ -112,7 +89,7 @@ struct TileGameFixture : ::testing::Test {
     xuiImage* picture = nullptr;
     kelTileGameObjects* levelNode = nullptr;
     kelScore score;
-    CountingApplication app;
+    test::CountingApplication app;
 };
 
 TEST_F(TileGameFixture, TilesAreTheirCellsOfThePictureShuffledOverTheGrid) {

@@ -9,19 +9,15 @@
 #include "src/kelScore.h"
 #include "src/kelTileRotGameObject.h"
 #include "src/kelTileRotGameObjects.h"
+#include "tests/support/CountingApplication.h"
 #include "tests/support/PointerEvents.h"
-#include "tests/support/RecordingApplication.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TileGameTree.h"
 
 using namespace kel;
 
 namespace {
-
-struct CountingApplication : test::RecordingApplication {
-    void onLevelComplete() override { ++completions; }
-    int completions = 0;
-};
 
 // A 70 x 50 picture at (200, 100) whose pixel (x, y) holds x and y; a 2 x 2
 // grid of 20 x 16 tiles starting at (5, 3) in it, cut through the region at
@@ -44,14 +40,7 @@ struct TileRotFixture : ::testing::Test {
                 test::texturePixel(maskTexture->getTexture(), x, y) = 0x12345600u | coverage(x, y);
 
         game.setRect(0, 0, 1024, 620, false);
-        auto pictures = std::make_unique<xuiContainer>(xuiNodeType::Container);
-        auto image = std::make_unique<xuiImage>();
-        image->setId(u"minigame_gate");
-        image->setTexture(pictureTexture.get());
-        image->setRect(kX, kY, 70, 50, false);
-        picture = image.get();
-        pictures->addChild(std::move(image));
-        game.addChild(std::move(pictures));
+        picture = test::addLevelPicture(game, u"minigame_gate", pictureTexture.get(), xuiRect(kX, kY, 70, 50));
 
         auto level = std::make_unique<kelTileRotGameObjects>();
         level->rows = level->columns = 2;
@@ -62,19 +51,7 @@ struct TileRotFixture : ::testing::Test {
         level->maskX = 4;
         level->maskY = 2;
         level->mask = maskTexture.get();
-        auto board = std::make_unique<xuiContainer>(xuiNodeType::Container);
-        for (const char16_t* id : {u"tile_select", u"tile_background_overlay"}) {
-            auto frame = std::make_unique<xuiImage>();
-            frame->setId(id);
-            board->addChild(std::move(frame));
-        }
-        for (const char16_t* id : {u"shadows", u"objects", u"overlays"}) {
-            auto part = std::make_unique<xuiContainer>(xuiNodeType::Container);
-            part->setId(id);
-            for (int i = 0; i < 4; ++i) part->addChild(std::make_unique<xuiImage>());
-            board->addChild(std::move(part));
-        }
-        level->addChild(std::move(board));
+        level->addChild(test::tileBoard({u"tile_select", u"tile_background_overlay"}, {4, 4, 4}));
         levelNode = level.get();
         game.addChild(std::move(level));
         game.setLevelData(levelNode);
@@ -102,7 +79,7 @@ struct TileRotFixture : ::testing::Test {
     xuiImage* picture = nullptr;
     kelTileRotGameObjects* levelNode = nullptr;
     kelScore score;
-    CountingApplication app;
+    test::CountingApplication app;
 };
 
 TEST_F(TileRotFixture, TilesAreCutThroughTheMaskPixelForPixel) {
