@@ -155,8 +155,9 @@ void runMainLoop() {
 
         switch (event.kind) {
         case gfEventQuit:
-            app.saveCurrentPlayer(true);
+            // Marked first: the save folds in that the game is quitting.
             app.quit = true;
+            app.saveCurrentPlayer(true);
             break;
         case gfEventWindowMessage:
             if (event.message.message == gfMessageActivate) {

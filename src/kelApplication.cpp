@@ -43,6 +43,8 @@
 #include "src/kelDialogIds.h"
 #include "src/kelFloatingPoints.h"
 #include "src/kelEditBox.h"
+#include "src/kelFinalPuzzle.h"
+#include "src/kelFinalPuzzleObject.h"
 #include "src/kelJigSawGamePiece.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelFadeDialogEvent.h"
@@ -634,6 +636,8 @@ void kelApplication::updatePerFrameCursor() {
             else if (button->updateCursor(cursor.get())) return;
         } else if (auto* edit = picked->isA(kelNodeType::EditBox) ? dynamic_cast<kelEditBox*>(picked) : nullptr) {
             if (edit->onMouseOver(cursor.get())) return;
+        } else if (auto* object = dynamic_cast<kelFinalPuzzleObject*>(picked)) {
+            if (object->updateCursor(cursor.get())) return;
         } else if (auto* block = picked->isA(kelNodeType::BlockPuzzleGameBlock)
                                      ? dynamic_cast<kelBlockPuzzleGameBlock*>(picked)
                                      : nullptr) {
@@ -653,7 +657,7 @@ void kelApplication::updatePerFrameCursor() {
 }
 
 void kelApplication::updateFinalPuzzleCursor() {
-    // The final puzzle chooses its own shapes; there is none in this build's screens yet.
+    if (activeScene == Scene::FinalPuzzle && finalPuzzle && cursor && !fadeInProgress) finalPuzzle->updateCursor(cursor.get());
 }
 
 void kelApplication::collectPendingSceneItems() {

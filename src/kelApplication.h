@@ -499,6 +499,8 @@ public:
     void showHowToPlayFinalJigsaw();
     void showHowToPlayFinalPuzzle(std::int32_t stage);
     void showFinalJigsawComplete();
+    // The silhouettes are done: the stage-1-complete dialog over a quiet panel.
+    virtual void hidePdaForFinale();
     void showFirstTimeRestartNotice() override;
     void showRestartGameDialog();
     void showRestartModeDialog(bool bonus);

@@ -19,6 +19,7 @@
 #include "src/kelFadeDialogEvent.h"
 #include "src/kelFinalPuzzle.h"
 #include "src/kelFinalPuzzleScrollItemBox.h"
+#include "src/kelFinalSilhouettePuzzle.h"
 #include "src/kelHScoreTable.h"
 #include "src/kelHint.h"
 #include "src/kelJigSawGameScrollBox.h"
@@ -647,7 +648,9 @@ const kelActionButton kLaterButtons[] = {
      }},
 };
 
+// The strip of the finale stage on screen: the silhouettes have their own.
 kelFinalPuzzleScrollItemBox* itemStrip(A& a) {
+    if (a.activeScene == Scene::FinalSilhouette && a.finalSilhouettePuzzle) return a.finalSilhouettePuzzle->strip;
     return nodeAs<kelFinalPuzzleScrollItemBox>(kelFindNodeByType(kelNodeType::FinalPuzzleScrollItemBox, a.finalPuzzle));
 }
 

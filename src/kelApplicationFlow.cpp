@@ -597,7 +597,7 @@ void kelApplication::afterStartMissionDialog() {
 
 void kelApplication::onEndMissionDialogShown() {
     if (!endMissionDlg) return;
-    // The final puzzle carries no completion sound in this build.
+    if (finalPuzzle) finalPuzzle->playSound(kelFinalPuzzleSound::Completed);
     xuiControl* panel = panelOf(endMissionDlg);
     if (auto* image = nodeAs<xuiImage>(kelFindNodeByNameAndType(u"endmissionimage", xuiNodeType::Image, panel))) {
         image->setAlpha(0.0f);
@@ -801,8 +801,7 @@ void kelApplication::restartFinalJigsaw() {
         fadeContainerIn(0.0f, 1.0f, 1000.0f, finalJigSawGame, 1, true, nullptr);
         return;
     }
-    // The later stages are not built yet: the third is all there is to reset.
-    if (finalPuzzle) finalPuzzle->resetStage3();
+    if (finalPuzzle) finalPuzzle->resetStages();
     loadFinalJigSawLevel(u"jigsaw.fjs");
     gotoState(Screen::FinalJigsaw);
 }

@@ -145,6 +145,16 @@ void kelApplication::showFinalJigsawComplete() {
     if (!finalJigSawGameCompleteDlg) onButtonClicked(u"finalJigSawGameCompleteBtn");
 }
 
+void kelApplication::hidePdaForFinale() {
+    if (finalPuzzleCompleteStage1Dlg) {
+        if (pda)
+            for (std::int32_t button : {kelPdaButton::Menu, kelPdaButton::Pause, kelPdaButton::Hint}) pda->setButtonEnabled(button, false);
+        fadeDelay = 1.5f;
+        finalPuzzleCompleteStage1Dlg->showTimed();
+    }
+    if (profile) profile->finalpuzzle = 1;
+}
+
 void kelApplication::showHowToPlayGameDialog() {
     setHudActive(false);
     if (howToPlayGameDlg) fadeDelay = 0.5f;

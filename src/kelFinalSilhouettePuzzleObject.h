@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/xmlParser.h"
 #include "engine/xuiXMLNodeCache.h"
@@ -18,6 +19,12 @@ public:
     // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
+
+    void take() override;
+    void moveCentreTo(std::int32_t x, std::int32_t y) override;
+    bool handleCarriedEvent(const xuiEvent& event) override;
+
+    std::u16string itemParts;
 };
 
 }  // namespace kel

@@ -10,6 +10,7 @@
 #include "engine/xuiSFX.h"
 #include "engine/xuiTexture.h"
 #include "src/kelApplication.h"
+#include "src/kelFinalPuzzle.h"
 #include "src/kelHintTarget.h"
 #include "src/kelNodeTypes.h"
 #include "src/kelXMLExtension.h"
@@ -63,6 +64,12 @@ void kelHint::reset() {
 
 void kelHint::onClick() {
     if (kelApplication* app = getApplication()) {
+        // The finale's hint is its mahjong game's, and none is linked: the
+        // press shows nothing and costs nothing.
+        if (app->activeScene == Scene::FinalPuzzle) {
+            auto* puzzle = dynamic_cast<kelFinalPuzzle*>(games[kelHintGame::FinalPuzzle]);
+            if (!puzzle || !puzzle->finalMahjong) return;
+        }
         for (std::int32_t i = 0; i < kelHintGame::Count; ++i)
             if (kHintGames[i].scene == app->activeScene) kelHintTarget::askHint(games[i]);
         if (!app->options.unlimitedhints) {

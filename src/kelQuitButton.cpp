@@ -13,12 +13,13 @@ bool kelQuitButton::updateCursor(xuiCursor* cursor) {
     return true;
 }
 
-// The player is saved first, as when the window is closed.
+// Quitting is marked before the player's save, as when the window is
+// closed, so the save knows a finale left midway starts again at its jigsaw.
 void kelQuitButton::onClick() {
     kelApplication* app = getApplication();
     if (!app) return;
-    app->saveCurrentPlayer(true);
     app->quit = true;
+    app->saveCurrentPlayer(true);
 }
 
 }  // namespace kel

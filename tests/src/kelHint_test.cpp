@@ -78,11 +78,14 @@ TEST(kelHint, AsksTheGameOfTheActiveSceneAndRechargesAnyway) {
     struct Case {
         kelSceneId scene;
         std::int32_t game;  // -1: none
+        bool recharges = true;
     };
+    // The finale's hint would be its mahjong game's, which nothing links:
+    // there the press shows nothing and costs nothing.
     const Case cases[] = {
         {4, kelHintGame::SearchArea}, {5, kelHintGame::SpotDifference}, {6, kelHintGame::TileSwap},
         {8, kelHintGame::Placement},  {10, kelHintGame::WordSearch},    {14, kelHintGame::MatchThree},
-        {16, kelHintGame::Mahjong},   {20, kelHintGame::FinalPuzzle},   {2, -1},
+        {16, kelHintGame::Mahjong},   {20, -1, false},                  {2, -1},
         {7, -1},
     };
     for (const Case& c : cases) {
@@ -93,7 +96,7 @@ TEST(kelHint, AsksTheGameOfTheActiveSceneAndRechargesAnyway) {
         std::vector<int> expected(kelHintGame::Count, 0);
         if (c.game >= 0) expected[c.game] = 1;
         EXPECT_EQ(b.hints(), expected);
-        EXPECT_TRUE(b.hint.recharging);
+        EXPECT_EQ(b.hint.recharging, c.recharges);
     }
     HintBench missing;
     missing.app.activeScene = 16;

@@ -1,0 +1,219 @@
+// The finale played in the real game on the sample data as a player plays
+// it: a player whose campaign is through starts the adventure, plays the
+// final jigsaw by drags, then fits the balloon's parts from the item strip
+// by presses and drags, opens and closes the basket, and is shown the end of
+// the adventure with its high score and unlimited play unlocked. A quit
+// midway leads back to the final jigsaw after a restart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Utf.h"
+#include "engine/gf.h"
+#include "src/kelFinalJigSawGame.h"
+#include "src/kelFinalPuzzle.h"
+#include "src/kelFinalPuzzleObject.h"
+#include "src/kelFinalPuzzleScrollItemBox.h"
+#include "src/kelFinalSilhouettePuzzle.h"
+#include "src/kelLeaveDialog.h"
+#include "src/kelMirelunePlayerProfile.h"
+#include "src/kelQuitButton.h"
+#include "tests/support/GameKit.h"
+#include "tests/support/JigsawDrags.h"
+#include "tests/support/MenuSteps.h"
+#include "tests/support/PointerEvents.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kel;
+using kel::test::GameKit;
+
+namespace {
+
+using A = kelApplication;
+using O = kelFinaleObject;
+
+const struct Notice {
+    kelLeaveDialog* A::*dialog;
+    const char16_t* button;
+} kNotices[] = {
+    {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
+    {&A::howToPlayFinalPuzzleDlg2, u"howToPlayFinalPuzzle2OkBtn"},
+    {&A::beginLevelDlg, u"beginLevelOkBtn"},
+    {&A::timeWarningDlg, u"timeWarningOkBtn"},
+};
+
+class FinaleRoad : public kel::test::SampleDisplayTest {
+protected:
+    void startGame() {
+        GameKit::Setup setup;
+        setup.dataHome = home.path();
+        game.emplace(setup);
+        attachDisplay(app());
+        ASSERT_TRUE(test::startToMainMenu(*game));
+    }
+    kelMirelune& app() { return game->app; }
+    kelMirelunePlayerProfile& player() { return *app().profile; }
+    bool standing(kelLeaveDialog* A::*dialog) {
+        return GameKit::dialogState(app().*dialog) == kelDialogOpenState::Open &&
+               (app().dialogState == 1 || app().dialogState == 2) && !app().fadeInProgress;
+    }
+    void step() {
+        game->advance(1, 33);
+        if (app().fadeInProgress) return;
+        for (const Notice& n : kNotices)
+            if (standing(n.dialog)) {
+                ASSERT_TRUE(game->pressButton(n.button)) << toUtf8(n.button);
+                return;
+            }
+    }
+    template <class Done>
+    bool playUntil(Done done, int frames = 1800) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            step();
+            if (::testing::Test::HasFatalFailure()) return false;
+        }
+        return done();
+    }
+    void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
+        ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
+        ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
+    }
+    // A new player whose last level is done: the next adventure is the finale.
+    void playerAtTheFinale() {
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Fin"));
+        player().isfinalpuzzle = true;
+        player().isfinaljigsaw = true;
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalJigsaw && !app().fadeInProgress; }));
+    }
+    void click(int x, int y) {
+        gfMoveMouse(x, y);
+        app().dispatchEvent(test::motion(x, y));
+        app().dispatchEvent(test::down(x, y));
+        app().dispatchEvent(test::up(x, y));
+        step();
+    }
+    bool playing() {
+        kelFinalPuzzle* p = app().finalPuzzle;
+        return app().currentScreen == Screen::FinalPuzzle && !app().fadeInProgress && app().dialogState == 0 &&
+               p->state == kelFinalPuzzleState::Playing && !p->strip->isBusy();
+    }
+    kelFinalPuzzleObject* part(std::int32_t which) { return app().finalPuzzle->named[static_cast<std::size_t>(which)]; }
+    // The part taken from the strip (scrolled into view by its arrow) and dropped on its place.
+    void fit(std::int32_t which) {
+        kelFinalPuzzleObject* o = part(which);
+        ASSERT_NE(o, nullptr);
+        kelFinalPuzzleScrollItemBox* strip = app().finalPuzzle->strip;
+        for (int turns = 0; turns < 16; ++turns) {
+            if (std::find(strip->shown.begin(), strip->shown.end(), o) != strip->shown.end()) break;
+            ASSERT_TRUE(game->pressButton(u"finalPuzzleArrowRight"));
+        }
+        const xuiRect r = o->getRect(true);
+        click(r.x + r.w / 2, r.y + r.h / 2);
+        ASSERT_EQ(o->state, kelFinalObjectState::Carried) << which;
+        const xuiRect place = o->placedImage->getRect(true);
+        click(place.x + place.w / 2, place.y + place.h / 2);
+        EXPECT_TRUE(o->isFitted()) << which;
+        ASSERT_TRUE(playUntil([&] { return playing(); }, 200)) << which;
+    }
+
+    test::TempFolder home{"mirfinale"};
+    std::optional<GameKit> game;
+};
+
+TEST_F(FinaleRoad, TheJigsawAndTheBalloonEndTheAdventure) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(playerAtTheFinale());
+    ASSERT_EQ(test::playJigsawByDrags(app(), *app().finalJigSawGame, [&] { step(); }), "");
+    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::FinalPuzzle && playing(); }));
+    kelFinalPuzzle* puzzle = app().finalPuzzle;
+    EXPECT_EQ(puzzle->stage, 1);
+    EXPECT_EQ(puzzle->strip->ring.size(), 13u);
+
+    for (std::int32_t o : {O::Key, O::Gear, O::Crank}) ASSERT_NO_FATAL_FAILURE(fit(o));
+    ASSERT_TRUE(playUntil([&] { return puzzle->doorOpen; }, 100));
+    for (std::int32_t o : {O::Crowbar, O::Tank, O::Propeller, O::Hook, O::Battery}) ASSERT_NO_FATAL_FAILURE(fit(o));
+
+    const xuiRect basket = part(O::Basket)->getRect(true);
+    click(basket.x + basket.w / 2, basket.y + basket.h / 2);
+    ASSERT_TRUE(puzzle->basketViewOpen);
+    ASSERT_TRUE(playUntil([&] { return playing(); }, 100));
+    for (std::int32_t o : {O::Wrench, O::Motor, O::Compass}) ASSERT_NO_FATAL_FAILURE(fit(o));
+    const xuiRect cap = part(O::Cap)->getRect(true);
+    click(cap.x + cap.w / 2, cap.y + cap.h / 2);
+    ASSERT_TRUE(puzzle->gasCapOpen);
+    ASSERT_NO_FATAL_FAILURE(fit(O::FuelCan));
+    ASSERT_TRUE(game->pressButton(u"closeStage3Btn"));
+
+    ASSERT_TRUE(playUntil([&] { return standing(&A::endMissionDlg); }, 600));
+    EXPECT_EQ(puzzle->state, kelFinalPuzzleState::Finished);
+    EXPECT_TRUE(player().isunlimitedsafunlocked);
+    EXPECT_TRUE(player().isunlimitedbonusunlocked);
+    EXPECT_FALSE(player().isfinalpuzzle);
+    EXPECT_FALSE(player().isfinaljigsaw);
+    EXPECT_NE(game->savedFile("highscore.vke").find("Fin"), std::string::npos);
+    ASSERT_TRUE(game->pressButton(u"endMissionMainMenuBtn"));
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::MainMenu && !app().fadeInProgress; }));
+}
+
+TEST_F(FinaleRoad, AQuitDuringTheFinaleLeadsBackToTheFinalJigsaw) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(playerAtTheFinale());
+    ASSERT_EQ(test::playJigsawByDrags(app(), *app().finalJigSawGame, [&] { step(); }), "");
+    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::FinalPuzzle && playing(); }));
+    ASSERT_FALSE(player().isfinaljigsaw);
+    ASSERT_TRUE(player().isfinalpuzzle);
+    // The window closed: the quit is marked, then the player saved.
+    kelQuitButton quit;
+    quit.setApplication(&app());
+    quit.onClick();
+    ASSERT_TRUE(app().quit);
+    game.reset();
+
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NE(app().profile, nullptr);
+    EXPECT_TRUE(player().isfinaljigsaw);
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    EXPECT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalJigsaw && !app().fadeInProgress; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The silhouette stage of the sample's main document, its screen shown: the
+// eight parts dragged out of its strip onto their shadows, the stage-1
+// dialog once.
+TEST_F(FinaleRoad, TheSilhouettesTakeEightDragsAndShowTheirDialogOnce) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Sil"));
+    app().gotoState(Screen::FinalSilhouette, true);
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::FinalSilhouette && !app().fadeInProgress && app().dialogState == 0; }));
+    kelFinalSilhouettePuzzle* stage = app().finalSilhouettePuzzle;
+    ASSERT_NE(stage->strip, nullptr);
+    ASSERT_EQ(stage->strip->ring.size(), 8u);
+    for (int placed = 0; placed < 8; ++placed) {
+        kelFinalPuzzleScrollItemBox* strip = stage->strip;
+        if (strip->shown.empty()) ASSERT_TRUE(game->pressButton(u"finalPuzzleArrowRight"));
+        kelFinalPuzzleObject* o = strip->shown.front();
+        const xuiRect r = o->getRect(true);
+        click(r.x + r.w / 2, r.y + r.h / 2);
+        ASSERT_EQ(o->state, kelFinalObjectState::Carried) << placed;
+        const xuiRect place = o->placedImage->getRect(true);
+        click(place.x + place.w / 2, place.y + place.h / 2);
+        ASSERT_TRUE(o->placed) << placed;
+        game->advance(10);
+    }
+    game->advance(20);
+    EXPECT_EQ(stage->silhouetteState, kelFinalSilhouettePuzzle::Told);
+    ASSERT_TRUE(playUntil([&] { return GameKit::dialogState(app().finalPuzzleCompleteStage1Dlg) == kelDialogOpenState::Open; }, 100)) << GameKit::dialogState(app().finalPuzzleCompleteStage1Dlg);
+    EXPECT_EQ(stage->silhouetteState, kelFinalSilhouettePuzzle::Told);
+    EXPECT_EQ(player().finalpuzzle, 1);
+}
+
+}  // namespace
