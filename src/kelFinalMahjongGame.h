@@ -24,7 +24,6 @@ public:
     // the application is not told and the game stays cleared.
     void onBoardCleared() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -60,7 +60,6 @@ public:
     kelFinalMahjongGame* finalMahjong = nullptr;
     void showHint() override;
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

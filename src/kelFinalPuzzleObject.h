@@ -51,7 +51,6 @@ class kelFinalPuzzleObject : public kelNode<xuiImage> {
 public:
     explicit kelFinalPuzzleObject(std::int32_t type);
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 

@@ -25,7 +25,6 @@ public:
 
     kelFinalPuzzleScrollItemBox();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
     bool handleEvent(const xuiEvent& event) override;

@@ -16,7 +16,6 @@ class kelFinalSilhouettePuzzleObject : public kelFinalPuzzleObject {
 public:
     kelFinalSilhouettePuzzleObject();
 
-    // Its own attributes, handed over by the factory in the reader's pass.
     void readAttributes(kelXMLExtension& factory, xuiNode* parent, const xmlAttributeList& attributes,
                         xuiXMLNodeCache& cache);
 
