@@ -92,6 +92,15 @@ GF_INLINE bool anyLane(const u32xN& lanes) {
     return v[0] != 0;
 }
 
+// Whether any lane has its top bit set: the lanes narrowed to bytes, read as two words.
+GF_INLINE bool anyTopBit(const u32xN& lanes) {
+    using u8xLanes = std::uint8_t __attribute__((vector_size(kLanes)));
+    const u8xLanes bytes = __builtin_convertvector(lanes >> 31, u8xLanes);
+    std::uint64_t half[2];
+    std::memcpy(half, &bytes, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
 // Each pixel's alpha in both 16-bit halves of its lane.
 GF_INLINE u16x2N alphaPairs(const u32xN& s) { return u16x2N((s >> 24) | ((s >> 8) & 0x00ff0000u)); }
 
@@ -144,8 +153,7 @@ GF_INLINE u32xN overStraightN(const u32xN& s, const u32xN& d, std::uint32_t glob
 
 // overStraight() at whole overall alpha, in units of 1/255 of a whole alpha.
 // The estimates are rounded as they stand unless one lies within reach of
-// its error (below 1e-4) from a half; only then does the remainder
-// decide, for the whole run.
+// its error (below 1e-4) from a half.
 GF_INLINE u32xN overStraightWholeN(const u32xN& s, const u32xN& d) {
     const u32xN sa = s >> 24;
     const u32xN w = (sa << 8) - sa, v = (d >> 24) * (255u - sa);
@@ -167,15 +175,8 @@ GF_INLINE u32xN overStraightWholeN(const u32xN& s, const u32xN& d) {
         return (bits >> 15) & 0xff;
     };
     i32xN blue = estimate(0), green = estimate(8), red = estimate(16);
-    if (__builtin_expect(anyLane(u32xN(near) >> 31), 0)) {
-        // 2 (sc w + dc v - q total) + total lies in [0, 2 total) when q is the rounded quotient
-        auto correct = [&](i32xN& q, int shift) GF_LAMBDA {
-            const i32xN sc = i32xN((s >> shift) & 0xffu), dc = i32xN((d >> shift) & 0xffu);
-            const i32xN r = i32xN(2u * (u32xN(sc - q) * w + u32xN(dc - q) * v) + total);
-            q += i32xN(r < 0) - i32xN(r >= i32xN(2u * total));
-        };
-        correct(blue, 0), correct(green, 8), correct(red, 16);
-    }
+    // rare: the run again by the steps that settle every quotient from its remainder
+    if (__builtin_expect(anyTopBit(u32xN(near)), 0)) return overStraightN(s, d, 255);
     out |= u32xN(blue) | u32xN(green) << 8 | u32xN(red) << 16;
     return sa == 0u ? d : out;
 }
