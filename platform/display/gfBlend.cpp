@@ -158,8 +158,9 @@ GF_INLINE u32xN overStraightWholeN(const u32xN& s, const u32xN& d) {
     const u32xN sa = s >> 24;
     const u32xN w = (sa << 8) - sa, v = (d >> 24) * (255u - sa);
     const u32xN total = w + v;
+    // a total of 0 (nothing over nothing) gives weight 0
     const f32xN weight = __builtin_convertvector(i32xN(w), f32xN) /
-                         __builtin_convertvector(i32xN(total | u32xN(total == 0u) >> 31), f32xN);
+                         __builtin_convertvector(i32xN(total > 1u ? total : 1u), f32xN);
     // the alpha: sa + v / 255 rounded
     const u32xN x = v + 128u;
     u32xN out = (sa + ((x + (x >> 8)) >> 8)) << 24;
@@ -177,8 +178,8 @@ GF_INLINE u32xN overStraightWholeN(const u32xN& s, const u32xN& d) {
     i32xN blue = estimate(0), green = estimate(8), red = estimate(16);
     // rare: the run again by the steps that settle every quotient from its remainder
     if (__builtin_expect(anyTopBit(u32xN(near)), 0)) return overStraightN(s, d, 255);
-    out |= u32xN(blue) | u32xN(green) << 8 | u32xN(red) << 16;
-    return sa == 0u ? d : out;
+    // with sa 0 that is the target itself: weight 0, alpha da
+    return out | u32xN(blue) | u32xN(green) << 8 | u32xN(red) << 16;
 }
 
 // Which pixels need the general steps for their exact result. The
