@@ -1,5 +1,6 @@
 // Reading packed archive entries through the file system against decoding the
 // same bytes with liblzma straight from memory, and the time to mount.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <lzma.h>
 #include <unistd.h>
@@ -136,13 +137,24 @@ BENCHMARK(BM_ReadThroughFileSystem)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 BENCHMARK(BM_DecodeDirectly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Mount)->Unit(benchmark::kMillisecond);
 
-// Keeps the per-iteration times so the ratio can be printed at the end.
+// Keeps each benchmark's per-iteration time of every repetition (not the
+// aggregate rows, which share its name) so the summary prints the medians.
 class Recorder : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+    std::map<std::string, std::vector<double>> runs;
+    void ReportRuns(const std::vector<Run>& reported) override {
+        for (const Run& r : reported)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                runs[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(reported);
+    }
+    double median(const std::string& name) const {
+        auto at = runs.find(name);
+        if (at == runs.end() || at->second.empty()) return 0;
+        std::vector<double> t = at->second;
+        std::sort(t.begin(), t.end());
+        const std::size_t n = t.size();
+        return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
     }
 };
 
@@ -153,11 +165,12 @@ int main(int argc, char** argv) {
     fixture();
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    const double vfs = recorder.times["BM_ReadThroughFileSystem"], direct = recorder.times["BM_DecodeDirectly"];
+    // medians over the repetitions (--benchmark_repetitions=N)
+    const double vfs = recorder.median("BM_ReadThroughFileSystem"), direct = recorder.median("BM_DecodeDirectly");
     if (vfs > 0 && direct > 0)
         std::printf("file system / direct decoding: %.3f (target at most 1.1)\n", vfs / direct);
-    if (recorder.times.count("BM_Mount"))
-        std::printf("mount of %d entries: %.3f ms\n", kEntries, recorder.times["BM_Mount"]);
+    if (recorder.runs.count("BM_Mount"))
+        std::printf("mount of %d entries: %.3f ms\n", kEntries, recorder.median("BM_Mount"));
     benchmark::Shutdown();
     return 0;
 }

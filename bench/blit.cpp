@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
     } lines[] = {
         {"gf opaque 1024x768", "memcpy 1024x768", "SDL opaque 1024x768", "<= 2 x memcpy"},
         {"gf blended 1024x768", "memcpy 1024x768", "SDL blended 1024x768", "<= 4 x memcpy"},
-        {"gf blended 1024x768 off-screen", "memcpy 1024x768", "SDL blended 1024x768", "<= 4 x memcpy"},
-        {"gf blended 1024x768 off-screen, opaque below", "memcpy 1024x768", "SDL blended 1024x768", "<= 4 x memcpy"},
+        {"gf blended 1024x768 off-screen", "memcpy 1024x768", "SDL blended 1024x768", "<= 2.5 x memcpy"},
+        {"gf blended 1024x768 off-screen, opaque below", "memcpy 1024x768", "SDL blended 1024x768", "<= 2.5 x memcpy"},
         {"gf blended 64x64", "memcpy 64x64", "SDL blended 64x64", "<= 4 x memcpy"},
     };
     for (const Line& l : lines)

@@ -41,12 +41,20 @@ std::vector<xuiRect> overlappingRects(int n) {
 
 void addAll(benchmark::State& state, const std::vector<xuiRect>& rects) {
     std::size_t finalSize = 0;
+    xuiRectList::Steps steps;
     for (auto _ : state) {
         xuiRectList list;
         for (const xuiRect& r : rects) list.add(r);
         finalSize = list.size();
+        steps = list.steps();
         benchmark::DoNotOptimize(list);
     }
+    const double n = double(rects.size());
+    state.counters["searches"] = double(steps.searches) / n;
+    state.counters["cuts"] = double(steps.cuts) / n;
+    state.counters["merges"] = double(steps.merges) / n;
+    state.counters["removals"] = double(steps.removals) / n;
+    state.counters["steps"] = double(steps.total()) / n;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rects.size()));
     state.counters["list_size"] = static_cast<double>(finalSize);
     state.counters["per_add"] = benchmark::Counter(static_cast<double>(rects.size()),
@@ -102,14 +110,16 @@ void BM_UpdateAndInvalidateIdleTree(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateAndInvalidateIdleTree)->Unit(benchmark::kMicrosecond);
 
-// Keeps each dirty-list run's cost per insertion for the summary.
+// Keeps each dirty-list run's cost per insertion and its steps per insertion for the summary.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> perAdd;
+    std::map<std::string, benchmark::UserCounters> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             const auto it = r.counters.find("per_add");
             if (it != r.counters.end()) perAdd[r.benchmark_name()] = it->second.value;
+            counters[r.benchmark_name()] = r.counters;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -128,8 +138,31 @@ int main(int argc, char** argv) {
             const auto it = recorder.perAdd.find(std::string(kind) + "/" + std::to_string(n));
             return it == recorder.perAdd.end() ? 0.0 : it->second * 1e6;
         };
-        std::printf("%-26s %12.3f %12.3f %12.3f %16.2f\n", kind + 3, at(100), at(1000), at(10000),
-                    at(100) > 0 ? at(10000) / at(100) : 0.0);
+        std::printf("%-26s %12.3f %12.3f %12.3f %16.2f  (target at most 25)\n", kind + 3, at(100), at(1000),
+                    at(10000), at(100) > 0 ? at(10000) / at(100) : 0.0);
+    }
+    // The steps the list's rules take per add (searches, pieces cut, merges,
+    // removals, counted by the list) and the cost of one step.
+    std::printf("\n%-26s %12s %12s %12s %16s\n", "dirty list, per step (ns)", "100", "1000", "10000",
+                "10000 / 100");
+    for (const char* kind : {"BM_DirtyAddRandom", "BM_DirtyAddOverlapping"}) {
+        auto count = [&](int n, const char* name) {
+            const auto it = recorder.counters.find(std::string(kind) + "/" + std::to_string(n));
+            if (it == recorder.counters.end()) return 0.0;
+            const auto c = it->second.find(name);
+            return c == it->second.end() ? 0.0 : c->second.value;
+        };
+        auto perStep = [&](int n) {
+            const auto it = recorder.perAdd.find(std::string(kind) + "/" + std::to_string(n));
+            const double steps = count(n, "steps");
+            return it == recorder.perAdd.end() || steps <= 0 ? 0.0 : it->second * 1e9 / steps;
+        };
+        std::printf("%-26s %12.2f %12.2f %12.2f %16.2f  (target at most 2)\n", kind + 3, perStep(100), perStep(1000),
+                    perStep(10000), perStep(100) > 0 ? perStep(10000) / perStep(100) : 0.0);
+        for (int n : {100, 1000, 10000})
+            std::printf("  %6d: steps per add %.2f (searches %.2f, pieces cut %.2f, merges %.2f, removals %.2f)\n", n,
+                        count(n, "steps"), count(n, "searches"), count(n, "cuts"), count(n, "merges"),
+                        count(n, "removals"));
     }
     benchmark::Shutdown();
     return 0;

@@ -2,7 +2,7 @@
 // piece index and feedback binding, the list's fill) against decoding the
 // scene's pictures alone (target: at most 1.5 times), and the cost of a
 // frame in which only the object list fades in as a share of a full redraw
-// (target: at most 10 %). Runs with SDL's dummy video driver; prints the
+// (target: at most 5 %). Runs with SDL's dummy video driver; prints the
 // figures, never fails.
 #include <algorithm>
 #include <chrono>
@@ -136,7 +136,7 @@ int main() {
         app.tickSource = nullptr;
         leave(app, profile);
     }
-    std::printf("list fade-in frame %.3f ms over %d frames, full redraw %.3f ms, share %.1f %% (target <= 10 %%)\n",
+    std::printf("list fade-in frame %.3f ms over %d frames, full redraw %.3f ms, share %.1f %% (target <= 5 %%)\n",
                 listFrame, listFrames, full, 100.0 * listFrame / full);
     std::printf("a frame after the fade %.3f ms (%llu of 100 drew something); the list's part of its frame %.1f %% of a full redraw\n",
                 idle, static_cast<unsigned long long>(idleDrawn), 100.0 * (listFrame - idle) / full);

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     auto text = reporter.perIteration.find("BM_Text40");
     auto blit = reporter.perIteration.find("BM_BlitSameArea");
     if (text != reporter.perIteration.end() && blit != reporter.perIteration.end() && blit->second > 0)
-        std::printf("40-character line (%s font) costs %.2f blits of the same area\n",
+        std::printf("40-character line (%s font) costs %.2f blits of the same area (target at most 2)\n",
                     scene().real ? "font builder" : "synthetic", text->second / blit->second);
     benchmark::Shutdown();
     return 0;

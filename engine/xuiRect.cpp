@@ -8,6 +8,12 @@
 
 namespace kel {
 
+#ifdef XUI_COUNT_STEPS
+#define XUI_STEP(counter) (++steps_.counter)
+#else
+#define XUI_STEP(counter) ((void)0)
+#endif
+
 void xuiRect::intersect(const xuiRect& other) {
     if (other.isEmpty()) {
         *this = xuiRect();
@@ -381,6 +387,7 @@ void xuiRectList::append(const xuiRect& r) {
 }
 
 void xuiRectList::remove(std::uint32_t slot) {
+    XUI_STEP(removals);
     if (grid_) grid_->erase(slot, rects_[slot]);
     if (gone_.empty()) gone_.assign(rects_.size(), 0);
     gone_[slot] = 1;
@@ -466,6 +473,7 @@ xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, std::ui
                                       std::vector<std::uint32_t>* overlapping) const {
     slot = kNoSlot;
     if (r.isEmpty()) return Fit::Inside;
+    XUI_STEP(searches);
     Fit fit = Fit::None;
     forEachNear(r, [&](std::uint32_t s, const xuiRect& e) {
         if (s >= slot) return;  // an earlier rectangle already answers
@@ -489,6 +497,7 @@ xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, std::ui
 }
 
 bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const {
+    XUI_STEP(searches);
     slot = kNoSlot;
     const auto consider = [&](std::uint32_t s, const xuiRect& e, bool sameColumns) {
         if (s >= slot || (sameColumns ? e.x != r.x || e.w != r.w : e.y != r.y || e.h != r.h)) return;
@@ -521,6 +530,7 @@ void xuiRectList::addApart(const xuiRect& r, const xuiRect& cut) {
     xuiRect merged;
     std::uint32_t slot = kNoSlot;
     while (findNeighbour(current, cut, merged, slot)) {
+        XUI_STEP(merges);
         remove(slot);
         current = merged;
     }
@@ -542,6 +552,7 @@ void xuiRectList::add(const xuiRect& r) {
                 hits_.resize(first);
                 return;
             case Fit::Merged:
+                XUI_STEP(merges);
                 remove(slot);
                 current = merged;
                 continue;
@@ -560,6 +571,7 @@ bool xuiRectList::tryMerge(const xuiRect& r) {
         case Fit::Inside:
             return true;
         case Fit::Merged:
+            XUI_STEP(merges);
             remove(slot);
             add(merged);
             return true;
@@ -614,7 +626,10 @@ void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
             for (int w = 0; w < nr; ++w) {
                 const xuiRect piece(cols[2 * c], rows[2 * w], cols[2 * c + 1] - cols[2 * c] + 1,
                                     rows[2 * w + 1] - rows[2 * w] + 1);
-                if (!inside(piece, r)) pieces_.push_back(piece);
+                if (!inside(piece, r)) {
+                    XUI_STEP(cuts);
+                    pieces_.push_back(piece);
+                }
             }
         }
     }

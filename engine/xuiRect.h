@@ -107,6 +107,17 @@ public:
 
     friend bool operator==(const xuiRectList& a, const xuiRectList& b) { return a.rects() == b.rects(); }
 
+    // The steps insertions took, counted where the list is built with
+    // XUI_COUNT_STEPS (the benchmarks'); zero elsewhere.
+    struct Steps {
+        std::uint64_t searches = 0;  // looks for a rectangle covering, merging with or touching another
+        std::uint64_t cuts = 0;      // pieces cut out of overlapped rectangles
+        std::uint64_t merges = 0;
+        std::uint64_t removals = 0;
+        std::uint64_t total() const { return searches + cuts + merges + removals; }
+    };
+    const Steps& steps() const { return steps_; }
+
 private:
     struct Grid;
     enum class Fit { None, Inside, Merged };
@@ -150,6 +161,7 @@ private:
     // stacks, since an insertion can start others.
     std::vector<std::uint32_t> hits_;
     std::vector<xuiRect> pieces_;
+    mutable Steps steps_;
 };
 
 }  // namespace kel

@@ -3,6 +3,7 @@
 // processor has them) and on the last few pixels one by one; both give the
 // same bits, as the vector code does the one-by-one arithmetic lane by lane,
 // in its order.
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/display/gfInternal.h"
@@ -35,7 +36,15 @@ namespace gf {
 
 namespace {
 
-bool plainLoops = false;  // the loops every processor runs, for the tests
+// The loops every processor runs, for the tests: GF_PLAIN_LOOPS=1 in the
+// environment, read once, or the blend check's own switch.
+bool& plainLoops() {
+    static bool on = [] {
+        const char* v = std::getenv("GF_PLAIN_LOOPS");
+        return v != nullptr && v[0] == '1';
+    }();
+    return on;
+}
 
 // x / 255 rounded, for two 16-bit lanes at once (x per lane <= 255 * 255).
 inline std::uint32_t div255Pair(std::uint32_t x) {
@@ -57,23 +66,6 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
 inline std::uint32_t scaledAlpha(std::uint32_t a, std::uint32_t globalAlpha) {
     a = a * globalAlpha + 128;
     return (a + (a >> 8)) >> 8;
-}
-
-// Straight (not premultiplied) "over" onto a target that may itself be
-// transparent: the colour is weighted by how much of the result's alpha the
-// source brings.
-inline std::uint32_t overExact(std::uint32_t s, std::uint32_t d, float a) {
-    const float da = float(int(d >> 24)) * (1.0f / 255.0f);
-    const float oa = a + da * (1.0f - a);
-    // the tiny bias keeps a fully transparent result at weight 0 without a branch
-    const float w = a / (oa + 1e-20f);
-    const float sr = float(int((s >> 16) & 0xff)), sg = float(int((s >> 8) & 0xff)), sb = float(int(s & 0xff));
-    const float dr = float(int((d >> 16) & 0xff)), dg = float(int((d >> 8) & 0xff)), db = float(int(d & 0xff));
-    const int r = int(dr + (sr - dr) * w + 0.5f);
-    const int g = int(dg + (sg - dg) * w + 0.5f);
-    const int b = int(db + (sb - db) * w + 0.5f);
-    const int oA = int(oa * 255.0f + 0.5f);
-    return std::uint32_t(oA) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
 }
 
 #if GF_VECTORS
@@ -100,6 +92,15 @@ GF_INLINE bool anyLane(const u32xN& lanes) {
     return v[0] != 0;
 }
 
+// Whether any lane has its top bit set: the lanes narrowed to bytes, read as two words.
+GF_INLINE bool anyTopBit(const u32xN& lanes) {
+    using u8xLanes = std::uint8_t __attribute__((vector_size(kLanes)));
+    const u8xLanes bytes = __builtin_convertvector(lanes >> 31, u8xLanes);
+    std::uint64_t half[2];
+    std::memcpy(half, &bytes, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
 // Each pixel's alpha in both 16-bit halves of its lane.
 GF_INLINE u16x2N alphaPairs(const u32xN& s) { return u16x2N((s >> 24) | ((s >> 8) & 0x00ff0000u)); }
 
@@ -124,28 +125,71 @@ GF_INLINE u32xN overN(const u32xN& s, const u32xN& d, const u16x2N& a) {
     return u32xN(rb) | u32xN(ag);
 }
 
-// overExact() on every lane, the same steps in the same order.
-GF_INLINE u32xN overExactN(const u32xN& s, const u32xN& d, const f32xN& a) {
-    const f32xN da = __builtin_convertvector(i32xN(d >> 24), f32xN) * (1.0f / 255.0f);
-    const f32xN oa = a + da * (1.0f - a);
-    const f32xN w = a / (oa + 1e-20f);
-    u32xN out = u32xN(__builtin_convertvector(oa * 255.0f + 0.5f, i32xN)) << 24;
+// overStraight() on every lane. Each rounded quotient starts from a
+// floating-point estimate, off by at most one, that the exact remainder
+// corrects; the remainder is small, so wrapping 32-bit arithmetic holds it.
+GF_INLINE u32xN overStraightN(const u32xN& s, const u32xN& d, std::uint32_t globalAlpha) {
+    const u32xN p = (s >> 24) * globalAlpha;
+    const u32xN w = p * 255u, v = (d >> 24) * (65025u - p);
+    const u32xN total = w + v;
+    const i32xN whole = i32xN(total);
+    const f32xN fTotal = __builtin_convertvector(whole, f32xN);
+    // a total of 0 comes only with p 0, whose lanes keep the target
+    const f32xN weight = __builtin_convertvector(i32xN(w), f32xN) /
+                         (fTotal - __builtin_convertvector(i32xN(total == 0u), f32xN));
+    const i32xN a0 = __builtin_convertvector(fTotal * (1.0f / 65025.0f) + 0.5f, i32xN);
+    const i32xN ra = 2 * whole + 65025 - 130050 * a0;
+    u32xN out = u32xN(a0 + i32xN(ra < 0) - i32xN(ra >= 130050)) << 24;
     for (int shift = 0; shift <= 16; shift += 8) {
-        const f32xN sc = __builtin_convertvector(i32xN((s >> shift) & 0xff), f32xN);
-        const f32xN dc = __builtin_convertvector(i32xN((d >> shift) & 0xff), f32xN);
-        out |= u32xN(__builtin_convertvector(dc + (sc - dc) * w + 0.5f, i32xN)) << shift;
+        const i32xN sc = i32xN((s >> shift) & 0xffu), dc = i32xN((d >> shift) & 0xffu);
+        const f32xN estimate = __builtin_convertvector(dc, f32xN) + __builtin_convertvector(sc - dc, f32xN) * weight;
+        const i32xN q0 = __builtin_convertvector(estimate + 0.5f, i32xN);
+        // 2 (sc w + dc v - q0 total) + total lies in [0, 2 total) when q0 is the rounded quotient
+        const i32xN r = i32xN(2u * (u32xN(sc - q0) * w + u32xN(dc - q0) * v) + total);
+        out |= u32xN(q0 + i32xN(r < 0) - i32xN(r >= 2 * whole)) << shift;
     }
-    return out;
+    return p == 0u ? d : out;
 }
 
-// Which pixels need the floating-point steps for their exact result. The
-// others come out of integer arithmetic bit for bit (checked over every alpha
+// overStraight() at whole overall alpha, in units of 1/255 of a whole alpha.
+// The estimates are rounded as they stand unless one lies within reach of
+// its error (below 1e-4) from a half.
+GF_INLINE u32xN overStraightWholeN(const u32xN& s, const u32xN& d) {
+    const u32xN sa = s >> 24;
+    const u32xN w = (sa << 8) - sa, v = (d >> 24) * (255u - sa);
+    const u32xN total = w + v;
+    // a total of 0 (nothing over nothing) gives weight 0
+    const f32xN weight = __builtin_convertvector(i32xN(w), f32xN) /
+                         __builtin_convertvector(i32xN(total > 1u ? total : 1u), f32xN);
+    // the alpha: sa + v / 255 rounded
+    const u32xN x = v + 128u;
+    u32xN out = (sa + ((x + (x >> 8)) >> 8)) << 24;
+    i32xN near{};
+    // 256 + the estimate: its bits hold the rounded quotient from bit 15 and
+    // the fraction below it in 32768ths, near a half when within 4 of 0
+    auto estimate = [&](int shift) GF_LAMBDA {
+        const i32xN sc = i32xN((s >> shift) & 0xffu), dc = i32xN((d >> shift) & 0xffu);
+        const f32xN e = (__builtin_convertvector(dc, f32xN) + 256.5f) + __builtin_convertvector(sc - dc, f32xN) * weight;
+        i32xN bits;
+        std::memcpy(&bits, &e, sizeof bits);
+        near |= ((bits + 4) & 0x7fff) - 8;
+        return (bits >> 15) & 0xff;
+    };
+    i32xN blue = estimate(0), green = estimate(8), red = estimate(16);
+    // rare: the run again by the steps that settle every quotient from its remainder
+    if (__builtin_expect(anyTopBit(u32xN(near)), 0)) return overStraightN(s, d, 255);
+    // with sa 0 that is the target itself: weight 0, alpha da
+    return out | u32xN(blue) | u32xN(green) << 8 | u32xN(red) << 16;
+}
+
+// Which pixels need the general steps for their exact result. The
+// others come out of cheaper arithmetic bit for bit (checked over every alpha
 // and channel pair): a source pixel that brings nothing leaves the target; a
 // transparent target takes the source colour with its scaled alpha; and at
 // full overall alpha, a fully opaque source or target pixel gives what over()
 // gives. Pictures drawn in layers onto a cleared texture are mostly such
 // pixels. With alphas less one (0 wrapping round to the top), a pixel needs
-// the exact steps when the larger of the two is below the limit.
+// the general steps when the larger of the two is below the limit.
 struct RowSurvey {
     u32xN least = ~u32xN{};  // the smallest larger-of-the-two per lane
     u32xN onto{};            // top bit: a transparent target under a source that brings something
@@ -172,12 +216,13 @@ GF_INLINE u32xN overKnown(const u32xN& s, const u32xN& d, const u16x2N& a) {
 
 // The exact blend of a row's whole runs, leaving the last few pixels to the
 // caller: a first look over the row picks the cheapest arithmetic that gives
-// its exact bits. sourceAt(i) is the source run at pixel i, alphaOf(s) its
-// scaled alpha in pairs and weightOf(s) as floating point; plain(runs) may
-// take over the rows that need only over(), answering whether it did.
-template <class Source, class Alpha, class Weight, class Plain>
-GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sourceAt, Alpha alphaOf, Weight weightOf,
+// its exact bits. sourceAt(i) is the source run at pixel i and alphaOf(s) its
+// scaled alpha in pairs; plain(runs) may take over the rows that need only
+// over(), answering whether it did.
+template <class Source, class Alpha, class Plain>
+GF_INLINE int exactRuns(std::uint32_t* dst, int n, std::uint32_t globalAlpha, Source sourceAt, Alpha alphaOf,
                         Plain plain) {
+    const bool fullOverall = globalAlpha >= 255;
     const int runs = n / kLanes * kLanes;
     RowSurvey survey;
     for (int i = 0; i < runs; i += kLanes) {
@@ -188,7 +233,8 @@ GF_INLINE int exactRuns(std::uint32_t* dst, int n, bool fullOverall, Source sour
     if (survey.needsExact(fullOverall)) {
         for (int i = 0; i < runs; i += kLanes) {
             const u32xN s = sourceAt(i);
-            store(dst + i, overExactN(s, load(dst + i), weightOf(s)));
+            const u32xN d = load(dst + i);
+            store(dst + i, fullOverall ? overStraightWholeN(s, d) : overStraightN(s, d, globalAlpha));
         }
     } else if (survey.anyOnto()) {
         for (int i = 0; i < runs; i += kLanes) {
@@ -313,7 +359,7 @@ GF_WIDE_TARGET void blendRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t 
 
 bool wideBlends() {
     static const bool available = __builtin_cpu_supports("avx512bw");
-    return available && !plainLoops;
+    return available && !plainLoops();
 }
 #endif
 
@@ -337,16 +383,15 @@ GF_LOOP void blendRowVectors(std::uint32_t* __restrict dst, const std::uint32_t*
 GF_LOOP void blendRowExactVectors(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
                                   std::uint32_t globalAlpha) {
     const bool whole = globalAlpha >= 255;
-    const float k = float(whole ? 255 : globalAlpha) * (1.0f / (255.0f * 255.0f));
+    if (whole) globalAlpha = 255;
     int i = 0;
 #if GF_VECTORS
     i = exactRuns(
-        dst, n, whole, [src](int at) GF_LAMBDA { return load(src + at); },
+        dst, n, globalAlpha, [src](int at) GF_LAMBDA { return load(src + at); },
         [whole, globalAlpha](const u32xN& s) GF_LAMBDA {
             const u16x2N a = alphaPairs(s);
             return whole ? a : scaledPairs(a, globalAlpha);
         },
-        [k](const u32xN& s) GF_LAMBDA { return __builtin_convertvector(i32xN(s >> 24), f32xN) * k; },
         [dst, src, globalAlpha](int runs) GF_LAMBDA {
 #if GF_WIDE
             if (wideBlends()) {
@@ -360,7 +405,7 @@ GF_LOOP void blendRowExactVectors(std::uint32_t* __restrict dst, const std::uint
 #endif
     for (; i < n; ++i) {
         const std::uint32_t s = src[i];
-        dst[i] = overExact(s, dst[i], float(s >> 24) * k);
+        dst[i] = overStraight(s, dst[i], globalAlpha);
     }
 }
 
@@ -409,20 +454,17 @@ GF_LOOP void blendColourRow(std::uint32_t* __restrict dst, int n, std::uint32_t 
 }
 
 GF_LOOP void blendColourRowExact(std::uint32_t* __restrict dst, int n, std::uint32_t colour) {
-    const float a = float(colour >> 24) * (1.0f / 255.0f);
     int i = 0;
 #if GF_VECTORS
     const u32xN c = u32xN{} + colour;
     const u16x2N ca = alphaPairs(c);
-    const f32xN weight = f32xN{} + a;
     i = exactRuns(
-        dst, n, true, [&c](int) GF_LAMBDA { return c; }, [&ca](const u32xN&) GF_LAMBDA { return ca; },
-        [&weight](const u32xN&) GF_LAMBDA { return weight; }, [](int) GF_LAMBDA { return false; });
+        dst, n, 255, [&c](int) GF_LAMBDA { return c; }, [&ca](const u32xN&) GF_LAMBDA { return ca; },
+        [](int) GF_LAMBDA { return false; });
 #endif
-    for (; i < n; ++i) dst[i] = overExact(colour, dst[i], a);
+    for (; i < n; ++i) dst[i] = overStraight(colour, dst[i], 255);
 }
 
-}  // namespace gf
+void usePlainLoops(bool on) { plainLoops() = on; }
 
-// For the tests: 1 keeps to the loops every processor has, 0 lets each call take the fastest.
-GF_EXPORT void gfSDLPlainLoops(int on) { gf::plainLoops = on != 0; }
+}  // namespace gf

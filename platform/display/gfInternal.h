@@ -169,6 +169,38 @@ void blendRowExact(std::uint32_t* dst, const std::uint32_t* src, int n, std::uin
 void blendRowsExact(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
                     int n, int rows, std::uint32_t globalAlpha);
 void blendColourRowExact(std::uint32_t* dst, int n, std::uint32_t colour);
+
+// What the loops for such targets give, pixel by pixel: the exact "over" of
+// straight alpha. The source's alpha is sa x globalAlpha / 255^2 and the
+// target's da / 255; the result's alpha a + b (1 - a) and its colour the
+// source's and target's weighted by a and b (1 - a), each rounded to nearest
+// (halves up) from the exact fraction. A source that brings nothing leaves
+// the target as it is.
+// w and v are the source's and the target's shares of the result, in units
+// of which `unit` make a whole alpha.
+template <class Int>
+std::uint32_t straightBlend(std::uint32_t s, std::uint32_t d, Int w, Int v, Int unit) {
+    const Int total = w + v;
+    std::uint32_t out = std::uint32_t((2 * total + unit) / (2 * unit)) << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const Int sum = Int((s >> shift) & 0xff) * w + Int((d >> shift) & 0xff) * v;
+        out |= std::uint32_t((2 * sum + total) / (2 * total)) << shift;
+    }
+    return out;
+}
+
+inline std::uint32_t overStraight(std::uint32_t s, std::uint32_t d, std::uint32_t globalAlpha) {
+    const std::uint32_t sa = s >> 24, da = d >> 24;
+    if (sa == 0 || globalAlpha == 0) return d;
+    // whole overall alpha: the fractions over 255, in 32 bits
+    if (globalAlpha >= 255) return straightBlend<std::uint32_t>(s, d, 255 * sa, da * (255 - sa), 255);
+    const std::uint64_t p = std::uint64_t(sa) * globalAlpha;  // in 65025ths
+    return straightBlend<std::uint64_t>(s, d, 255 * p, da * (65025 - p), 65025);
+}
+
+// Keeps to the loops every processor has (the environment's GF_PLAIN_LOOPS=1
+// sets it at start); for the blend check.
+void usePlainLoops(bool on);
 // True when the fast loops give the exact result on this target.
 bool opaqueTarget(const gfTexture& t);
 

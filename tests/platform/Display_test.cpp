@@ -1,7 +1,6 @@
 // The display library under SDL's dummy driver, driven through the program's
 // binding; every check reads pixels or events back.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,37 +230,27 @@ std::uint32_t scaledAlpha(std::uint32_t a, std::uint32_t overall) {
     return (a + (a >> 8)) >> 8;
 }
 
-// onto a texture that may be transparent itself
-std::uint32_t overExact(std::uint32_t s, std::uint32_t d, float a) {
-    const float da = float(int(d >> 24)) * (1.0f / 255.0f);
-    const float oa = a + da * (1.0f - a);
-    const float w = a / (oa + 1e-20f);
-    auto channel = [&](int shift) {
-        const float sc = float(int((s >> shift) & 0xff)), dc = float(int((d >> shift) & 0xff));
-        return std::uint32_t(int(dc + (sc - dc) * w + 0.5f)) << shift;
-    };
-    return std::uint32_t(int(oa * 255.0f + 0.5f)) << 24 | channel(16) | channel(8) | channel(0);
+// onto a texture that may be transparent itself: the exact fractions, rounded
+std::uint32_t overExact(std::uint32_t s, std::uint32_t d, std::uint32_t overall) {
+    const std::uint64_t a = std::uint64_t(s >> 24) * overall;  // source alpha x 255^2
+    if (a == 0) return d;
+    const std::uint64_t src = a * 255, dst = std::uint64_t(d >> 24) * (255 * 255 - a);  // shares x 255^3
+    const std::uint64_t sum = src + dst;
+    auto rounded = [](std::uint64_t num, std::uint64_t den) { return std::uint32_t((2 * num + den) / (2 * den)); };
+    std::uint32_t out = rounded(sum, 255 * 255) << 24;
+    for (int shift : {0, 8, 16})
+        out |= rounded(((s >> shift) & 0xff) * src + ((d >> shift) & 0xff) * dst, sum) << shift;
+    return out;
 }
 
 }  // namespace onePixel
-
-// Keeps the library to the loops every processor has (on) or lets it take
-// the fastest this one offers (off), so both are checked on any machine.
-void usePlainLoops(bool on) {
-    void* library = dlopen((test::binDir() + "/libgf.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(library, nullptr);
-    auto set = reinterpret_cast<void (*)(int)>(dlsym(library, "gfSDLPlainLoops"));
-    ASSERT_NE(set, nullptr);
-    set(on ? 1 : 0);
-    dlclose(library);
-}
 
 // Rows of source and target pixels covering the alpha cases that have their
 // own paths (nothing, everything, transparent or opaque target, in whole runs
 // and mixed, and their neighbours), then random rows, enough to meet the
 // rare pixels whose rounding a changed step would move; the rows end in a
-// part run. Whole rows, and narrow blits of sprite widths, through each set
-// of loops.
+// part run. Whole rows, and narrow blits of sprite widths, through the
+// fastest loops, or the plain ones where GF_PLAIN_LOOPS=1 (ctest runs both).
 TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
     constexpr int W = 1021, H = 64;  // narrower than the screen
     std::mt19937 rng(11);
@@ -316,9 +305,9 @@ TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
     const struct {
         int x0, w;
     } spans[] = {{0, W}, {3, 64}, {100, 53}, {517, 33}, {900, 16}, {1010, 11}};
-    for (bool plain : {false, true}) {
-        usePlainLoops(plain);
-        const std::string loops = plain ? " (plain loops)" : " (fastest loops)";
+    {
+        const char* plainEnv = std::getenv("GF_PLAIN_LOOPS");
+        const std::string loops = plainEnv && plainEnv[0] == '1' ? " (plain loops)" : " (fastest loops)";
         for (const auto& span : spans)
             for (std::uint32_t overall : {255u, 254u, 128u, 1u}) {
                 const std::string with = " with overall alpha " + std::to_string(overall) + ", " +
@@ -327,9 +316,8 @@ TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
                 Texture target = filled(W, H, 0);
                 load(target.get(), dst);
                 blit(target.get(), picture.get(), span.x0, 0, span.x0, 0, span.w, H);
-                const float k = float(overall) * (1.0f / (255.0f * 255.0f));
                 expectRows(target.get(), span.x0, span.w, [&](std::uint32_t s, std::uint32_t d) {
-                    return onePixel::overExact(s, d, float(s >> 24) * k);
+                    return onePixel::overExact(s, d, overall);
                 }, "blit onto a texture" + with);
                 load(screen, dst);
                 blit(screen, picture.get(), span.x0, 0, span.x0, 0, span.w, H);
@@ -344,7 +332,7 @@ TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
             load(target.get(), dst);
             fill(target.get(), 0, 0, W, H, word);
             expectRows(target.get(), 0, W, [&](std::uint32_t, std::uint32_t d) {
-                return onePixel::overExact(argb, d, float(argb >> 24) * (1.0f / 255.0f));
+                return onePixel::overExact(argb, d, 255);
             }, "fill of a texture" + with);
             load(screen, dst);
             fill(screen, 0, 0, W, H, word);
@@ -352,7 +340,6 @@ TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
                        "fill of the screen" + with);
         }
     }
-    usePlainLoops(false);
 }
 
 TEST(Display, PartsOfTexturesAndOtherChannelOrders) {
