@@ -99,19 +99,19 @@ void kelBlockPuzzleGame::forgetReleasedBlocks() {
 void kelBlockPuzzleGame::moveBlock(kelBlockPuzzleGameBlock* block, std::int32_t row, std::int32_t col) {
     kelBlockPuzzleGameBoard* b = board();
     if (!b || !block) return;
-    b->grid.move(block->gridId, block->spec, row, col);
+    b->grid.move(block->gridId, block->layout, row, col);
 }
 
 void kelBlockPuzzleGame::dragBlock(kelBlockPuzzleGameBlock* block, std::int32_t dx, std::int32_t dy) {
     kelBlockPuzzleGameBoard* b = board();
     const xuiRect r = block->getRect(false);
     kelBlockDrag step{dx, dy, false};
-    if (b) step = kelBlockDragLimit(b->geometry(xoff, yoff), b->grid, block->gridId, block->spec, r.x, r.y, dx, dy);
+    if (b) step = kelBlockDragLimit(b->geometry(xoff, yoff), b->grid, block->gridId, block->layout, r.x, r.y, dx, dy);
     if (step.keyOut) {
         complete();
         return;
     }
-    if (block->spec.orientation == kelBlockOrientation::Vertical) block->setPositionWithShadow(r.x, r.y + step.dy);
+    if (block->layout.orientation == kelBlockOrientation::Vertical) block->setPositionWithShadow(r.x, r.y + step.dy);
     else block->setPositionWithShadow(r.x + step.dx, r.y);
 }
 

@@ -23,13 +23,13 @@ void kelBlockPuzzleGameBlock::readAttributes(kelXMLExtension&, xuiNode*, const x
     texDown = xuiGetReference<xuiTexture>(a, u"texdown", cache, xuiNodeType::Texture);
     texShadow = xuiGetReference<xuiTexture>(a, u"texshadow", cache, xuiNodeType::Texture);
     shadow = xuiGetReference<xuiImage>(a, u"shadow", cache, xuiNodeType::Image);
-    spec.row = xuiGetIntAttribute(a, u"row", u"0");
-    spec.col = xuiGetIntAttribute(a, u"col", u"0");
-    spec.length = xuiGetIntAttribute(a, u"numblocks", u"0");
-    spec.key = kelParseBool(xmlGetAttributeView(u"false", a, u"iskey"));
+    layout.row = xuiGetIntAttribute(a, u"row", u"0");
+    layout.col = xuiGetIntAttribute(a, u"col", u"0");
+    layout.length = xuiGetIntAttribute(a, u"numblocks", u"0");
+    layout.key = kelParseBool(xmlGetAttributeView(u"false", a, u"iskey"));
     // Any other direction is bad data, which the game's load rejects.
     const std::u16string_view dir = xmlGetAttributeView(u"", a, u"blockdir");
-    spec.orientation = dir == u"vertical"     ? kelBlockOrientation::Vertical
+    layout.orientation = dir == u"vertical"     ? kelBlockOrientation::Vertical
                        : dir == u"horizontal" ? kelBlockOrientation::Horizontal
                                               : kelBlockOrientation::Unknown;
 }
@@ -39,8 +39,8 @@ void kelBlockPuzzleGameBlock::place(std::int32_t xoff, std::int32_t yoff, std::i
     motion = kelBlockMotion::Resting;
     look = kelBlockLook::Normal;
     if (!texNormal) return;
-    const std::int32_t x = xoff + blockWidth * spec.col;
-    const std::int32_t y = yoff + blockHeight * spec.row;
+    const std::int32_t x = xoff + blockWidth * layout.col;
+    const std::int32_t y = yoff + blockHeight * layout.row;
     setRect(x, y, texNormal->width(), texNormal->height(), true);
     if (shadow) shadow->setPosition(x, y);
 }
@@ -54,13 +54,13 @@ void kelBlockPuzzleGameBlock::startSnap(std::int32_t xoff, std::int32_t yoff, st
                                         std::int32_t blockHeight) {
     look = kelBlockLook::Normal;
     const xuiRect r = getRect(false);
-    const std::int32_t row = blockHeight > 0 ? kelBlockSnapIndex(static_cast<double>(r.y - yoff) / blockHeight) : spec.row;
-    const std::int32_t col = blockWidth > 0 ? kelBlockSnapIndex(static_cast<double>(r.x - xoff) / blockWidth) : spec.col;
+    const std::int32_t row = blockHeight > 0 ? kelBlockSnapIndex(static_cast<double>(r.y - yoff) / blockHeight) : layout.row;
+    const std::int32_t col = blockWidth > 0 ? kelBlockSnapIndex(static_cast<double>(r.x - xoff) / blockWidth) : layout.col;
     if (game) game->moveBlock(this, row, col);
     snapStartX = r.x;
     snapStartY = r.y;
-    snapTargetX = xoff + blockWidth * spec.col;
-    snapTargetY = yoff + blockHeight * spec.row;
+    snapTargetX = xoff + blockWidth * layout.col;
+    snapTargetY = yoff + blockHeight * layout.row;
     snapDuration = kSnapTime;
     elapsed = 0.0f;
     motion = kelBlockMotion::Snapping;
@@ -118,7 +118,7 @@ void kelBlockPuzzleGameBlock::update(float dt) {
         if (elapsed >= snapDuration) {
             motion = kelBlockMotion::Resting;
             setPositionWithShadow(snapTargetX, snapTargetY);
-            if (spec.key && game) game->checkKeyBlockOut(this);
+            if (layout.key && game) game->checkKeyBlockOut(this);
         }
     }
 }

@@ -63,7 +63,7 @@ public:
     float alpha = 1.0f;
     float fadeTarget = 1.0f;
     float fadeStart = 1.0f;
-    kelBlockSpec spec;
+    kelBlockLayout layout;
     std::int32_t gridId = kelBlockGrid::kEmpty;  // the board's name of it
 };
 

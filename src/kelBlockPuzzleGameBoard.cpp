@@ -35,20 +35,20 @@ kelBlockGeometry kelBlockPuzzleGameBoard::geometry(std::int32_t xoff, std::int32
 }
 
 void kelBlockPuzzleGameBoard::checkLevel() const {
-    std::vector<kelBlockSpec> specs;
-    for (kelBlockPuzzleGameBlock* block : blocks()) specs.push_back(block->spec);
-    const std::u16string problem = kelBlockLevelProblem(geometry(0, 0), specs);
+    std::vector<kelBlockLayout> layouts;
+    for (kelBlockPuzzleGameBlock* block : blocks()) layouts.push_back(block->layout);
+    const std::u16string problem = kelBlockLevelProblem(geometry(0, 0), layouts);
     if (!problem.empty()) throw ArgumentException(site::BlockLevelBadData, u"bad block data: " + problem);
 }
 
 void kelBlockPuzzleGameBoard::rebuildGrid() {
     gridBlocks_ = blocks();
-    std::vector<kelBlockSpec> specs;
+    std::vector<kelBlockLayout> layouts;
     for (std::size_t i = 0; i < gridBlocks_.size(); ++i) {
         gridBlocks_[i]->gridId = static_cast<std::int32_t>(i);
-        specs.push_back(gridBlocks_[i]->spec);
+        layouts.push_back(gridBlocks_[i]->layout);
     }
-    grid.build(rows, cols, specs);
+    grid.build(rows, cols, layouts);
 }
 
 kelBlockPuzzleGameBlock* kelBlockPuzzleGameBoard::cell(std::int32_t col, std::int32_t row) const {

@@ -17,7 +17,7 @@ std::u16string number(std::int32_t n) {
 
 }  // namespace
 
-void kelBlockGrid::build(std::int32_t rows, std::int32_t cols, const std::vector<kelBlockSpec>& blocks) {
+void kelBlockGrid::build(std::int32_t rows, std::int32_t cols, const std::vector<kelBlockLayout>& blocks) {
     rows_ = std::clamp(rows, 0, kMaxSide);
     cols_ = std::clamp(cols, 0, kMaxSide);
     cells_.assign(static_cast<std::size_t>(rows_ * cols_), kEmpty);
@@ -36,7 +36,7 @@ std::int32_t& kelBlockGrid::ref(std::int32_t col, std::int32_t row) {
     return cells_[static_cast<std::size_t>(row * cols_ + col)];
 }
 
-void kelBlockGrid::write(std::int32_t id, const kelBlockSpec& block, std::int32_t value) {
+void kelBlockGrid::write(std::int32_t id, const kelBlockLayout& block, std::int32_t value) {
     const bool vertical = block.orientation == kelBlockOrientation::Vertical;
     const std::int32_t length = std::clamp(block.length, 0, kMaxSide);
     for (std::int32_t i = 0; i < length; ++i) {
@@ -48,7 +48,7 @@ void kelBlockGrid::write(std::int32_t id, const kelBlockSpec& block, std::int32_
     }
 }
 
-void kelBlockGrid::move(std::int32_t id, kelBlockSpec& block, std::int32_t row, std::int32_t col) {
+void kelBlockGrid::move(std::int32_t id, kelBlockLayout& block, std::int32_t row, std::int32_t col) {
     write(id, block, kEmpty);
     block.row = row;
     block.col = col;
@@ -56,7 +56,7 @@ void kelBlockGrid::move(std::int32_t id, kelBlockSpec& block, std::int32_t row, 
 }
 
 kelBlockDrag kelBlockDragLimit(const kelBlockGeometry& g, const kelBlockGrid& grid, std::int32_t id,
-                               const kelBlockSpec& block, std::int32_t x, std::int32_t y, std::int32_t dx,
+                               const kelBlockLayout& block, std::int32_t x, std::int32_t y, std::int32_t dx,
                                std::int32_t dy) {
     kelBlockDrag out{dx, dy, false};
     if (!grid.built()) return out;
@@ -116,14 +116,14 @@ std::int32_t kelBlockSnapIndex(double position) {
     return static_cast<std::int32_t>(position - down > 0.5 ? down + 1.0 : down);
 }
 
-std::u16string kelBlockLevelProblem(const kelBlockGeometry& g, const std::vector<kelBlockSpec>& blocks) {
+std::u16string kelBlockLevelProblem(const kelBlockGeometry& g, const std::vector<kelBlockLayout>& blocks) {
     if (g.rows < 1 || g.cols < 1 || g.rows > kelBlockGrid::kMaxSide || g.cols > kelBlockGrid::kMaxSide)
         return u"the board must have 1 to 64 rows and columns";
     if (g.blockWidth < 1 || g.blockHeight < 1) return u"the board's cells must have a size";
     std::vector<std::int32_t> cells(static_cast<std::size_t>(g.rows * g.cols), kelBlockGrid::kEmpty);
     bool key = false;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const kelBlockSpec& b = blocks[i];
+        const kelBlockLayout& b = blocks[i];
         const std::u16string name = u"block " + number(static_cast<std::int32_t>(i) + 1);
         if (b.orientation != kelBlockOrientation::Vertical && b.orientation != kelBlockOrientation::Horizontal)
             return name + u": blockdir must be vertical or horizontal";

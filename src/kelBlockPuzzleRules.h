@@ -14,7 +14,7 @@ struct kelBlockOrientation {
     enum : std::int32_t { Vertical = 0, Horizontal = 1, Unknown = -1 };
 };
 
-struct kelBlockSpec {
+struct kelBlockLayout {
     std::int32_t row = 0;
     std::int32_t col = 0;
     std::int32_t length = 0;
@@ -38,7 +38,7 @@ public:
     static constexpr std::int32_t kMaxSide = 64;
 
     // Every block written into the cells it covers; cells outside are skipped.
-    void build(std::int32_t rows, std::int32_t cols, const std::vector<kelBlockSpec>& blocks);
+    void build(std::int32_t rows, std::int32_t cols, const std::vector<kelBlockLayout>& blocks);
     bool built() const { return built_; }
     std::int32_t rows() const { return rows_; }
     std::int32_t cols() const { return cols_; }
@@ -49,10 +49,10 @@ public:
     std::int32_t& ref(std::int32_t col, std::int32_t row);
     // Empties the block's cells, then writes it at (row, col); the key block
     // may stand past the right edge, where nothing is written.
-    void move(std::int32_t id, kelBlockSpec& block, std::int32_t row, std::int32_t col);
+    void move(std::int32_t id, kelBlockLayout& block, std::int32_t row, std::int32_t col);
 
 private:
-    void write(std::int32_t id, const kelBlockSpec& block, std::int32_t value);
+    void write(std::int32_t id, const kelBlockLayout& block, std::int32_t value);
 
     std::vector<std::int32_t> cells_;
     std::int32_t rows_ = 0;
@@ -68,7 +68,7 @@ struct kelBlockDrag {
 
 // The move a drag of (dx, dy) may make of block id standing at (x, y).
 kelBlockDrag kelBlockDragLimit(const kelBlockGeometry& g, const kelBlockGrid& grid, std::int32_t id,
-                               const kelBlockSpec& block, std::int32_t x, std::int32_t y, std::int32_t dx,
+                               const kelBlockLayout& block, std::int32_t x, std::int32_t y, std::int32_t dx,
                                std::int32_t dy);
 
 // A cell position as a real number to its index: up when the fraction is over
@@ -78,6 +78,6 @@ std::int32_t kelBlockSnapIndex(double position);
 // What is wrong with a level's blocks, or empty when nothing is: a size of
 // the board out of range, a block of no length or unknown direction, one
 // outside the board or on another, no key block.
-std::u16string kelBlockLevelProblem(const kelBlockGeometry& g, const std::vector<kelBlockSpec>& blocks);
+std::u16string kelBlockLevelProblem(const kelBlockGeometry& g, const std::vector<kelBlockLayout>& blocks);
 
 }  // namespace kel

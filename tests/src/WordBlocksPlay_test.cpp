@@ -197,7 +197,7 @@ TEST_F(WordBlocksPlay, BothBoardsAreSolvedByDragsAndTheKeyBlockLeaves) {
             drag({{before.x + 20, before.y + 20}, {before.x - 12, before.y + 20}, {before.x - 44, before.y + 20}});
             for (int i = 0; i < 5; ++i) game->advance();
             EXPECT_EQ(free->getRect(true), before);
-            EXPECT_EQ(free->spec.col, 1);
+            EXPECT_EQ(free->layout.col, 1);
             ASSERT_TRUE(game->press(u"unpausehotspot"));
             ASSERT_TRUE(until([&] { return !app().gamePaused; }, 60));
             EXPECT_TRUE(bp->hasFlags(xuiNodeFlags::Events));
@@ -207,8 +207,8 @@ TEST_F(WordBlocksPlay, BothBoardsAreSolvedByDragsAndTheKeyBlockLeaves) {
             for (kelBlockPuzzleGameBlock* candidate : bp->blocks())
                 if (candidate->getId() == m.block) block = candidate;
             ASSERT_NE(block, nullptr) << toUtf8(m.block);
-            const kelBlockSpec before = block->spec;
-            const bool vertical = block->spec.orientation == kelBlockOrientation::Vertical;
+            const kelBlockLayout before = block->layout;
+            const bool vertical = block->layout.orientation == kelBlockOrientation::Vertical;
             // Grab the block near its first cell and move in half-cell steps.
             const xuiRect r = block->getRect(true);
             xuiPoint p{r.x + 20, r.y + 20};
@@ -220,7 +220,7 @@ TEST_F(WordBlocksPlay, BothBoardsAreSolvedByDragsAndTheKeyBlockLeaves) {
             drag(path);
             if (std::u16string(m.block) == u"key") break;
             for (int i = 0; i < 5; ++i) game->advance();
-            EXPECT_EQ(vertical ? block->spec.row : block->spec.col,
+            EXPECT_EQ(vertical ? block->layout.row : block->layout.col,
                       (vertical ? before.row : before.col) + m.cells) << toUtf8(m.block);
         }
         ASSERT_TRUE(until([&] { return clueShown(); }));

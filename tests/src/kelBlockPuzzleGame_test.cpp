@@ -59,9 +59,9 @@ struct Fixture {
         game.setLevelData(board);
     }
 
-    kelBlockPuzzleGameBlock* addBlock(kelBlockSpec spec, xuiTexture* texture) {
+    kelBlockPuzzleGameBlock* addBlock(kelBlockLayout layout, xuiTexture* texture) {
         auto block = std::make_unique<kelBlockPuzzleGameBlock>();
-        block->spec = spec;
+        block->layout = layout;
         block->texNormal = block->texOver = texture;
         kelBlockPuzzleGameBlock* raw = block.get();
         board->addChild(std::move(block));
@@ -98,7 +98,7 @@ TEST(kelBlockPuzzleGame, ALoadedLevelPlacesItsBlocksOnTheirCells) {
 
 TEST(kelBlockPuzzleGame, BadBlockDataIsRejectedAtLoadWithItsReason) {
     struct Case {
-        kelBlockSpec spec;
+        kelBlockLayout layout;
         std::u16string message;
     } cases[] = {
         {{1, 3, 2, kV, false}, u"bad block data: block 3: lies on block 2"},
@@ -107,7 +107,7 @@ TEST(kelBlockPuzzleGame, BadBlockDataIsRejectedAtLoadWithItsReason) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.addBlock(c.spec, &f.keyTexture);
+        f.addBlock(c.layout, &f.keyTexture);
         try {
             f.game.loadLevel(u"lvl");
             ADD_FAILURE() << "no error";
@@ -117,7 +117,7 @@ TEST(kelBlockPuzzleGame, BadBlockDataIsRejectedAtLoadWithItsReason) {
         EXPECT_EQ(f.game.state, kelBlockGameState::Idle);
     }
     Fixture noKey;
-    noKey.key->spec.key = false;
+    noKey.key->layout.key = false;
     EXPECT_THROW(noKey.game.loadLevel(u"lvl"), ArgumentException);
 }
 
@@ -136,7 +136,7 @@ TEST(kelBlockPuzzleGame, ADraggedBlockTrailsAFastPointerAndSnapsToTheNearestCell
     EXPECT_EQ(f.game.state, kelBlockGameState::Play);
     f.frames(4);
     EXPECT_EQ(f.y(f.tall), 120);  // 35 past row 1: on to row 2
-    EXPECT_EQ(f.tall->spec.row, 2);
+    EXPECT_EQ(f.tall->layout.row, 2);
     EXPECT_EQ(f.board->cell(3, 1), nullptr);
     EXPECT_EQ(f.board->cell(3, 4), f.tall);
 }
@@ -149,7 +149,7 @@ TEST(kelBlockPuzzleGame, ABlockReleasedExactlyHalfwaySnapsBack) {
     f.release(170, 125);
     f.frames(4);
     EXPECT_EQ(f.y(f.tall), 70);
-    EXPECT_EQ(f.tall->spec.row, 1);
+    EXPECT_EQ(f.tall->layout.row, 1);
 }
 
 TEST(kelBlockPuzzleGame, TheKeyBlockIsHeldByItsNeighbourAndLeavesPastTheEdgeOnceTheRowIsClear) {
@@ -165,7 +165,7 @@ TEST(kelBlockPuzzleGame, TheKeyBlockIsHeldByItsNeighbourAndLeavesPastTheEdgeOnce
     for (int y = 125; y <= 250; y += 25) f.move(170, y);
     f.release(170, 250);
     f.frames(4);
-    EXPECT_EQ(f.tall->spec.row, 3);
+    EXPECT_EQ(f.tall->layout.row, 3);
     // Now the key block slides out; with its left edge at the edge the next step completes.
     f.press(70, 130);
     int px = 70;
@@ -184,7 +184,7 @@ TEST(kelBlockPuzzleGame, TheKeyBlockIsHeldByItsNeighbourAndLeavesPastTheEdgeOnce
 
 TEST(kelBlockPuzzleGame, AKeyBlockReleasedPastTheMiddleOfTheLastColumnSnapsOutAndCompletes) {
     Fixture f(true);
-    f.tall->spec.row = 3;  // the row is clear from the start
+    f.tall->layout.row = 3;  // the row is clear from the start
     f.game.loadLevel(u"lvl");
     f.press(20, 130);
     int px = 20;

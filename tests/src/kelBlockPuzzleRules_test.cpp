@@ -19,7 +19,7 @@ constexpr std::int32_t H = kelBlockOrientation::Horizontal;
 //   row 5: horizontal block at columns 3-5.
 struct Board {
     kelBlockGeometry g{10, 20, 50, 50, 6, 6};
-    std::vector<kelBlockSpec> blocks{{2, 0, 2, H, true}, {1, 3, 3, V, false}, {5, 3, 3, H, false}};
+    std::vector<kelBlockLayout> blocks{{2, 0, 2, H, true}, {1, 3, 3, V, false}, {5, 3, 3, H, false}};
     kelBlockGrid grid;
     Board() { grid.build(g.rows, g.cols, blocks); }
     std::int32_t x(std::int32_t i) const { return g.xoff + g.blockWidth * blocks[i].col; }
@@ -118,11 +118,11 @@ TEST(kelBlockPuzzleRules, SnappingRoundsExactlyHalfDown) {
 
 TEST(kelBlockPuzzleRules, ALevelMustFitItsBoardWithoutOverlapsAndHaveAKeyBlock) {
     const kelBlockGeometry g{0, 0, 40, 40, 4, 4};
-    const kelBlockSpec key{1, 0, 2, H, true};
+    const kelBlockLayout key{1, 0, 2, H, true};
     struct Case {
         const char* what;
         kelBlockGeometry g;
-        std::vector<kelBlockSpec> blocks;
+        std::vector<kelBlockLayout> blocks;
         std::u16string problem;
     } cases[] = {
         {"good", g, {key, {0, 3, 3, V, false}}, u""},

@@ -1,6 +1,6 @@
 // The jigsaw game on a 2 by 2 puzzle: cutting, dragging, turning, dropping,
 // the finished picture and the one report to the application, driven by
-// pointer events and frames of the Part's delays.
+// pointer events and frames of the game's own delays.
 #include "src/kelJigSawGame.h"
 
 #include <gtest/gtest.h>
