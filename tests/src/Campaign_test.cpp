@@ -569,6 +569,13 @@ TEST_F(Campaign, ThePanelsSolveButtonComesOnlyOnceTheLevelIsPickedAndStartsThePu
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
     ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
     EXPECT_FALSE(drawn(game->find(u"pdasolvebtn"))) << "nothing to solve on a new level's map";
+    // Nothing of the finale's screens stands over the map.
+    for (const char16_t* id : {u"silhouettearrowleft", u"silhouettearrowright", u"finalpuzzlearrowleft"}) {
+        const xuiNode* node = game->find(id);
+        bool shown = node != nullptr;
+        for (; node; node = node->getParent()) shown = shown && node->hasFlags(xuiNodeFlags::Render);
+        EXPECT_FALSE(shown) << toUtf8(id);
+    }
     EXPECT_EQ(game->caption(u"playerinfo_playerscore"), u"Score 0") << "the map's player line";
     ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
     EXPECT_FALSE(drawn(game->find(u"pdasolvebtn"))) << "nor in a fresh scene";
