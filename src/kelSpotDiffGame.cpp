@@ -106,20 +106,26 @@ void kelSpotDiffGame::showSide(xuiContainer* side) {
     }
 }
 
-void kelSpotDiffGame::newRound(std::int32_t pairs, std::int32_t layout) {
+// A round's common start: the last one cleared, the game waiting for the
+// instructions whatever the level holds, the layout's two sides shown.
+bool kelSpotDiffGame::beginRound(std::int32_t layout, xuiContainer*& leftSide, xuiContainer*& rightSide) {
     recordSetUp(levelKey);
     clearObjects();
-    // Waiting for the instructions, whatever the level holds.
     state = Waiting;
-    xuiContainer* leftSide = nullptr;
-    xuiContainer* rightSide = nullptr;
     roundLevel_ = getLevelData();
     differenceCount = 0;
     roundDealt_ = false;
-    if (!findSides(layout, leftSide, rightSide)) return;
+    if (!findSides(layout, leftSide, rightSide)) return false;
     roundDealt_ = true;
     showSide(leftSide);
     showSide(rightSide);
+    return true;
+}
+
+void kelSpotDiffGame::newRound(std::int32_t pairs, std::int32_t layout) {
+    xuiContainer* leftSide = nullptr;
+    xuiContainer* rightSide = nullptr;
+    if (!beginRound(layout, leftSide, rightSide)) return;
     // The twins stand at the same places among their sides' children.
     std::vector<std::int32_t> pieces;
     for (std::int32_t i = 0; i < leftSide->childCount(); ++i)
@@ -147,18 +153,9 @@ void kelSpotDiffGame::newRound(std::int32_t pairs, std::int32_t layout) {
 }
 
 void kelSpotDiffGame::restoreRound(std::int32_t layout, const std::vector<std::u16string>& found) {
-    recordSetUp(levelKey);
-    clearObjects();
-    state = Waiting;
     xuiContainer* leftSide = nullptr;
     xuiContainer* rightSide = nullptr;
-    roundLevel_ = getLevelData();
-    differenceCount = 0;
-    roundDealt_ = false;
-    if (!findSides(layout, leftSide, rightSide)) return;
-    roundDealt_ = true;
-    showSide(leftSide);
-    showSide(rightSide);
+    if (!beginRound(layout, leftSide, rightSide)) return;
     pairCount = 0;
     for (std::int32_t i = 0; i < leftSide->childCount(); ++i)
         if (kelSpotDiffObject::fromNode(leftSide->childAt(i))) ++pairCount;

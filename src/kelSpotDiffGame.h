@@ -108,6 +108,7 @@ private:
     void dropStaleRound();
     // The side containers of the chosen layout, or null.
     bool findSides(std::int32_t choice, xuiContainer*& leftSide, xuiContainer*& rightSide);
+    bool beginRound(std::int32_t layout, xuiContainer*& leftSide, xuiContainer*& rightSide);
     void showSide(xuiContainer* side);
     void showPictures(xuiContainer* leftSide, xuiContainer* rightSide);
     void checkRoundComplete();
