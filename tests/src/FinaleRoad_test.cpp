@@ -3,7 +3,9 @@
 // final jigsaw by drags, then fits the balloon's parts from the item strip
 // by presses and drags, opens and closes the basket, and is shown the end of
 // the adventure with its high score and unlimited play unlocked. A quit
-// midway leads back to the final jigsaw after a restart.
+// midway leads back to the final jigsaw after a restart. A saved first or
+// third stage opens the finale on the hilltop or the plan, whose button
+// leads on to the balloon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
