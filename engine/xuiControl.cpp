@@ -1,5 +1,7 @@
 #include "engine/xuiControl.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/xuiContainer.h"
@@ -97,13 +99,22 @@ xuiDocument* xuiControl::findDocument() {
     return document_;
 }
 
+namespace {
+
+// Offsets from data may be anything: sums stop at the integer limits.
+std::int32_t saturatedSum(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 xuiPoint xuiControl::ancestorOffset() const {
     xuiPoint sum;
     for (xuiNode* n = getParent(); n != nullptr; n = n->getParent()) {
         if (xuiContainer* c = xuiContainer::fromNode(n)) {
             const xuiRect r = c->getRect(false);
-            sum.x += r.x;
-            sum.y += r.y;
+            sum.x = saturatedSum(sum.x, r.x);
+            sum.y = saturatedSum(sum.y, r.y);
         }
     }
     return sum;
@@ -111,7 +122,7 @@ xuiPoint xuiControl::ancestorOffset() const {
 
 xuiRect xuiControl::toAbsoluteRect(const xuiRect& r) const {
     const xuiPoint d = ancestorOffset();
-    return xuiRect(r.x + d.x, r.y + d.y, r.w, r.h);
+    return xuiRect(saturatedSum(r.x, d.x), saturatedSum(r.y, d.y), r.w, r.h);
 }
 
 xuiRectList xuiControl::toAbsoluteRegion(const xuiRectList& list) const {

@@ -1,6 +1,7 @@
 #include "engine/xuiRect.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -40,12 +41,13 @@ void xuiRect::unite(const xuiRect& other) {
         *this = other;
         return;
     }
-    const std::int32_t right = std::max(x + w, other.x + other.w);
-    const std::int32_t bottom = std::max(y + h, other.y + other.h);
+    // Edges in 64 bits, the size capped at the integer limit, as in intersect.
+    const std::int64_t right = std::max<std::int64_t>(std::int64_t(x) + w, std::int64_t(other.x) + other.w);
+    const std::int64_t bottom = std::max<std::int64_t>(std::int64_t(y) + h, std::int64_t(other.y) + other.h);
     x = std::min(x, other.x);
     y = std::min(y, other.y);
-    w = right - x;
-    h = bottom - y;
+    w = static_cast<std::int32_t>(std::min<std::int64_t>(right - x, INT32_MAX));
+    h = static_cast<std::int32_t>(std::min<std::int64_t>(bottom - y, INT32_MAX));
 }
 
 xuiPoint xuiPoint::fromFloat(float fx, float fy) {

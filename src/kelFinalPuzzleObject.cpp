@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/gf.h"
 #include "engine/nblPath.h"
@@ -194,7 +195,11 @@ bool kelFinalPuzzleObject::isOnPlacedImage(std::int32_t x, std::int32_t y) const
 xuiPoint kelFinalPuzzleObject::toAbsolute(std::int32_t x, std::int32_t y) {
     const xuiRect local = getRect(false);
     const xuiRect absolute = getRect(true);
-    return xuiPoint(x + absolute.x - local.x, y + absolute.y - local.y);
+    // Offsets from data may be anything: the sums stop at the integer limits.
+    auto add = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    return xuiPoint(add(std::int64_t(x) + absolute.x - local.x), add(std::int64_t(y) + absolute.y - local.y));
 }
 
 // ---- taking and carrying --------------------------------------------------------------
@@ -351,7 +356,10 @@ void kelFinalPuzzleObject::updateHeldButton(float dt) {
     const std::uint32_t buttons = pointer ? pointer(&x, &y) : gfGetMouseState(&x, &y);
     // The pointer is on the screen; the hit tests read the parent's coordinates.
     const xuiPoint local = toAbsolute(0, 0);
-    const bool down = (buttons & kLeftButtonMask) != 0 && hitTestAlpha(x - local.x, y - local.y);
+    auto from = [](std::int32_t screen, std::int32_t origin) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(screen) - origin, INT32_MIN, INT32_MAX));
+    };
+    const bool down = (buttons & kLeftButtonMask) != 0 && hitTestAlpha(from(x, local.x), from(y, local.y));
     if (!down) {
         heldTime = 0.0f;
         return;

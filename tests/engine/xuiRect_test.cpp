@@ -21,6 +21,8 @@ TEST(xuiRect, IntersectAndUnite) {
         {{0, 0, 0, 0}, {5, 5, 10, 10}, {5, 5, 0, 0}, {5, 5, 10, 10}},
         {{0, 0, 10, 10}, {5, -5, 10, 10}, {5, 0, 5, 5}, {0, -5, 15, 15}},
         {{0, 0, 10, 10}, {3, 3, -1, 4}, {0, 0, 0, 0}, {0, 0, 10, 10}},
+        // Past the integer limit the union stops at it.
+        {{0, 0, 10, 10}, {0, INT32_MAX - 5, 10, 520}, {0, INT32_MAX - 5, 10, 0}, {0, 0, 10, INT32_MAX}},
     };
     for (const Case& c : cases) {
         xuiRect i = c.a;

@@ -3,10 +3,13 @@
 // final jigsaw by drags, then fits the balloon's parts from the item strip
 // by presses and drags, opens and closes the basket, and is shown the end of
 // the adventure with its high score and unlimited play unlocked. A quit
-// midway leads back to the final jigsaw after a restart.
+// midway leads back to the final jigsaw after a restart. A saved first or
+// third stage opens the finale on the hilltop or the plan, whose button
+// leads on to the balloon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "src/kelLeaveDialog.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelQuitButton.h"
+#include "tests/support/FinaleSteps.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
 #include "tests/support/MenuSteps.h"
@@ -35,52 +39,25 @@ namespace {
 using A = kelApplication;
 using O = kelFinaleObject;
 
-const struct Notice {
-    kelLeaveDialog* A::*dialog;
-    const char16_t* button;
-} kNotices[] = {
-    {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
-    {&A::howToPlayFinalPuzzleDlg2, u"howToPlayFinalPuzzle2OkBtn"},
-    {&A::beginLevelDlg, u"beginLevelOkBtn"},
-    {&A::timeWarningDlg, u"timeWarningOkBtn"},
-};
-
 class FinaleRoad : public kel::test::SampleDisplayTest {
 protected:
-    void startGame() {
+    void startGame() { startGame(home.path()); }
+    void startGame(const std::filesystem::path& dataHome) {
         GameKit::Setup setup;
-        setup.dataHome = home.path();
+        setup.dataHome = dataHome;
         game.emplace(setup);
         attachDisplay(app());
         ASSERT_TRUE(test::startToMainMenu(*game));
+        finale.emplace(*game);
     }
     kelMirelune& app() { return game->app; }
     kelMirelunePlayerProfile& player() { return *app().profile; }
-    bool standing(kelLeaveDialog* A::*dialog) {
-        return GameKit::dialogState(app().*dialog) == kelDialogOpenState::Open &&
-               (app().dialogState == 1 || app().dialogState == 2) && !app().fadeInProgress;
-    }
-    void step() {
-        game->advance(1, 33);
-        if (app().fadeInProgress) return;
-        for (const Notice& n : kNotices)
-            if (standing(n.dialog)) {
-                ASSERT_TRUE(game->pressButton(n.button)) << toUtf8(n.button);
-                return;
-            }
-    }
+    void step() { finale->step(); }
     template <class Done>
     bool playUntil(Done done, int frames = 1800) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            step();
-            if (::testing::Test::HasFatalFailure()) return false;
-        }
-        return done();
+        return finale->playUntil(done, frames);
     }
-    void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
-        ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
-        ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
-    }
+    void click(int x, int y) { finale->click(x, y); }
     // A new player whose last level is done: the next adventure is the finale.
     void playerAtTheFinale() {
         ASSERT_TRUE(test::createPlayerFromMenu(*game, "Fin"));
@@ -89,67 +66,17 @@ protected:
         ASSERT_TRUE(game->pressButton(u"adventureBtn"));
         ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalJigsaw && !app().fadeInProgress; }));
     }
-    void click(int x, int y) {
-        gfMoveMouse(x, y);
-        app().dispatchEvent(test::motion(x, y));
-        app().dispatchEvent(test::down(x, y));
-        app().dispatchEvent(test::up(x, y));
-        step();
-    }
-    bool playing() {
-        kelFinalPuzzle* p = app().finalPuzzle;
-        return app().currentScreen == Screen::FinalPuzzle && !app().fadeInProgress && app().dialogState == 0 &&
-               p->state == kelFinalPuzzleState::Playing && !p->strip->isBusy();
-    }
-    kelFinalPuzzleObject* part(std::int32_t which) { return app().finalPuzzle->named[static_cast<std::size_t>(which)]; }
-    // The part taken from the strip (scrolled into view by its arrow) and dropped on its place.
-    void fit(std::int32_t which) {
-        kelFinalPuzzleObject* o = part(which);
-        ASSERT_NE(o, nullptr);
-        kelFinalPuzzleScrollItemBox* strip = app().finalPuzzle->strip;
-        for (int turns = 0; turns < 16; ++turns) {
-            if (std::find(strip->shown.begin(), strip->shown.end(), o) != strip->shown.end()) break;
-            ASSERT_TRUE(game->pressButton(u"finalPuzzleArrowRight"));
-        }
-        const xuiRect r = o->getRect(true);
-        click(r.x + r.w / 2, r.y + r.h / 2);
-        ASSERT_EQ(o->state, kelFinalObjectState::Carried) << which;
-        const xuiRect place = o->placedImage->getRect(true);
-        click(place.x + place.w / 2, place.y + place.h / 2);
-        EXPECT_TRUE(o->isFitted()) << which;
-        ASSERT_TRUE(playUntil([&] { return playing(); }, 200)) << which;
-    }
 
     test::TempFolder home{"mirfinale"};
     std::optional<GameKit> game;
+    std::optional<test::FinalePlayer> finale;
 };
 
 TEST_F(FinaleRoad, TheJigsawAndTheBalloonEndTheAdventure) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_NO_FATAL_FAILURE(playerAtTheFinale());
-    ASSERT_EQ(test::playJigsawByDrags(app(), *app().finalJigSawGame, [&] { step(); }), "");
-    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
-    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::FinalPuzzle && playing(); }));
+    ASSERT_NO_FATAL_FAILURE(test::playFinaleToEnd(*game));
     kelFinalPuzzle* puzzle = app().finalPuzzle;
-    EXPECT_EQ(puzzle->stage, 1);
-    EXPECT_EQ(puzzle->strip->ring.size(), 13u);
-
-    for (std::int32_t o : {O::Key, O::Gear, O::Crank}) ASSERT_NO_FATAL_FAILURE(fit(o));
-    ASSERT_TRUE(playUntil([&] { return puzzle->doorOpen; }, 100));
-    for (std::int32_t o : {O::Crowbar, O::Tank, O::Propeller, O::Hook, O::Battery}) ASSERT_NO_FATAL_FAILURE(fit(o));
-
-    const xuiRect basket = part(O::Basket)->getRect(true);
-    click(basket.x + basket.w / 2, basket.y + basket.h / 2);
-    ASSERT_TRUE(puzzle->basketViewOpen);
-    ASSERT_TRUE(playUntil([&] { return playing(); }, 100));
-    for (std::int32_t o : {O::Wrench, O::Motor, O::Compass}) ASSERT_NO_FATAL_FAILURE(fit(o));
-    const xuiRect cap = part(O::Cap)->getRect(true);
-    click(cap.x + cap.w / 2, cap.y + cap.h / 2);
-    ASSERT_TRUE(puzzle->gasCapOpen);
-    ASSERT_NO_FATAL_FAILURE(fit(O::FuelCan));
-    ASSERT_TRUE(game->pressButton(u"closeStage3Btn"));
-
-    ASSERT_TRUE(playUntil([&] { return standing(&A::endMissionDlg); }, 600));
     EXPECT_EQ(puzzle->state, kelFinalPuzzleState::Finished);
     EXPECT_TRUE(player().isunlimitedsafunlocked);
     EXPECT_TRUE(player().isunlimitedbonusunlocked);
@@ -163,9 +90,7 @@ TEST_F(FinaleRoad, TheJigsawAndTheBalloonEndTheAdventure) {
 TEST_F(FinaleRoad, AQuitDuringTheFinaleLeadsBackToTheFinalJigsaw) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_NO_FATAL_FAILURE(playerAtTheFinale());
-    ASSERT_EQ(test::playJigsawByDrags(app(), *app().finalJigSawGame, [&] { step(); }), "");
-    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
-    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::FinalPuzzle && playing(); }));
+    ASSERT_NO_FATAL_FAILURE(finale->playFinalJigsaw());
     ASSERT_FALSE(player().isfinaljigsaw);
     ASSERT_TRUE(player().isfinalpuzzle);
     // The window closed: the quit is marked, then the player saved.
@@ -180,6 +105,62 @@ TEST_F(FinaleRoad, AQuitDuringTheFinaleLeadsBackToTheFinalJigsaw) {
     EXPECT_TRUE(player().isfinaljigsaw);
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
     EXPECT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalJigsaw && !app().fadeInProgress; }));
+}
+
+// A player who left the game on the mission summary before the finale, the
+// final jigsaw done and the hilltop or the plan saved as the finale's stage:
+// going on, the finale opens on that stage alone, its button (the only thing there to press) leads
+// to the balloon, and the balloon ends the adventure.
+const struct SavedStage {
+    std::int32_t stage;
+    const char16_t* shown;
+    const char16_t* button;
+    const char* name;
+} kSavedStages[] = {
+    {kelFinalPuzzleStage::Stage1, u"stage1", u"signpost", "Hil"},
+    {kelFinalPuzzleStage::Stage3, u"stage3", u"startbuilding", "Pla"},
+};
+
+TEST_F(FinaleRoad, ASavedFirstOrThirdStageLeadsByItsButtonToTheBalloonAndTheEnd) {
+    for (const SavedStage& saved : kSavedStages) {
+        SCOPED_TRACE(toUtf8(saved.shown));
+        test::TempFolder own{"mirstage"};
+        ASSERT_NO_FATAL_FAILURE(startGame(own.path()));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, saved.name));
+        player().isfinalpuzzle = true;
+        player().isfinaljigsaw = false;
+        player().finalpuzzle = saved.stage;
+        player().ismissionsummary = true;
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_TRUE(playUntil([&] { return finale->playing(); }));
+        kelFinalPuzzle& puzzle = finale->puzzle();
+        ASSERT_EQ(puzzle.stage, saved.stage);
+        ASSERT_NE(puzzle.currentStage, nullptr);
+        EXPECT_EQ(puzzle.currentStage->getId(), saved.shown);
+        EXPECT_TRUE(puzzle.currentStage->hasFlags(xuiNodeFlags::Visible));
+        for (const char16_t* other : {u"stage1", u"stage2", u"stage3"})
+            if (xuiNode* n = game->find(other); n && n != puzzle.currentStage)
+                EXPECT_FALSE(n->hasFlags(xuiNodeFlags::Render)) << toUtf8(other);
+        kelFinalPuzzleObject* button = finale->stageButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getId(), saved.button);
+        // Pressed off the button, the stage stays.
+        finale->click(5, 5);
+        EXPECT_EQ(puzzle.stage, saved.stage);
+
+        ASSERT_NO_FATAL_FAILURE(finale->playOpeningStage());
+        EXPECT_FALSE(puzzle.currentStage->getId() == saved.shown);
+        xuiNode* left = game->find(saved.shown);
+        ASSERT_NE(left, nullptr);
+        EXPECT_FALSE(left->hasFlags(xuiNodeFlags::Render)) << "the stage left is hidden";
+        ASSERT_NO_FATAL_FAILURE(finale->playBalloon());
+        ASSERT_NO_FATAL_FAILURE(finale->waitForEndDialog());
+        EXPECT_TRUE(player().isunlimitedsafunlocked);
+        EXPECT_TRUE(player().isunlimitedbonusunlocked);
+        EXPECT_FALSE(player().isfinalpuzzle);
+        finale.reset();
+        game.reset();
+    }
 }
 
 }  // namespace
