@@ -30,6 +30,8 @@ bool carryToTarget(kelMirelune& app, kelInteractiveStartItem& item, Frame frame)
     if (!p || !item.target) return false;
     clickScene(app, *p);
     frame();
+    // A notice may come up meanwhile; the item waits on the cursor.
+    for (int i = 0; i < 300 && (app.dialogState != 0 || app.fadeInProgress); ++i) frame();
     if (item.itemState != kelCarryState::Carried) return false;
     const xuiRect t = item.target->getRect(true);
     const xuiPoint drop(t.x + t.w / 2, t.y + t.h / 2);
