@@ -571,7 +571,25 @@ void kelApplication::dispatchEvent(const xuiEvent& event) {
             }
         }
     }
-    if (fadeInProgress) return;  // lost, not queued: a fade cannot be interrupted
+    if (fadeInProgress) {  // lost, not queued: a fade cannot be interrupted
+        pointerMoveLost_ = pointerMoveLost_ || event.type == xuiEventType::MouseMotion;
+        return;
+    }
+    if (event.type == xuiEventType::MouseMotion) {
+        pointerMoveLost_ = false;
+    } else if (pointerMoveLost_ && event.type == xuiEventType::MouseButtonDown) {
+        // The button under the pointer takes its hover before the press, as
+        // if the move had come after the fade. The first move may only take
+        // a hover off the control the pointer left.
+        pointerMoveLost_ = false;
+        xuiEvent move;
+        move.type = xuiEventType::MouseMotion;
+        move.motion.x = event.button.x;
+        move.motion.y = event.button.y;
+        move.motion.buttons = 0;
+        xuiEventTraversal(move).traverse(&root);
+        xuiEventTraversal(move).traverse(&root);
+    }
     xuiEventTraversal(event).traverse(&root);
 }
 

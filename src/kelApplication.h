@@ -757,6 +757,8 @@ private:
     std::map<std::u16string, xuiPoint> helpBubbleHome_;  // by bubble and part id
     std::uint32_t previousTicks_ = 0;
     bool ticksRead_ = false;
+    // A pointer move was dropped under a fade: the next press brings it first.
+    bool pointerMoveLost_ = false;
 };
 
 // A dialog reference of the application and the id it is bound by.

@@ -24,6 +24,7 @@
 #include "src/kelEyeSpySet.h"
 #include "src/kelHint.h"
 #include "src/kelImage.h"
+#include "src/kelInteractiveEndItem.h"
 #include "src/kelInteractiveSet.h"
 #include "src/kelInteractiveStartItem.h"
 #include "src/kelMirelunePlayerProfile.h"
@@ -401,6 +402,10 @@ void kelEyeSpyArea::restoreFromFindLog() {
         piece->found = true;
         piece->setDone(true);
         piece->setFlags(xuiNodeFlags::Visible, false);
+        // A first step done before brings its second back into the scene.
+        if (auto* steps = dynamic_cast<kelInteractiveSet*>(set); steps && steps->isMultiStep && steps->isStepFound(0) &&
+                                                                  !steps->isStepFound(1))
+            steps->showNextStep(dynamic_cast<const kelInteractiveStartItem*>(steps->pieceAt(0)));
         const std::size_t slotAt = line.find(u"):", key);
         if (slotAt < open) objectList->putSetInSlot(crtWtoi(std::u16string_view(line).substr(slotAt + 2)), set);
     }
@@ -419,6 +424,8 @@ void kelEyeSpyArea::restoreFromFindLog() {
 // link to it, and its pieces, owned by no set, are hidden.
 void kelEyeSpyArea::removeSet(kelEyeSpySet* set) {
     if (objectList->indexOfChild(set) < 0) return;
+    // Its items go and its targets stand as the finished set left them.
+    if (auto* steps = dynamic_cast<kelInteractiveSet*>(set)) steps->showAllTargets();
     for (kelEyeSpyImage* piece : set->pieces) {
         pieceIndex_.erase(piece->getId());
         piece->set = nullptr;
@@ -444,12 +451,27 @@ void kelEyeSpyArea::showHint() {
     if (open.empty()) return;
     seedRandom();
     kelEyeSpySet* set = open[static_cast<std::size_t>(crtRand()) % open.size()];
-    std::vector<kelEyeSpyImage*> unfound;
-    for (kelEyeSpyImage* piece : set->pieces)
-        if (!piece->found) unfound.push_back(piece);
-    kelEyeSpyImage* piece = unfound[static_cast<std::size_t>(crtRand()) % unfound.size()];
+    auto* steps = dynamic_cast<kelInteractiveSet*>(set);
+    kelEyeSpyImage* piece = nullptr;
+    if (steps && steps->isMultiStep) {
+        // The step to do now: the second stays hidden until the first is done.
+        piece = steps->pieceAt(steps->isStepFound(0) ? 1 : 0);
+    } else {
+        std::vector<kelEyeSpyImage*> unfound;
+        for (kelEyeSpyImage* p : set->pieces)
+            if (!p->found) unfound.push_back(p);
+        piece = unfound[static_cast<std::size_t>(crtRand()) % unfound.size()];
+    }
+    if (!piece) return;
     if (score) score->addHintPenalty();
-    playHintAnimation(piece->getRect(false));
+    auto* item = steps ? dynamic_cast<kelInteractiveStartItem*>(piece) : nullptr;
+    if (!item) {
+        playHintAnimation(piece->getRect(false));
+        return;
+    }
+    // An item on the cursor or flying home is not marked; where it goes is.
+    if (item->itemState != kelCarryState::Carried && !item->taken) playHintAnimation(item->getRect(false));
+    if (item->target) playHintAnimation(item->target->getRect(false));
 }
 
 void kelEyeSpyArea::finishInteractiveSet(xuiControl* target, kelEyeSpySet* set, const std::u16string& itemId) {

@@ -60,6 +60,7 @@
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
 #include "tests/support/PointerEvents.h"
+#include "tests/support/SceneFinds.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TilePuzzlePlay.h"
 
@@ -186,14 +187,9 @@ protected:
                 step();
                 continue;
             }
-            for (kelEyeSpyImage* piece : next->pieces) {
-                if (piece->found) continue;
-                const std::optional<xuiPoint> p = opaquePoint(*piece);
-                EXPECT_TRUE(p) << toUtf8(piece->getId());
-                if (!p) return found;
-                app().dispatchEvent(test::down(p->x, p->y));
-                app().dispatchEvent(test::up(p->x, p->y));
-            }
+            const bool all = test::findSetByPointer(app(), *next, [&] { step(); });
+            EXPECT_TRUE(all) << toUtf8(next->getId());
+            if (!all) return found;
             ++found;
             for (int i = 0; i < 6; ++i) step();
         }

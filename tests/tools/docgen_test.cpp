@@ -302,6 +302,43 @@ TEST_F(Docgen, ACarriedObjectBringsItsTargetItsItemAndItsSet) {
     }
 }
 
+// Two steps in order: the second item comes hidden, the set is marked so and
+// stands first in the list, where the list takes its interactive sets from.
+TEST_F(Docgen, ATwoStepSetCarriesItsStepsInOrderAndComesFirstInTheList) {
+    const std::string steps =
+        "steps chest Crowbar,Lamp\n"
+        "step obj_bar objects/bar.png 5 6 lid objects/lid.png 70 80 vanishes\n"
+        "step obj_lamp objects/lamp.png 9 10 hook objects/hook.png 30 40\n";
+    put("pier.txt", sceneTable(10) + steps);
+    ASSERT_EQ(run("scene " + (dir_ / "pier.txt").string() + " " + (dir_ / "out").string()), 0)
+        << slurp(dir_ / "errors.txt");
+    const Document doc = parse(dir_ / "out" / "scene_pier.vkl");
+    const auto items = doc.named(u"mir:interactivestart");
+    const auto targets = doc.named(u"mir:interactiveend");
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(items[0]->attributes.count(u"flags"), 0u) << "the first step is in the scene";
+    EXPECT_EQ(items[1]->attributes.at(u"flags"), u"traverse") << "the second waits for the first";
+    EXPECT_EQ(items[1]->attributes.at(u"refers"), u"hook");
+    EXPECT_EQ(targets[0]->attributes.at(u"onactivedisplayon"), u"false") << "the lid stands until the drop";
+    EXPECT_EQ(targets[0]->attributes.count(u"flags"), 0u);
+    EXPECT_EQ(targets[1]->attributes.at(u"flags"), u"traverse");
+    const Element* set = doc.named(u"mir:interactiveset").at(0);
+    EXPECT_EQ(set->attributes.at(u"objects"), u"obj_bar,obj_lamp");
+    EXPECT_EQ(set->attributes.at(u"ismultistep"), u"true");
+    EXPECT_LT(set, doc.named(u"mir:eyespyset").at(0)) << "interactive sets first";
+    EXPECT_EQ(*section(dir_ / "out" / "scene_pier.xml", u"scene_pier").find(u"chest"), u"Crowbar,Lamp");
+
+    const std::string step = "step obj_bar a.png 0 0 lid b.png 0 0\n";
+    for (const std::string& bad : std::vector<std::string>{"steps chest Crowbar,Lamp\n" + step,
+                                   "steps chest Crowbar\n" + step + "step obj_lamp a.png 0 0 hook b.png 0 0\n",
+                                   steps + "step obj_oil a.png 0 0 can b.png 0 0\n", step,
+                                   "steps chest Crowbar,Lamp\nstep obj_bar a.png 0 0 lid b.png 0 0 hidden\n"}) {
+        put("bad.txt", sceneTable(10) + bad);
+        EXPECT_EQ(run("scene " + (dir_ / "bad.txt").string() + " " + (dir_ / "bad").string()), 256) << bad;
+    }
+}
+
 // The built sample data: every document parses, and every "@" text it names
 // is in the string table its loader gives it.
 class SampleData : public ::testing::Test {
@@ -406,6 +443,18 @@ TEST_F(SampleData, ScenesHaveAClueAndAnObjectOfSeveralPieces) {
         EXPECT_GE(clues, 1);
         EXPECT_GE(severalPieces, 1);
     }
+}
+
+// The library asks for an object of two steps; its list starts with it.
+TEST_F(SampleData, TheLibraryHasASetOfTwoStepsFirstInItsList) {
+    ElementCollector collector;
+    ASSERT_TRUE(kel::xmlParseFile(u"scene_library.vkl", &collector, 0));
+    const Document& doc = collector.doc;
+    const auto sets = doc.named(u"mir:interactiveset");
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0]->attributes.at(u"ismultistep"), u"true");
+    EXPECT_EQ(sets[0]->attributes.at(u"objects"), u"obj_doorkey,obj_bluebook");
+    EXPECT_LT(sets[0], doc.named(u"mir:eyespyset").at(0));
 }
 
 TEST_F(SampleData, MainDocumentHasEveryDialogWithItsPanelAndVeil) {

@@ -56,6 +56,16 @@
 //                              an interactive set: the item <id> (beginning with
 //                              "obj") is carried to its target, which shows once
 //                              the item is dropped on it
+//   steps <id> <name>,<name>   an interactive set of two steps done in order,
+//                              its two "step" lines after it; the list shows
+//                              the first name, then the second once the first
+//                              step is done
+//   step <id> <picture> <x> <y> <target id> <target picture> <tx> <ty> [vanishes]
+//                              a step of the set above: the item <id> (beginning
+//                              with "obj") is carried to its target, which shows
+//                              at the drop, or with "vanishes" stands in the
+//                              scene until then; the second step's item comes
+//                              into the scene once the first is dropped
 //   list <px> <py> <pw> <ph>   first cell and cell size of the object list
 #include <cstdio>
 #include <filesystem>
@@ -493,10 +503,18 @@ struct SceneSet {
     std::vector<ScenePiece> pieces;
 };
 
-// An interactive set: the item to carry and the target it is dropped on.
-struct CarriedObject {
+// A carried item and the target it is dropped on.
+struct CarriedStep {
     ScenePiece item, target;
-    std::string name;  // the set's
+    bool vanishes = false;  // the target stands until the drop
+};
+
+// An interactive set: one carried item, or two steps done in order.
+struct CarriedObject {
+    std::string id;    // the set's, its name's key
+    std::string name;  // the names as the list reads them, comma separated
+    std::vector<CarriedStep> steps;
+    bool multiStep = false;
     int line = 0;
 };
 
@@ -525,7 +543,8 @@ int runScene(const std::vector<std::string>& args) {
     std::vector<ScenePiece> items;
     std::vector<CarriedObject> carried;
     std::set<std::string> ids;
-    bool inSet = false;  // "piece" lines go to the last set
+    bool inSet = false;    // "piece" lines go to the last set
+    bool inSteps = false;  // "step" lines go to the last interactive set
     auto newId = [&](const std::string& id, int line, bool piece) {
         // The find log keeps only pieces whose ids begin with "obj".
         if (piece && id.rfind("obj", 0) != 0) failAt(path, line, "object ids begin with \"obj\"");
@@ -538,7 +557,16 @@ int runScene(const std::vector<std::string>& args) {
     for (const Line& l : readTable(path)) {
         const std::vector<std::string> w = words(l.rest);
         const bool wasInSet = inSet;
+        const bool wasInSteps = inSteps;
         inSet = false;
+        inSteps = false;
+        auto step = [&](std::size_t at) {
+            CarriedStep c{{w[at], w[at + 1], {}, std::stoi(w[at + 2]), std::stoi(w[at + 3])},
+                          {w[at + 4], w[at + 5], {}, std::stoi(w[at + 6]), std::stoi(w[at + 7])}};
+            newId(c.item.id, l.number, true);
+            newId(c.target.id, l.number, false);
+            return c;
+        };
         if (l.word == "scene" && w.size() == 1) {
             name = w[0];
         } else if (l.word == "background" && w.size() == 1) {
@@ -555,12 +583,16 @@ int runScene(const std::vector<std::string>& args) {
             sets.back().pieces.push_back(piece(w, l.number, w.size() == 5));
             inSet = true;
         } else if (l.word == "carry" && w.size() >= 9) {
-            CarriedObject c{{w[0], w[1], {}, std::stoi(w[2]), std::stoi(w[3])},
-                            {w[4], w[5], {}, std::stoi(w[6]), std::stoi(w[7])},
-                            afterWords(l.rest, 8), l.number};
-            newId(c.item.id, l.number, true);
-            newId(c.target.id, l.number, false);
-            carried.push_back(c);
+            carried.push_back({w[0], afterWords(l.rest, 8), {step(0)}, false, l.number});
+        } else if (l.word == "steps" && w.size() >= 2) {
+            newId(w[0], l.number, false);
+            carried.push_back({w[0], afterWords(l.rest, 1), {}, true, l.number});
+            inSteps = true;
+        } else if (l.word == "step" && wasInSteps && carried.back().steps.size() < 2 &&
+                   (w.size() == 8 || (w.size() == 9 && w[8] == "vanishes"))) {
+            carried.back().steps.push_back(step(0));
+            carried.back().steps.back().vanishes = w.size() == 9;
+            inSteps = true;
         } else if (l.word == "item" && w.size() == 5 && isItemKind(w[0])) {
             newId(w[1], l.number, false);
             items.push_back({w[1], w[2], w[0], std::stoi(w[3]), std::stoi(w[4])});
@@ -575,6 +607,10 @@ int runScene(const std::vector<std::string>& args) {
         if (s.pieces.empty() || countNames(s.names) < s.pieces.size())
             failAt(path, s.line, "set " + s.id + " needs its pieces and a name for each");
 
+    for (const CarriedObject& c : carried)
+        if (c.multiStep && (c.steps.size() != 2 || countNames(c.name) < 2))
+            failAt(path, c.line, "steps " + c.id + " needs two steps and a name for each");
+
     const std::string section = "scene_" + name;
     std::ostringstream doc;
     doc << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Written by docgen from " << fs::path(path).filename().string()
@@ -588,10 +624,11 @@ int runScene(const std::vector<std::string>& args) {
     for (const SceneSet& s : sets)
         for (const ScenePiece& p : s.pieces) texture(p.picture);
     for (const ScenePiece& i : items) texture(i.picture);
-    for (const CarriedObject& c : carried) {
-        texture(c.item.picture);
-        texture(c.target.picture);
-    }
+    for (const CarriedObject& c : carried)
+        for (const CarriedStep& st : c.steps) {
+            texture(st.item.picture);
+            texture(st.target.picture);
+        }
     auto image = [&](const std::string& element, const ScenePiece& p) {
         doc << "    <mir:" << element << " id=\"" << p.id << "\" tex=\"" << textureId(p.picture) << "\" x=\"" << p.x
             << "\" y=\"" << p.y << "\"" << (p.clue ? " isclue=\"true\"" : "") << "/>\n";
@@ -602,30 +639,42 @@ int runScene(const std::vector<std::string>& args) {
     for (const SceneSet& s : sets)
         for (const ScenePiece& p : s.pieces) image("eyespyimage", p);
     for (const ScenePiece& i : items) image(i.kind, i);
-    // A target stays hidden until its item is dropped on it; the item refers to it, so it comes first.
-    for (const CarriedObject& c : carried) {
-        doc << "    <mir:interactiveend id=\"" << c.target.id << "\" tex=\"" << textureId(c.target.picture) << "\" x=\""
-            << c.target.x << "\" y=\"" << c.target.y << "\" flags=\"traverse\"/>\n";
-        doc << "    <mir:interactivestart id=\"" << c.item.id << "\" tex=\"" << textureId(c.item.picture) << "\" x=\""
-            << c.item.x << "\" y=\"" << c.item.y << "\" refers=\"" << c.target.id << "\"/>\n";
-    }
+    // A target stays hidden until its item is dropped on it (or stands until
+    // then and vanishes); the item refers to it, so it comes first. A second
+    // step's item is hidden until the first step is done.
+    for (const CarriedObject& c : carried)
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const CarriedStep& st = c.steps[i];
+            doc << "    <mir:interactiveend id=\"" << st.target.id << "\" tex=\"" << textureId(st.target.picture)
+                << "\" x=\"" << st.target.x << "\" y=\"" << st.target.y << "\""
+                << (st.vanishes ? " onactivedisplayon=\"false\"" : " flags=\"traverse\"") << "/>\n";
+            doc << "    <mir:interactivestart id=\"" << st.item.id << "\" tex=\"" << textureId(st.item.picture)
+                << "\" x=\"" << st.item.x << "\" y=\"" << st.item.y << "\" refers=\"" << st.target.id << "\""
+                << (st.vanishes ? " onactivedisplayon=\"false\"" : "") << (i > 0 ? " flags=\"traverse\"" : "")
+                << "/>\n";
+        }
     doc << "  </mir:eyespyobjects>\n";
     doc << "  <mir:eyespyplaylist id=\"" << section << "_list\" x=\"0\" y=\"0\" w=\"1024\" h=\"768\" px=\"" << list[0]
         << "\" py=\"" << list[1] << "\" pw=\"" << list[2] << "\" ph=\"" << list[3] << "\">\n";
+    // The interactive sets come first among the list's children: the list's
+    // first cell is filled from there.
+    for (const CarriedObject& c : carried) {
+        std::string items;
+        for (const CarriedStep& st : c.steps) items += (items.empty() ? "" : ",") + st.item.id;
+        doc << "    <mir:interactiveset id=\"set_" << c.id << "\" objects=\"" << items << "\" itemnamelist=\"@" << c.id
+            << "\"" << (c.multiStep ? " ismultistep=\"true\"" : "") << "/>\n";
+    }
     for (const SceneSet& s : sets) {
         std::string pieces;
         for (const ScenePiece& p : s.pieces) pieces += (pieces.empty() ? "" : ",") + p.id;
         doc << "    <mir:eyespyset id=\"set_" << s.id << "\" objects=\"" << pieces << "\" itemnamelist=\"@" << s.id
             << "\"/>\n";
     }
-    for (const CarriedObject& c : carried)
-        doc << "    <mir:interactiveset id=\"set_" << c.item.id << "\" objects=\"" << c.item.id << "\" itemnamelist=\"@"
-            << c.item.id << "\"/>\n";
     doc << "  </mir:eyespyplaylist>\n</xui>\n";
 
     Strings strings;
     for (const SceneSet& s : sets) addText(strings, section, s.id, s.names, path, s.line);
-    for (const CarriedObject& c : carried) addText(strings, section, c.item.id, c.name, path, c.line);
+    for (const CarriedObject& c : carried) addText(strings, section, c.id, c.name, path, c.line);
     const fs::path out = args[1];
     fs::create_directories(out);
     writeAtomically(out / (section + ".vkl"), doc.str());
