@@ -21,6 +21,7 @@
 #include "src/kelLeaveDialog.h"
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelQuitButton.h"
+#include "tests/support/FinaleSteps.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
 #include "tests/support/MenuSteps.h"
@@ -35,16 +36,6 @@ namespace {
 using A = kelApplication;
 using O = kelFinaleObject;
 
-const struct Notice {
-    kelLeaveDialog* A::*dialog;
-    const char16_t* button;
-} kNotices[] = {
-    {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
-    {&A::howToPlayFinalPuzzleDlg2, u"howToPlayFinalPuzzle2OkBtn"},
-    {&A::beginLevelDlg, u"beginLevelOkBtn"},
-    {&A::timeWarningDlg, u"timeWarningOkBtn"},
-};
-
 class FinaleRoad : public kel::test::SampleDisplayTest {
 protected:
     void startGame() {
@@ -53,34 +44,16 @@ protected:
         game.emplace(setup);
         attachDisplay(app());
         ASSERT_TRUE(test::startToMainMenu(*game));
+        finale.emplace(*game);
     }
     kelMirelune& app() { return game->app; }
     kelMirelunePlayerProfile& player() { return *app().profile; }
-    bool standing(kelLeaveDialog* A::*dialog) {
-        return GameKit::dialogState(app().*dialog) == kelDialogOpenState::Open &&
-               (app().dialogState == 1 || app().dialogState == 2) && !app().fadeInProgress;
-    }
-    void step() {
-        game->advance(1, 33);
-        if (app().fadeInProgress) return;
-        for (const Notice& n : kNotices)
-            if (standing(n.dialog)) {
-                ASSERT_TRUE(game->pressButton(n.button)) << toUtf8(n.button);
-                return;
-            }
-    }
+    void step() { finale->step(); }
     template <class Done>
     bool playUntil(Done done, int frames = 1800) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            step();
-            if (::testing::Test::HasFatalFailure()) return false;
-        }
-        return done();
+        return finale->playUntil(done, frames);
     }
-    void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
-        ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
-        ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
-    }
+    void click(int x, int y) { finale->click(x, y); }
     // A new player whose last level is done: the next adventure is the finale.
     void playerAtTheFinale() {
         ASSERT_TRUE(test::createPlayerFromMenu(*game, "Fin"));
@@ -89,67 +62,17 @@ protected:
         ASSERT_TRUE(game->pressButton(u"adventureBtn"));
         ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalJigsaw && !app().fadeInProgress; }));
     }
-    void click(int x, int y) {
-        gfMoveMouse(x, y);
-        app().dispatchEvent(test::motion(x, y));
-        app().dispatchEvent(test::down(x, y));
-        app().dispatchEvent(test::up(x, y));
-        step();
-    }
-    bool playing() {
-        kelFinalPuzzle* p = app().finalPuzzle;
-        return app().currentScreen == Screen::FinalPuzzle && !app().fadeInProgress && app().dialogState == 0 &&
-               p->state == kelFinalPuzzleState::Playing && !p->strip->isBusy();
-    }
-    kelFinalPuzzleObject* part(std::int32_t which) { return app().finalPuzzle->named[static_cast<std::size_t>(which)]; }
-    // The part taken from the strip (scrolled into view by its arrow) and dropped on its place.
-    void fit(std::int32_t which) {
-        kelFinalPuzzleObject* o = part(which);
-        ASSERT_NE(o, nullptr);
-        kelFinalPuzzleScrollItemBox* strip = app().finalPuzzle->strip;
-        for (int turns = 0; turns < 16; ++turns) {
-            if (std::find(strip->shown.begin(), strip->shown.end(), o) != strip->shown.end()) break;
-            ASSERT_TRUE(game->pressButton(u"finalPuzzleArrowRight"));
-        }
-        const xuiRect r = o->getRect(true);
-        click(r.x + r.w / 2, r.y + r.h / 2);
-        ASSERT_EQ(o->state, kelFinalObjectState::Carried) << which;
-        const xuiRect place = o->placedImage->getRect(true);
-        click(place.x + place.w / 2, place.y + place.h / 2);
-        EXPECT_TRUE(o->isFitted()) << which;
-        ASSERT_TRUE(playUntil([&] { return playing(); }, 200)) << which;
-    }
 
     test::TempFolder home{"mirfinale"};
     std::optional<GameKit> game;
+    std::optional<test::FinalePlayer> finale;
 };
 
 TEST_F(FinaleRoad, TheJigsawAndTheBalloonEndTheAdventure) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_NO_FATAL_FAILURE(playerAtTheFinale());
-    ASSERT_EQ(test::playJigsawByDrags(app(), *app().finalJigSawGame, [&] { step(); }), "");
-    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
-    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::FinalPuzzle && playing(); }));
+    ASSERT_NO_FATAL_FAILURE(test::playFinaleToEnd(*game));
     kelFinalPuzzle* puzzle = app().finalPuzzle;
-    EXPECT_EQ(puzzle->stage, 1);
-    EXPECT_EQ(puzzle->strip->ring.size(), 13u);
-
-    for (std::int32_t o : {O::Key, O::Gear, O::Crank}) ASSERT_NO_FATAL_FAILURE(fit(o));
-    ASSERT_TRUE(playUntil([&] { return puzzle->doorOpen; }, 100));
-    for (std::int32_t o : {O::Crowbar, O::Tank, O::Propeller, O::Hook, O::Battery}) ASSERT_NO_FATAL_FAILURE(fit(o));
-
-    const xuiRect basket = part(O::Basket)->getRect(true);
-    click(basket.x + basket.w / 2, basket.y + basket.h / 2);
-    ASSERT_TRUE(puzzle->basketViewOpen);
-    ASSERT_TRUE(playUntil([&] { return playing(); }, 100));
-    for (std::int32_t o : {O::Wrench, O::Motor, O::Compass}) ASSERT_NO_FATAL_FAILURE(fit(o));
-    const xuiRect cap = part(O::Cap)->getRect(true);
-    click(cap.x + cap.w / 2, cap.y + cap.h / 2);
-    ASSERT_TRUE(puzzle->gasCapOpen);
-    ASSERT_NO_FATAL_FAILURE(fit(O::FuelCan));
-    ASSERT_TRUE(game->pressButton(u"closeStage3Btn"));
-
-    ASSERT_TRUE(playUntil([&] { return standing(&A::endMissionDlg); }, 600));
     EXPECT_EQ(puzzle->state, kelFinalPuzzleState::Finished);
     EXPECT_TRUE(player().isunlimitedsafunlocked);
     EXPECT_TRUE(player().isunlimitedbonusunlocked);
@@ -163,9 +86,7 @@ TEST_F(FinaleRoad, TheJigsawAndTheBalloonEndTheAdventure) {
 TEST_F(FinaleRoad, AQuitDuringTheFinaleLeadsBackToTheFinalJigsaw) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_NO_FATAL_FAILURE(playerAtTheFinale());
-    ASSERT_EQ(test::playJigsawByDrags(app(), *app().finalJigSawGame, [&] { step(); }), "");
-    ASSERT_NO_FATAL_FAILURE(answer(&A::finalJigSawGameCompleteDlg, u"finalJigSawGameCompleteBtn"));
-    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::FinalPuzzle && playing(); }));
+    ASSERT_NO_FATAL_FAILURE(finale->playFinalJigsaw());
     ASSERT_FALSE(player().isfinaljigsaw);
     ASSERT_TRUE(player().isfinalpuzzle);
     // The window closed: the quit is marked, then the player saved.
