@@ -3,7 +3,8 @@
 // searched by clicks on their objects and every level's mini-game played by
 // its moves, the game quit from the main menu halfway and started again on
 // the same save folder, then the finale to the end-of-adventure dialog and
-// the high-score table. At every level the screen shown must be that
+// the high-score table, and the modes it opens: the bonus game's mahjong
+// series and unlimited search. At every level the screen shown must be that
 // level's game with that level loaded.
 #include <gtest/gtest.h>
 
@@ -237,6 +238,27 @@ TEST_F(Adventure, ANewPlayerPlaysItThroughWithARestartMidwayToTheHighScores) {
     EXPECT_GT(row->score, 0);
     EXPECT_TRUE(drawn(row)) << "among the rows shown";
     ASSERT_TRUE(game->pressButton(u"highScoreCloseBtn"));
+    ASSERT_TRUE(playUntil([&] { return app().dialogState == 0 && !app().fadeInProgress; }));
+
+    // The bonus game now open: its mahjong series played level by level.
+    ASSERT_TRUE(game->pressButton(u"unlimitedBonusBtn"));
+    const std::int32_t bonusLevels = player().maxbonusgamelevel;
+    ASSERT_GE(bonusLevels, 2);
+    for (std::int32_t n = 1; n <= bonusLevels; ++n) {
+        SCOPED_TRACE("bonus level " + std::to_string(n));
+        ASSERT_TRUE(playUntil([&] { return player().bonusgamelevel == n; }));
+        ASSERT_NO_FATAL_FAILURE(playMahjong());
+        EXPECT_NE(app().mahjongLevel.document(), nullptr);
+        if (n < bonusLevels) ASSERT_NO_FATAL_FAILURE(answer(&A::nextBonusGameLevelDlg, u"nextBonusGameYesBtn"));
+    }
+    ASSERT_NO_FATAL_FAILURE(answer(&A::finishBonusGameDlg, u"finishBonusGameMainMenuBtn"));
+    ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::MainMenu && !app().fadeInProgress; }));
+
+    // And unlimited search: a location searched freely from the map.
+    ASSERT_TRUE(game->pressButton(u"unlimitedBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    EXPECT_TRUE(player().playingUnlimited);
+    EXPECT_EQ(findSets(1), 1);
 }
 
 }  // namespace
