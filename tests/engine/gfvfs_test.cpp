@@ -381,7 +381,9 @@ TEST_F(Vfs, DirectoryMountStaysInsideItsFolder) {
     fs::create_symlink("/dev/zero", "sub/zero");
     const std::pair<const char16_t*, const char16_t*> others[] = {
         {u"std:sub/fifo", u"rb"}, {u"std:sub/fifo", u"wb"}, {u"std:sub/zero", u"rb"}, {u"std:sub/zero", u"wb"}};
-    for (auto [path, mode] : others) {
+    for (const auto& other : others) {
+        const char16_t* path = other.first;
+        const char16_t* mode = other.second;
         SCOPED_TRACE(toUtf8(path) + " " + toUtf8(mode));
         gfvfsHandlePtr h;
         EXPECT_TRUE(test::returnsPromptly("sub/fifo", [&] { h = open(path, mode); }));

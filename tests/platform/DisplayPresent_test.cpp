@@ -56,8 +56,8 @@ TEST(DisplayPresent, IdleFlipSkipsPresentingUntilSomethingIsDrawn) {
     scribbleOnWindow(window);
     gfShowDisplay(display, 1);  // showing always presents
     EXPECT_EQ(windowPixel(window), red);
-
-    gfUnloadLibrary();
+    // The display stays open: the program's other suites draw on it, and
+    // its environment unloads the library at the end.
 }
 
 }  // namespace

@@ -52,6 +52,7 @@
 #include "src/kelScore.h"
 #include "src/kelSimonSaysGame.h"
 #include "src/kelSimonSaysGameObject.h"
+#include "src/kelUnpauseHotSpot.h"
 #include "tests/support/AdventureSteps.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
@@ -745,6 +746,29 @@ TEST_F(Campaign, ThePanelIsDrawnWholeOnTheNextLevelsMap) {
     game->advance(30);  // the panel's bars slide back in
     // The panel's picture lies behind its values: nearly all of it is as it was.
     EXPECT_GT(alike(first, screenPixels(app(), r)), 0.9);
+}
+
+TEST_F(Campaign, ThePressThatResumesAPausedSceneFindsNothingUnderIt) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    kelEyeSpyImage* piece = nullptr;
+    for (kelEyeSpySet* set : app().searchArea->objectList->slots)
+        if (set && !piece && !set->pieces.empty()) piece = set->pieces.front();
+    ASSERT_TRUE(piece);
+    const std::optional<xuiPoint> p = opaquePoint(*piece);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(game->press(u"pausebutton"));
+    game->advance(5);
+    ASSERT_TRUE(app().unpauseHotSpot && drawn(app().unpauseHotSpot));
+    ASSERT_TRUE(app().unpauseHotSpot->getRect(true).contains(p->x, p->y));
+    app().dispatchEvent(test::motion(p->x, p->y));
+    app().dispatchEvent(test::down(p->x, p->y));
+    app().dispatchEvent(test::up(p->x, p->y));
+    game->advance(10);
+    EXPECT_TRUE(searching()) << "the press resumed the scene";
+    EXPECT_FALSE(piece->found) << "and found nothing beneath the pause";
 }
 
 }  // namespace
