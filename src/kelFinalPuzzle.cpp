@@ -91,10 +91,24 @@ void kelFinalPuzzle::setStage(std::int32_t next) {
     setFlags(xuiNodeFlags::Render, true);
 }
 
-void kelFinalPuzzle::enterStage1() {
-    currentStage = findAs<xuiContainer>(u"stage1", xuiNodeType::Container, this);
+void kelFinalPuzzle::adoptStageObjects() {
     if (!currentStage) return;
-    currentStage->setFlags(xuiNodeFlags::Render, true);
+    for (std::int32_t i = currentStage->childCount() - 1; i >= 0; --i)
+        if (kelFinalPuzzleObject* o = asObject(currentStage->childAt(i))) o->owner = this;
+}
+
+void kelFinalPuzzle::leaveStageFor(xuiContainer* next) {
+    if (currentStage && currentStage != next) currentStage->setFlags(xuiNodeFlags::Visible, false);
+}
+
+void kelFinalPuzzle::enterStage1() {
+    auto* stage1 = findAs<xuiContainer>(u"stage1", xuiNodeType::Container, this);
+    leaveStageFor(stage1);
+    currentStage = stage1;
+    if (!currentStage) return;
+    // Live, not only drawn: its own buttons are the way on.
+    currentStage->setFlags(xuiNodeFlags::Visible, true);
+    adoptStageObjects();
     objectContainer = findAs<xuiContainer>(u"objects", xuiNodeType::Container, currentStage);
     if (objectContainer) {
         objectContainer->setFlags(xuiNodeFlags::Visible, false);
@@ -116,6 +130,8 @@ void kelFinalPuzzle::enterStage2() {
     auto* stage2 = findAs<xuiContainer>(u"stage2", xuiNodeType::Container, this);
     if (!found || !stage2) return;
     strip = found;
+    // The stage left behind would still draw and answer below this one.
+    leaveStageFor(stage2);
     currentStage = stage2;
     stage2->setFlags(xuiNodeFlags::Visible, true);
     objectContainer = findAs<xuiContainer>(u"objects", xuiNodeType::Container, stage2);
@@ -146,6 +162,7 @@ void kelFinalPuzzle::enterStage3() {
     currentStage = findAs<xuiContainer>(u"stage3", xuiNodeType::Container, this);
     if (!currentStage) return;
     currentStage->setFlags(xuiNodeFlags::Visible, true);
+    adoptStageObjects();
     objectContainer = findAs<xuiContainer>(u"objects", xuiNodeType::Container, currentStage);
     if (!objectContainer) return;
     for (std::int32_t i = objectContainer->childCount() - 1; i >= 0; --i) {

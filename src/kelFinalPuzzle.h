@@ -127,6 +127,10 @@ protected:
     void fit(std::int32_t which);
     void openDoor();
     void raise(kelFinalPuzzleObject* object);
+    // The current stage's own objects (its buttons) report to this puzzle.
+    void adoptStageObjects();
+    // Hides the current stage unless it is the next one.
+    void leaveStageFor(xuiContainer* next);
     // The object back into its remembered parent at its old index.
     void putBack(kelFinalPuzzleObject* object);
 };

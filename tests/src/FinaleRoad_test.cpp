@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,9 +39,10 @@ using O = kelFinaleObject;
 
 class FinaleRoad : public kel::test::SampleDisplayTest {
 protected:
-    void startGame() {
+    void startGame() { startGame(home.path()); }
+    void startGame(const std::filesystem::path& dataHome) {
         GameKit::Setup setup;
-        setup.dataHome = home.path();
+        setup.dataHome = dataHome;
         game.emplace(setup);
         attachDisplay(app());
         ASSERT_TRUE(test::startToMainMenu(*game));
@@ -101,6 +103,62 @@ TEST_F(FinaleRoad, AQuitDuringTheFinaleLeadsBackToTheFinalJigsaw) {
     EXPECT_TRUE(player().isfinaljigsaw);
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
     EXPECT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalJigsaw && !app().fadeInProgress; }));
+}
+
+// A player who left the game on the mission summary before the finale, the
+// final jigsaw done and the hilltop or the plan saved as the finale's stage:
+// going on, the finale opens on that stage alone, its button (the only thing there to press) leads
+// to the balloon, and the balloon ends the adventure.
+const struct SavedStage {
+    std::int32_t stage;
+    const char16_t* shown;
+    const char16_t* button;
+    const char* name;
+} kSavedStages[] = {
+    {kelFinalPuzzleStage::Stage1, u"stage1", u"signpost", "Hil"},
+    {kelFinalPuzzleStage::Stage3, u"stage3", u"startbuilding", "Pla"},
+};
+
+TEST_F(FinaleRoad, ASavedFirstOrThirdStageLeadsByItsButtonToTheBalloonAndTheEnd) {
+    for (const SavedStage& saved : kSavedStages) {
+        SCOPED_TRACE(toUtf8(saved.shown));
+        test::TempFolder own{"mirstage"};
+        ASSERT_NO_FATAL_FAILURE(startGame(own.path()));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, saved.name));
+        player().isfinalpuzzle = true;
+        player().isfinaljigsaw = false;
+        player().finalpuzzle = saved.stage;
+        player().ismissionsummary = true;
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_TRUE(playUntil([&] { return finale->playing(); }));
+        kelFinalPuzzle& puzzle = finale->puzzle();
+        ASSERT_EQ(puzzle.stage, saved.stage);
+        ASSERT_NE(puzzle.currentStage, nullptr);
+        EXPECT_EQ(puzzle.currentStage->getId(), saved.shown);
+        EXPECT_TRUE(puzzle.currentStage->hasFlags(xuiNodeFlags::Visible));
+        for (const char16_t* other : {u"stage1", u"stage2", u"stage3"})
+            if (xuiNode* n = game->find(other); n && n != puzzle.currentStage)
+                EXPECT_FALSE(n->hasFlags(xuiNodeFlags::Render)) << toUtf8(other);
+        kelFinalPuzzleObject* button = finale->stageButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getId(), saved.button);
+        // Pressed off the button, the stage stays.
+        finale->click(5, 5);
+        EXPECT_EQ(puzzle.stage, saved.stage);
+
+        ASSERT_NO_FATAL_FAILURE(finale->playOpeningStage());
+        EXPECT_FALSE(puzzle.currentStage->getId() == saved.shown);
+        xuiNode* left = game->find(saved.shown);
+        ASSERT_NE(left, nullptr);
+        EXPECT_FALSE(left->hasFlags(xuiNodeFlags::Render)) << "the stage left is hidden";
+        ASSERT_NO_FATAL_FAILURE(finale->playBalloon());
+        ASSERT_NO_FATAL_FAILURE(finale->waitForEndDialog());
+        EXPECT_TRUE(player().isunlimitedsafunlocked);
+        EXPECT_TRUE(player().isunlimitedbonusunlocked);
+        EXPECT_FALSE(player().isfinalpuzzle);
+        finale.reset();
+        game.reset();
+    }
 }
 
 }  // namespace

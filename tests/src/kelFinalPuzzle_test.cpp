@@ -371,6 +371,114 @@ TEST(FinalPuzzleObject, AHeldButtonSendsItsNameOnThePressOnly) {
     EXPECT_EQ(app.clicks.size(), 2u);
 }
 
+// The three stages side by side: the first and the third with a button of
+// their own and one object, the balloon stage with one item.
+struct ThreeStages : ::testing::Test {
+    void SetUp() override {
+        auto stage = [](const char* id, const char* button, const char* object) {
+            std::string s = std::string("<container id=\"") + id + "\" x=\"0\" y=\"0\" w=\"1024\" h=\"500\" flags=\"traverse\">";
+            if (button)
+                s += std::string("<mir:finalpuzzleobject id=\"") + button +
+                     "\" isbutton=\"true\" x=\"100\" y=\"100\" w=\"40\" h=\"40\" value=\"finalPuzzleCompleteStage1Btn\"/>";
+            s += std::string("<container id=\"objects\" x=\"0\" y=\"0\" w=\"1024\" h=\"500\"><mir:finalpuzzleobject id=\"") +
+                 object + "\" x=\"300\" y=\"300\"" + (button ? "" : " isitem=\"true\"") + "/></container></container>";
+            return s;
+        };
+        doc = test::loadGameDocument(
+            "<container id=\"root\" x=\"0\" y=\"0\" w=\"1024\" h=\"620\">"
+            "<mir:finalpuzzle id=\"finalpuzzle\" x=\"0\" y=\"0\" w=\"1024\" h=\"620\">" +
+            stage("stage1", "go1", "first") + stage("stage2", nullptr, "battery") + stage("stage3", "go3", "third") +
+            "</mir:finalpuzzle><mir:finalpuzzlescrollitembox id=\"finalpuzzlescrollitembox\" x=\"0\" y=\"520\" "
+            "w=\"700\" h=\"90\"/></container>");
+        ASSERT_TRUE(doc);
+        puzzle = test::findGameNode<kelFinalPuzzle>(doc.get(), kelNodeType::FinalPuzzle, u"finalpuzzle");
+        ASSERT_TRUE(puzzle);
+        puzzle->setApplication(&app);
+        for (const char16_t* id : {u"go1", u"go3", u"first", u"battery", u"third"}) node(id)->textures.fill(&texture);
+    }
+    kelFinalPuzzleObject* node(const char16_t* id) const {
+        return test::findGameNode<kelFinalPuzzleObject>(doc.get(), kelNodeType::FinalPuzzleObject, id);
+    }
+    xuiContainer* stageNode(std::int32_t index) const {
+        static const char16_t* const ids[] = {u"stage1", u"stage2", u"stage3"};
+        return test::findGameNode<xuiContainer>(doc.get(), xuiNodeType::Container, ids[index]);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) xuiUpdateTraversal(0.05f).traverse(doc.get());
+    }
+    FinaleApplication app;
+    test::FakePicture picture{kSide, kSide};
+    xuiTexture texture{&picture.record};
+    std::unique_ptr<xuiDocument> doc;
+    kelFinalPuzzle* puzzle = nullptr;
+};
+
+// The stage entered is live; the one left no longer draws or answers below it.
+TEST_F(ThreeStages, TheStageEnteredIsLiveAndTheOneLeftIsHidden) {
+    namespace S = kelFinalPuzzleStage;
+    const struct {
+        std::int32_t from, to;
+    } cases[] = {{-1, S::Stage1}, {S::Stage1, S::Stage2}, {S::Stage3, S::Stage2}, {S::Stage2, S::Stage3},
+                 {S::Stage1, S::Stage3}, {S::Stage3, S::Stage1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        puzzle->resetStages();
+        for (std::int32_t i = 0; i < 3; ++i) stageNode(i)->setFlags(xuiNodeFlags::Visible, false);
+        if (c.from >= 0) puzzle->setStage(c.from);
+        puzzle->setStage(c.to);
+        for (std::int32_t i = 0; i < 3; ++i)
+            if (i == c.to) EXPECT_TRUE(stageNode(i)->hasFlags(xuiNodeFlags::Visible)) << i;
+            else EXPECT_FALSE(stageNode(i)->hasFlags(xuiNodeFlags::Render)) << i;
+        EXPECT_EQ(puzzle->currentStage, stageNode(c.to));
+    }
+}
+
+TEST_F(ThreeStages, TheFirstAndThirdStagesPrepareTheirObjectsAndOwnTheirButtons) {
+    puzzle->setStage(kelFinalPuzzleStage::Stage1);
+    auto* objects = xuiContainer::fromNode(node(u"first")->getParent());
+    EXPECT_FALSE(objects->hasFlags(xuiNodeFlags::Render));
+    EXPECT_FALSE(node(u"first")->hasFlags(xuiNodeFlags::Render));
+    EXPECT_EQ(node(u"first")->owner, puzzle);
+    EXPECT_EQ(node(u"go1")->owner, puzzle);
+    EXPECT_EQ(puzzle->state, kelFinalPuzzleState::Playing);
+
+    puzzle->setStage(kelFinalPuzzleStage::Stage3);
+    kelFinalPuzzleObject* third = node(u"third");
+    EXPECT_EQ(third->getAlpha(), 0.0f);
+    EXPECT_FALSE(third->hasFlags(xuiNodeFlags::Events));
+    EXPECT_TRUE(third->hasFlags(xuiNodeFlags::Update | xuiNodeFlags::Render));
+    EXPECT_EQ(third->owner, puzzle);
+    EXPECT_EQ(node(u"go3")->owner, puzzle);
+}
+
+// A stage's button held sends its name once; nothing of the balloon is bound
+// there, so nothing is read through it and nothing is won.
+TEST_F(ThreeStages, AStageButtonSendsItsNameOnceAndNothingIsWonThere) {
+    for (std::int32_t index : {kelFinalPuzzleStage::Stage1, kelFinalPuzzleStage::Stage3}) {
+        SCOPED_TRACE(index);
+        app.clicks.clear();
+        puzzle->resetStages();
+        puzzle->setStage(index);
+        kelFinalPuzzleObject* button = node(index == kelFinalPuzzleStage::Stage1 ? u"go1" : u"go3");
+        std::uint32_t held = 1;
+        button->pointer = [&](std::int32_t* x, std::int32_t* y) {
+            *x = 110, *y = 110;
+            return held;
+        };
+        frames(30);
+        EXPECT_EQ(app.clicks, std::vector<std::u16string>{u"finalPuzzleCompleteStage1Btn"});
+        held = 0;
+        frames(2);
+        EXPECT_EQ(puzzle->state, kelFinalPuzzleState::Playing);
+        EXPECT_EQ(app.completed, 0);
+        puzzle->onObjectClicked(button, 0, 0);
+        EXPECT_TRUE(puzzle->onObjectDropped(node(index == kelFinalPuzzleStage::Stage1 ? u"first" : u"third")));
+        frames(2);
+        EXPECT_EQ(app.completed, 0);
+        button->pointer = nullptr;
+    }
+}
+
 // Nine silhouette objects, each with its silhouette at (50 i, 100).
 struct Silhouettes : ::testing::Test {
     void SetUp() override {

@@ -100,6 +100,48 @@ public:
     }
     void fit(std::int32_t which) { fit(part(which)); }
 
+    // A button of the scene held down for a frame at its centre, as a player's
+    // press. The display's own button state cannot be set headless, so the
+    // button is given the pointer for that frame.
+    void holdButton(kelFinalPuzzleObject* button) {
+        ASSERT_NE(button, nullptr);
+        const xuiRect r = button->getRect(true);
+        const int x = r.x + r.w / 2, y = r.y + r.h / 2;
+        gfMoveMouse(x, y);
+        app().dispatchEvent(motion(x, y));
+        app().dispatchEvent(down(x, y));
+        button->pointer = [x, y](std::int32_t* px, std::int32_t* py) {
+            *px = x, *py = y;
+            return 1u;
+        };
+        step();
+        button->pointer = [x, y](std::int32_t* px, std::int32_t* py) {
+            *px = x, *py = y;
+            return 0u;
+        };
+        app().dispatchEvent(up(x, y));
+        step();
+        button->pointer = nullptr;
+    }
+    // The button of the stage shown, when it is the hilltop or the plan.
+    kelFinalPuzzleObject* stageButton() {
+        const char16_t* id = puzzle().stage == kelFinalPuzzleStage::Stage1   ? u"signpost"
+                             : puzzle().stage == kelFinalPuzzleStage::Stage3 ? u"startbuilding"
+                                                                             : nullptr;
+        if (!id || !puzzle().currentStage) return nullptr;
+        for (std::int32_t i = 0; i < puzzle().currentStage->childCount(); ++i)
+            if (auto* o = dynamic_cast<kelFinalPuzzleObject*>(puzzle().currentStage->childAt(i)); o && o->getId() == id)
+                return o;
+        return nullptr;
+    }
+    // The hilltop or the plan left by its button for the balloon; nothing on the balloon.
+    void playOpeningStage() {
+        if (puzzle().stage == kelFinalPuzzleStage::Stage2) return;
+        ASSERT_NO_FATAL_FAILURE(holdButton(stageButton()));
+        ASSERT_EQ(puzzle().stage, kelFinalPuzzleStage::Stage2);
+        ASSERT_TRUE(playUntil([&] { return playing(); }, 100));
+    }
+
     // The final jigsaw's screen shown: its pieces dragged home, its dialog answered.
     void playFinalJigsaw() {
         ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::FinalJigsaw && !app().fadeInProgress; }));
@@ -141,6 +183,7 @@ public:
 inline void playFinaleToEnd(GameKit& game) {
     FinalePlayer player(game);
     ASSERT_NO_FATAL_FAILURE(player.playFinalJigsaw());
+    ASSERT_NO_FATAL_FAILURE(player.playOpeningStage());
     ASSERT_NO_FATAL_FAILURE(player.playBalloon());
     ASSERT_NO_FATAL_FAILURE(player.waitForEndDialog());
 }
