@@ -4,7 +4,7 @@
 // its moves, the game quit from the main menu halfway and started again on
 // the same save folder, then the finale to the end-of-adventure dialog and
 // the high-score table, and the modes it opens: the bonus game's mahjong
-// series and unlimited search. At every level the screen shown must be that
+// series and unlimited search, and a new game begun. At every level the screen shown must be that
 // level's game with that level loaded.
 #include <gtest/gtest.h>
 
@@ -259,6 +259,14 @@ TEST_F(Adventure, ANewPlayerPlaysItThroughWithARestartMidwayToTheHighScores) {
     ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
     EXPECT_TRUE(player().playingUnlimited);
     EXPECT_EQ(findSets(1), 1);
+
+    // The next Adventure begins a new game at the first level.
+    ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+    EXPECT_FALSE(player().playingUnlimited);
+    EXPECT_EQ(app().currentLevel->getId(), u"level1");
+    EXPECT_EQ(player().clues, 0);
 }
 
 }  // namespace
