@@ -140,7 +140,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(searchScene(level->scenes.back(), &A::itemsPickedSolvePuzzleDlg));
         const std::int32_t before = setUps(*level);
         ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
-        if (!level->minigame.empty()) ASSERT_NO_FATAL_FAILURE(playLevelGame(*level, before));
+        if (!level->minigame.empty()) {
+            ASSERT_NO_FATAL_FAILURE(playLevelGame(*level, before));
+        }
         ASSERT_TRUE(playUntil([&] { return standing(&A::clueFoundDlg); })) << "the level is won";
         auto* clues = dynamic_cast<kelCluesFoundContainer*>(game->find(u"cluesfoundcontainer"));
         ASSERT_NE(clues, nullptr);
@@ -249,7 +251,9 @@ TEST_F(Adventure, ANewPlayerPlaysItThroughWithARestartMidwayToTheHighScores) {
         ASSERT_TRUE(playUntil([&] { return player().bonusgamelevel == n; }));
         ASSERT_NO_FATAL_FAILURE(playMahjong());
         EXPECT_NE(app().mahjongLevel.document(), nullptr);
-        if (n < bonusLevels) ASSERT_NO_FATAL_FAILURE(answer(&A::nextBonusGameLevelDlg, u"nextBonusGameYesBtn"));
+        if (n < bonusLevels) {
+            ASSERT_NO_FATAL_FAILURE(answer(&A::nextBonusGameLevelDlg, u"nextBonusGameYesBtn"));
+        }
     }
     ASSERT_NO_FATAL_FAILURE(answer(&A::finishBonusGameDlg, u"finishBonusGameMainMenuBtn"));
     ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::MainMenu && !app().fadeInProgress; }));

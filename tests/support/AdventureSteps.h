@@ -497,8 +497,9 @@ protected:
             return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
         }));
         ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
-        if (standing(&A::skipPuzzleDlg) || playUntil([&] { return standing(&A::skipPuzzleDlg); }, 30))
+        if (standing(&A::skipPuzzleDlg) || playUntil([&] { return standing(&A::skipPuzzleDlg); }, 30)) {
             ASSERT_TRUE(game->pressButton(u"skipPuzzleYesBtn"));
+        }
     }
 
     // Out of play through the in-game menu and its leave question.
