@@ -56,26 +56,27 @@
 
 namespace kel::test {
 
-// The first listed set of the scene not yet wholly found, its missing pieces
-// clicked on their opaque pixels; false when no listed set waits (a piece
-// without an opaque pixel fails the test).
-inline bool clickNextListedSet(kelApplication& app) {
+// The first listed set of the scene not yet wholly found; null when none waits.
+inline kelEyeSpySet* nextListedSet(kelApplication& app) {
     for (kelEyeSpySet* set : app.searchArea->objectList->slots) {
         if (!set || set->crossedOff) continue;
-        bool missing = false;
-        for (kelEyeSpyImage* piece : set->pieces) missing = missing || !piece->found;
-        if (!missing) continue;
-        for (kelEyeSpyImage* piece : set->pieces) {
-            if (piece->found) continue;
-            const std::optional<xuiPoint> p = opaquePoint(*piece);
-            EXPECT_TRUE(p) << toUtf8(piece->getId());
-            if (!p) return false;
-            app.dispatchEvent(down(p->x, p->y));
-            app.dispatchEvent(up(p->x, p->y));
-        }
-        return true;
+        for (kelEyeSpyImage* piece : set->pieces)
+            if (!piece->found) return set;
     }
-    return false;
+    return nullptr;
+}
+
+// The set's missing pieces clicked on their opaque pixels; false when a
+// piece has none.
+inline bool clickSetPieces(kelApplication& app, kelEyeSpySet& set) {
+    for (kelEyeSpyImage* piece : set.pieces) {
+        if (piece->found) continue;
+        const std::optional<xuiPoint> p = opaquePoint(*piece);
+        if (!p) return false;
+        app.dispatchEvent(down(p->x, p->y));
+        app.dispatchEvent(up(p->x, p->y));
+    }
+    return true;
 }
 
 // The moves that free a sliding-blocks board's key block, found by a search
@@ -243,11 +244,14 @@ protected:
             if (until && open(until)) break;
             if (!playUntil([&] { return searching() || (until && open(until)); })) break;
             if (until && open(until)) break;
-            if (!clickNextListedSet(app())) {
-                if (::testing::Test::HasFailure()) return found;
+            kelEyeSpySet* next = nextListedSet(app());
+            if (!next) {
                 step();
                 continue;
             }
+            const bool all = clickSetPieces(app(), *next);
+            EXPECT_TRUE(all) << toUtf8(next->getId());
+            if (!all) return found;
             ++found;
             for (int i = 0; i < 6; ++i) step();
         }
