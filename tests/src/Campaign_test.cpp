@@ -53,6 +53,7 @@
 #include "src/kelSimonSaysGame.h"
 #include "src/kelSimonSaysGameObject.h"
 #include "src/kelUnpauseHotSpot.h"
+#include "tests/support/AdventureSteps.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
 #include "tests/support/MahjongPlay.h"
@@ -72,217 +73,14 @@ namespace {
 
 using A = kelApplication;
 
-// The notices that may come up along the road, each closed by its button.
-const struct Notice {
-    kelLeaveDialog* A::*dialog;
-    const char16_t* button;
-} kNotices[] = {
-    {&A::howToPlayGameDlg, u"howToPlayMapOkBtn"},
-    {&A::howToPlayISpyDlg, u"howToPlayISpyOkBtn"},
-    {&A::eyeSpyHintDlg, u"eyeSpyHintOkBtn"},
-    {&A::findHiddenSpecialItemsDlg, u"findHiddenSpecialItemsOkBtn"},
-    {&A::randomClickingDlg, u"randomClickingOkBtn"},
-    {&A::specialItem1FoundDlg, u"foundSpecialItem1OkBtn"},
-    {&A::timeWarningDlg, u"timeWarningOkBtn"},
-    {&A::beginLevelDlg, u"beginLevelOkBtn"},
-    {&A::howToPlayWordSearchGameDlg, u"howToPlayWordSearchGameOkBtn"},
-    {&A::howToPlayBlockPuzzleGameDlg, u"howToPlayBlockPuzzleGameOkBtn"},
-    {&A::howToPlayTileGameDlg, u"howToPlayTileGameOkBtn"},
-    {&A::howToPlayTileRotGameDlg, u"howToPlayTileRotGameOkBtn"},
-    {&A::howToPlayJigSawDlg, u"howToPlayJigSawGameOkBtn"},
-    {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
-    {&A::howToPlayMatchTwoGameDlg, u"howToPlayMatchTwoGameOkBtn"},
-    {&A::howToPlayMahjongGameDlg, u"howToPlayMahjongGameOkBtn"},
-};
-
-bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
-
-class Campaign : public kel::test::SampleDisplayTest {
+// The campaign on the sample data, played by the shared adventure steps.
+class Campaign : public kel::test::AdventureSteps {
 protected:
-    // A game on the test's data home (or a folder in it), started to its main menu.
-    void startGame(const std::string& folder = "", std::vector<mirpack::Entry> entries = {}) {
-        GameKit::Setup setup;
-        setup.dataHome = home.path() / folder;
-        setup.entries = std::move(entries);
-        game.emplace(setup);
-        attachDisplay(app());
-        ASSERT_TRUE(test::startToMainMenu(*game));
-    }
+    Campaign() : AdventureSteps("mircampaign") {}
 
-    kelMirelune& app() { return game->app; }
-    kelMirelunePlayerProfile& player() { return *app().profile; }
-    bool open(kelLeaveDialog* A::*dialog) { return GameKit::dialogState(app().*dialog) == kelDialogOpenState::Open; }
-    // A dialog up, at once or by a fade that is over: its buttons take clicks.
-    bool standing(kelLeaveDialog* A::*dialog) {
-        return open(dialog) && (app().dialogState == 1 || app().dialogState == 2) && !app().fadeInProgress;
-    }
-
-    // One frame; a notice standing open is closed by its button, as a player would.
-    void step(std::uint32_t ms = 33) {
-        game->advance(1, ms);
-        if (app().fadeInProgress) return;
-        for (const Notice& n : kNotices) {
-            if (!standing(n.dialog)) continue;
-            ASSERT_TRUE(game->pressButton(n.button)) << toUtf8(n.button);
-            closed.push_back(n.button);
-            return;
-        }
-        if (standing(&A::startMissionDlg)) {
-            ASSERT_TRUE(game->press(u"startmissiondlg"));
-            closed.push_back(u"startmissiondlg");
-        } else if (app().achievementPanelShown && app().dialogState == 0 &&
-                   game->pressButton(u"achievementUnlockedContinueBtn")) {
-            closed.push_back(u"achievementUnlockedContinueBtn");
-        }
-    }
-
-    template <class Done>
-    bool playUntil(Done done, int frames = 1800) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            step();
-            if (::testing::Test::HasFatalFailure()) return false;
-        }
-        return done();
-    }
-
-    // The map has come in and takes clicks on its scene buttons.
-    bool mapIdle() {
-        return app().activeScene == 2 && !app().fadeInProgress && app().dialogState == 0 &&
-               app().map->state == kelMapState::Idle && !app().achievementPanelShown &&
-               app().map->hasFlags(xuiNodeFlags::Events);
-    }
-    bool searching() {
-        kelEyeSpyArea* area = app().searchArea;
-        return app().activeScene == 4 && !app().fadeInProgress && app().dialogState == 0 &&
-               area->sceneState == kelSceneState::Playing && area->hasFlags(xuiNodeFlags::Events);
-    }
-
-    void enterScene(const std::u16string& scene) {
-        ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
-        kelSceneButton* button = app().map->findSceneButton(scene);
-        ASSERT_TRUE(drawn(button)) << toUtf8(scene);
-        ASSERT_TRUE(game->press(u"scenebutton_" + scene));
-        ASSERT_TRUE(playUntil([&] { return searching(); })) << toUtf8(scene);
-    }
-
-    // Clicks on the pieces of listed sets not yet found, a set at a time,
-    // until the count is reached or the scene is done; what was found.
-    int findSets(int count, kelLeaveDialog* A::*until = nullptr) {
-        int found = 0;
-        for (int round = 0; round < 200 && found < count; ++round) {
-            if (until && open(until)) break;
-            if (!playUntil([&] { return searching() || (until && open(until)); })) break;
-            if (until && open(until)) break;
-            kelEyeSpySet* next = nullptr;
-            for (kelEyeSpySet* set : app().searchArea->objectList->slots) {
-                if (!set || set->crossedOff) continue;
-                bool missing = false;
-                for (kelEyeSpyImage* piece : set->pieces) missing = missing || !piece->found;
-                if (missing) {
-                    next = set;
-                    break;
-                }
-            }
-            if (!next) {
-                step();
-                continue;
-            }
-            const bool all = test::findSetByPointer(app(), *next, [&] { step(); });
-            EXPECT_TRUE(all) << toUtf8(next->getId());
-            if (!all) return found;
-            ++found;
-            for (int i = 0; i < 6; ++i) step();
-        }
-        return found;
-    }
-
-    // Every set of the scene found; the scene's closing question is up.
-    void searchScene(const std::u16string& scene, kelLeaveDialog* A::*question) {
-        ASSERT_NO_FATAL_FAILURE(enterScene(scene));
-        findSets(100, question);
-        ASSERT_TRUE(playUntil([&] { return standing(question); })) << toUtf8(scene);
-        EXPECT_TRUE(app().searchArea->allListedSetsFound()) << toUtf8(scene);
-    }
-
-    // The level's puzzle, once its screen has come in, played to its end by
-    // presses; a level without one goes straight on.
-    // The level's mini-game played by the mouse where this test knows how,
-    // else skipped through the panel (the games' own tests play them).
-    // The pointer onto the point, then a left press and release there. The
-    // pointer comes in two moves, as a hand moves it: the first may only
-    // take the hover off what it leaves.
-    void clickAt(xuiPoint p) {
-        app().dispatchEvent(test::motion(p.x - 1, p.y));
-        app().dispatchEvent(test::motion(p.x, p.y));
-        app().dispatchEvent(test::down(p.x, p.y));
-        step();
-        app().dispatchEvent(test::up(p.x, p.y));
-        step();
-    }
-
-    // The memory game played by the pointer: each sequence watched, then its
-    // buttons clicked in turn, until the game ends.
-    void playMemory() {
-        using Round = kelSimonSaysRounds::State;
-        kelSimonSaysGame* memory = app().simonSaysGame;
-        auto round = [&] { return memory->rounds().state(); };
-        for (int played = 0; played < 50; ++played) {
-            ASSERT_TRUE(playUntil([&] { return round() == Round::PlayersTurn || round() == Round::Ending; }));
-            if (round() == Round::Ending) return;
-            const std::int32_t done = memory->rounds().roundsDone();
-            for (std::int32_t index : memory->rounds().sequence()) {
-                const std::optional<xuiPoint> p = opaquePoint(*memory->buttons().at(static_cast<std::size_t>(index)));
-                ASSERT_TRUE(p);
-                clickAt(*p);
-
-            }
-            ASSERT_TRUE(playUntil([&] { return memory->rounds().roundsDone() == done + 1; }));
-        }
-        FAIL() << "the memory game did not end";
-    }
-
-    // The pairs played by the pointer: one wrong pair first, then every pair.
-    void playPairs() {
-        ASSERT_TRUE(playUntil([&] { return app().dialogState == 0 && !app().fadeInProgress; })) << "its notice closed";
-        kelMatchTwoGameBoard* board = app().matchTwoBoard;
-        const std::vector<kelMatchTwoGameTile*> cards = board->tiles();
-        auto open = [&](kelMatchTwoGameTile* card) {
-            const xuiRect r = card->getRect(true);
-            clickAt({r.x + r.w / 2, r.y + r.h / 2});
-        };
-        auto settled = [&] { return !board->pairs().firstCard() && !board->pairs().secondCard(); };
-        ASSERT_GE(cards.size(), 3u);
-        const std::int32_t scoreBefore = app().score->total;
-        kelMatchTwoGameTile* other = cards[1];
-        for (kelMatchTwoGameTile* card : cards)
-            if (!kelMatchTwoPairs::isPair(*cards[0], *card) && card != cards[0]) other = card;
-        open(cards[0]);
-        open(other);
-        ASSERT_TRUE(playUntil([&] { return settled() && !cards[0]->faceUp() && !other->faceUp(); }));
-        EXPECT_EQ(board->pairs().pairsFound(), 0) << "a miss turns both back";
-        for (kelMatchTwoGameTile* card : cards) {
-            if (!drawn(card) || board->pairs().isWon()) continue;
-            kelMatchTwoGameTile* partner = nullptr;
-            for (kelMatchTwoGameTile* c : cards)
-                if (c != card && drawn(c) && kelMatchTwoPairs::isPair(*card, *c)) partner = c;
-            if (!partner) continue;
-            open(card);
-            open(partner);
-            ASSERT_TRUE(playUntil([&] { return !drawn(partner) && settled(); }));
-        }
-        EXPECT_TRUE(board->pairs().isWon());
-        EXPECT_EQ(board->pairs().attempts(), board->pairs().pairsFound() + 1);
-        EXPECT_GE(app().score->total - scoreBefore,
-                  board->pairs().pairsFound() * app().score->constants.kMatchTwoMatchItem) << "every pair scores";
-    }
-
-    // The sample level whose puzzle is that file; null when none is.
-    kelLevel* levelWithPuzzle(std::u16string_view file) {
-        for (std::int32_t i = 0; kelLevel* level = kelLevel::fromNode(app().levelList->levelAt(i)); ++i)
-            if (level->minigame == file) return level;
-        return nullptr;
-    }
-
+    // The level's puzzle, once its screen has come in: played by the mouse
+    // where this test knows how, else skipped through the panel (the
+    // games' own tests play them); a level without one goes straight on.
     void playPuzzle() {
         ASSERT_TRUE(playUntil([&] { return (app().activeScene >= 5 && !app().fadeInProgress) || open(&A::clueFoundDlg); }));
         auto frame = [&] { step(); };
@@ -306,73 +104,6 @@ protected:
         }
         default: ASSERT_NO_FATAL_FAILURE(skipMiniGame()); break;
         }
-    }
-
-    void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
-        ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);
-        ASSERT_TRUE(game->pressButton(button)) << toUtf8(button);
-    }
-
-    // The mini-game that came up skipped by the panel's button, its
-    // question answered the first time.
-    void skipMiniGame() {
-        // The picture games explain themselves every time and show no skip
-        // button: their instructions are read, then the panel's skip runs.
-        const struct {
-            kelSceneId scene;
-            kelLeaveDialog* A::*instructions;
-            const char16_t* ok;
-        } pictureGames[] = {{Scene::SpotDifference, &A::howToPlaySTDGameDlg, u"howToPlaySTDGameOkBtn"},
-                            {Scene::Placement, &A::howToPlayPlaceGameDlg, u"howToPlayPogGameOkBtn"}};
-        ASSERT_TRUE(playUntil([&] { return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress; }));
-        for (const auto& p : pictureGames) {
-            if (app().activeScene != p.scene) continue;
-            ASSERT_NO_FATAL_FAILURE(answer(p.instructions, p.ok));
-            ASSERT_TRUE(playUntil([&] { return !open(p.instructions) && app().dialogState == 0; }));
-            app().skipPuzzle();
-            return;
-        }
-        ASSERT_TRUE(playUntil([&] {
-            return app().activeScene >= 5 && app().activeScene <= 17 && !app().fadeInProgress && app().dialogState == 0;
-        }));
-        ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
-        if (standing(&A::skipPuzzleDlg) || playUntil([&] { return standing(&A::skipPuzzleDlg); }, 30))
-            ASSERT_TRUE(game->pressButton(u"skipPuzzleYesBtn"));
-    }
-
-    // Out of play through the in-game menu and its leave question.
-    void leaveToMainMenu() {
-        ASSERT_TRUE(game->pressButton(u"pdaMenuBtn"));
-        ASSERT_NO_FATAL_FAILURE(answer(&A::menuDialog, u"menuMainMenuBtn"));
-        ASSERT_NO_FATAL_FAILURE(answer(&A::leaveGameDlg, u"leaveGameYesBtn"));
-        ASSERT_TRUE(playUntil([&] { return app().activeScene == 1 && !app().fadeInProgress; }));
-    }
-
-    // The level's mahjong played from its doors to its end, pair by pair.
-    void playMahjong() {
-        ASSERT_TRUE(playUntil([&] { return app().activeScene == Scene::Mahjong && !app().fadeInProgress; }));
-        EXPECT_EQ(app().miniGameDoors->state, kelMiniGameDoorsState::Opening) << "it opens behind its doors";
-        kelMahjongGame& mahjong = *app().mahjongGame;
-        ASSERT_TRUE(playUntil([&] { return mahjong.state == kelMahjongState::Play && app().dialogState == 0; }));
-        EXPECT_GT(player().objects, 0) << "the moves left are shown";
-        for (int pairs = 0; pairs < 100 && mahjong.state == kelMahjongState::Play; ++pairs) {
-            ASSERT_TRUE(test::takeMahjongPair(*game, mahjong)) << "pair " << pairs;
-            if (::testing::Test::HasFatalFailure()) return;
-        }
-        for (kelMahjongTile* tile : mahjong.tiles()) EXPECT_TRUE(tile->locked) << "only the anchors stay";
-    }
-
-    // A jigsaw on screen played to its last piece by drags.
-    void playJigsaw(kelJigSawGame* jigsaw, std::int32_t screen) {
-        ASSERT_NE(jigsaw, nullptr);
-        ASSERT_TRUE(playUntil([&] { return app().currentScreen == screen && !app().fadeInProgress; }));
-        ASSERT_EQ(test::playJigsawByDrags(app(), *jigsaw, [&] { step(); }), "");
-    }
-    // The campaign's jigsaw waits behind the doors, which slide open over 5 s.
-    void openDoors() {
-        ASSERT_TRUE(playUntil([&] { return app().currentScreen == Screen::Jigsaw && !app().fadeInProgress; }));
-        if (!playUntil([&] { return app().areMiniGameDoorsOpen(); }, 200) && app().miniGameDoors)
-            app().miniGameDoors->state = 3;  // doors that do not slide yet let the game through
     }
 
     // The floating score texts now on the screen.
@@ -403,9 +134,6 @@ protected:
         return crossed;
     }
 
-    test::TempFolder home{"mircampaign"};
-    std::optional<GameKit> game;
-    std::vector<std::u16string> closed;  // the notices' buttons pressed, in order
 };
 
 TEST_F(Campaign, ANewPlayerPlaysEveryLevelFromTheMenuToTheFinale) {

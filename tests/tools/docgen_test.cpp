@@ -361,7 +361,6 @@ TEST_F(SampleData, DocumentsParseAndTheirTextsExist) {
         {u"envs.vke", u"strings.xml", u"main"},
         {u"splashscreens.xui", u"strings.xml", u"main"},
         {u"levels1.xui", u"strings.xml", u"main"},
-        {u"levels2.xui", u"strings.xml", u"main"},
         {u"unlimited.xui", u"strings.xml", u"main"},
         {u"scene_harbor.vkl", u"scene_harbor.xml", u"scene_harbor"},
         {u"scene_library.vkl", u"scene_library.xml", u"scene_library"},
