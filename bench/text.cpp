@@ -146,6 +146,27 @@ void BM_Label40(benchmark::State& state) {
 }
 BENCHMARK(BM_Label40);
 
+// The label's caption changes, then stays: one fresh draw and the draw that makes the picture.
+void BM_LabelChanged(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no display library");
+        return;
+    }
+    Scene& s = scene();
+    xuiLabel label;
+    label.setFont(&s.font);
+    label.setVAlign(xuiVAlign::Top);
+    label.setRect(10, 100, s.rc->textWidth(kLine), s.font.textureHeight(), false);
+    const std::u16string other = kLine.substr(1) + u"g";
+    bool flip = false;
+    for (auto _ : state) {
+        label.setText((flip = !flip) ? kLine : other);
+        label.render(*s.rc);
+        label.render(*s.rc);
+    }
+}
+BENCHMARK(BM_LabelChanged);
+
 void BM_BlitSameArea(benchmark::State& state) {
     if (!setUp()) {
         state.SkipWithError("no display library");

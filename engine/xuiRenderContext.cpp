@@ -107,8 +107,12 @@ void xuiRenderContext::applyClip() {
     // Without a target texture the library's default target would take the clip.
     gfTexture* dest = displayTexture(target);
     if (!dest) return;
+    const std::int32_t x = originX + clip.x, y = originY + clip.y;
+    // The texture's record holds its clip: a walk moving the origin leaves it on the same pixels.
+    const gfRect& held = dest->clip;
+    if (held.x == x && held.y == y && held.w == clip.w && held.h == clip.h) return;
     gfTexture* prev = gfSetRenderTarget(dest);
-    gfSetClipRect(originX + clip.x, originY + clip.y, clip.w, clip.h);
+    gfSetClipRect(x, y, clip.w, clip.h);
     gfSetRenderTarget(prev);
 }
 

@@ -33,6 +33,35 @@ struct Box {
     std::int32_t u0, v0;          // the texel at x0, y0
 };
 
+bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// The glyphs' texels into the cleared picture p, whose corner lies at x0, y0;
+// false when two glyphs bring something to one pixel, as those blend in turn.
+// A texel without alpha leaves the target as it was, so it may stand or go.
+bool copyGlyphs(const gfTexture& g, gfTexture& p, const std::vector<Box>& boxes, std::int32_t x0, std::int32_t y0) {
+    const std::uint32_t alphaMask = g.alphaMask;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const Box& b = boxes[k];
+        const std::size_t n = std::size_t(b.x1 - b.x0);
+        bool alone = true;
+        for (std::size_t j = 0; j < k && alone; ++j) alone = !overlaps(b, boxes[j]);
+        for (std::int32_t y = b.y0; y < b.y1; ++y) {
+            const std::uint32_t* from = pixelRow(const_cast<gfTexture*>(&g), b.v0 + (y - b.y0)) + b.u0;
+            std::uint32_t* to = pixelRow(&p, y - y0) + (b.x0 - x0);
+            if (alone) {
+                std::memcpy(to, from, n * 4);
+                continue;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                if ((from[i] & alphaMask) == 0) continue;
+                if ((to[i] & alphaMask) != 0) return false;
+                to[i] = from[i];
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 xuiTextPicture::xuiTextPicture() = default;
@@ -66,7 +95,10 @@ bool xuiTextPicture::sameInputs(const xuiRenderContext& context, const std::u16s
 
 void xuiTextPicture::remember(const xuiRenderContext& context, const std::u16string& text, std::int32_t x,
                               std::int32_t y) {
+    // the picture's texture stays for the next picture of its size
+    std::unique_ptr<xuiTexture> kept = std::move(picture_);
     forget();
+    picture_ = std::move(kept);
     xuiFont* font = context.getFont();
     xuiTexture* glyphs = font->getTexture();
     state_ = State::Seen;
@@ -91,6 +123,7 @@ bool xuiTextPicture::make(xuiRenderContext& context) {
     std::vector<xuiGlyphPlace> places;
     context.layoutTextBlock(text_, x_, y_, places);
     std::vector<Box> boxes;
+    boxes.reserve(places.size());
     Box all{kReach, kReach, -kReach, -kReach, 0, 0};
     for (const xuiGlyphPlace& p : places) {
         const xuiRect& s = p.source;
@@ -104,37 +137,23 @@ bool xuiTextPicture::make(xuiRenderContext& context) {
     }
     left_ = all.x0;
     top_ = all.y0;
-    if (boxes.empty()) return true;  // nothing reaches a pixel
+    empty_ = boxes.empty();
+    if (empty_) return true;  // nothing reaches a pixel
     const std::int32_t w = all.x1 - all.x0, h = all.y1 - all.y0;
     if (std::int64_t(w) * h > kMostPixels) return false;
-    auto picture = std::make_unique<xuiTexture>(gfCreateTexture(w, h));
-    gfTexture* p = picture->getTexture();
+    // the last picture's texture when it has the size
+    gfTexture* p = picture_ ? picture_->getTexture() : nullptr;
+    if (!p || p->width != w || p->height != h) {
+        picture_ = std::make_unique<xuiTexture>(gfCreateTexture(w, h));
+        p = picture_->getTexture();
+    }
     // The picture is read as the glyphs are: in the same pixel layout.
     if (!p || !p->pixels || !sameLayout(*p, *g)) return false;
     gfLockTexture(p);
     for (std::int32_t y = 0; y < h; ++y) std::memset(pixelRow(p, y), 0, std::size_t(w) * 4);
-    bool alone = true;
-    const std::uint32_t alphaMask = g->alphaMask;
-    for (const Box& b : boxes) {
-        for (std::int32_t y = b.y0; y < b.y1 && alone; ++y) {
-            const std::uint32_t* from = pixelRow(g, b.v0 + (y - b.y0)) + b.u0;
-            std::uint32_t* to = pixelRow(p, y - all.y0) + (b.x0 - all.x0);
-            for (std::int32_t i = 0; i < b.x1 - b.x0; ++i) {
-                if ((from[i] & alphaMask) == 0) continue;
-                // two glyphs bringing something to one pixel blend in turn
-                if ((to[i] & alphaMask) != 0) {
-                    alone = false;
-                    break;
-                }
-                to[i] = from[i];
-            }
-        }
-        if (!alone) break;
-    }
+    const bool alone = copyGlyphs(*g, *p, boxes, all.x0, all.y0);
     gfUnlockTexture(p);
-    if (!alone) return false;
-    picture_ = std::move(picture);
-    return true;
+    return alone;
 }
 
 void xuiTextPicture::draw(xuiRenderContext& context, const std::u16string& text, std::int32_t x, std::int32_t y) {
@@ -155,7 +174,7 @@ void xuiTextPicture::draw(xuiRenderContext& context, const std::u16string& text,
     const auto alpha = static_cast<std::uint8_t>(context.clampedTextAlpha());
     font->getTexture()->getTexture()->alpha = alpha;
     fromPicture_ = true;
-    if (!picture_) return;
+    if (empty_) return;
     gfTexture* p = picture_->getTexture();
     p->alpha = alpha;
     context.blit(xuiRect(0, 0, p->width, p->height), picture_.get(), left_, top_);

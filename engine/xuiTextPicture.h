@@ -56,7 +56,8 @@ private:
     std::int32_t vMode_ = 0;
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
-    std::unique_ptr<xuiTexture> picture_;  // null for a text that draws no pixel
+    std::unique_ptr<xuiTexture> picture_;  // kept for the next picture of its size
+    bool empty_ = false;                   // the text draws no pixel
     std::int32_t left_ = 0;
     std::int32_t top_ = 0;
     bool fromPicture_ = false;
