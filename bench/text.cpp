@@ -191,6 +191,10 @@ int main(int argc, char** argv) {
         if (text != t.end())
             std::printf("40-character line (%s font), drawn fresh, costs %.2f blits of the same area\n", kind,
                         text->second / blit->second);
+        auto changed = t.find("BM_LabelChanged");
+        if (changed != t.end())
+            std::printf("a changed caption's fresh draw and the draw that makes its picture cost %.2f blits\n",
+                        changed->second / blit->second);
         if (label != t.end())
             std::printf("40-character label (%s font), redrawn unchanged, costs %.2f blits of the same area (target at most 2)\n",
                         kind, label->second / blit->second);
