@@ -199,7 +199,7 @@ void kelEyeSpySet::render(xuiRenderContext& context) {
     const xuiPoint at = xuiLabel::textAnchor(getRect(false), xuiHAlign::Center, xuiVAlign::Middle);
     context.setTextVAlign(xuiLabel::textMode(xuiVAlign::Middle));
     context.setTextAlpha(xuiDrawAlpha(alpha));
-    namePicture.draw(context, name, at.x, at.y);
+    context.drawTextBlock(name, at.x, at.y);
 }
 
 }  // namespace kel

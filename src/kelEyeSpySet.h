@@ -9,7 +9,6 @@
 
 #include "engine/xmlParser.h"
 #include "engine/xuiControl.h"
-#include "engine/xuiTextPicture.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelNode.h"
 
@@ -94,8 +93,6 @@ protected:
 private:
     void showLine(float lineAlpha);
     void stepListState();
-
-    xuiTextPicture namePicture;  // the name as drawn last: a fade redraws it with one blit
 };
 
 }  // namespace kel
