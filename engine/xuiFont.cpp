@@ -57,19 +57,25 @@ const xuiCharInfo* xuiFont::findCharInfo(char16_t c) const {
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-void xuiFont::drawChar(xuiRenderContext& context, char16_t c, std::int32_t x, std::int32_t y, std::int32_t vmode) {
-    if (!texture_ || c == u' ') return;
+bool xuiFont::glyphPlace(char16_t c, std::int32_t y, std::int32_t vmode, xuiRect& source, std::int32_t& top) const {
+    if (!texture_ || c == u' ') return false;
     const xuiCharInfo* info = findCharInfo(c);
-    if (!info) return;
+    if (!info) return false;
     const std::int32_t h = texture_->height();
-    std::int32_t top;
     switch (vmode) {
     case 0: top = y - h; break;
     case 1: top = y + baseline_ - h; break;
     case 2: top = static_cast<std::int32_t>(static_cast<double>(y) - static_cast<double>(h) / 2.0); break;
     default: top = y; break;
     }
-    context.blit(xuiRect(info->offset, 0, info->width, h), texture_, x, top);
+    source = xuiRect(info->offset, 0, info->width, h);
+    return true;
+}
+
+void xuiFont::drawChar(xuiRenderContext& context, char16_t c, std::int32_t x, std::int32_t y, std::int32_t vmode) {
+    xuiRect source;
+    std::int32_t top = 0;
+    if (glyphPlace(c, y, vmode, source, top)) context.blit(source, texture_, x, top);
 }
 
 std::int32_t xuiFont::charXAdjust(char16_t c) const {
@@ -117,11 +123,13 @@ float xuiFont::kerning(char16_t first, char16_t second) const {
 void xuiFont::addCharInfo(const xuiCharInfo& info) {
     glyphs_.emplace(info.character, info);
     indexed_ = false;
+    ++revision_;
 }
 
 void xuiFont::addKerning(const xuiKern& kern) {
     kerns_.emplace(std::u16string{static_cast<char16_t>(kern.first), static_cast<char16_t>(kern.second)}, kern);
     indexed_ = false;
+    ++revision_;
 }
 
 namespace {
@@ -388,6 +396,7 @@ void xuiFont::takeTables(xuiFont& loaded) {
     glyphs_ = std::move(loaded.glyphs_);
     kerns_ = std::move(loaded.kerns_);
     indexed_ = false;
+    ++revision_;
 }
 
 xuiFont* xuiFindFirstFont(xuiNode* root) {

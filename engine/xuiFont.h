@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/xuiNode.h"
+#include "engine/xuiRect.h"
 #include "engine/xuiResource.h"
 
 namespace kel {
@@ -51,13 +52,28 @@ public:
     ~xuiFont() override;
 
     xuiTexture* getTexture() const { return texture_; }
-    void setTexture(xuiTexture* texture) { texture_ = texture; }  // not owned
+    void setTexture(xuiTexture* texture) {  // not owned
+        texture_ = texture;
+        ++revision_;
+    }
     std::int32_t getSpaceWidth() const { return spaceWidth_; }
-    void setSpaceWidth(std::int32_t w) { spaceWidth_ = w; }
+    void setSpaceWidth(std::int32_t w) {
+        spaceWidth_ = w;
+        ++revision_;
+    }
     std::int32_t getBaseline() const { return baseline_; }
-    void setBaseline(std::int32_t b) { baseline_ = b; }
+    void setBaseline(std::int32_t b) {
+        baseline_ = b;
+        ++revision_;
+    }
     float getSpacing() const { return spacing_; }
-    void setSpacing(float s) { spacing_ = s; }
+    void setSpacing(float s) {
+        spacing_ = s;
+        ++revision_;
+    }
+    // Moves on with every change of what text drawn in the font looks like
+    // (texture, metrics, tables), so kept pictures of its text know when they are stale.
+    std::uint32_t revision() const { return revision_; }
 
     // Height of the font texture (every glyph's height); 0 without one.
     std::int32_t textureHeight() const;
@@ -68,6 +84,9 @@ public:
     // Blits one glyph; vertical mode 0 puts its bottom on y, 1 its baseline,
     // 2 its middle, anything else its top. Nothing for the blank.
     void drawChar(xuiRenderContext& context, char16_t c, std::int32_t x, std::int32_t y, std::int32_t vmode);
+    // What drawChar blits: the glyph's columns of the texture and its top;
+    // false when it blits nothing.
+    bool glyphPlace(char16_t c, std::int32_t y, std::int32_t vmode, xuiRect& source, std::int32_t& top) const;
     std::int32_t charXAdjust(char16_t c) const;
     // Blank: width = space width (height untouched); glyph: its width and the
     // texture height; unknown character: nothing written.
@@ -118,6 +137,7 @@ private:
     std::int32_t spaceWidth_ = 0;
     std::int32_t baseline_ = 0;
     float spacing_ = 1.0f;
+    std::uint32_t revision_ = 0;
 };
 
 // The first font at or under root, a node before its children.

@@ -114,7 +114,7 @@ void xuiLabel::render(xuiRenderContext& context) {
     const xuiPoint at = textAnchor(r, hAlign, vAlign);
     if (vAlign >= xuiVAlign::Top && vAlign <= xuiVAlign::Bottom) context.setTextVAlign(textMode(vAlign));
     context.setTextAlpha(xuiDrawAlpha(alpha));
-    context.drawTextBlock(caption, at.x, at.y);
+    picture_.draw(context, caption, at.x, at.y);
 }
 
 void xuiLabel::setText(const std::u16string& text) {

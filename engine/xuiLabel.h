@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/xuiControl.h"
+#include "engine/xuiTextPicture.h"
 
 namespace kel {
 
@@ -52,6 +53,9 @@ public:
     static xuiPoint textAnchor(const xuiRect& r, std::int32_t hAlign, std::int32_t vAlign);
     static std::int32_t textMode(std::int32_t vAlign);
 
+    // What the caption drew last, drawn again while it is still the same.
+    const xuiTextPicture& textPicture() const { return picture_; }
+
     std::u16string caption;
     xuiFont* font = nullptr;  // not owned
     std::int32_t hAlign = xuiHAlign::Left;
@@ -62,6 +66,9 @@ public:
     float fadeDelay = 0.0f;
     float fadeElapsed = 0.0f;
     bool fadeFinished = true;
+
+private:
+    xuiTextPicture picture_;
 };
 
 }  // namespace kel

@@ -107,8 +107,12 @@ void xuiRenderContext::applyClip() {
     // Without a target texture the library's default target would take the clip.
     gfTexture* dest = displayTexture(target);
     if (!dest) return;
+    const std::int32_t x = originX + clip.x, y = originY + clip.y;
+    // The texture's record holds its clip: a walk moving the origin leaves it on the same pixels.
+    const gfRect& held = dest->clip;
+    if (held.x == x && held.y == y && held.w == clip.w && held.h == clip.h) return;
     gfTexture* prev = gfSetRenderTarget(dest);
-    gfSetClipRect(originX + clip.x, originY + clip.y, clip.w, clip.h);
+    gfSetClipRect(x, y, clip.w, clip.h);
     gfSetRenderTarget(prev);
 }
 
@@ -212,10 +216,11 @@ const std::vector<std::int32_t>& xuiRenderContext::measureLines(const std::u16st
     return lineWidths;
 }
 
+std::int32_t xuiRenderContext::clampedTextAlpha() const { return std::clamp(textAlpha, 0, 255); }
+
 void xuiRenderContext::applyTextAlpha() {
     if (!font) return;
-    if (gfTexture* t = displayTexture(font->getTexture()))
-        t->alpha = static_cast<std::uint8_t>(std::clamp(textAlpha, 0, 255));
+    if (gfTexture* t = displayTexture(font->getTexture())) t->alpha = static_cast<std::uint8_t>(clampedTextAlpha());
 }
 
 std::int32_t xuiRenderContext::alignedStart(std::int32_t x, std::int32_t width) const {
@@ -240,11 +245,10 @@ void xuiRenderContext::drawText(const std::u16string& text, std::int32_t x, std:
     }
 }
 
-void xuiRenderContext::drawTextBlock(const std::u16string& text, std::int32_t x0, std::int32_t y) {
-    if (clipEmpty || !font) return;
-    applyTextAlpha();
+template <class Place>
+void xuiRenderContext::eachGlyphOfBlock(const std::u16string& text, std::int32_t x0, std::int32_t y, Place place) {
     std::int32_t unusedHeight = 0;
-    // lineWidths is not touched again while the glyphs are drawn
+    // lineWidths is not touched again while the glyphs are placed
     const std::vector<std::int32_t>& widths = measureLines(text, unusedHeight);
     const std::size_t n = zeroTerminatedLength(text);
     const char16_t* s = text.c_str();
@@ -268,11 +272,29 @@ void xuiRenderContext::drawTextBlock(const std::u16string& text, std::int32_t x0
         }
         const char16_t c = s[i];
         x = penBefore(*font, x, previous, c);
-        font->drawChar(*this, c, x, y, vMode);
+        xuiGlyphPlace at;
+        if (font->glyphPlace(c, y, vMode, at.source, at.y)) {
+            at.x = x;
+            place(at);
+        }
         x += font->charAdvance(c, true);
         previous = c;
         ++i;
     }
+}
+
+void xuiRenderContext::drawTextBlock(const std::u16string& text, std::int32_t x0, std::int32_t y) {
+    if (clipEmpty || !font) return;
+    applyTextAlpha();
+    xuiTexture* glyphs = font->getTexture();
+    eachGlyphOfBlock(text, x0, y, [this, glyphs](const xuiGlyphPlace& at) { blit(at.source, glyphs, at.x, at.y); });
+}
+
+void xuiRenderContext::layoutTextBlock(const std::u16string& text, std::int32_t x0, std::int32_t y,
+                                       std::vector<xuiGlyphPlace>& places) {
+    places.clear();
+    if (!font) return;
+    eachGlyphOfBlock(text, x0, y, [&places](const xuiGlyphPlace& at) { places.push_back(at); });
 }
 
 }  // namespace kel

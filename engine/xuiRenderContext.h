@@ -27,6 +27,14 @@ constexpr std::uint32_t xuiPackColour(std::int32_t r, std::int32_t g, std::int32
            std::uint32_t(a & 0xff);
 }
 
+// One glyph blit of a text: the glyph's columns of the font texture and the
+// target point of their top-left corner.
+struct xuiGlyphPlace {
+    xuiRect source;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
 struct xuiOrigin {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -80,6 +88,11 @@ public:
     const std::vector<std::int32_t>& measureLines(const std::u16string& text, std::int32_t& height);
     void drawText(const std::u16string& text, std::int32_t x, std::int32_t y);
     void drawTextBlock(const std::u16string& text, std::int32_t x, std::int32_t y);
+    // The blits drawTextBlock makes for text at x, y, in its order (the clip
+    // and text alpha aside); places is emptied first.
+    void layoutTextBlock(const std::u16string& text, std::int32_t x, std::int32_t y, std::vector<xuiGlyphPlace>& places);
+    // The alpha text is drawn with, 0..255.
+    std::int32_t clampedTextAlpha() const;
 
     // Fields, in the toolkit's order. The clip may be written directly and
     // then handed to the display with applyClip.
@@ -102,6 +115,8 @@ public:
 
 private:
     void applyTextAlpha();
+    template <class Place>
+    void eachGlyphOfBlock(const std::u16string& text, std::int32_t x0, std::int32_t y, Place place);
     std::int32_t alignedStart(std::int32_t x, std::int32_t width) const;
 };
 

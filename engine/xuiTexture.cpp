@@ -29,6 +29,7 @@ void xuiTexture::release() {
 void xuiTexture::setTexture(gfTexture* texture) {
     if (texture == texture_) return;
     release();
+    ++revision_;
     texture_ = texture;
     if (texture_) ++texture_->refCount;
 }
@@ -101,6 +102,7 @@ void xuiTexture::setAlpha(std::int32_t alpha, std::int32_t mode) {
 void xuiTexture::resize(std::int32_t w, std::int32_t h) {
     if (h <= 0) return;
     if (!texture_) {
+        ++revision_;
         texture_ = gfCreateTexture(w, h);
         if (texture_) ++texture_->refCount;
         return;
@@ -118,6 +120,7 @@ void xuiTexture::resize(std::int32_t w, std::int32_t h) {
     gfSetRenderTarget(prev);
     gfBindTexture(nullptr);
     release();
+    ++revision_;
     texture_ = fresh;
     ++texture_->refCount;
 }

@@ -20,6 +20,8 @@ public:
     ~xuiTexture() override;
 
     gfTexture* getTexture() const { return texture_; }
+    // Moves on whenever another texture is held.
+    std::uint32_t revision() const { return revision_; }
     // Releases the held texture (as the destructor does) and takes a
     // reference on the new one.
     void setTexture(gfTexture* texture);
@@ -50,6 +52,7 @@ private:
     void release();
 
     gfTexture* texture_ = nullptr;
+    std::uint32_t revision_ = 0;
 };
 
 }  // namespace kel

@@ -191,7 +191,7 @@ xuiFont* kelEyeSpySet::nameFont(xuiRenderContext& context, const std::u16string&
 
 void kelEyeSpySet::render(xuiRenderContext& context) {
     if (!area) return;
-    const std::u16string name = currentName();
+    const std::u16string& name = currentName();
     xuiFont* font = nameFont(context, name);
     if (!font) return;
     context.setFont(font);
