@@ -69,6 +69,17 @@ void BM_DirtyAddOverlapping(benchmark::State& state) {
 BENCHMARK(BM_DirtyAddRandom)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirtyAddOverlapping)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// One frame of the sample game's search scene, as it gave its rectangles to
+// the main dirty list (recorded by bench/record/dirty_frame.cpp).
+const std::vector<xuiRect>& recordedFrame() {
+    static const std::vector<xuiRect> rects = {
+#include "bench/dirty_frame.inc"
+    };
+    return rects;
+}
+void BM_DirtyAddFrame(benchmark::State& state) { addAll(state, recordedFrame()); }
+BENCHMARK(BM_DirtyAddFrame)->Unit(benchmark::kMicrosecond);
+
 // A document of 10 panel containers, each holding 10 box containers of 99 controls:
 // 10 + 100 + 9900 = 10,010 nodes below the document.
 int buildTree(xuiDocument& doc) {
@@ -140,6 +151,16 @@ int main(int argc, char** argv) {
         };
         std::printf("%-26s %12.3f %12.3f %12.3f %16.2f  (target at most 25)\n", kind + 3, at(100), at(1000),
                     at(10000), at(100) > 0 ? at(10000) / at(100) : 0.0);
+    }
+    {
+        const auto it = recorder.perAdd.find("BM_DirtyAddFrame");
+        const auto c = recorder.counters.find("BM_DirtyAddFrame");
+        if (it != recorder.perAdd.end() && c != recorder.counters.end()) {
+            const double steps = c->second["steps"].value;
+            std::printf("recorded frame of %zu: per add %.3f us, steps per add %.2f, per step %.2f ns, list of %.0f\n",
+                        recordedFrame().size(), it->second * 1e6, steps, steps > 0 ? it->second * 1e9 / steps : 0.0,
+                        c->second["list_size"].value);
+        }
     }
     // The steps the list's rules take per add (searches, pieces cut, merges,
     // removals, counted by the list) and the cost of one step.
