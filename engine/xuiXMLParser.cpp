@@ -230,6 +230,8 @@ void xuiXMLParser::clearPending() {
     pendingPairs_.clear();
     resolving_.clear();
     pendingByNode_.clear();
+    latestAtAddress_.clear();
+    nextPending_ = 0;
 }
 
 std::u16string_view xuiXMLParser::keepText(std::u16string_view text) {
@@ -333,12 +335,23 @@ void xuiXMLParser::resolveNode(xuiNode* node) {
     static const xmlAttributeList kNone;
     const xmlAttributeList* attributes = &kNone;
     xuiXMLExtension* extension = nullptr;
-    // The latest element that made a node at this address.
-    auto byNode = [this](std::uint32_t i, const xuiNode* n) { return std::less<>{}(pending_[i].node, n); };
-    auto it = std::lower_bound(pendingByNode_.begin(), pendingByNode_.end(), node, byNode);
-    if (it != pendingByNode_.end() && pending_[*it].node == node) {
-        while (it + 1 != pendingByNode_.end() && pending_[*(it + 1)].node == node) ++it;
-        const xuiXMLPendingElement& element = pending_[*it];
+    // The latest element that made a node at this address. The walk meets
+    // the nodes mostly in document order, so the element after the last one
+    // found is tried before the search.
+    std::size_t at = pending_.size();
+    if (nextPending_ < pending_.size() && pending_[nextPending_].node == node && latestAtAddress_[nextPending_]) {
+        at = nextPending_;
+    } else {
+        auto byNode = [this](std::uint32_t i, const xuiNode* n) { return std::less<>{}(pending_[i].node, n); };
+        auto it = std::lower_bound(pendingByNode_.begin(), pendingByNode_.end(), node, byNode);
+        if (it != pendingByNode_.end() && pending_[*it].node == node) {
+            while (it + 1 != pendingByNode_.end() && pending_[*(it + 1)].node == node) ++it;
+            at = *it;
+        }
+    }
+    if (at < pending_.size()) {
+        nextPending_ = at + 1;
+        const xuiXMLPendingElement& element = pending_[at];
         resolving_.clear();
         resolving_.setStringTable(element.table);
         resolving_.reserve(element.pairCount);
@@ -385,6 +398,10 @@ void xuiXMLParser::resolveTree(xuiNode* root) {
     std::stable_sort(pendingByNode_.begin(), pendingByNode_.end(), [this](std::uint32_t a, std::uint32_t b) {
         return std::less<>{}(pending_[a].node, pending_[b].node);
     });
+    latestAtAddress_.assign(pending_.size(), 1);
+    for (std::size_t k = 0; k + 1 < pendingByNode_.size(); ++k)
+        if (pending_[pendingByNode_[k]].node == pending_[pendingByNode_[k + 1]].node) latestAtAddress_[pendingByNode_[k]] = 0;
+    nextPending_ = 0;
     std::vector<Frame> stack;
     auto visit = [&](xuiNode* n) {
         resolveNode(n);
