@@ -239,7 +239,7 @@ std::u16string_view xuiXMLParser::keepText(std::u16string_view text) {
     if (text.size() > blockRoom_ - blockUsed_) {
         constexpr std::size_t kBlock = std::size_t(8) << 10;
         blockRoom_ = std::max(kBlock, text.size());
-        pendingBlocks_.push_back(std::make_unique<char16_t[]>(blockRoom_));
+        pendingBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(blockRoom_));  // filled as used
         blockUsed_ = 0;
     }
     char16_t* at = pendingBlocks_.back().get() + blockUsed_;
