@@ -2,7 +2,7 @@
 // archive) as the game does it, against Expat alone parsing the same bytes
 // with empty handlers. The display library is not loaded, so pictures are
 // not decoded: the figure is the tree, its two reading passes and the
-// binder. The figure to watch is the ratio (target: at most 4).
+// binder. The figure to watch is the ratio (target: at most 3).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         bound = std::min(bound, bindOnce(app));
     }
     // The document's own load (its fonts and sounds included) and the binder's share of the whole.
-    std::printf("main document, %zu bytes: expat %.3f ms, load %.3f ms, load and bind %.3f ms, ratio %.2f (target <= 4)\n",
+    std::printf("main document, %zu bytes: expat %.3f ms, load %.3f ms, load and bind %.3f ms, ratio %.2f (target <= 3)\n",
                 mainBytes().size(), expat, loaded, bound, bound / expat);
     // Its fonts read documents of their own: Expat over those too, for comparison.
     std::printf("with the %zu font documents it reads: expat %.3f ms, ratio %.2f\n", fontBytes().size(), expatWithFonts,
