@@ -33,6 +33,13 @@ void xuiSplitQualifiedName(std::u16string_view name, std::u16string_view& prefix
 
 namespace {
 
+// The toolkit class a node is built from, read from the marks its
+// constructors set: what a dynamic_cast to it answers, without the search.
+template <class T>
+T* builtFrom(xuiNode* n, std::uint8_t bit) {
+    return n != nullptr && n->builtAs(bit) ? static_cast<T*>(n) : nullptr;
+}
+
 bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 struct FlagWord {
@@ -284,13 +291,14 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
     if (!n) return;
     if (parent) {
         n->setParent(parent);
-        auto* container = parent->isA(xuiNodeType::Container) ? dynamic_cast<xuiContainer*>(parent) : nullptr;
-        auto* control = dynamic_cast<xuiControl*>(n);
+        auto* container =
+            parent->isA(xuiNodeType::Container) ? builtFrom<xuiContainer>(parent, xuiNode::BuiltContainer) : nullptr;
+        auto* control = builtFrom<xuiControl>(n, xuiNode::BuiltControl);
         if (container && control && (n->isA(xuiNodeType::Control) || n->isA(xuiNodeType::Container))) {
             node.release();
             container->addChild(std::unique_ptr<xuiControl>(control));
         } else if (!container && parent->isA(xuiNodeType::Group)) {
-            if (auto* group = dynamic_cast<xuiGroup*>(parent)) group->addChild(std::move(node));
+            if (auto* group = builtFrom<xuiGroup>(parent, xuiNode::BuiltGroup)) group->addChild(std::move(node));
         }
     }
     // Nodes with no place in a child list stay with the parser until the
@@ -304,11 +312,12 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
         n->setFlagWord(xuiParseNodeFlags(xmlGetAttributeView(u"", attributes, u"flags")));
 
     if (n->isA(xuiNodeType::Container)) {
-        if (auto* container = dynamic_cast<xuiContainer*>(n)) xuiApplyContainerAttributes(*container, attributes);
+        if (auto* container = builtFrom<xuiContainer>(n, xuiNode::BuiltContainer))
+            xuiApplyContainerAttributes(*container, attributes);
         parents_.push_back(n);
     }
     if (n->isA(xuiNodeType::Control)) {
-        if (auto* control = dynamic_cast<xuiControl*>(n)) xuiApplyControlAttributes(*control, attributes);
+        if (auto* control = builtFrom<xuiControl>(n, xuiNode::BuiltControl)) xuiApplyControlAttributes(*control, attributes);
     } else if (n->isA(xuiNodeType::Group)) {
         parents_.push_back(n);
     }
@@ -376,12 +385,12 @@ void xuiXMLParser::resolveTree(xuiNode* root) {
     };
     auto childrenOf = [](xuiNode* n, std::int32_t& count) -> bool {
         if (n->isA(xuiNodeType::Container)) {
-            if (auto* c = dynamic_cast<xuiContainer*>(n)) {
+            if (auto* c = builtFrom<xuiContainer>(n, xuiNode::BuiltContainer)) {
                 count = c->childCount();
                 return true;
             }
         } else if (n->isA(xuiNodeType::Group)) {
-            if (auto* g = dynamic_cast<xuiGroup*>(n)) {
+            if (auto* g = builtFrom<xuiGroup>(n, xuiNode::BuiltGroup)) {
                 count = g->childCount();
                 return true;
             }
@@ -389,8 +398,8 @@ void xuiXMLParser::resolveTree(xuiNode* root) {
         return false;
     };
     auto childAt = [](xuiNode* n, std::int32_t i) -> xuiNode* {
-        if (auto* c = dynamic_cast<xuiContainer*>(n)) return c->childAt(i);
-        if (auto* g = dynamic_cast<xuiGroup*>(n)) return g->childAt(i);
+        if (auto* c = builtFrom<xuiContainer>(n, xuiNode::BuiltContainer)) return c->childAt(i);
+        if (auto* g = builtFrom<xuiGroup>(n, xuiNode::BuiltGroup)) return g->childAt(i);
         return nullptr;
     };
     pendingByNode_.resize(pending_.size());
