@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     const double plain = reporter.ms["BM_PlainWriteAndSync"];
     if (save > 0 && plain > 0)
         std::printf("player file of %d scenes, %zu bytes: save %.3f ms, plain write, syncs and rename %.3f ms, ratio %.2f "
-                    "(target <= 1.2)\n",
+                    "(one after the other: the shared disk's load falls on either; the figure is the next line's)\n",
                     kScenes, kelPlayerFile::format(profile(), kHeader).size(), save, plain, save / plain);
     // The disk is shared with whatever else runs: taken in turns, the two
     // meet the same load, and their medians give the steadier figure. Each
