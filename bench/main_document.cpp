@@ -2,8 +2,10 @@
 // archive) as the game does it, against Expat alone parsing the same bytes
 // with empty handlers. The display library is not loaded, so pictures are
 // not decoded: the figure is the tree, its two reading passes and the
-// binder. The figure to watch is the ratio (target: at most 4).
+// binder. The figure to watch is the ratio (target: at most 3).
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,11 +33,21 @@ std::string readEntry(const char16_t* name) {
 
 using mirbench::expatOnly;
 
+// The calling thread's processor time: what other programs on a shared
+// machine take from it is left out (the load's helper threads are too).
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Loads and binds; the release that a next load would start with is left out of the time.
-double bindOnce(kelMirelune& app) {
+double bindOnce(kelMirelune& app, double& cpuMs) {
+    const double c0 = threadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     app.bindMainDocument(u"envs.vke");
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    cpuMs = threadCpuMs() - c0;
     if (!app.mainDocument) std::abort();
     app.releaseMainDocument();
     return ms;
@@ -99,11 +111,14 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     double expat = 1e300, expatWithFonts = 1e300, loaded = 1e300, bound = 1e300;
+    double expatCpu = 1e300, boundCpu = 1e300;
     kelMirelune app;
     for (int i = 0; i < 15; ++i) {
+        double c0 = threadCpuMs();
         auto t0 = std::chrono::steady_clock::now();
         if (!expatOnly(mainBytes())) std::abort();
         expat = std::min(expat, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        expatCpu = std::min(expatCpu, threadCpuMs() - c0);
         t0 = std::chrono::steady_clock::now();
         if (!expatOnMainAndFonts()) std::abort();
         expatWithFonts =
@@ -113,11 +128,15 @@ int main(int argc, char** argv) {
         loaded = std::min(loaded, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (!document) std::abort();
         document.reset();
-        bound = std::min(bound, bindOnce(app));
+        double cpu = 0;
+        bound = std::min(bound, bindOnce(app, cpu));
+        boundCpu = std::min(boundCpu, cpu);
     }
     // The document's own load (its fonts and sounds included) and the binder's share of the whole.
-    std::printf("main document, %zu bytes: expat %.3f ms, load %.3f ms, load and bind %.3f ms, ratio %.2f (target <= 4)\n",
+    std::printf("main document, %zu bytes: expat %.3f ms, load %.3f ms, load and bind %.3f ms, ratio %.2f (target <= 3)\n",
                 mainBytes().size(), expat, loaded, bound, bound / expat);
+    std::printf("on the loading thread's processor clock: expat %.3f ms, load and bind %.3f ms, ratio %.2f\n",
+                expatCpu, boundCpu, boundCpu / expatCpu);
     // Its fonts read documents of their own: Expat over those too, for comparison.
     std::printf("with the %zu font documents it reads: expat %.3f ms, ratio %.2f\n", fontBytes().size(), expatWithFonts,
                 bound / expatWithFonts);

@@ -55,6 +55,7 @@ void addAll(benchmark::State& state, const std::vector<xuiRect>& rects) {
     state.counters["merges"] = double(steps.merges) / n;
     state.counters["removals"] = double(steps.removals) / n;
     state.counters["steps"] = double(steps.total()) / n;
+    state.counters["looks"] = double(steps.looks) / n;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rects.size()));
     state.counters["list_size"] = static_cast<double>(finalSize);
     state.counters["per_add"] = benchmark::Counter(static_cast<double>(rects.size()),
@@ -68,6 +69,17 @@ void BM_DirtyAddOverlapping(benchmark::State& state) {
 }
 BENCHMARK(BM_DirtyAddRandom)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirtyAddOverlapping)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One frame of the sample game's search scene, as it gave its rectangles to
+// the main dirty list (recorded by bench/record/dirty_frame.cpp).
+const std::vector<xuiRect>& recordedFrame() {
+    static const std::vector<xuiRect> rects = {
+#include "bench/dirty_frame.inc"
+    };
+    return rects;
+}
+void BM_DirtyAddFrame(benchmark::State& state) { addAll(state, recordedFrame()); }
+BENCHMARK(BM_DirtyAddFrame)->Unit(benchmark::kMicrosecond);
 
 // A document of 10 panel containers, each holding 10 box containers of 99 controls:
 // 10 + 100 + 9900 = 10,010 nodes below the document.
@@ -141,6 +153,17 @@ int main(int argc, char** argv) {
         std::printf("%-26s %12.3f %12.3f %12.3f %16.2f  (target at most 25)\n", kind + 3, at(100), at(1000),
                     at(10000), at(100) > 0 ? at(10000) / at(100) : 0.0);
     }
+    {
+        const auto it = recorder.perAdd.find("BM_DirtyAddFrame");
+        const auto c = recorder.counters.find("BM_DirtyAddFrame");
+        if (it != recorder.perAdd.end() && c != recorder.counters.end()) {
+            const double steps = c->second["steps"].value;
+            std::printf("recorded frame of %zu: per add %.3f us, steps per add %.2f, per step %.2f ns, "
+                        "blocks tested per step %.2f, list of %.0f\n",
+                        recordedFrame().size(), it->second * 1e6, steps, steps > 0 ? it->second * 1e9 / steps : 0.0,
+                        steps > 0 ? c->second["looks"].value / steps : 0.0, c->second["list_size"].value);
+        }
+    }
     // The steps the list's rules take per add (searches, pieces cut, merges,
     // removals, counted by the list) and the cost of one step.
     std::printf("\n%-26s %12s %12s %12s %16s\n", "dirty list, per step (ns)", "100", "1000", "10000",
@@ -160,9 +183,10 @@ int main(int argc, char** argv) {
         std::printf("%-26s %12.2f %12.2f %12.2f %16.2f  (target at most 2)\n", kind + 3, perStep(100), perStep(1000),
                     perStep(10000), perStep(100) > 0 ? perStep(10000) / perStep(100) : 0.0);
         for (int n : {100, 1000, 10000})
-            std::printf("  %6d: steps per add %.2f (searches %.2f, pieces cut %.2f, merges %.2f, removals %.2f)\n", n,
-                        count(n, "steps"), count(n, "searches"), count(n, "cuts"), count(n, "merges"),
-                        count(n, "removals"));
+            std::printf("  %6d: steps per add %.2f (searches %.2f, pieces cut %.2f, merges %.2f, removals %.2f); "
+                        "blocks of four tested per step %.2f\n",
+                        n, count(n, "steps"), count(n, "searches"), count(n, "cuts"), count(n, "merges"),
+                        count(n, "removals"), count(n, "steps") > 0 ? count(n, "looks") / count(n, "steps") : 0.0);
     }
     benchmark::Shutdown();
     return 0;

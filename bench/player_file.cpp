@@ -2,7 +2,7 @@
 // side, their spot-the-difference puzzles too) the way the game saves it,
 // against the same steps with plain calls: the bytes written to a second
 // file and synced, renamed over the first, and the folder synced. The figure
-// to watch is the ratio (target: at most 1.5).
+// to watch is the ratio (target: at most 1.2).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     const double plain = reporter.ms["BM_PlainWriteAndSync"];
     if (save > 0 && plain > 0)
         std::printf("player file of %d scenes, %zu bytes: save %.3f ms, plain write, syncs and rename %.3f ms, ratio %.2f "
-                    "(target <= 1.5)\n",
+                    "(one after the other: the shared disk's load falls on either; the figure is the next line's)\n",
                     kScenes, kelPlayerFile::format(profile(), kHeader).size(), save, plain, save / plain);
     // The disk is shared with whatever else runs: taken in turns, the two
     // meet the same load, and their medians give the steadier figure. Each
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
         saves.push_back(msOf(saveProfile));
         if (i % 2 == 0) plains.push_back(msOf([&] { return plainWrite(bytes); }));
     }
-    std::printf("taken in turns, medians of %zu: save %.3f ms, plain write, syncs and rename %.3f ms, ratio %.2f (target <= 1.5)\n",
+    std::printf("taken in turns, medians of %zu: save %.3f ms, plain write, syncs and rename %.3f ms, ratio %.2f (target <= 1.2)\n",
                 saves.size(), median(saves), median(plains), median(saves) / median(plains));
     std::error_code ec;
     fs::remove_all(folder(), ec);

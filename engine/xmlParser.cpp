@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -220,8 +221,14 @@ void xmlAttributeList::add(std::u16string_view name, std::u16string_view value) 
 }
 
 const std::u16string_view* xmlAttributeList::find(std::u16string_view name) const {
-    for (const Pair& pair : pairs_)
-        if (pair.name == name) return &pair.value;
+    // Names are short and mostly differ in length or first letter: those are
+    // looked at before the rest is compared in one go.
+    const std::size_t n = name.size();
+    for (const Pair& pair : pairs_) {
+        if (pair.name.size() != n) continue;
+        if (n == 0 || (pair.name[0] == name[0] && std::memcmp(pair.name.data(), name.data(), n * sizeof(char16_t)) == 0))
+            return &pair.value;
+    }
     return nullptr;
 }
 

@@ -17,6 +17,7 @@ bool xuiDocument::wholeScreenDirty() const { return dirty_.size() == 1 && dirty_
 
 void xuiDocument::addDirtyRect(const xuiRect& r) {
     if (wholeScreenDirty()) return;
+    if (inputLog_) inputLog_->push_back(xuiRect::intersection(r, kScreen));
     dirty_.add(xuiRect::intersection(r, kScreen));
     dirty_.clipToScreen();
 }
@@ -24,7 +25,10 @@ void xuiDocument::addDirtyRect(const xuiRect& r) {
 void xuiDocument::addDirtyRects(const xuiRectList& list) {
     if (&list == &dirty_) return;  // every one of its rectangles is already in
     // Clipped one by one: add() passes over the parts that fall off the screen.
-    for (const xuiRect& r : list) dirty_.add(xuiRect::intersection(r, kScreen));
+    for (const xuiRect& r : list) {
+        if (inputLog_) inputLog_->push_back(xuiRect::intersection(r, kScreen));
+        dirty_.add(xuiRect::intersection(r, kScreen));
+    }
     dirty_.clipToScreen();
 }
 

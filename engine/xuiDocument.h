@@ -5,6 +5,8 @@
 #include "engine/xuiGroup.h"
 #include "engine/xuiRect.h"
 
+#include <vector>
+
 namespace kel {
 
 class xuiDocument : public xuiGroup {
@@ -33,9 +35,13 @@ public:
     bool wholeScreenDirty() const;
     void clearDirtyRects() { dirty_.clear(); }
     const xuiRectList& getDirtyRects() const { return dirty_; }
+    // Every rectangle handed to the list from now on, clipped, before it is
+    // merged: how the dirty-list benchmark's frame is recorded. Null stops.
+    void recordDirtyInput(std::vector<xuiRect>* log) { inputLog_ = log; }
 
 private:
     xuiRectList dirty_;
+    std::vector<xuiRect>* inputLog_ = nullptr;
 };
 
 }  // namespace kel

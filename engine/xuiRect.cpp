@@ -11,8 +11,10 @@ namespace kel {
 
 #ifdef XUI_COUNT_STEPS
 #define XUI_STEP(counter) (++steps_.counter)
+#define XUI_LOOK() (++looks)
 #else
 #define XUI_STEP(counter) ((void)0)
+#define XUI_LOOK() ((void)0)
 #endif
 
 void xuiRect::intersect(const xuiRect& other) {
@@ -56,9 +58,11 @@ xuiPoint xuiPoint::fromFloat(float fx, float fy) {
 
 namespace {
 
-// The grid covers the screen in 32-pixel cells; anything beyond it is filed
-// in the border cells, so every rectangle is still found, only less quickly.
-constexpr int kCellShift = 5;
+// The grid covers the screen in 64-pixel cells (finer ones file a rectangle in
+// more cells and cost more than they save, even at thousands of rectangles);
+// anything beyond it is filed in the border cells, so every rectangle is
+// still found, only less quickly.
+constexpr int kCellShift = 6;
 constexpr int kGridCols = xuiScreenWidth >> kCellShift;
 constexpr int kGridRows = xuiScreenHeight >> kCellShift;
 // Rectangles spanning more cells than this are looked at by every search.
@@ -157,6 +161,7 @@ struct xuiRectList::Grid {
     std::vector<Block> more;
     std::uint32_t free = kNoBlock;
     std::vector<std::uint32_t> wide;
+    mutable std::uint64_t looks = 0;  // blocks tested, where steps are counted
 
     void insert(std::uint32_t slot, const xuiRect& e) {
         CellSpan s;
@@ -196,6 +201,7 @@ struct xuiRectList::Grid {
                    Visit&& visit) const {
         std::uint32_t n = count[cell];
         for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+            XUI_LOOK();
             unsigned hits = blockHits(*b, left, top, right, bottom) & placesUsed(n);
             for (unsigned i = 0; hits != 0; ++i, hits >>= 1)
                 if (hits & 1u)
@@ -211,6 +217,7 @@ struct xuiRectList::Grid {
         const int cell = cellOf(y, kGridRows) * kGridCols + cellOf(x, kGridCols);
         std::uint32_t n = count[cell];
         for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+            XUI_LOOK();
             const unsigned hits = blockHits(*b, x, y, x, y) & placesUsed(n);
             if (hits != 0) {
                 const unsigned i = unsigned(__builtin_ctz(hits));
@@ -279,6 +286,7 @@ private:
     void unfile(int cell, std::uint32_t slot) {
         for (std::uint32_t n = count[cell], at = std::uint32_t(cell); n != 0; at = block(at).next) {
             Block& b = block(at);
+            XUI_LOOK();
             const std::uint32_t k = std::min<std::uint32_t>(n, 4);
             const std::uint32_t i = slotIn(b, slot, k);
             if (i == k) {
@@ -540,6 +548,16 @@ void xuiRectList::addApart(const xuiRect& r, const xuiRect& cut) {
 }
 
 void xuiRectList::add(const xuiRect& r) {
+    addOne(r);
+#ifdef XUI_COUNT_STEPS
+    if (grid_) {
+        steps_.looks += grid_->looks;
+        grid_->looks = 0;
+    }
+#endif
+}
+
+void xuiRectList::addOne(const xuiRect& r) {
     ensureGrid();
     // A merge removes one rectangle and inserts the grown one again, which may
     // merge further; done as a loop so long cascades need no deep recursion.

@@ -114,6 +114,7 @@ public:
         std::uint64_t cuts = 0;      // pieces cut out of overlapped rectangles
         std::uint64_t merges = 0;
         std::uint64_t removals = 0;
+        std::uint64_t looks = 0;  // blocks of four filed rectangles tested by the grid (not a step)
         std::uint64_t total() const { return searches + cuts + merges + removals; }
     };
     const Steps& steps() const { return steps_; }
@@ -136,6 +137,7 @@ private:
     void cutOut(const xuiRect& r, std::size_t first);
     // Inserts a rectangle cut out of the list around cut, which overlaps nothing in it.
     void addApart(const xuiRect& r, const xuiRect& cut);
+    void addOne(const xuiRect& r);
     void append(const xuiRect& r);
     void remove(std::uint32_t slot);
     void settle() const;

@@ -12,9 +12,7 @@ xuiNode* xuiXMLNodeCache::find(std::u16string_view id) const {
 
 void xuiXMLNodeCache::add(std::u16string_view id, xuiNode* node) {
     if (id.empty()) return;
-    auto it = map_.find(id);
-    if (it == map_.end()) map_.emplace(std::u16string(id), node);
-    else it->second = node;
+    map_.insert_or_assign(std::u16string(id), node);
 }
 
 xuiNode* xuiXMLNodeCache::findOfKind(std::u16string_view id, std::int32_t kind) const {

@@ -33,6 +33,13 @@ void xuiSplitQualifiedName(std::u16string_view name, std::u16string_view& prefix
 
 namespace {
 
+// The toolkit class a node is built from, read from the marks its
+// constructors set: what a dynamic_cast to it answers, without the search.
+template <class T>
+T* builtFrom(xuiNode* n, std::uint8_t bit) {
+    return n != nullptr && n->builtAs(bit) ? static_cast<T*>(n) : nullptr;
+}
+
 bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 struct FlagWord {
@@ -230,6 +237,8 @@ void xuiXMLParser::clearPending() {
     pendingPairs_.clear();
     resolving_.clear();
     pendingByNode_.clear();
+    latestAtAddress_.clear();
+    nextPending_ = 0;
 }
 
 std::u16string_view xuiXMLParser::keepText(std::u16string_view text) {
@@ -237,7 +246,7 @@ std::u16string_view xuiXMLParser::keepText(std::u16string_view text) {
     if (text.size() > blockRoom_ - blockUsed_) {
         constexpr std::size_t kBlock = std::size_t(8) << 10;
         blockRoom_ = std::max(kBlock, text.size());
-        pendingBlocks_.push_back(std::make_unique<char16_t[]>(blockRoom_));
+        pendingBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(blockRoom_));  // filled as used
         blockUsed_ = 0;
     }
     char16_t* at = pendingBlocks_.back().get() + blockUsed_;
@@ -282,13 +291,14 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
     if (!n) return;
     if (parent) {
         n->setParent(parent);
-        auto* container = parent->isA(xuiNodeType::Container) ? dynamic_cast<xuiContainer*>(parent) : nullptr;
-        auto* control = dynamic_cast<xuiControl*>(n);
+        auto* container =
+            parent->isA(xuiNodeType::Container) ? builtFrom<xuiContainer>(parent, xuiNode::BuiltContainer) : nullptr;
+        auto* control = builtFrom<xuiControl>(n, xuiNode::BuiltControl);
         if (container && control && (n->isA(xuiNodeType::Control) || n->isA(xuiNodeType::Container))) {
             node.release();
             container->addChild(std::unique_ptr<xuiControl>(control));
         } else if (!container && parent->isA(xuiNodeType::Group)) {
-            if (auto* group = dynamic_cast<xuiGroup*>(parent)) group->addChild(std::move(node));
+            if (auto* group = builtFrom<xuiGroup>(parent, xuiNode::BuiltGroup)) group->addChild(std::move(node));
         }
     }
     // Nodes with no place in a child list stay with the parser until the
@@ -302,11 +312,12 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
         n->setFlagWord(xuiParseNodeFlags(xmlGetAttributeView(u"", attributes, u"flags")));
 
     if (n->isA(xuiNodeType::Container)) {
-        if (auto* container = dynamic_cast<xuiContainer*>(n)) xuiApplyContainerAttributes(*container, attributes);
+        if (auto* container = builtFrom<xuiContainer>(n, xuiNode::BuiltContainer))
+            xuiApplyContainerAttributes(*container, attributes);
         parents_.push_back(n);
     }
     if (n->isA(xuiNodeType::Control)) {
-        if (auto* control = dynamic_cast<xuiControl*>(n)) xuiApplyControlAttributes(*control, attributes);
+        if (auto* control = builtFrom<xuiControl>(n, xuiNode::BuiltControl)) xuiApplyControlAttributes(*control, attributes);
     } else if (n->isA(xuiNodeType::Group)) {
         parents_.push_back(n);
     }
@@ -333,12 +344,23 @@ void xuiXMLParser::resolveNode(xuiNode* node) {
     static const xmlAttributeList kNone;
     const xmlAttributeList* attributes = &kNone;
     xuiXMLExtension* extension = nullptr;
-    // The latest element that made a node at this address.
-    auto byNode = [this](std::uint32_t i, const xuiNode* n) { return std::less<>{}(pending_[i].node, n); };
-    auto it = std::lower_bound(pendingByNode_.begin(), pendingByNode_.end(), node, byNode);
-    if (it != pendingByNode_.end() && pending_[*it].node == node) {
-        while (it + 1 != pendingByNode_.end() && pending_[*(it + 1)].node == node) ++it;
-        const xuiXMLPendingElement& element = pending_[*it];
+    // The latest element that made a node at this address. The walk meets
+    // the nodes mostly in document order, so the element after the last one
+    // found is tried before the search.
+    std::size_t at = pending_.size();
+    if (nextPending_ < pending_.size() && pending_[nextPending_].node == node && latestAtAddress_[nextPending_]) {
+        at = nextPending_;
+    } else {
+        auto byNode = [this](std::uint32_t i, const xuiNode* n) { return std::less<>{}(pending_[i].node, n); };
+        auto it = std::lower_bound(pendingByNode_.begin(), pendingByNode_.end(), node, byNode);
+        if (it != pendingByNode_.end() && pending_[*it].node == node) {
+            while (it + 1 != pendingByNode_.end() && pending_[*(it + 1)].node == node) ++it;
+            at = *it;
+        }
+    }
+    if (at < pending_.size()) {
+        nextPending_ = at + 1;
+        const xuiXMLPendingElement& element = pending_[at];
         resolving_.clear();
         resolving_.setStringTable(element.table);
         resolving_.reserve(element.pairCount);
@@ -363,12 +385,12 @@ void xuiXMLParser::resolveTree(xuiNode* root) {
     };
     auto childrenOf = [](xuiNode* n, std::int32_t& count) -> bool {
         if (n->isA(xuiNodeType::Container)) {
-            if (auto* c = dynamic_cast<xuiContainer*>(n)) {
+            if (auto* c = builtFrom<xuiContainer>(n, xuiNode::BuiltContainer)) {
                 count = c->childCount();
                 return true;
             }
         } else if (n->isA(xuiNodeType::Group)) {
-            if (auto* g = dynamic_cast<xuiGroup*>(n)) {
+            if (auto* g = builtFrom<xuiGroup>(n, xuiNode::BuiltGroup)) {
                 count = g->childCount();
                 return true;
             }
@@ -376,8 +398,8 @@ void xuiXMLParser::resolveTree(xuiNode* root) {
         return false;
     };
     auto childAt = [](xuiNode* n, std::int32_t i) -> xuiNode* {
-        if (auto* c = dynamic_cast<xuiContainer*>(n)) return c->childAt(i);
-        if (auto* g = dynamic_cast<xuiGroup*>(n)) return g->childAt(i);
+        if (auto* c = builtFrom<xuiContainer>(n, xuiNode::BuiltContainer)) return c->childAt(i);
+        if (auto* g = builtFrom<xuiGroup>(n, xuiNode::BuiltGroup)) return g->childAt(i);
         return nullptr;
     };
     pendingByNode_.resize(pending_.size());
@@ -385,6 +407,10 @@ void xuiXMLParser::resolveTree(xuiNode* root) {
     std::stable_sort(pendingByNode_.begin(), pendingByNode_.end(), [this](std::uint32_t a, std::uint32_t b) {
         return std::less<>{}(pending_[a].node, pending_[b].node);
     });
+    latestAtAddress_.assign(pending_.size(), 1);
+    for (std::size_t k = 0; k + 1 < pendingByNode_.size(); ++k)
+        if (pending_[pendingByNode_[k]].node == pending_[pendingByNode_[k + 1]].node) latestAtAddress_[pendingByNode_[k]] = 0;
+    nextPending_ = 0;
     std::vector<Frame> stack;
     auto visit = [&](xuiNode* n) {
         resolveNode(n);

@@ -137,6 +137,9 @@ private:
     std::deque<PendingPair> pendingPairs_;
     xmlAttributeList resolving_;  // the element pass 1 reads
     std::vector<std::uint32_t> pendingByNode_;   // pending_ positions by node address, for pass 1
+    // By pending_ position: no later element made a node at the same address.
+    std::vector<std::uint8_t> latestAtAddress_;
+    std::size_t nextPending_ = 0;  // where pass 2 expects the next node it reaches
     xuiDocument* result_ = nullptr;  // the closed document element, one of loose_
 };
 

@@ -135,8 +135,9 @@ xuicmnXMLExtension::~xuicmnXMLExtension() = default;
 
 std::unique_ptr<xuiNode> xuicmnXMLExtension::createNode(std::u16string_view localName) {
     std::int32_t type = 0;
+// Each name's length is fixed when compiled: a miss costs a length compare.
 #define XUI_CMN_MATCH(name, made, answered, pass) \
-    if (type == 0 && localName == name) type = made;
+    if (constexpr std::u16string_view known(name); type == 0 && localName == known) type = made;
     XUI_CMN_ELEMENTS(XUI_CMN_MATCH)
 #undef XUI_CMN_MATCH
     switch (type) {
@@ -166,7 +167,7 @@ std::unique_ptr<xuiNode> xuicmnXMLExtension::createNode(std::u16string_view loca
 
 std::int32_t xuicmnXMLExtension::typeId(std::u16string_view, std::u16string_view localName) {
 #define XUI_CMN_ANSWER(name, made, answered, pass) \
-    if (localName == name) return answered;
+    if (constexpr std::u16string_view known(name); localName == known) return answered;
     XUI_CMN_ELEMENTS(XUI_CMN_ANSWER)
 #undef XUI_CMN_ANSWER
     return 0;

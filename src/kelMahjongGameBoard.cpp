@@ -28,7 +28,7 @@ std::u16string number(std::int32_t n) {
 }  // namespace
 
 kelMahjongGameBoard::kelMahjongGameBoard()
-    : kelNode<xuiContainer>(kelNodeType::MahjongGameBoard), grid_(std::make_unique<kelMahjongCellGrid>()) {}
+    : kelNode<xuiContainer>(kelNodeType::MahjongGameBoard) {}
 
 kelMahjongGameBoard::~kelMahjongGameBoard() = default;
 
@@ -57,9 +57,9 @@ void kelMahjongGameBoard::layoutTile(kelMahjongGameTilePiece& tile, std::int32_t
     tile.setRect(clampToInt(x), clampToInt(y), baseTexture->width(), baseTexture->height(), true);
 }
 
-void kelMahjongGameBoard::markTileCells(kelMahjongGameTilePiece& tile) { grid_->mark(&tile); }
+void kelMahjongGameBoard::markTileCells(kelMahjongGameTilePiece& tile) { grid().mark(&tile); }
 
-void kelMahjongGameBoard::clearTileCells(const kelMahjongGameTilePiece& tile) { grid_->unmark(tile); }
+void kelMahjongGameBoard::clearTileCells(const kelMahjongGameTilePiece& tile) { grid().unmark(tile); }
 
 
 void kelMahjongGameBoard::checkLevel() {

@@ -35,12 +35,17 @@ public:
     void layoutTile(kelMahjongGameTilePiece& tile, std::int32_t originX, std::int32_t originY);
     void markTileCells(kelMahjongGameTilePiece& tile);
     void clearTileCells(const kelMahjongGameTilePiece& tile);
-    void clearGrid() { grid_->clear(); }
+    void clearGrid() { grid().clear(); }
     kelMahjongTile* cellAt(std::int32_t layer, std::int32_t row, std::int32_t col) const {
-        return grid_->at(layer, row, col);
+        return grid().at(layer, row, col);
     }
-    // The occupancy of the layout, read by the free rule.
-    kelMahjongCellGrid& grid() const { return *grid_; }
+    // The occupancy of the layout, read by the free rule; made when first
+    // used, so that loading the main document that holds the board costs no
+    // large block.
+    kelMahjongCellGrid& grid() const {
+        if (!grid_) grid_ = std::make_unique<kelMahjongCellGrid>();
+        return *grid_;
+    }
     // Throws ArgumentException, naming the fault, for a level that cannot be
     // played: layers past the grid, a tile outside it, no tile that plays,
     // more tiles than a board holds.
@@ -63,7 +68,7 @@ public:
     kelMahjongTileSets tileSets;
 
 private:
-    std::unique_ptr<kelMahjongCellGrid> grid_;  // one fixed block, never regrown
+    mutable std::unique_ptr<kelMahjongCellGrid> grid_;  // one fixed block, never regrown
 };
 
 }  // namespace kel

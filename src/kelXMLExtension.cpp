@@ -125,8 +125,9 @@ kelXMLExtension::kelXMLExtension() : xuiXMLExtension(kelNamespacePrefix, u"") {}
 kelXMLExtension::~kelXMLExtension() = default;
 
 std::unique_ptr<xuiNode> kelXMLExtension::createNode(std::u16string_view localName) {
+// Each name's length is fixed when compiled: a miss costs a length compare.
 #define KEL_CREATE(element, name, cls, id, ...) \
-    if (localName == element) return makeNode<cls>(id);
+    if (constexpr std::u16string_view known(element); localName == known) return makeNode<cls>(id);
     KEL_NODE_TYPES(KEL_CREATE, KEL_CREATE, KEL_CREATE)
 #undef KEL_CREATE
     return nullptr;

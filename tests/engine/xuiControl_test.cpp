@@ -193,5 +193,22 @@ TEST(xuiDocument, DirtyListIsClippedToTheScreen) {
     EXPECT_FALSE(doc.hasDirtyRects());
 }
 
+// What the benchmark's frame recorder reads: each rectangle given, clipped,
+// in order, before any merge.
+TEST(xuiDocument, RecordsWhatItsDirtyListIsGiven) {
+    xuiDocument doc;
+    std::vector<xuiRect> log;
+    doc.recordDirtyInput(&log);
+    doc.addDirtyRect({-10, 0, 30, 10});
+    doc.addDirtyRect({20, 0, 10, 10});
+    xuiRectList more;
+    more.add({1020, 760, 10, 10});
+    doc.addDirtyRects(more);
+    doc.recordDirtyInput(nullptr);
+    doc.addDirtyRect({100, 100, 5, 5});
+    EXPECT_EQ(log, (Rects{{0, 0, 20, 10}, {20, 0, 10, 10}, {1020, 760, 4, 8}}));
+    EXPECT_EQ(doc.getDirtyRects().rects(), (Rects{{0, 0, 30, 10}, {1020, 760, 4, 8}, {100, 100, 5, 5}}));
+}
+
 }  // namespace
 }  // namespace kel

@@ -203,6 +203,8 @@ TEST(xuiRectList, LargeListsMatchThePlainRules) {
         {"large, piled on one area", 800, 300, 420, 200, 320, 40, 160, 1},
         {"on an 8-pixel lattice, so spans line up", 1600, 0, 1023, 0, 767, 1, 48, 8},
         {"on a 32-pixel lattice, merging in long cascades", 1200, 0, 1023, 0, 767, 32, 96, 32},
+        {"on a 64-pixel lattice, edges on the grid's cell edges", 1200, 0, 1023, 0, 767, 64, 192, 64},
+        {"some over more cells than the grid files", 600, 0, 1023, 0, 767, 1, 700, 1},
         {"reaching off the screen and below zero", 1200, -300, 1400, -300, 1100, -5, 200, 4},
         {"against the largest and smallest coordinates", 1200, kMax - 400, kMax - 64, kMin + 1, kMin + 300, 1, 64, 1},
     };

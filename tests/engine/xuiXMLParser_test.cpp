@@ -238,6 +238,41 @@ TEST(xuiXMLParser, GameReadersRunAfterTheToolkitsInBothPasses) {
     EXPECT_FALSE(picture->hasFlags(xuiNodeFlags::Events));
 }
 
+// The second pass reads each node with its own element's attributes, also
+// when pass 1 has moved nodes out of document order.
+TEST(xuiXMLParser, SecondPassFindsEachNodesElementOutOfDocumentOrder) {
+    class Mover : public xuiXMLExtension {
+    public:
+        explicit Mover(std::vector<std::string>& log) : xuiXMLExtension(u"mir", u""), log_(log) {}
+        std::unique_ptr<xuiNode> createNode(std::u16string_view local) override {
+            if (local == u"box") return std::make_unique<xuiImage>();
+            return nullptr;
+        }
+        void readAttributes(xuiNode* parent, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&,
+                            std::int32_t phase) override {
+            auto* box = dynamic_cast<xuiImage*>(node);
+            auto* container = dynamic_cast<xuiContainer*>(parent);
+            if (phase == 0 && box && container && xmlGetAttributeView(u"", a, u"front") == u"1")
+                container->insertChild(container->removeChild(box), 0);
+            if (phase == 1) log_.push_back(toUtf8(node->getId()) + "=" + toUtf8(xmlGetAttributeView(u"", a, u"tag")));
+        }
+
+    private:
+        std::vector<std::string>& log_;
+    };
+    std::vector<std::string> log;
+    xuiXMLParser parser;
+    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+    parser.addExtension(std::make_unique<Mover>(log));
+    auto doc = load(R"(<xui><container id="k">
+        <mir:box id="a" tag="1"/><mir:box id="b" tag="2"/><mir:box id="c" tag="3" front="1"/>
+        <mir:box id="d" tag="4"/><mir:box id="e" tag="5" front="1"/>
+      </container></xui>)",
+                    parser);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"e=5", "c=3", "a=1", "b=2", "d=4"}));
+}
+
 TEST(xuiXMLParser, BaseChainThatComesBackEnds) {
     class Loop : public xuiXMLExtension {
     public:
