@@ -8,8 +8,8 @@
 #include "engine/nblPath.h"
 
 // Where the processor has AVX2 the common cut works on eight pixels a step,
-// moving the bytes with one shuffle: the cut reads and writes memory at the
-// rate a copy does, instead of waiting on the shifts.
+// moving the bytes with one shuffle: the cut then goes as fast as memory
+// brings the mask and the picture, as a copy does, not at the shifts' pace.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KEL_WIDE_CUT 1
 #include <immintrin.h>
@@ -136,7 +136,7 @@ std::int64_t kelCutPiecePixels(const gfTexture& mask, const gfTexture& picture, 
     const bool fast = mask.bytesPerPixel == 4 && picture.bytesPerPixel == 4 && piece.bytesPerPixel == 4 && pr >= 0 &&
                       pg >= 0 && pb >= 0 && tr >= 0 && tg >= 0 && tb >= 0;
 #if KEL_WIDE_CUT
-    const bool wide = fast && argbToPiece(picture, piece) && __builtin_cpu_supports("avx2");
+    const bool wide = cut.wideSteps && fast && argbToPiece(picture, piece) && __builtin_cpu_supports("avx2");
 #endif
     const std::int32_t rows = std::min({cut.h, piece.height, mask.height});
     const std::int32_t cols = std::min({cut.w, piece.width, mask.width});

@@ -192,6 +192,23 @@ std::int64_t plainCut(PaddedTexture& mask, PaddedTexture& picture, PaddedTexture
     return written;
 }
 
+enum class MaskShape { Opaque, Tabs, Noise };
+
+// A mask of that shape; the first byte decides, the other bytes stay as
+// drawn (so a zero first byte also sits under set ones).
+void shapeMask(PaddedTexture& mask, MaskShape shape) {
+    const int w = mask.record.width, h = mask.record.height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t& first = *mask.at(x, y);
+            const int dx = 2 * x - w, dy = 2 * y - h;
+            const bool cell = x >= w / 5 && x < w - w / 5 && y >= h / 5 && y < h - h / 5;
+            if (shape == MaskShape::Opaque) first = 255;
+            if (shape == MaskShape::Tabs) first = cell || dx * dx + 4 * dy * dy <= w * w / 2 ? 255 : 0;
+            if (shape == MaskShape::Noise && first % 3 == 0) first = 0;
+        }
+}
+
 TEST(kelJigSawRules, CutMatchesAPlainPixelByPixelCut) {
     constexpr int kPictureW = 64, kPictureH = 48;
     struct Geometry {
@@ -216,7 +233,6 @@ TEST(kelJigSawRules, CutMatchesAPlainPixelByPixelCut) {
         geometries.push_back({"a row length at the left edge", {-(w / 3), 1, w, 3, 0, 0}, w, 3, w, 3});
         geometries.push_back({"a row length at the right edge", {kPictureW - w + w / 4, 2, w, 3, 0, 0}, w, 3, w, 3});
     }
-    enum Shape { Opaque, Tabs, Noise };
     struct Format {
         const char* what;
         std::uint8_t picture[4], piece[4];  // red, green, blue, alpha shifts
@@ -225,39 +241,31 @@ TEST(kelJigSawRules, CutMatchesAPlainPixelByPixelCut) {
         {"RGBA picture into an ARGB piece", {0, 8, 16, 24}, {16, 8, 0, 24}},
     };
     std::uint32_t seed = 2024;
+    auto check = [&](const Format& f, const Geometry& g, MaskShape shape, bool clearRest, bool wide) {
+        SCOPED_TRACE(testing::Message() << f.what << ", " << g.what << ", width " << g.cut.w << ", shape "
+                                        << int(shape) << (clearRest ? ", clearing" : "")
+                                        << (wide ? "" : ", portable steps"));
+        const std::uint8_t *pf = f.picture, *tf = f.piece;
+        PaddedTexture picture(kPictureW, kPictureH, pf[0], pf[1], pf[2], pf[3]);
+        PaddedTexture mask(g.maskW, g.maskH, 0, 8, 16, 24);
+        PaddedTexture piece(g.pieceW, g.pieceH, tf[0], tf[1], tf[2], tf[3]);
+        picture.fill(seed);
+        mask.fill(seed);
+        piece.fill(seed);
+        shapeMask(mask, shape);
+        PaddedTexture plain = piece;
+        plain.record.pixels = plain.bytes.data();
+        const std::int64_t expected = plainCut(mask, picture, plain, g.cut, clearRest);
+        kelJigSawCut cut = g.cut;
+        cut.wideSteps = wide;
+        EXPECT_EQ(kelCutPiecePixels(mask.record, picture.record, piece.record, cut, clearRest), expected);
+        EXPECT_TRUE(piece.bytes == plain.bytes);
+    };
     for (const Format& f : formats)
         for (const Geometry& g : geometries)
-            for (Shape shape : {Opaque, Tabs, Noise})
-                for (bool clearRest : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << f.what << ", " << g.what << ", width " << g.cut.w << ", shape "
-                                                    << shape << (clearRest ? ", clearing" : ""));
-                    const auto* pf = f.picture;
-                    const auto* tf = f.piece;
-                    PaddedTexture picture(kPictureW, kPictureH, pf[0], pf[1], pf[2], pf[3]);
-                    PaddedTexture mask(g.maskW, g.maskH, 0, 8, 16, 24);
-                    PaddedTexture fast(g.pieceW, g.pieceH, tf[0], tf[1], tf[2], tf[3]);
-                    picture.fill(seed);
-                    mask.fill(seed);
-                    fast.fill(seed);
-                    PaddedTexture plain = fast;
-                    plain.record.pixels = plain.bytes.data();
-                    // The first byte decides; the others are left as drawn (a zero first byte under set ones too).
-                    for (int y = 0; y < g.maskH; ++y)
-                        for (int x = 0; x < g.maskW; ++x) {
-                            std::uint8_t& first = *mask.at(x, y);
-                            const int dx = 2 * x - g.maskW, dy = 2 * y - g.maskH;
-                            if (shape == Opaque) first = 255;
-                            if (shape == Tabs)
-                                first = (x >= g.maskW / 5 && x < g.maskW - g.maskW / 5 && y >= g.maskH / 5 &&
-                                         y < g.maskH - g.maskH / 5) || dx * dx + 4 * dy * dy <= g.maskW * g.maskW / 2
-                                            ? 255
-                                            : 0;
-                            if (shape == Noise && first % 3 == 0) first = 0;
-                        }
-                    const std::int64_t expected = plainCut(mask, picture, plain, g.cut, clearRest);
-                    EXPECT_EQ(kelCutPiecePixels(mask.record, picture.record, fast.record, g.cut, clearRest), expected);
-                    EXPECT_TRUE(fast.bytes == plain.bytes);
-                }
+            for (MaskShape shape : {MaskShape::Opaque, MaskShape::Tabs, MaskShape::Noise})
+                for (bool clearRest : {false, true})
+                    for (bool wide : {true, false}) check(f, g, shape, clearRest, wide);
 }
 
 TEST(kelJigSawRules, FitsHomeWithinHalfItsSizeOfHomePlusFive) {
