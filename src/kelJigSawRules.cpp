@@ -63,14 +63,18 @@ void cutRowFixed(const std::uint8_t* __restrict mask, const std::uint8_t* __rest
 // cutRowFixed<16, 8, 0, 0, 8, 16, 24>, the same bits: picture bytes B, G, R
 // shuffled to R, G, B, the mask's first byte as alpha, 0 where it is 0. The
 // last pixels of a row go through masked loads and stores, never past it.
-__attribute__((target("avx2"))) void cutRowArgbWide(const std::uint8_t* mask, const std::uint8_t* picture,
-                                                    std::uint8_t* piece, std::int32_t count) {
+// The piece's memory, new and out of the caches, is asked for ahead of the
+// stores (a hint: it never faults, past the piece's end neither).
+__attribute__((target("avx2,prfchw"))) void cutRowArgbWide(const std::uint8_t* mask, const std::uint8_t* picture,
+                                                           std::uint8_t* piece, std::int32_t count) {
+    constexpr std::ptrdiff_t kAhead = 2048;
     const __m256i order = _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128,  //
                                            2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
     const __m256i firstByte = _mm256_set1_epi32(0xff);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (std::int32_t i = 0; i < count; i += 8) {
         const std::ptrdiff_t at = std::ptrdiff_t(i) * 4;
+        if (i % 16 == 0) __builtin_prefetch(reinterpret_cast<const void*>(std::uintptr_t(piece + at) + kAhead), 1);
         const bool whole = count - i >= 8;
         const __m256i inRow = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
         const __m256i m32 = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + at))
@@ -136,7 +140,8 @@ std::int64_t kelCutPiecePixels(const gfTexture& mask, const gfTexture& picture, 
     const bool fast = mask.bytesPerPixel == 4 && picture.bytesPerPixel == 4 && piece.bytesPerPixel == 4 && pr >= 0 &&
                       pg >= 0 && pb >= 0 && tr >= 0 && tg >= 0 && tb >= 0;
 #if KEL_WIDE_CUT
-    const bool wide = cut.wideSteps && fast && argbToPiece(picture, piece) && __builtin_cpu_supports("avx2");
+    const bool wide =
+        cut.wideSteps && fast && argbToPiece(picture, piece) && __builtin_cpu_supports("avx2");
 #endif
     const std::int32_t rows = std::min({cut.h, piece.height, mask.height});
     const std::int32_t cols = std::min({cut.w, piece.width, mask.width});
