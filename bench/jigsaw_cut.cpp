@@ -125,9 +125,13 @@ int main(int argc, char** argv) {
         std::printf("display library unavailable (build the gf target)\n");
         return 0;
     }
-    benchmark::RegisterBenchmark("cut 48 pieces of 1024x768", CutAllPieces)->Repetitions(5);
-    benchmark::RegisterBenchmark("gf opaque blit 1024x768", FullScreenBlit)->Repetitions(5);
-    benchmark::RegisterBenchmark("gf blended blit 1024x768", FullScreenBlendedBlit)->Repetitions(5);
+    // Round after round, each in turn: the machine's other work then weighs on
+    // the cut and on the blits alike, and each keeps its least time.
+    for (int round = 0; round < 5; ++round) {
+        benchmark::RegisterBenchmark("cut 48 pieces of 1024x768", CutAllPieces);
+        benchmark::RegisterBenchmark("gf opaque blit 1024x768", FullScreenBlit);
+        benchmark::RegisterBenchmark("gf blended blit 1024x768", FullScreenBlendedBlit);
+    }
     benchmark::Initialize(&argc, argv);
     mirbench::LeastTimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

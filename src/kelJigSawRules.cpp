@@ -7,6 +7,14 @@
 
 #include "engine/nblPath.h"
 
+// Where the processor has AVX2 the common cut works on eight pixels a step,
+// moving the bytes with one shuffle: the cut then goes as fast as memory
+// brings the mask and the picture, as a copy does, not at the shifts' pace.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KEL_WIDE_CUT 1
+#include <immintrin.h>
+#endif
+
 namespace kel {
 
 namespace {
@@ -51,11 +59,47 @@ void cutRowFixed(const std::uint8_t* __restrict mask, const std::uint8_t* __rest
     }
 }
 
+#if KEL_WIDE_CUT
+// cutRowFixed<16, 8, 0, 0, 8, 16, 24>, the same bits: picture bytes B, G, R
+// shuffled to R, G, B, the mask's first byte as alpha, 0 where it is 0. The
+// last pixels of a row go through masked loads and stores, never past it.
+// The piece's memory, new and out of the caches, is asked for ahead of the
+// stores (a hint: it never faults, past the piece's end neither).
+__attribute__((target("avx2,prfchw"))) void cutRowArgbWide(const std::uint8_t* mask, const std::uint8_t* picture,
+                                                           std::uint8_t* piece, std::int32_t count) {
+    constexpr std::ptrdiff_t kAhead = 2048;
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128,  //
+                                           2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
+    const __m256i firstByte = _mm256_set1_epi32(0xff);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (std::int32_t i = 0; i < count; i += 8) {
+        const std::ptrdiff_t at = std::ptrdiff_t(i) * 4;
+        if (i % 16 == 0) __builtin_prefetch(reinterpret_cast<const void*>(std::uintptr_t(piece + at) + kAhead), 1);
+        const bool whole = count - i >= 8;
+        const __m256i inRow = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+        const __m256i m32 = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + at))
+                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(mask + at), inRow);
+        const __m256i p = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picture + at))
+                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(picture + at), inRow);
+        const __m256i m = _mm256_and_si256(m32, firstByte);
+        const __m256i cleared = _mm256_cmpeq_epi32(m, _mm256_setzero_si256());
+        const __m256i out =
+            _mm256_andnot_si256(cleared, _mm256_or_si256(_mm256_shuffle_epi8(p, order), _mm256_slli_epi32(m, 24)));
+        if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(piece + at), out);
+        else _mm256_maskstore_epi32(reinterpret_cast<int*>(piece + at), inRow, out);
+    }
+}
+#endif
+
+// Pictures as the library loads them (ARGB) into pieces as the game makes them (bytes R, G, B, A).
+bool argbToPiece(const gfTexture& from, const gfTexture& to) {
+    return from.redShift == 16 && from.greenShift == 8 && from.blueShift == 0 && to.redShift == 0 &&
+           to.greenShift == 8 && to.blueShift == 16 && to.alphaShift == 24 && to.alphaMask != 0;
+}
+
 void cutRow32(const std::uint8_t* mask, const std::uint8_t* picture, std::uint8_t* piece, std::int32_t count,
               const gfTexture& from, const gfTexture& to) {
-    // Pictures as the library loads them (ARGB) into pieces as the game makes them (bytes R, G, B, A).
-    if (from.redShift == 16 && from.greenShift == 8 && from.blueShift == 0 && to.redShift == 0 &&
-        to.greenShift == 8 && to.blueShift == 16 && to.alphaShift == 24 && to.alphaMask != 0) {
+    if (argbToPiece(from, to)) {
         cutRowFixed<16, 8, 0, 0, 8, 16, 24>(mask, picture, piece, count);
         return;
     }
@@ -95,6 +139,10 @@ std::int64_t kelCutPiecePixels(const gfTexture& mask, const gfTexture& picture, 
                        tb = channelByte(piece, piece.blueShift), ta = channelByte(piece, piece.alphaShift);
     const bool fast = mask.bytesPerPixel == 4 && picture.bytesPerPixel == 4 && piece.bytesPerPixel == 4 && pr >= 0 &&
                       pg >= 0 && pb >= 0 && tr >= 0 && tg >= 0 && tb >= 0;
+#if KEL_WIDE_CUT
+    const bool wide =
+        cut.wideSteps && fast && argbToPiece(picture, piece) && __builtin_cpu_supports("avx2");
+#endif
     const std::int32_t rows = std::min({cut.h, piece.height, mask.height});
     const std::int32_t cols = std::min({cut.w, piece.width, mask.width});
     // Columns whose picture pixel lies inside the picture, the same on every row.
@@ -116,6 +164,13 @@ std::int64_t kelCutPiecePixels(const gfTexture& mask, const gfTexture& picture, 
         clearRow(r, 0, c0);
         clearRow(r, c1, piece.width);
         const std::uint8_t* in = pixelAt(picture, std::int32_t(c0 + shiftX), std::int32_t(py));
+#if KEL_WIDE_CUT
+        if (wide) {
+            cutRowArgbWide(pixelAt(mask, c0, r), in, pixelAt(piece, c0, r), c1 - c0);
+            written += c1 - c0;
+            continue;
+        }
+#endif
         if (fast) {
             cutRow32(pixelAt(mask, c0, r), in, pixelAt(piece, c0, r), c1 - c0, picture, piece);
             written += c1 - c0;

@@ -23,6 +23,8 @@ struct kelJigSawCut {
     std::int32_t h = 0;
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
+    // Eight pixels a step where the processor can (off: the same bits the portable way).
+    bool wideSteps = true;
 };
 
 // Writes the piece's pixels (bytes red, green, blue, alpha of its format)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -133,6 +135,137 @@ TEST(kelJigSawRules, CutWithoutPixelsWritesNothing) {
     EXPECT_EQ(kelCutPiecePixels(empty, picture.record, piece.record, {0, 0, 8, 8, 0, 0}), 0);
     EXPECT_EQ(kelCutPiecePixels(mask.record, empty, piece.record, {0, 0, 8, 8, 0, 0}), 0);
     EXPECT_EQ(kelCutPiecePixels(mask.record, picture.record, empty, {0, 0, 8, 8, 0, 0}), 0);
+}
+
+// A texture in test memory with a chosen byte order and spare bytes after
+// each row and after the last one, so that a write out of place shows.
+struct PaddedTexture {
+    static constexpr int kSpare = 3;  // pixels after each row and after the last row
+    std::vector<std::uint8_t> bytes;
+    gfTexture record{};
+    PaddedTexture(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        record.bytesPerPixel = 4, record.bitsPerPixel = 32, record.width = w, record.height = h;
+        record.pitch = (w + kSpare) * 4;
+        record.redShift = r, record.greenShift = g, record.blueShift = b, record.alphaShift = a;
+        record.redMask = 0xffu << r, record.greenMask = 0xffu << g, record.blueMask = 0xffu << b,
+        record.alphaMask = 0xffu << a;
+        bytes.resize(std::size_t(record.pitch) * h + kSpare * 4);
+        record.pixels = bytes.data();
+    }
+    std::uint8_t* at(int x, int y) { return bytes.data() + std::size_t(y) * record.pitch + std::size_t(x) * 4; }
+    void fill(std::uint32_t& seed) {
+        for (std::uint8_t& b : bytes) {
+            seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+            b = std::uint8_t(seed >> 7);
+        }
+    }
+};
+
+// The cut as its contract reads, a pixel at a time.
+std::int64_t plainCut(PaddedTexture& mask, PaddedTexture& picture, PaddedTexture& piece, const kelJigSawCut& cut,
+                      bool clearRest) {
+    std::int64_t written = 0;
+    const gfTexture& from = picture.record;
+    const gfTexture& to = piece.record;
+    for (int r = 0; r < to.height; ++r)
+        for (int c = 0; c < to.width; ++c) {
+            std::uint8_t* out = piece.at(c, r);
+            const std::int64_t px = std::int64_t(cut.x0) + c - cut.offsetX, py = std::int64_t(cut.y0) + r - cut.offsetY;
+            const bool cutHere = c >= cut.offsetX && r >= cut.offsetY && c < cut.w && r < cut.h &&
+                                 c < mask.record.width && r < mask.record.height && px >= 0 && py >= 0 &&
+                                 px < from.width && py < from.height;
+            if (!cutHere) {
+                if (clearRest) std::fill(out, out + 4, std::uint8_t(0));
+                continue;
+            }
+            const std::uint8_t m = *mask.at(c, r);
+            const std::uint8_t* in = picture.at(int(px), int(py));
+            std::fill(out, out + 4, std::uint8_t(0));
+            if (m != 0) {
+                out[to.redShift / 8] = in[from.redShift / 8];
+                out[to.greenShift / 8] = in[from.greenShift / 8];
+                out[to.blueShift / 8] = in[from.blueShift / 8];
+                out[to.alphaShift / 8] = m;
+            }
+            ++written;
+        }
+    return written;
+}
+
+enum class MaskShape { Opaque, Tabs, Noise };
+
+// A mask of that shape; the first byte decides, the other bytes stay as
+// drawn (so a zero first byte also sits under set ones).
+void shapeMask(PaddedTexture& mask, MaskShape shape) {
+    const int w = mask.record.width, h = mask.record.height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t& first = *mask.at(x, y);
+            const int dx = 2 * x - w, dy = 2 * y - h;
+            const bool cell = x >= w / 5 && x < w - w / 5 && y >= h / 5 && y < h - h / 5;
+            if (shape == MaskShape::Opaque) first = 255;
+            if (shape == MaskShape::Tabs) first = cell || dx * dx + 4 * dy * dy <= w * w / 2 ? 255 : 0;
+            if (shape == MaskShape::Noise && first % 3 == 0) first = 0;
+        }
+}
+
+TEST(kelJigSawRules, CutMatchesAPlainPixelByPixelCut) {
+    constexpr int kPictureW = 64, kPictureH = 48;
+    struct Geometry {
+        const char* what;
+        kelJigSawCut cut;
+        int maskW, maskH, pieceW, pieceH;
+    };
+    std::vector<Geometry> geometries = {
+        {"inside", {5, 3, 33, 20, 0, 0}, 33, 20, 33, 20},
+        {"over the left and top edges", {-7, -5, 24, 24, 0, 0}, 24, 24, 24, 24},
+        {"over the right and bottom edges", {50, 40, 24, 17, 0, 0}, 24, 17, 24, 17},
+        {"larger than the picture", {-3, -2, 70, 52, 0, 0}, 70, 52, 70, 52},
+        {"off the picture", {64, 10, 9, 9, 0, 0}, 9, 9, 9, 9},
+        {"offsets", {6, 4, 20, 12, 3, 2}, 20, 12, 20, 12},
+        {"offsets at the left edge", {1, 0, 20, 12, 3, 2}, 20, 12, 20, 12},
+        {"negative offsets", {6, 4, 20, 12, -2, -1}, 20, 12, 20, 12},
+        {"a mask smaller than the piece", {2, 2, 16, 16, 0, 0}, 10, 6, 16, 16},
+        {"a piece smaller than the rectangle", {2, 2, 30, 30, 0, 0}, 30, 30, 13, 11},
+    };
+    // Every row length from 1 to 40, straddling the left and the right edges.
+    for (int w = 1; w <= 40; ++w) {
+        geometries.push_back({"a row length at the left edge", {-(w / 3), 1, w, 3, 0, 0}, w, 3, w, 3});
+        geometries.push_back({"a row length at the right edge", {kPictureW - w + w / 4, 2, w, 3, 0, 0}, w, 3, w, 3});
+    }
+    struct Format {
+        const char* what;
+        std::uint8_t picture[4], piece[4];  // red, green, blue, alpha shifts
+    } formats[] = {
+        {"ARGB picture into the game's piece", {16, 8, 0, 24}, {0, 8, 16, 24}},
+        {"RGBA picture into an ARGB piece", {0, 8, 16, 24}, {16, 8, 0, 24}},
+    };
+    std::uint32_t seed = 2024;
+    auto check = [&](const Format& f, const Geometry& g, MaskShape shape, bool clearRest, bool wide) {
+        SCOPED_TRACE(testing::Message() << f.what << ", " << g.what << ", width " << g.cut.w << ", shape "
+                                        << int(shape) << (clearRest ? ", clearing" : "")
+                                        << (wide ? "" : ", portable steps"));
+        const std::uint8_t *pf = f.picture, *tf = f.piece;
+        PaddedTexture picture(kPictureW, kPictureH, pf[0], pf[1], pf[2], pf[3]);
+        PaddedTexture mask(g.maskW, g.maskH, 0, 8, 16, 24);
+        PaddedTexture piece(g.pieceW, g.pieceH, tf[0], tf[1], tf[2], tf[3]);
+        picture.fill(seed);
+        mask.fill(seed);
+        piece.fill(seed);
+        shapeMask(mask, shape);
+        PaddedTexture plain = piece;
+        plain.record.pixels = plain.bytes.data();
+        const std::int64_t expected = plainCut(mask, picture, plain, g.cut, clearRest);
+        kelJigSawCut cut = g.cut;
+        cut.wideSteps = wide;
+        EXPECT_EQ(kelCutPiecePixels(mask.record, picture.record, piece.record, cut, clearRest), expected);
+        EXPECT_TRUE(piece.bytes == plain.bytes);
+    };
+    for (const Format& f : formats)
+        for (const Geometry& g : geometries)
+            for (MaskShape shape : {MaskShape::Opaque, MaskShape::Tabs, MaskShape::Noise})
+                for (bool clearRest : {false, true})
+                    for (bool wide : {true, false}) check(f, g, shape, clearRest, wide);
 }
 
 TEST(kelJigSawRules, FitsHomeWithinHalfItsSizeOfHomePlusFive) {
