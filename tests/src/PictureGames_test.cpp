@@ -163,20 +163,9 @@ protected:
         }
         return found;
     }
-    // A point over an opaque pixel of the picture a copy shows (scaled in the tray).
-    static std::optional<xuiPoint> drawnPoint(kelPlaceGameObject& copy) {
-        const xuiTexture* t = copy.getDerivedTexture() ? copy.getDerivedTexture() : copy.getTexture();
-        if (!t) return std::nullopt;
-        const xuiRect r = copy.getRect(true);
-        for (int d = 0; d < std::min(t->width(), t->height()) / 2; ++d) {
-            const int x = t->width() / 2 + d, y = t->height() / 2 + d;
-            if (t->pixelAlpha(x, y) != 0) return xuiPoint(r.x + x, r.y + y);
-        }
-        return std::nullopt;
-    }
     // A tray copy carried under the pointer and dropped at (x, y).
     void drag(kelPlaceGameObject* copy, xuiPoint to) {
-        const std::optional<xuiPoint> from = drawnPoint(*copy);
+        const std::optional<xuiPoint> from = test::trayCopyPoint(*copy);
         ASSERT_TRUE(from);
         app().dispatchEvent(test::motion(from->x, from->y));
         app().dispatchEvent(test::down(from->x, from->y));

@@ -432,17 +432,6 @@ protected:
         }
     }
 
-    // A point over an opaque pixel of the picture a tray copy shows (scaled in the tray).
-    static std::optional<xuiPoint> placeCopyPoint(kelPlaceGameObject& copy) {
-        const xuiTexture* t = copy.getDerivedTexture() ? copy.getDerivedTexture() : copy.getTexture();
-        if (!t) return std::nullopt;
-        const xuiRect r = copy.getRect(true);
-        for (int d = 0; d < std::min(t->width(), t->height()) / 2; ++d) {
-            const int x = t->width() / 2 + d, y = t->height() / 2 + d;
-            if (t->pixelAlpha(x, y) != 0) return xuiPoint(r.x + x, r.y + y);
-        }
-        return std::nullopt;
-    }
 
     // Each tray copy carried from its slot onto its place.
     void playPlacement() {
@@ -451,7 +440,7 @@ protected:
         ASSERT_FALSE(place->tray.empty());
         for (int copies = 0; copies < 64 && !place->tray.empty(); ++copies) {
             kelPlaceGameObject* copy = place->tray.back();
-            const std::optional<xuiPoint> drawnAt = placeCopyPoint(*copy);
+            const std::optional<xuiPoint> drawnAt = test::trayCopyPoint(*copy);
             ASSERT_TRUE(drawnAt) << toUtf8(copy->getId());
             const xuiPoint from = *drawnAt, to{copy->target.x + 3, copy->target.y + 3};
             app().dispatchEvent(motion(from.x, from.y));

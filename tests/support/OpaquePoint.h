@@ -25,4 +25,18 @@ std::optional<xuiPoint> opaquePoint(Picture& piece) {
     return std::nullopt;
 }
 
+// A point over an opaque pixel of the picture a tray copy shows: its scaled
+// picture where it has one, searched along the diagonal from the middle.
+template <class Copy>
+std::optional<xuiPoint> trayCopyPoint(Copy& copy) {
+    const xuiTexture* t = copy.getDerivedTexture() ? copy.getDerivedTexture() : copy.getTexture();
+    if (!t) return std::nullopt;
+    const xuiRect r = copy.getRect(true);
+    for (int d = 0; d < std::min(t->width(), t->height()) / 2; ++d) {
+        const int x = t->width() / 2 + d, y = t->height() / 2 + d;
+        if (t->pixelAlpha(x, y) != 0) return xuiPoint(r.x + x, r.y + y);
+    }
+    return std::nullopt;
+}
+
 }  // namespace kel::test
