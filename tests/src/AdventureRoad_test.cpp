@@ -373,6 +373,24 @@ TEST_F(RoadSteps, TheMapAnimatesItsDayOnlyWhenNotComingFromASceneNorOnTheFirstVi
     }
 }
 
+// A level whose objects are all picked offers its puzzle on the map, also
+// when its scene was left before its question came up.
+TEST_F(RoadSteps, TheMapOffersTheSolveOnceTheLevelsObjectsAreAllPicked) {
+    loadCampaign();
+    const std::u16string scene = app->currentLevel->scenes.front();
+    for (const std::int32_t left : {1, 0}) {
+        for (const std::u16string& s : app->currentLevel->scenes) {
+            const kelTextList list(s == scene ? static_cast<std::size_t>(left) : 0u, u"obj");
+            player.storePickedList(s, list, false);
+        }
+        app->solveAvailable = false;
+        app->activeScene = Scene::SearchScene;
+        app->enterMap();
+        EXPECT_EQ(app->solveAvailable, left == 0) << left;
+        EXPECT_EQ(app->pda->buttons[kelPdaButton::Solve]->hasFlags(xuiNodeFlags::Render), left == 0) << left;
+    }
+}
+
 TEST_F(RoadSteps, StartingTheAdventureFollowsTheSavedState) {
     struct Case {
         const char* what;
