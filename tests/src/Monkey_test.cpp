@@ -552,6 +552,9 @@ private:
     // The menu's dialogs each seen once, a new player made, then the
     // adventure; after its end the two unlimited modes.
     void menu(GameKit& game) {
+        // A player named through the dialog by the monkey's own keys counts
+        // too: a second one would start the road again.
+        madePlayer_ = madePlayer_ || game.app.profile != nullptr;
         const char16_t* next = nullptr;
         if (!reached_.count("dialog mainOptionsDlg")) next = u"optionsBtn";
         else if (!reached_.count("dialog mainOverlayDlg1")) next = u"instructionsBtn1";
