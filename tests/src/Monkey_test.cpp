@@ -1,28 +1,35 @@
 // The whole game under random play: the real flow on the sample data,
 // headless, fed seeded random pointer moves, presses, keys and focus changes
 // while its clock runs. Every session of a seed begins at the start of the
-// game, splash screens and all, and quitting starts it again on the same
-// save folder, so every start reads what the last run saved.
+// game, splash screens and all, and enters by the menu; quitting starts the
+// game again on the same save folder, so every start reads what the last
+// one saved.
 //
 // Random play alone stays near the menu, so a guide walks beside the
-// monkey: once a screen has held it for a while, the guide steps the game
-// forward by the presses a player makes (the menu's buttons, a new player's
-// name typed, Adventure, a location of the map, a listed object, the panel's
-// Skip and Solve, a finale part carried to its place, a dialog's way on),
-// then leaves the play to the monkey again. So each seed reaches every
-// screen of the game: the menu and its dialogs, the map, the search scenes,
-// every mini-game, the end of the campaign, the final jigsaw and the
-// finale's stages, the end dialog, unlimited play and the bonus series.
-// A seed fails on a crash, a throw, a fade that never ends, a frame that
-// never returns, a screen that holds the guide for long without answering,
-// or a screen it never reached; the failure names its seed, and
+// monkey: once a screen has held it a while (and now and then anyway), the
+// guide steps the game on by the presses a player makes: a new player's
+// name typed, Adventure, a location of the map, a listed object, the
+// panel's Skip and Solve, a mini-game's move where it has no Skip, a finale
+// part carried to its place, a dialog's way on. So each seed passes through
+// every screen of the game (by the application's screen ids): the splash
+// screens, the menu and its dialogs, the map, the search scenes, every
+// mini-game, the final jigsaw, the balloon's stages, the end dialog,
+// unlimited play and the bonus series.
+//
+// A seed fails on a crash or throw, a fade that never ends, a frame that
+// never returns, a screen that answers none of the guide's presses for
+// 3,000 frames, a complaint about the save folder, or, over a whole road's
+// frames, a screen it never reached; the failure names the seed, and
 // MIR_MONKEY_SEEDS=<seed> replays it alone. Each seed is a test of its own,
 // and ctest runs them side by side.
 //
-//   MIR_MONKEY_SEEDS   seeds to run, comma separated (default 1..6)
+//   MIR_MONKEY_SEEDS   seeds to run, comma separated (default 1 to 6)
 //   MIR_MONKEY_RUNS    or: this many seeds, from 1
-//   MIR_MONKEY_FRAMES  frames per seed (default 20000; the sanitizer build
-//                      runs 50000, set in tests/CMakeLists.txt)
+//   MIR_MONKEY_FRAMES  frames per seed; 8,000 by default for a quick local
+//                      run, which tells what it reached; from 50,000 on,
+//                      the count .ci/run sets for the sanitizer build, every
+//                      screen is required
+//   MIR_MONKEY_TRACE   set: every change of screen is printed as it comes
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +43,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -114,12 +122,13 @@ std::vector<std::uint32_t> seedsToRun() {
 
 int framesPerSeed() {
     const char* frames = std::getenv("MIR_MONKEY_FRAMES");
-    return frames ? std::max(1, std::atoi(frames)) : 20000;
+    return frames ? std::max(1, std::atoi(frames)) : 8000;
 }
 
 // Fewer frames than this are a quick look: what they reach is told, not
-// required.
-constexpr int kWholeRoadFrames = 20000;
+// required. The sample's road takes some 15,000 to 35,000 frames of guided
+// play; the rest is margin for the monkey.
+constexpr int kWholeRoadFrames = 50000;
 
 const char* screenName(kelScreenId id) {
     switch (id) {
@@ -264,6 +273,8 @@ public:
     // last actions; empty when none.
     const std::string& stuck() const { return stuck_; }
     const std::set<std::string>& reached() const { return reached_; }
+    // The frame each thing was first reached in.
+    const std::map<std::string, int>& firstReached() const { return firstReached_; }
     int sessions() const { return sessions_; }
     int guideSteps() const { return guideSteps_; }
     std::string recentActions() const {
@@ -476,7 +487,7 @@ private:
         }
         // A location entered in another mode plays its picture game, not
         // its search: the menu's normal mode back.
-        if (app.locationEntryMode != 0 && !app.profile->playingUnlimited) {
+        if (app.locationEntryMode != 0 && app.profile && !app.profile->playingUnlimited) {
             if (isOpen(app.menuDialog)) {
                 pressValue(game, u"menuNormalModeBtn");
                 return;
@@ -765,7 +776,9 @@ private:
         return out;
     }
 
-    void reach(const std::string& what) { reached_.insert(what); }
+    void reach(const std::string& what) {
+        if (reached_.insert(what).second) firstReached_[what] = frame_;
+    }
 
     void note(GameKit& game) {
         kelMirelune& app = game.app;
@@ -868,6 +881,7 @@ private:
     bool trace_ = std::getenv("MIR_MONKEY_TRACE") != nullptr;
     std::string screen_, answer_, stuck_;
     std::set<std::string> reached_;
+    std::map<std::string, int> firstReached_;
     std::deque<std::string> recent_;
 };
 
@@ -881,7 +895,7 @@ TEST_P(MonkeyTest, GuidedRandomPlayReachesEveryScreenWithoutCrashOrStuckScreen) 
     if (seeds.empty()) GTEST_SKIP() << "no seed of this share";
     for (std::uint32_t seed : seeds) {
         const std::string replay = "MIR_MONKEY_SEEDS=" + std::to_string(seed) + " MIR_MONKEY_FRAMES=" +
-                                   std::to_string(frames) + " build/bin/game_test --gtest_filter='Shares/MonkeyTest.*/0'";
+                                   std::to_string(frames) + " build/bin/game_Monkey_test --gtest_filter='Shares/MonkeyTest.*/0'";
         SCOPED_TRACE("monkey seed " + std::to_string(seed) + "; replay: " + replay);
         Monkey monkey(seed, [](GameKit& game) {
             attachDisplay(game.app);
@@ -903,12 +917,16 @@ TEST_P(MonkeyTest, GuidedRandomPlayReachesEveryScreenWithoutCrashOrStuckScreen) 
             EXPECT_EQ(told.find(complaint), std::string::npos) << told;
         if (!monkey.stuck().empty()) ADD_FAILURE() << "monkey seed " << seed << " stuck on " << monkey.stuck();
         std::string list, missing;
+        int last = 0;
         for (const std::string& r : monkey.reached()) list += " [" + r + "]";
-        for (const std::string& r : everythingToReach())
+        for (const std::string& r : everythingToReach()) {
             if (!monkey.reached().count(r)) missing += " [" + r + "]";
+            else last = std::max(last, monkey.firstReached().at(r));
+        }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        std::printf("monkey seed %u: %d frames in %.0f s, %d starts, %d guide steps; reached%s\n", seed, frames,
-                    seconds, monkey.sessions(), monkey.guideSteps(), list.c_str());
+        std::printf("monkey seed %u: %d frames in %.0f s, %d starts, %d guide steps; %s %d; reached%s\n", seed,
+                    frames, seconds, monkey.sessions(), monkey.guideSteps(),
+                    missing.empty() ? "everything by frame" : "the last so far in frame", last, list.c_str());
         if (frames >= kWholeRoadFrames)
             EXPECT_TRUE(missing.empty()) << "monkey seed " << seed << " never reached" << missing;
         else if (!missing.empty())
