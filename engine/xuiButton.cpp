@@ -29,6 +29,8 @@ xuiButton::~xuiButton() = default;
 
 void xuiButton::setState(std::int32_t s) {
     state = s;
+    // Disabled between its release and its click, it no longer acts.
+    if (s == xuiButtonState::Disabled) releaseSeen = clickReady = false;
     captionAlpha = s == xuiButtonState::Disabled ? 0.6f : 1.0f;
     invalidate();
 }

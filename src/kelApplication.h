@@ -546,6 +546,9 @@ public:
     bool showVersionText = true;
     bool quit = false;
     bool gamePaused = false;
+    // The scene whose panel a pause turned off: only there does the resume
+    // put its buttons back.
+    kelSceneId panelPausedOn = 0;
     bool musicPaused = false;
     bool fadeInProgress = false;
     bool solveAvailable = false;

@@ -517,6 +517,7 @@ void kelApplication::pauseGame() {
     if (!gamePaused) {
         suspendFloatingPoints(true, true);
         enablePdaButtons(false, true, true);
+        panelPausedOn = activeScene;
     }
     const kelSceneId scene = activeScene;
     if (scene == Scene::MainMenu) gamePaused = true;
@@ -534,7 +535,8 @@ void kelApplication::resumeGame() {
     if (!gamePaused) return;
     gamePaused = false;
     suspendFloatingPoints(false, true);
-    if (pda) {
+    // A screen entered under the pause has set its own panel already.
+    if (pda && activeScene == panelPausedOn) {
         for (std::int32_t i : {0, 1, 8, 6, 7, 2, 3, 4, 5}) pda->setButtonEnabled(i, pda->wasButtonEnabled(i));
     }
     if (pauseButton) kelHideNode(pauseButton->overlay);

@@ -188,7 +188,8 @@ void kelApplication::selectPlayerFromList() {
     }
     releasePlayerProfile();
     takePlayerFile(std::move(chosen));
-    if (selectPlayerDlg) selectPlayerDlg->hide();
+    // Through the application, so that no dialog is left standing for it.
+    if (selectPlayerDlg) hideDialog(selectPlayerDlg, 0.0f);
     showPlayerNameOnMainMenu();
 }
 

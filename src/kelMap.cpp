@@ -375,7 +375,10 @@ void kelMap::setSceneButtonsEnabled(bool enable) {
         if (!button) continue;
         if (!enable) {
             button->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Events, false);
-        } else if (button->getState() == xuiButtonState::Normal) {
+        } else if (button->getState() != xuiButtonState::Disabled) {
+            // A button paused under the pointer never saw it leave: it comes
+            // back plain, else it would stay hovered and deaf for good.
+            if (button->getState() != xuiButtonState::Normal) button->setState(xuiButtonState::Normal);
             button->setFlags(xuiNodeFlags::Update | xuiNodeFlags::Events, true);
         }
     }

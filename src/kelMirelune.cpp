@@ -235,6 +235,9 @@ void kelMirelune::enterMap() {
         if (!unlimited && !pictureGamesReset) {
             if (pda->clock && currentLevel) pda->clock->limit = static_cast<float>(currentLevel->time);
             recountLevelObjects();
+            // Every object picked, the level's puzzle waits behind the Solve
+            // button, also when its scene was left before its question came.
+            if (profile->objects < 1 && currentLevel) solveAvailable = true;
         }
         // The day comes in with its animation only when the map is not
         // reached from a search scene or shown for the first time.

@@ -62,6 +62,24 @@ TEST(xuiButton, NotDrawnMeansNotFired) {
     EXPECT_EQ(b.clicks, 0);
 }
 
+// A button disabled between its release and its click (a pause, a dialog
+// coming up) no longer acts; enabled again, it waits for a new press.
+TEST(xuiButton, DisabledBeforeItsClickRunsItDoesNotFire) {
+    for (const bool drawnFirst : {false, true}) {
+        Clicks b;
+        xuiRenderContext context(nullptr);
+        b.handleEvent(motion(20, 20));
+        b.handleEvent(down(20, 20));
+        b.handleEvent(up(20, 20));
+        if (drawnFirst) frame(b, context);
+        b.setState(xuiButtonState::Disabled);
+        for (int i = 0; i < 3; ++i) frame(b, context);
+        b.setState(xuiButtonState::Normal);
+        for (int i = 0; i < 3; ++i) frame(b, context);
+        EXPECT_EQ(b.clicks, 0) << drawnFirst;
+    }
+}
+
 TEST(xuiButton, PressOutAndBackInDoesNotClick) {
     Clicks b;
     xuiRenderContext context(nullptr);

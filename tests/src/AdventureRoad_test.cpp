@@ -136,6 +136,25 @@ TEST_F(AdventureRoad, ANewPlayerGoesFromTheMenuThroughTheMapIntoASceneAndBack) {
     EXPECT_EQ(pda->buttons[kelPdaButton::Menu]->getState(), xuiButtonState::Disabled);
 }
 
+// The window loses the focus as Adventure is pressed and regains it on the
+// map: the map's panel is the map's, not the one the pause took off the menu.
+TEST_F(AdventureRoad, APauseBegunOnTheMenuAndEndedOnTheMapLeavesTheMapsPanel) {
+    kelMirelune& app = game.app;
+    attachDisplay(app);
+    ASSERT_TRUE(test::startToMainMenu(game));
+    ASSERT_TRUE(test::createPlayerFromMenu(game, "Ada"));
+    app.profile->gamesplayed = 1;
+    app.profile->isfirsttimemap = false;  // a visit after the first: the map's menu button works
+    ASSERT_TRUE(game.pressButton(u"adventureBtn"));
+    app.pauseGame();
+    ASSERT_TRUE(runUntil([&] { return app.activeScene == Scene::Map && !app.fadeInProgress && app.dialogState == 0; }));
+    app.resumeGame();
+    game.advance();
+    EXPECT_NE(app.pda->buttons[kelPdaButton::Menu]->getState(), xuiButtonState::Disabled);
+    EXPECT_NE(app.pda->buttons[kelPdaButton::Pause]->getState(), xuiButtonState::Disabled);
+    EXPECT_EQ(app.pda->buttons[kelPdaButton::Map]->getState(), xuiButtonState::Disabled) << "the map's own button stays off";
+}
+
 // ---- the steps one by one, on the loaded main document --------------------------
 
 // The campaign's clock: every level's time in the sample list and the finale's 1800 s.
@@ -370,6 +389,24 @@ TEST_F(RoadSteps, TheMapAnimatesItsDayOnlyWhenNotComingFromASceneNorOnTheFirstVi
         app->enterMap();
         EXPECT_EQ(app->map->startBackground, c.animated) << c.from << c.firstVisit << c.level;
         EXPECT_EQ(app->pda->clock->limit, 600.0f) << "the level's own time";
+    }
+}
+
+// A level whose objects are all picked offers its puzzle on the map, also
+// when its scene was left before its question came up.
+TEST_F(RoadSteps, TheMapOffersTheSolveOnceTheLevelsObjectsAreAllPicked) {
+    loadCampaign();
+    const std::u16string scene = app->currentLevel->scenes.front();
+    for (const std::int32_t left : {1, 0}) {
+        for (const std::u16string& s : app->currentLevel->scenes) {
+            const kelTextList list(s == scene ? static_cast<std::size_t>(left) : 0u, u"obj");
+            player.storePickedList(s, list, false);
+        }
+        app->solveAvailable = false;
+        app->activeScene = Scene::SearchScene;
+        app->enterMap();
+        EXPECT_EQ(app->solveAvailable, left == 0) << left;
+        EXPECT_EQ(app->pda->buttons[kelPdaButton::Solve]->hasFlags(xuiNodeFlags::Render), left == 0) << left;
     }
 }
 

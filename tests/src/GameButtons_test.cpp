@@ -96,6 +96,28 @@ TEST_F(GameButtons, NewPlayersAreNamedFromTheMenuAndRefusedWhenBlankOrTaken) {
     EXPECT_EQ(app.profile, nullptr);
 }
 
+// A player chosen from the list closes the list for the application too:
+// no dialog is left standing, so the game's own dialogs and the pause come
+// up again later.
+TEST_F(GameButtons, APlayerChosenFromTheListLeavesNoDialogStanding) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    toMainMenu(game);
+    createPlayer(game, "Ann");
+    ASSERT_NE(app.profile, nullptr);
+    press(game, u"selectPlayerBtn");
+    ASSERT_TRUE(open(app.selectPlayerDlg));
+    ASSERT_GT(app.listBox->findRow(u"Ann"), 0);
+    app.listBox->selectRow(app.listBox->findRow(u"Ann"));
+    press(game, u"selectPlayerOkBtn");
+    ASSERT_NE(app.profile, nullptr);
+    EXPECT_EQ(app.profile->username, u"Ann");
+    EXPECT_FALSE(open(app.selectPlayerDlg));
+    EXPECT_EQ(app.dialogState, DialogState::None);
+    app.pauseGame();
+    EXPECT_TRUE(app.gamePaused) << "a pause is taken again";
+}
+
 TEST_F(GameButtons, OptionsOkKeepsWhatTheControlsShowAndCancelPutsTheVolumesBack) {
     GameKit game;
     kelMirelune& app = game.app;

@@ -182,7 +182,7 @@ TEST_F(MapTest, DayFadeEndsWithEventsBackOnAndTheIconsRefreshed) {
 }
 
 TEST_F(MapTest, PausingWalksTheButtonsWhereTheyLive) {
-    load(2, false);
+    load(3, false);
     button(1)->setState(xuiButtonState::Disabled);
     map->setSceneButtonsEnabled(false);
     EXPECT_FALSE(button(0)->hasFlags(xuiNodeFlags::Events));
@@ -190,6 +190,14 @@ TEST_F(MapTest, PausingWalksTheButtonsWhereTheyLive) {
     map->setSceneButtonsEnabled(true);
     EXPECT_TRUE(button(0)->hasFlags(xuiNodeFlags::Update | xuiNodeFlags::Events));
     EXPECT_FALSE(button(1)->hasFlags(xuiNodeFlags::Events));  // disabled stays off
+    // One paused under the pointer (hovered or held) takes presses again, plain.
+    for (std::int32_t under : {xuiButtonState::Hover, xuiButtonState::Pushed}) {
+        button(2)->setState(under);
+        map->setSceneButtonsEnabled(false);
+        map->setSceneButtonsEnabled(true);
+        EXPECT_TRUE(button(2)->hasFlags(xuiNodeFlags::Update | xuiNodeFlags::Events)) << under;
+        EXPECT_EQ(button(2)->getState(), xuiButtonState::Normal) << under;
+    }
 }
 
 TEST_F(MapTest, CountsFromThePickedListsAndLocationValues) {
