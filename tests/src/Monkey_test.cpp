@@ -69,6 +69,8 @@
 #include "src/kelEyeSpyImage.h"
 #include "src/kelEyeSpyPlaylist.h"
 #include "src/kelEyeSpySet.h"
+#include "src/kelInteractiveEndItem.h"
+#include "src/kelInteractiveStartItem.h"
 #include "src/kelFinalJigSawGame.h"
 #include "src/kelFinalPuzzle.h"
 #include "src/kelFinalPuzzleObject.h"
@@ -609,6 +611,15 @@ private:
                 bool clicked = false;
                 for (kelEyeSpyImage* piece : set->pieces) {
                     if (piece->found || !drawnUp(piece)) continue;
+                    // An item is picked up, then dropped on its target; one
+                    // flying home is waited for.
+                    if (auto* item = dynamic_cast<kelInteractiveStartItem*>(piece)) {
+                        if (item->itemState == kelCarryState::Carried && item->target) {
+                            clickCentre(game, item->target, "guide drop on " + toUtf8(item->target->getId()));
+                            return;
+                        }
+                        if (item->itemState != kelCarryState::Idle) return;
+                    }
                     if (const std::optional<xuiPoint> p = test::opaquePoint(*piece)) {
                         click(game, p->x, p->y, 1, "guide object " + toUtf8(piece->getId()));
                         clicked = true;
