@@ -15,6 +15,7 @@
 #include "src/kelMirelunePlayerProfile.h"
 #include "src/kelPlayerList.h"
 #include "tests/support/GameKit.h"
+#include "tests/support/PointerEvents.h"
 
 using namespace kel;
 using kel::test::GameKit;
@@ -116,6 +117,37 @@ TEST_F(GameButtons, APlayerChosenFromTheListLeavesNoDialogStanding) {
     EXPECT_EQ(app.dialogState, DialogState::None);
     app.pauseGame();
     EXPECT_TRUE(app.gamePaused) << "a pause is taken again";
+}
+
+TEST_F(GameButtons, ASecondPlayerMadeFromTheListsFirstRowThenTheFirstChosenAgain) {
+    GameKit game;
+    kelMirelune& app = game.app;
+    toMainMenu(game);
+    createPlayer(game, "Ann");
+    press(game, u"selectPlayerBtn");
+    ASSERT_TRUE(open(app.selectPlayerDlg));
+    // The new-player row clicked by the pointer opens the name's dialog.
+    const xuiRect r = app.listBox->getRect(true);
+    app.dispatchEvent(test::motion(r.x + r.w / 2, r.y + 4));
+    app.dispatchEvent(test::down(r.x + r.w / 2, r.y + 4));
+    app.dispatchEvent(test::up(r.x + r.w / 2, r.y + 4));
+    game.advance(12);
+    ASSERT_TRUE(open(app.newPlayerDlg));
+    game.type("Bea");
+    press(game, u"newPlayerOkBtn");
+    ASSERT_NE(app.profile, nullptr);
+    EXPECT_EQ(app.profile->username, u"Bea");
+    // Back on the list, which names the new player too.
+    ASSERT_TRUE(open(app.selectPlayerDlg));
+    EXPECT_FALSE(open(app.newPlayerDlg));
+    EXPECT_GT(app.listBox->findRow(u"Bea"), 0);
+    const std::int32_t ann = app.listBox->findRow(u"Ann");
+    ASSERT_GT(ann, 0);
+    app.listBox->selectRow(ann);
+    press(game, u"selectPlayerOkBtn");
+    EXPECT_FALSE(open(app.selectPlayerDlg));
+    ASSERT_NE(app.profile, nullptr);
+    EXPECT_EQ(app.profile->username, u"Ann");
 }
 
 TEST_F(GameButtons, OptionsOkKeepsWhatTheControlsShowAndCancelPutsTheVolumesBack) {
