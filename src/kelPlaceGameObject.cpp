@@ -29,11 +29,7 @@ kelPlaceGameObject* kelPlaceGameObject::fromNode(xuiNode* node) {
 }
 
 void kelPlaceGameObject::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
-    const std::u16string_view sideText = xmlGetAttributeView(u"left", a, u"side");
-    if (sideText == u"left") side = 0;
-    else if (sideText == u"right") side = 1;
-    frameOriginX = xuiGetIntAttribute(a, u"ox", u"0");
-    frameOriginY = xuiGetIntAttribute(a, u"oy", u"0");
+    kelReadPictureSide(a, side, *this);
     invalidate();
 }
 

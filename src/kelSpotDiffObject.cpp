@@ -21,11 +21,7 @@ kelSpotDiffObject* kelSpotDiffObject::fromNode(xuiNode* node) {
 }
 
 void kelSpotDiffObject::readAttributes(kelXMLExtension&, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&) {
-    const std::u16string_view sideText = xmlGetAttributeView(u"left", a, u"side");
-    if (sideText == u"left") side = 0;
-    else if (sideText == u"right") side = 1;
-    frameOriginX = xuiGetIntAttribute(a, u"ox", u"0");
-    frameOriginY = xuiGetIntAttribute(a, u"oy", u"0");
+    kelReadPictureSide(a, side, *this);
     invalidate();
 }
 

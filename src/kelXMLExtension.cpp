@@ -233,6 +233,14 @@ xuiNode* kelGetNodeAttribute(const xmlAttributeList& attributes, std::u16string_
     return cache.find(xmlGetAttributeView(u"", attributes, name));
 }
 
+void kelReadPictureSide(const xmlAttributeList& attributes, std::int32_t& side, xuiImage& picture) {
+    const std::u16string_view sideText = xmlGetAttributeView(u"left", attributes, u"side");
+    if (sideText == u"left") side = 0;
+    else if (sideText == u"right") side = 1;
+    picture.frameOriginX = xuiGetIntAttribute(attributes, u"ox", u"0");
+    picture.frameOriginY = xuiGetIntAttribute(attributes, u"oy", u"0");
+}
+
 xuiNode* kelFindNodeByIdOfType(std::u16string_view id, const xuiXMLNodeCache& cache, std::int32_t type) {
     return cache.findOfKind(id, type);
 }

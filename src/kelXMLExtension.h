@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/xmlParser.h"
+#include "engine/xuiImage.h"
 #include "engine/xuiNode.h"
 #include "engine/xuiXMLExtension.h"
 #include "engine/xuiXMLNodeCache.h"
@@ -65,6 +66,9 @@ std::int32_t kelParseVerticalAlign(std::u16string_view text);
 // The node of any kind that the attribute names by id, or null.
 xuiNode* kelGetNodeAttribute(const xmlAttributeList& attributes, std::u16string_view name,
                              const xuiXMLNodeCache& cache);
+// A picture of a two-picture game: its "side" ("left" 0, "right" 1, else
+// unchanged) and its frame origin ("ox", "oy"; 0 when absent).
+void kelReadPictureSide(const xmlAttributeList& attributes, std::int32_t& side, xuiImage& picture);
 // The node registered under id when it answers isA(type), else null.
 xuiNode* kelFindNodeByIdOfType(std::u16string_view id, const xuiXMLNodeCache& cache, std::int32_t type);
 
