@@ -60,6 +60,7 @@
 #include "src/kelPauseButton.h"
 #include "src/kelPlaceGame.h"
 #include "src/kelQuitButton.h"
+#include "src/kelFloatingPoints.h"
 #include "src/kelScore.h"
 #include "src/kelSimonSaysGame.h"
 #include "src/kelSimonSaysGameObjects.h"
@@ -200,6 +201,10 @@ void kelApplication::bindNodes() {
         pda->setRelaxedMode(options.relaxedmode);
         score = linked(pda->score, this);
         pda->placePenaltyTexts();
+        // Points scored while a popup they would cover stands stay hidden, as
+        // the ones there when it opened do.
+        if (score && score->floatingPoints)
+            score->floatingPoints->copiesStartHidden = [this] { return isOpen(rankUpDlg) || isOpen(perfectSearchBonusDlg); };
     }
     miniGameDoors = linked(nodeAs<kelMiniGameDoors>(first(kelNodeType::MiniGameDoors)), this);
     winContainer = nodeAs<kelMireluneWinContainer>(byId(u"wincontainer", kelNodeType::MireluneWinContainer, doc));

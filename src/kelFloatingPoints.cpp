@@ -75,6 +75,7 @@ kelFloatingPoints* kelFloatingPoints::spawn(float duration, std::int32_t count) 
     raw->active = true;
     raw->positioned = false;
     raw->template_.watch(this);
+    if (copiesStartHidden && copiesStartHidden()) raw->setSuspended(true, false);
     ++liveClones;
     if (container)
         container->addChild(std::move(copy));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     void setSuspended(bool on, bool updateOnly);
 
     xuiLabel& line(std::int32_t index) { return lines[index]; }
+
+    // Asked by the template at each spawn: while it answers true (a popup
+    // stands that the points would cover), a new copy starts hidden too.
+    std::function<bool()> copiesStartHidden;
 
     // Copies spawned and not yet ended, program-wide.
     static std::int32_t liveClones;

@@ -344,6 +344,10 @@ TEST_F(Campaign, FloatingPointsStandStillUnderThePauseAndHideUnderTheRankPopup) 
     texts = floatingTexts();
     ASSERT_FALSE(texts.empty());
     for (kelFloatingPoints* t : texts) EXPECT_FALSE(drawn(t)) << "nothing floats over the new rank";
+    // Nor do the points of a find made while it stands.
+    ASSERT_EQ(findSets(1), 1);
+    ASSERT_TRUE(open(&A::rankUpDlg));
+    for (kelFloatingPoints* t : floatingTexts()) EXPECT_FALSE(drawn(t)) << "a later find floats over the rank";
 }
 
 TEST_F(Campaign, AfterALevelThePanelTheMapLineTheSummaryAndTheHighScoresAgree) {
