@@ -440,6 +440,8 @@ void kelApplication::setScene(kelSceneId scene) {
         // The two jigsaws keep each other's pieces loaded.
         releaseGamesExcept(scene, scene == Scene::Jigsaw ? Scene::FinalJigsaw : scene == Scene::FinalJigsaw ? Scene::Jigsaw : Scene::None);
         if ((scene == Scene::FinalSilhouette || scene == Scene::FinalPuzzle) && old == Scene::MainMenu && pda && pda->clock) pda->clock->limit = scene == Scene::FinalSilhouette ? 1200.0f : 1800.0f;
+        // A game resumed from the menu comes without the map or a scene before it.
+        setShown(pda, true);
         startSceneGame(scene);
         break;
     }

@@ -128,6 +128,19 @@ protected:
         return shown;
     }
 
+    // Every scene of the current level searched, then the panel's Solve
+    // question answered: the level's puzzle comes next.
+    void searchLevelToItsPuzzle() {
+        ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+        const std::vector<std::u16string> scenes = app().currentLevel->scenes;
+        for (std::size_t s = 0; s + 1 < scenes.size(); ++s) {
+            ASSERT_NO_FATAL_FAILURE(searchScene(scenes[s], &A::allObjectsPickedDlg));
+            ASSERT_NO_FATAL_FAILURE(answer(&A::allObjectsPickedDlg, u"allObjectsPickedOkBtn"));
+        }
+        ASSERT_NO_FATAL_FAILURE(searchScene(scenes.back(), &A::itemsPickedSolvePuzzleDlg));
+        ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+    }
+
     int crossedOffSets() {
         int crossed = 0;
         for (kelEyeSpySet* set : app().searchArea->objectList->slots) crossed += set && set->crossedOff;
@@ -354,14 +367,7 @@ TEST_F(Campaign, AfterALevelThePanelTheMapLineTheSummaryAndTheHighScoresAgree) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
     ASSERT_TRUE(game->pressButton(u"adventureBtn"));
-    ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
-    const std::vector<std::u16string> scenes = app().currentLevel->scenes;
-    for (std::size_t s = 0; s + 1 < scenes.size(); ++s) {
-        ASSERT_NO_FATAL_FAILURE(searchScene(scenes[s], &A::allObjectsPickedDlg));
-        ASSERT_NO_FATAL_FAILURE(answer(&A::allObjectsPickedDlg, u"allObjectsPickedOkBtn"));
-    }
-    ASSERT_NO_FATAL_FAILURE(searchScene(scenes.back(), &A::itemsPickedSolvePuzzleDlg));
-    ASSERT_NO_FATAL_FAILURE(answer(&A::itemsPickedSolvePuzzleDlg, u"itemsPickedSolvePuzzleBtn"));
+    ASSERT_NO_FATAL_FAILURE(searchLevelToItsPuzzle());
     if (!app().currentLevel->minigame.empty()) ASSERT_NO_FATAL_FAILURE(playPuzzle());
     ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
     ASSERT_TRUE(playUntil([&] { return standing(&A::levelSummaryDlg); }));
@@ -774,6 +780,66 @@ TEST_F(Campaign, ThePressThatResumesAPausedSceneFindsNothingUnderIt) {
     game->advance(10);
     EXPECT_TRUE(searching()) << "the press resumed the scene";
     EXPECT_FALSE(piece->found) << "and found nothing beneath the pause";
+}
+
+// A puzzle left for the menu by the in-game menu is where Adventure goes
+// back to, and it comes with the panel whose Skip the player needs.
+TEST_F(Campaign, APuzzleLeftForTheMenuComesBackWithItsPanel) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(searchLevelToItsPuzzle());
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::levelSummaryDlg, u"levelSummaryBtnOk"));
+    ASSERT_NO_FATAL_FAILURE(searchLevelToItsPuzzle());
+    const kelSceneId puzzle = Scene::WordSearch;
+    ASSERT_TRUE(playUntil([&] { return inPlay(puzzle); }));
+    ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_TRUE(playUntil([&] { return inPlay(puzzle); })) << "the level goes on in its puzzle";
+    EXPECT_TRUE(drawn(app().pda));
+    ASSERT_TRUE(game->pressButton(u"pdaSkipBtn"));
+    EXPECT_TRUE(playUntil([&] { return standing(&A::skipPuzzleDlg); }, 30)) << "the panel's Skip asks";
+}
+
+// While a question stands over the main menu, the menu's buttons around it
+// take no press: Adventure behind a restart question would start a game.
+TEST_F(Campaign, AQuestionOverTheMainMenuKeepsTheMenuStill) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+    ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+    ASSERT_NO_FATAL_FAILURE(enterScene(u"harbor"));
+    // As a finished adventure and restarted modes leave the player.
+    player().isfirsttimerestartgame = player().isgamerestarted = true;
+    player().isunlimitedsafunlocked = player().isunlimitedbonusunlocked = true;
+    player().isunlimitedsafrestarted = player().isunlimitedbonusrestarted = true;
+    ASSERT_NO_FATAL_FAILURE(leaveToMainMenu());
+    const struct {
+        const char16_t* opens;  // the menu's button that asks; none for the notice on arrival
+        kelLeaveDialog* A::*question;
+        const char16_t* answer;
+    } cases[] = {
+        {nullptr, &A::firstTimeRestartGameDlg, u"firstTimeRestartGameOkBtn"},
+        {u"unlimitedBtn", &A::restartUnlimitedDlg, u"restartUnlimitedNoBtn"},
+        {u"unlimitedBonusBtn", &A::restartUnlimitedBonusGameDlg, u"restartBonusGameNoBtn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.answer));
+        if (c.opens) ASSERT_TRUE(game->pressButton(c.opens));
+        ASSERT_TRUE(playUntil([&] { return standing(c.question); }));
+        for (const char16_t* behind : {u"adventureBtn", u"viewHighScoresBtn"}) {
+            game->pressButton(behind);
+            game->advance(10);
+        }
+        EXPECT_EQ(app().activeScene, Scene::MainMenu);
+        EXPECT_TRUE(standing(c.question)) << "the question stands alone";
+        EXPECT_FALSE(open(&A::highScoreDlg));
+        ASSERT_TRUE(game->pressButton(c.answer));
+        ASSERT_TRUE(playUntil([&] { return !open(c.question) && app().dialogState == 0 && !app().fadeInProgress; }));
+    }
+    ASSERT_TRUE(game->pressButton(u"viewHighScoresBtn"));
+    EXPECT_TRUE(playUntil([&] { return standing(&A::highScoreDlg); })) << "the menu takes presses again";
 }
 
 }  // namespace
