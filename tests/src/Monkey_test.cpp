@@ -478,7 +478,10 @@ private:
                 if (c->isA(kelNodeType::UnpauseHotSpot)) return clickCentre(game, c, "guide unpause");
         }
         if (isOpen(app.newPlayerDlg)) return typePlayer(game);
-        if (isOpen(app.selectPlayerDlg) && !madePlayer_ && !isOpen(app.deleteDlg) && app.listBox) return newPlayerRow(game);
+        if (isOpen(app.selectPlayerDlg) && !isOpen(app.deleteDlg) && app.listBox) {
+            if (!madePlayer_) return newPlayerRow(game);
+            if (wantsOwnPlayer(game)) return ownPlayerRow(game);
+        }
         bool dialog = false;
         for (const kelDialogSlot& slot : kelDialogSlots()) dialog = dialog || isOpen(app.*slot.member);
         if (app.activeScene == Scene::MainMenu && !dialog) return menu(game);
@@ -551,6 +554,25 @@ private:
         }
     }
 
+    // Past the adventure's end the unlimited modes are the guide's own
+    // player's: a player made or chosen since by random presses is left
+    // for the guide's, while it is still in the list.
+    bool wantsOwnPlayer(GameKit& game) const {
+        const kelApplication& app = game.app;
+        return reached_.count("dialog endMissionDlg") && app.listBox &&
+               app.listBox->findRow(fromUtf8(playerName_)) > 0 &&
+               !(app.profile && toUtf8(app.profile->username) == playerName_);
+    }
+
+    // The guide's own row chosen by the list's arrows, and taken.
+    void ownPlayerRow(GameKit& game) {
+        kelListBox* list = game.app.listBox;
+        const std::int32_t row = list->findRow(fromUtf8(playerName_));
+        if (list->getSelected() < row) return (void)pressValue(game, u"listBoxDownArrow");
+        if (list->getSelected() > row) return (void)pressValue(game, u"listBoxUpArrow");
+        pressValue(game, u"selectPlayerOkBtn");
+    }
+
     // The player list's first row, the new player, clicked and taken.
     void newPlayerRow(GameKit& game) {
         kelListBox* list = game.app.listBox;
@@ -575,6 +597,7 @@ private:
         else if (!madePlayer_) next = shownButton(game, u"createPlayerBtn") ? u"createPlayerBtn" : u"selectPlayerBtn";
         else if (!reached_.count("dialog selectPlayerDlg")) next = u"selectPlayerBtn";
         else if (!reached_.count("dialog endMissionDlg")) next = u"adventureBtn";
+        else if (wantsOwnPlayer(game)) next = u"selectPlayerBtn";
         else if (!reached_.count("unlimited search scene")) next = u"unlimitedBtn";
         else if (!reachedAll({"bonus mahjong", "dialog nextBonusGameLevelDlg"})) next = u"unlimitedBonusBtn";
         else {
