@@ -155,6 +155,9 @@ public:
     virtual void startBonusLevel();
     virtual void startAdventure();
     virtual void resumeLevel();
+    // A level ended before the game was closed: false when its summary had
+    // settled it; else true, with the clock back as it stood at the end.
+    bool resumeLevelSummary();
     virtual void showCurrentLevelOnMap();
     virtual void beginLevel(bool flag);
     virtual void restartFinalJigsaw();

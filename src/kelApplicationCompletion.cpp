@@ -11,6 +11,7 @@
 #include "engine/xuiNode.h"
 #include "engine/xuiNodeType.h"
 #include "engine/xuiSFX.h"
+#include "src/kelClock.h"
 #include "src/kelCluesFoundContainer.h"
 #include "src/kelEyeSpyArea.h"
 #include "src/kelFormat.h"
@@ -225,6 +226,9 @@ void kelApplication::onAllObjectsPicked() {
 void kelApplication::onLevelComplete() {
     if (!profile || !currentLevel) return;
     if (pda) pda->setClockStopped(true);
+    // The level's time goes with its points: a save before its summary
+    // settles it keeps both, as the clock is not saved from here on.
+    if (pda && pda->clock) profile->leveltime = pda->clock->elapsed;
     if (score) profile->minigamescore = score->total - profile->levelscore;
     solveAvailable = false;
     if (pda) {

@@ -723,6 +723,12 @@ void kelApplication::startAdventure() {
     if (profile->islevelsummary || profile->ismissionsummary) {
         // The summary the player left is settled before the game goes on.
         const bool level = profile->islevelsummary;
+        if (level && !resumeLevelSummary()) {
+            // Its summary had settled it before the game was closed.
+            profile->islevelsummary = false;
+            beginLevel(true);
+            return;
+        }
         foldLevelTimeIntoProfile();
         if (kelMireluneWinContainer* summary = level ? winContainer : winContainer2) summary->showSummary(options.relaxedmode);
         recordHighScore();
@@ -744,6 +750,19 @@ void kelApplication::startAdventure() {
     profile->finalpuzzle = 0;
     loadFinalJigSawLevel(u"jigsaw.fjs");
     gotoState(Screen::FinalJigsaw);
+}
+
+bool kelApplication::resumeLevelSummary() {
+    // The summary settles a level's points and time into the player and
+    // zeroes them; an ended level not yet settled always has its time.
+    if (profile->leveltime <= 0.0f && profile->levelscore == 0) return false;
+    // The clock is the finished level's again, as it stood at its end.
+    const kelLevel* finished = levelList ? kelLevel::fromNode(levelList->levelAt(profile->level - 2)) : nullptr;
+    if (pda && pda->clock) {
+        if (finished) pda->clock->limit = static_cast<float>(finished->time);
+        pda->clock->setElapsed(profile->leveltime);
+    }
+    return true;
 }
 
 void kelApplication::resumeLevel() {

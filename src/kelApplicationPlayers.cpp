@@ -61,7 +61,9 @@ kelRunningGame kelApplication::runningGame(bool update) {
     if (!creatingPlayer && activeScene == Scene::SpotDifference && spotDiffGame && spotDiffGame->differencesLeft() > 0)
         game.spotDifference =
             kelRunningGame::SpotDifference{spotDiffGame->levelKey, spotDiffGame->savedObjects(), spotDiffGame->layoutSide};
-    if (update && activeScene != Scene::MainMenu && pda && pda->clock && score)
+    // An ended level's points and time wait in the profile for its summary.
+    const bool levelEnded = profile && profile->islevelsummary;
+    if (update && activeScene != Scene::MainMenu && pda && pda->clock && score && !levelEnded)
         game.clock = kelRunningGame::Clock{score->total, pda->clock->elapsed, isMiniGameScene(activeScene)};
     return game;
 }

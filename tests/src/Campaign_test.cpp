@@ -843,3 +843,50 @@ TEST_F(Campaign, AQuestionOverTheMainMenuKeepsTheMenuStill) {
 }
 
 }  // namespace
+
+// The game closed while a level's clue or summary stands, then Adventure
+// on the next start: the level's points are in the player's score once,
+// with the time bonus of the time the level took, as an unbroken play has it.
+TEST_F(Campaign, ALevelEndLeftByClosingTheGameCountsOnceOnTheNextStart) {
+    auto playLevelOne = [&](const std::string& folder) {
+        closed.clear();
+        ASSERT_NO_FATAL_FAILURE(startGame(folder));
+        ASSERT_TRUE(test::createPlayerFromMenu(*game, "Mira"));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_NO_FATAL_FAILURE(searchLevelToItsPuzzle());
+        ASSERT_TRUE(playUntil([&] { return standing(&A::clueFoundDlg); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(playLevelOne("unbroken"));
+    ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+    ASSERT_TRUE(playUntil([&] { return standing(&A::levelSummaryDlg); }));
+    const std::int32_t settled = player().score;
+    ASSERT_GT(settled, 0);
+    game.reset();
+
+    for (kelLeaveDialog* A::*closedOn : {&A::clueFoundDlg, &A::levelSummaryDlg}) {
+        const bool summary = closedOn == &A::levelSummaryDlg;
+        SCOPED_TRACE(summary ? "closed on the summary" : "closed on the clue");
+        const std::string folder = summary ? "summary" : "clue";
+        ASSERT_NO_FATAL_FAILURE(playLevelOne(folder));
+        if (summary) {
+            ASSERT_NO_FATAL_FAILURE(answer(&A::clueFoundDlg, u"clueFoundBtnOk"));
+            ASSERT_TRUE(playUntil([&] { return standing(&A::levelSummaryDlg); }));
+        }
+        // What the window's close does.
+        app().quit = true;
+        app().saveCurrentPlayer(true);
+        game.reset();
+
+        ASSERT_NO_FATAL_FAILURE(startGame(folder));
+        ASSERT_TRUE(game->pressButton(u"adventureBtn"));
+        ASSERT_TRUE(playUntil([&] { return mapIdle(); }));
+        EXPECT_EQ(player().level, 2);
+        EXPECT_FALSE(player().islevelsummary);
+        EXPECT_EQ(player().score, settled);
+        const std::int32_t notices =
+            static_cast<std::int32_t>(std::count(closed.begin(), closed.end(), u"achievementUnlockedContinueBtn"));
+        EXPECT_EQ(app().score->total, notices * app().score->constants.kAchievementUnlocked)
+            << "the new level's panel holds only the awards presented on the map";
+        game.reset();
+    }
+}
