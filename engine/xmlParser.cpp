@@ -176,6 +176,7 @@ xmlAttributeList::xmlAttributeList(xmlAttributeList&& other) noexcept { *this = 
 xmlAttributeList& xmlAttributeList::operator=(xmlAttributeList&& other) noexcept {
     if (this != &other) {
         pairs_ = std::move(other.pairs_);
+        names_ = other.names_;
         table_ = other.table_;
         // A short text lives inside the string object and moves to a new address.
         const char16_t* old = other.text_.data();
@@ -183,6 +184,7 @@ xmlAttributeList& xmlAttributeList::operator=(xmlAttributeList&& other) noexcept
         rebase(old);
         other.pairs_.clear();
         other.text_.clear();
+        other.names_ = 0;
     }
     return *this;
 }
@@ -192,6 +194,7 @@ void xmlAttributeList::copyFrom(const xmlAttributeList& other) {
     for (const Pair& p : other.pairs_) length += p.name.size() + p.value.size();
     pairs_.clear();
     pairs_.reserve(other.pairs_.size());
+    names_ = other.names_;
     text_.clear();
     text_.reserve(length);  // one buffer, never regrown below: the views stay put
     for (const Pair& p : other.pairs_) {
@@ -218,9 +221,11 @@ void xmlAttributeList::add(std::u16string_view name, std::u16string_view value) 
     rebase(old);
     const std::u16string_view all(text_.data() + at, name.size() + value.size());
     pairs_.push_back({all.substr(0, name.size()), all.substr(name.size()), true});
+    names_ |= nameBit(name);
 }
 
 const std::u16string_view* xmlAttributeList::find(std::u16string_view name) const {
+    if (!(names_ & nameBit(name))) return nullptr;
     // Names are short and mostly differ in length or first letter: those are
     // looked at before the rest is compared in one go.
     const std::size_t n = name.size();

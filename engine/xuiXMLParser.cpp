@@ -241,26 +241,37 @@ void xuiXMLParser::clearPending() {
     nextPending_ = 0;
 }
 
-std::u16string_view xuiXMLParser::keepText(std::u16string_view text) {
-    if (text.empty()) return u"";
-    if (text.size() > blockRoom_ - blockUsed_) {
+char16_t* xuiXMLParser::keepRoom(std::size_t length) {
+    if (length == 0) return nullptr;
+    if (length > blockRoom_ - blockUsed_) {
         constexpr std::size_t kBlock = std::size_t(8) << 10;
-        blockRoom_ = std::max(kBlock, text.size());
+        blockRoom_ = std::max(kBlock, length);
         pendingBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(blockRoom_));  // filled as used
         blockUsed_ = 0;
     }
     char16_t* at = pendingBlocks_.back().get() + blockUsed_;
-    std::copy(text.begin(), text.end(), at);
-    blockUsed_ += text.size();
-    return std::u16string_view(at, text.size());
+    blockUsed_ += length;
+    return at;
 }
 
 void xuiXMLParser::keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes) {
+    const std::size_t count = attributes.size();
     pending_.push_back(xuiXMLPendingElement{node, extension, attributes.stringTable(),
                                             static_cast<std::uint32_t>(pendingPairs_.size()),
-                                            static_cast<std::uint32_t>(attributes.size())});
-    for (std::size_t i = 0; i < attributes.size(); ++i)
-        pendingPairs_.push_back(PendingPair{keepText(attributes.name(i)), keepText(attributes.value(i))});
+                                            static_cast<std::uint32_t>(count)});
+    // The element's texts go into one run of a block, taken at once.
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count; ++i) length += attributes.name(i).size() + attributes.value(i).size();
+    char16_t* at = keepRoom(length);
+    auto keep = [&at](std::u16string_view text) {
+        const std::u16string_view kept(at, text.size());
+        at = std::copy(text.begin(), text.end(), at);
+        return kept;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string_view name = keep(attributes.name(i));
+        pendingPairs_.push_back(PendingPair{name, keep(attributes.value(i))});
+    }
 }
 
 void xuiXMLParser::finishSecondPass() {

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,7 +111,7 @@ private:
     std::map<std::u16string, std::unique_ptr<xuiXMLExtension>, std::less<>> extensions_;
     std::map<std::u16string, std::u16string, std::less<>> basePrefixes_;
     xuiXMLNodeCache cache_;
-    std::deque<xuiNode*> parents_;                 // back: the parent of the next element
+    std::vector<xuiNode*> parents_;                // back: the parent of the next element
     struct OpenElement {
         xuiNode* node;  // null: the element made none
         bool pushed;    // it went on the parent stack
@@ -124,8 +123,8 @@ private:
         std::u16string_view value;
     };
     void keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes);
-    // A copy of text in the pending blocks.
-    std::u16string_view keepText(std::u16string_view text);
+    // Room for length code units in the pending blocks.
+    char16_t* keepRoom(std::size_t length);
     void clearPending();
     std::vector<xuiXMLPendingElement> pending_;  // in document order
     // The pending elements' attribute texts, filled block after block: a
@@ -134,7 +133,7 @@ private:
     std::vector<std::unique_ptr<char16_t[]>> pendingBlocks_;
     std::size_t blockUsed_ = 0;
     std::size_t blockRoom_ = 0;
-    std::deque<PendingPair> pendingPairs_;
+    std::vector<PendingPair> pendingPairs_;  // they view the blocks, so may move
     xmlAttributeList resolving_;  // the element pass 1 reads
     std::vector<std::uint32_t> pendingByNode_;   // pending_ positions by node address, for pass 1
     // By pending_ position: no later element made a node at the same address.
