@@ -1,6 +1,9 @@
 #include "engine/xuiXMLParser.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <exception>
 #include <utility>
 
@@ -234,7 +237,6 @@ void xuiXMLParser::clearPending() {
     pending_.clear();
     pendingBlocks_.clear();
     blockUsed_ = blockRoom_ = 0;
-    pendingPairs_.clear();
     resolving_.clear();
     pendingByNode_.clear();
     latestAtAddress_.clear();
@@ -254,23 +256,39 @@ char16_t* xuiXMLParser::keepRoom(std::size_t length) {
     return at;
 }
 
+namespace {
+
+// A pending run's lengths: each in two code units, read and written bytewise.
+constexpr std::size_t kLengthUnits = sizeof(std::uint32_t) / sizeof(char16_t);
+
+std::uint32_t runLength(const char16_t* at) {
+    std::uint32_t n;
+    std::memcpy(&n, at, sizeof n);
+    return n;
+}
+
+}  // namespace
+
 void xuiXMLParser::keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes) {
     const std::size_t count = attributes.size();
-    pending_.push_back(xuiXMLPendingElement{node, extension, attributes.stringTable(),
-                                            static_cast<std::uint32_t>(pendingPairs_.size()),
-                                            static_cast<std::uint32_t>(count)});
-    // The element's texts go into one run of a block, taken at once.
-    std::size_t length = 0;
+    // The element's run is taken at once.
+    std::size_t length = 2 * kLengthUnits * count;
     for (std::size_t i = 0; i < count; ++i) length += attributes.name(i).size() + attributes.value(i).size();
-    char16_t* at = keepRoom(length);
-    auto keep = [&at](std::u16string_view text) {
-        const std::u16string_view kept(at, text.size());
-        at = std::copy(text.begin(), text.end(), at);
-        return kept;
+    if (length > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("attributes too long");
+    char16_t* const run = keepRoom(length);
+    pending_.push_back(xuiXMLPendingElement{node, extension, attributes.stringTable(), run,
+                                            static_cast<std::uint32_t>(count)});
+    char16_t* lengths = run;
+    char16_t* text = run + 2 * kLengthUnits * count;
+    auto keep = [&](std::u16string_view part) {
+        const auto n = static_cast<std::uint32_t>(part.size());
+        std::memcpy(lengths, &n, sizeof n);
+        lengths += kLengthUnits;
+        text = std::copy(part.begin(), part.end(), text);
     };
     for (std::size_t i = 0; i < count; ++i) {
-        const std::u16string_view name = keep(attributes.name(i));
-        pendingPairs_.push_back(PendingPair{name, keep(attributes.value(i))});
+        keep(attributes.name(i));
+        keep(attributes.value(i));
     }
 }
 
@@ -375,8 +393,15 @@ void xuiXMLParser::resolveNode(xuiNode* node) {
         resolving_.clear();
         resolving_.setStringTable(element.table);
         resolving_.reserve(element.pairCount);
-        for (std::uint32_t i = element.firstPair; i < element.firstPair + element.pairCount; ++i)
-            resolving_.addView(pendingPairs_[i].name, pendingPairs_[i].value);
+        const char16_t* lengths = element.run;
+        const char16_t* text = element.run + 2 * kLengthUnits * element.pairCount;
+        for (std::uint32_t i = 0; i < element.pairCount; ++i, lengths += 2 * kLengthUnits) {
+            const std::u16string_view name(text, runLength(lengths));
+            text += name.size();
+            const std::u16string_view value(text, runLength(lengths + kLengthUnits));
+            text += value.size();
+            resolving_.addView(name, value);
+        }
         attributes = &resolving_;
         extension = element.extension;
     } else {

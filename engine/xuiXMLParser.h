@@ -36,13 +36,13 @@ private:
 };
 
 // What pass 1 needs of an element: its node, the factory of its prefix and
-// its attributes, kept as a run of the parser's pending pairs (with the
+// its attributes, kept as a run in the parser's pending blocks (with the
 // string table they resolve against).
 struct xuiXMLPendingElement {
     const xuiNode* node = nullptr;
     xuiXMLExtension* extension = nullptr;
     const xmlStringTable* table = nullptr;
-    std::uint32_t firstPair = 0;
+    const char16_t* run = nullptr;  // the pairs' lengths, then their texts
     std::uint32_t pairCount = 0;
 };
 
@@ -118,22 +118,18 @@ private:
     };
     std::vector<OpenElement> open_;
     std::vector<std::unique_ptr<xuiNode>> loose_;  // made but in no child list
-    struct PendingPair {
-        std::u16string_view name;
-        std::u16string_view value;
-    };
     void keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes);
     // Room for length code units in the pending blocks.
     char16_t* keepRoom(std::size_t length);
     void clearPending();
     std::vector<xuiXMLPendingElement> pending_;  // in document order
-    // The pending elements' attribute texts, filled block after block: a
-    // block never moves, so the pairs view them, and no large buffer is
-    // ever regrown.
+    // The pending elements' attributes, filled block after block: a block
+    // never moves, so pass 1 views it, and no large buffer is ever regrown.
+    // An element's run holds each pair's two lengths (32 bits each, in two
+    // code units), then the names and values one after the other.
     std::vector<std::unique_ptr<char16_t[]>> pendingBlocks_;
     std::size_t blockUsed_ = 0;
     std::size_t blockRoom_ = 0;
-    std::vector<PendingPair> pendingPairs_;  // they view the blocks, so may move
     xmlAttributeList resolving_;  // the element pass 1 reads
     std::vector<std::uint32_t> pendingByNode_;   // pending_ positions by node address, for pass 1
     // By pending_ position: no later element made a node at the same address.
