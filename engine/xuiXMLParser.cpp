@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 #include "engine/xuiContainer.h"
@@ -93,6 +94,7 @@ xuiXMLParser::xuiXMLParser() = default;
 
 xuiXMLParser::~xuiXMLParser() {
     reset();
+    known_.clear();
     extensions_.clear();
 }
 
@@ -101,11 +103,19 @@ void xuiXMLParser::addExtension(std::unique_ptr<xuiXMLExtension> extension) {
     const std::u16string prefix = extension->getPrefix();
     basePrefixes_[prefix] = extension->getBasePrefix();
     extensions_[prefix] = std::move(extension);
+    known_.clear();
+    for (const auto& [name, e] : extensions_) known_.push_back(Known{name, e.get(), {}, false});
+}
+
+xuiXMLParser::Known* xuiXMLParser::known(std::u16string_view prefix) const {
+    for (Known& k : known_)
+        if (k.prefix == prefix) return &k;
+    return nullptr;
 }
 
 xuiXMLExtension* xuiXMLParser::findExtension(std::u16string_view prefix) const {
-    auto it = extensions_.find(prefix);
-    return it == extensions_.end() ? nullptr : it->second.get();
+    const Known* k = known(prefix);
+    return k ? k->extension : nullptr;
 }
 
 void xuiXMLParser::reset() {
@@ -355,17 +365,37 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
 
 void xuiXMLParser::runReadAttributes(xuiXMLExtension* extension, xuiNode* parent, xuiNode* node,
                                      const xmlAttributeList& attributes, std::int32_t phase) {
+    if (!extension) return;
+    // A copy of the chain: nothing a reader does can change the one read.
+    Chain chain;
+    Known* k = known(extension->getPrefix());
+    if (k && k->extension == extension) {
+        if (!k->chained) {
+            k->chain = chainOf(extension);
+            k->chained = true;
+        }
+        chain = k->chain;
+    } else {
+        chain = chainOf(extension);
+    }
+    for (std::size_t i = 0; i < chain.length; ++i) chain.links[i]->readAttributes(parent, node, attributes, cache_, phase);
+}
+
+xuiXMLParser::Chain xuiXMLParser::chainOf(xuiXMLExtension* extension) const {
     // The chain of bases, stopped at the toolkit's factory (empty prefix and
-    // base), at a missing base and at a base already in the chain.
-    xuiXMLExtension* chain[16];
-    std::size_t length = 0;
-    for (xuiXMLExtension* e = extension; e && length < 16;) {
-        if (std::find(chain, chain + length, e) != chain + length) break;
-        chain[length++] = e;
+    // base), at a missing base and at a base already in the chain; the base
+    // reads first.
+    Chain chain;
+    xuiXMLExtension** const links = chain.links;
+    std::size_t& length = chain.length;
+    for (xuiXMLExtension* e = extension; e && length < std::size(chain.links);) {
+        if (std::find(links, links + length, e) != links + length) break;
+        links[length++] = e;
         if (e->getPrefix().empty() && e->getBasePrefix().empty()) break;
         e = findExtension(e->getBasePrefix());
     }
-    while (length > 0) chain[--length]->readAttributes(parent, node, attributes, cache_, phase);
+    std::reverse(links, links + length);
+    return chain;
 }
 
 void xuiXMLParser::resolveNode(xuiNode* node) {

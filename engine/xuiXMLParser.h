@@ -96,6 +96,7 @@ protected:
     void runReadAttributes(xuiXMLExtension* extension, xuiNode* parent, xuiNode* node,
                            const xmlAttributeList& attributes, std::int32_t phase);
     void resolveNode(xuiNode* node);
+
     // Every factory's finishSecondPass; the first error raised comes out once all have run.
     void finishSecondPass();
     // Pass 1 over the finished tree in document order.
@@ -110,6 +111,21 @@ private:
 
     std::map<std::u16string, std::unique_ptr<xuiXMLExtension>, std::less<>> extensions_;
     std::map<std::u16string, std::u16string, std::less<>> basePrefixes_;
+    // Asked for every element: the few factories by prefix, and each one's
+    // chain of readers, base first (made when first asked for).
+    struct Chain {
+        xuiXMLExtension* links[16];
+        std::size_t length = 0;
+    };
+    struct Known {
+        std::u16string_view prefix;  // the factory's own
+        xuiXMLExtension* extension;
+        Chain chain;
+        bool chained;
+    };
+    mutable std::vector<Known> known_;
+    Known* known(std::u16string_view prefix) const;
+    Chain chainOf(xuiXMLExtension* extension) const;
     xuiXMLNodeCache cache_;
     std::vector<xuiNode*> parents_;                // back: the parent of the next element
     struct OpenElement {
