@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -227,12 +226,13 @@ void xmlAttributeList::add(std::u16string_view name, std::u16string_view value) 
 const std::u16string_view* xmlAttributeList::find(std::u16string_view name) const {
     if (!(names_ & nameBit(name))) return nullptr;
     // Names are short and mostly differ in length or first letter: those are
-    // looked at before the rest is compared in one go.
+    // looked at first, the rest unit by unit (shorter than a call to compare).
     const std::size_t n = name.size();
     for (const Pair& pair : pairs_) {
         if (pair.name.size() != n) continue;
-        if (n == 0 || (pair.name[0] == name[0] && std::memcmp(pair.name.data(), name.data(), n * sizeof(char16_t)) == 0))
-            return &pair.value;
+        std::size_t i = 0;
+        while (i < n && pair.name[i] == name[i]) ++i;
+        if (i == n) return &pair.value;
     }
     return nullptr;
 }

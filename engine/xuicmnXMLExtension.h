@@ -102,7 +102,8 @@ public:
     std::int32_t typeId(std::u16string_view prefix, std::u16string_view localName) override;
     // The font documents, read meanwhile on their own threads, join their fonts.
     void finishFirstPass() override;
-    // The music streams, whose files are read meanwhile on their own threads, take them.
+    // Music streams whose files were read on threads of their own take them;
+    // files read ahead that no reader took are dropped.
     void finishSecondPass() override;
 
     // The last cursor and music player read (null once destroyed).
