@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
-#include <stdexcept>
 #include <exception>
 #include <iterator>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/xuiContainer.h"

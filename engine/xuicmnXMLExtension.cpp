@@ -159,10 +159,10 @@ public:
             if (inline_) read(files_.back());
             return;
         }
-        started_ = true;
         lock.unlock();
         try {
             thread_ = std::thread([this] { run(); });
+            started_ = true;
         } catch (const std::system_error&) {
             // No thread to be had: each file is read as it is added.
             inline_ = true;
