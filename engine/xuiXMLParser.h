@@ -96,7 +96,6 @@ protected:
     void runReadAttributes(xuiXMLExtension* extension, xuiNode* parent, xuiNode* node,
                            const xmlAttributeList& attributes, std::int32_t phase);
     void resolveNode(xuiNode* node);
-
     // Every factory's finishSecondPass; the first error raised comes out once all have run.
     void finishSecondPass();
     // Pass 1 over the finished tree in document order.
