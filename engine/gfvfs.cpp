@@ -360,9 +360,10 @@ struct gfvfsUnpacking::State {
 
 namespace {
 
-// Decoded in steps small enough for the reader to start early, large enough
-// to cost little in waking it.
-constexpr std::size_t kUnpackStep = std::size_t(16) << 10;
+// Decoded in steps small enough for the reader to start early and follow
+// closely while the start of the entry (the slowest part to decode, with
+// little history yet) comes in, large enough to cost little in waking it.
+constexpr std::size_t kUnpackStep = std::size_t(4) << 10;
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -176,6 +175,7 @@ xmlAttributeList::xmlAttributeList(xmlAttributeList&& other) noexcept { *this = 
 xmlAttributeList& xmlAttributeList::operator=(xmlAttributeList&& other) noexcept {
     if (this != &other) {
         pairs_ = std::move(other.pairs_);
+        names_ = other.names_;
         table_ = other.table_;
         // A short text lives inside the string object and moves to a new address.
         const char16_t* old = other.text_.data();
@@ -183,6 +183,7 @@ xmlAttributeList& xmlAttributeList::operator=(xmlAttributeList&& other) noexcept
         rebase(old);
         other.pairs_.clear();
         other.text_.clear();
+        other.names_ = 0;
     }
     return *this;
 }
@@ -192,6 +193,7 @@ void xmlAttributeList::copyFrom(const xmlAttributeList& other) {
     for (const Pair& p : other.pairs_) length += p.name.size() + p.value.size();
     pairs_.clear();
     pairs_.reserve(other.pairs_.size());
+    names_ = other.names_;
     text_.clear();
     text_.reserve(length);  // one buffer, never regrown below: the views stay put
     for (const Pair& p : other.pairs_) {
@@ -218,16 +220,19 @@ void xmlAttributeList::add(std::u16string_view name, std::u16string_view value) 
     rebase(old);
     const std::u16string_view all(text_.data() + at, name.size() + value.size());
     pairs_.push_back({all.substr(0, name.size()), all.substr(name.size()), true});
+    names_ |= nameBit(name);
 }
 
 const std::u16string_view* xmlAttributeList::find(std::u16string_view name) const {
+    if (!(names_ & nameBit(name))) return nullptr;
     // Names are short and mostly differ in length or first letter: those are
-    // looked at before the rest is compared in one go.
+    // looked at first, the rest unit by unit (shorter than a call to compare).
     const std::size_t n = name.size();
     for (const Pair& pair : pairs_) {
         if (pair.name.size() != n) continue;
-        if (n == 0 || (pair.name[0] == name[0] && std::memcmp(pair.name.data(), name.data(), n * sizeof(char16_t)) == 0))
-            return &pair.value;
+        std::size_t i = 0;
+        while (i < n && pair.name[i] == name[i]) ++i;
+        if (i == n) return &pair.value;
     }
     return nullptr;
 }

@@ -48,12 +48,16 @@ public:
     // Copies both texts into the list.
     void add(std::u16string_view name, std::u16string_view value);
     // Refers to texts that outlive the list; nothing is copied.
-    void addView(std::u16string_view name, std::u16string_view value) { pairs_.push_back({name, value, false}); }
+    void addView(std::u16string_view name, std::u16string_view value) {
+        pairs_.push_back({name, value, false});
+        names_ |= nameBit(name);
+    }
     void reserve(std::size_t pairs) { pairs_.reserve(pairs); }
     // Empties the list, keeping its room.
     void clear() {
         pairs_.clear();
         text_.clear();
+        names_ = 0;
     }
     std::size_t size() const { return pairs_.size(); }  // number of name/value pairs
     bool empty() const { return pairs_.empty(); }
@@ -74,12 +78,19 @@ private:
         std::u16string_view value;
         bool owned;  // it points into text_
     };
+    // One bit of a 64-bit set per name, from its length and first letter:
+    // most names asked for and absent are answered by it without a search.
+    static std::uint64_t nameBit(std::u16string_view name) {
+        const unsigned first = name.empty() ? 0u : static_cast<unsigned>(name[0]);
+        return std::uint64_t(1) << ((name.size() * 5 + first) & 63);
+    }
     void copyFrom(const xmlAttributeList& other);
     // Points the owned pairs at text_ again after its buffer moved from old.
     void rebase(const char16_t* old);
 
     std::vector<Pair> pairs_;
     std::u16string text_;
+    std::uint64_t names_ = 0;  // the nameBit of every name in the list
     const xmlStringTable* table_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/xuiAudioStream.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio.h"
 #include "engine/xuiMusicPlayer.h"
@@ -22,9 +23,11 @@ xuiAudioStream::~xuiAudioStream() {
     owner_ = nullptr;
 }
 
-void xuiAudioStream::load(const std::u16string& path) {
+void xuiAudioStream::load(const std::u16string& path) { loadFile(gfvfsHandlePtr(gfvfsOpen(path.c_str(), u"rb"))); }
+
+void xuiAudioStream::loadFile(gfvfsHandlePtr file) {
     finishLoading();
-    takeFile(gfvfsHandlePtr(gfvfsOpen(path.c_str(), u"rb")));
+    takeFile(std::move(file));
 }
 
 void xuiAudioStream::startLoading(const std::u16string& path) {

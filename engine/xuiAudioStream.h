@@ -35,6 +35,8 @@ public:
     // finishLoading is false when nothing was loading.
     void startLoading(const std::u16string& path);
     bool finishLoading();
+    // load's second step, over a file already open (null: no stream).
+    void loadFile(gfvfsHandlePtr file);
     // Volumes 0 .. 1: set from, slide to over seconds, then play (resuming
     // where it was when paused, else from the start). No callback.
     void play(float fromVolume, float toVolume, float seconds);

@@ -12,12 +12,16 @@ xuiSFX::~xuiSFX() {
 }
 
 void xuiSFX::load(const std::u16string& path) {
+    // The file is closed when we return.
     gfvfsHandlePtr file(gfvfsOpen(path.c_str(), u"rb"));
+    loadFile(file.get());
+}
+
+void xuiSFX::loadFile(gfvfsHandle* file) {
     if (!file) return;
-    // Only memory data makes a sample: the whole sound is decoded here, and
-    // the file is closed when we return.
-    void* data = gfvfsGetData(file.get());
-    std::int32_t size = gfvfsGetSize(file.get());
+    // Only memory data makes a sample: the whole sound is decoded here.
+    void* data = gfvfsGetData(file);
+    std::int32_t size = gfvfsGetSize(file);
     if (!data || size <= 0) return;
     DWORD flags = BASS_UNICODE | BASS_SAMPLE_OVER_POS | (loop_ ? BASS_SAMPLE_LOOP : 0);
     HSAMPLE sample = BASS_SampleLoad(TRUE, data, 0, static_cast<DWORD>(size), 1, flags);

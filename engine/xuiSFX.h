@@ -9,6 +9,8 @@
 
 namespace kel {
 
+struct gfvfsHandle;
+
 class xuiSFX : public xuiResource {
 public:
     xuiSFX();
@@ -19,6 +21,8 @@ public:
     // Reads the file through the archive file system; only data held in
     // memory (an archive entry) gives a sample. Replaces an earlier sample.
     void load(const std::u16string& path);
+    // load's second step, over a file already open (null: nothing changes).
+    void loadFile(gfvfsHandle* file);
     // Plays from the start, taking over a playback still in progress.
     void play();
     // Stops every playback of the sample.

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace kel {
 
@@ -27,15 +27,28 @@ public:
     template <class T>
     T* findAs(std::u16string_view id, std::int32_t kind) const;
 
-    void clear() { map_.clear(); }
-    std::size_t size() const { return map_.size(); }
+    void clear();
+    std::size_t size() const { return size_; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+    // Every element of a document with an id enters here: an open table with
+    // the ids' texts kept in blocks of the cache's own, so that an entry costs
+    // no allocation of its own.
+    struct Slot {
+        std::u16string_view id;  // empty: a free slot
+        xuiNode* node;
+        std::uint64_t hash;
     };
-    std::unordered_map<std::u16string, xuiNode*, Hash, std::equal_to<>> map_;  // not owning
+    static std::uint64_t hashOf(std::u16string_view id);
+    const Slot* slotOf(std::u16string_view id, std::uint64_t hash) const;
+    std::u16string_view keep(std::u16string_view id);
+    void grow();
+
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::size_t size_ = 0;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    std::size_t blockUsed_ = 0;
+    std::size_t blockRoom_ = 0;
 };
 
 }  // namespace kel

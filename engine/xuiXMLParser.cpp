@@ -1,7 +1,11 @@
 #include "engine/xuiXMLParser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/xuiContainer.h"
@@ -90,6 +94,7 @@ xuiXMLParser::xuiXMLParser() = default;
 
 xuiXMLParser::~xuiXMLParser() {
     reset();
+    known_.clear();
     extensions_.clear();
 }
 
@@ -98,11 +103,19 @@ void xuiXMLParser::addExtension(std::unique_ptr<xuiXMLExtension> extension) {
     const std::u16string prefix = extension->getPrefix();
     basePrefixes_[prefix] = extension->getBasePrefix();
     extensions_[prefix] = std::move(extension);
+    known_.clear();
+    for (const auto& [name, e] : extensions_) known_.push_back(Known{name, e.get(), {}, false});
+}
+
+xuiXMLParser::Known* xuiXMLParser::known(std::u16string_view prefix) const {
+    for (Known& k : known_)
+        if (k.prefix == prefix) return &k;
+    return nullptr;
 }
 
 xuiXMLExtension* xuiXMLParser::findExtension(std::u16string_view prefix) const {
-    auto it = extensions_.find(prefix);
-    return it == extensions_.end() ? nullptr : it->second.get();
+    const Known* k = known(prefix);
+    return k ? k->extension : nullptr;
 }
 
 void xuiXMLParser::reset() {
@@ -234,33 +247,59 @@ void xuiXMLParser::clearPending() {
     pending_.clear();
     pendingBlocks_.clear();
     blockUsed_ = blockRoom_ = 0;
-    pendingPairs_.clear();
     resolving_.clear();
     pendingByNode_.clear();
     latestAtAddress_.clear();
     nextPending_ = 0;
 }
 
-std::u16string_view xuiXMLParser::keepText(std::u16string_view text) {
-    if (text.empty()) return u"";
-    if (text.size() > blockRoom_ - blockUsed_) {
+char16_t* xuiXMLParser::keepRoom(std::size_t length) {
+    if (length == 0) return nullptr;
+    if (length > blockRoom_ - blockUsed_) {
         constexpr std::size_t kBlock = std::size_t(8) << 10;
-        blockRoom_ = std::max(kBlock, text.size());
+        blockRoom_ = std::max(kBlock, length);
         pendingBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(blockRoom_));  // filled as used
         blockUsed_ = 0;
     }
     char16_t* at = pendingBlocks_.back().get() + blockUsed_;
-    std::copy(text.begin(), text.end(), at);
-    blockUsed_ += text.size();
-    return std::u16string_view(at, text.size());
+    blockUsed_ += length;
+    return at;
 }
 
+namespace {
+
+// A pending run's lengths: each in two code units, read and written bytewise.
+constexpr std::size_t kLengthUnits = sizeof(std::uint32_t) / sizeof(char16_t);
+
+std::uint32_t runLength(const char16_t* at) {
+    std::uint32_t n;
+    std::memcpy(&n, at, sizeof n);
+    return n;
+}
+
+}  // namespace
+
 void xuiXMLParser::keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes) {
-    pending_.push_back(xuiXMLPendingElement{node, extension, attributes.stringTable(),
-                                            static_cast<std::uint32_t>(pendingPairs_.size()),
-                                            static_cast<std::uint32_t>(attributes.size())});
-    for (std::size_t i = 0; i < attributes.size(); ++i)
-        pendingPairs_.push_back(PendingPair{keepText(attributes.name(i)), keepText(attributes.value(i))});
+    const std::size_t count = attributes.size();
+    // The element's run is taken at once.
+    std::size_t length = 2 * kLengthUnits * count;
+    for (std::size_t i = 0; i < count; ++i) length += attributes.name(i).size() + attributes.value(i).size();
+    if (length > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("attributes too long");
+    char16_t* const run = keepRoom(length);
+    pending_.push_back(xuiXMLPendingElement{node, extension, attributes.stringTable(), run,
+                                            static_cast<std::uint32_t>(count)});
+    char16_t* lengths = run;
+    char16_t* text = run + 2 * kLengthUnits * count;
+    auto keep = [&](std::u16string_view part) {
+        const auto n = static_cast<std::uint32_t>(part.size());
+        std::memcpy(lengths, &n, sizeof n);
+        lengths += kLengthUnits;
+        text = std::copy(part.begin(), part.end(), text);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        keep(attributes.name(i));
+        keep(attributes.value(i));
+    }
 }
 
 void xuiXMLParser::finishSecondPass() {
@@ -326,17 +365,37 @@ void xuiXMLParser::attachNode(std::u16string_view prefix, xuiNode* parent, std::
 
 void xuiXMLParser::runReadAttributes(xuiXMLExtension* extension, xuiNode* parent, xuiNode* node,
                                      const xmlAttributeList& attributes, std::int32_t phase) {
+    if (!extension) return;
+    // A copy of the chain: nothing a reader does can change the one read.
+    Chain chain;
+    Known* k = known(extension->getPrefix());
+    if (k && k->extension == extension) {
+        if (!k->chained) {
+            k->chain = chainOf(extension);
+            k->chained = true;
+        }
+        chain = k->chain;
+    } else {
+        chain = chainOf(extension);
+    }
+    for (std::size_t i = 0; i < chain.length; ++i) chain.links[i]->readAttributes(parent, node, attributes, cache_, phase);
+}
+
+xuiXMLParser::Chain xuiXMLParser::chainOf(xuiXMLExtension* extension) const {
     // The chain of bases, stopped at the toolkit's factory (empty prefix and
-    // base), at a missing base and at a base already in the chain.
-    xuiXMLExtension* chain[16];
-    std::size_t length = 0;
-    for (xuiXMLExtension* e = extension; e && length < 16;) {
-        if (std::find(chain, chain + length, e) != chain + length) break;
-        chain[length++] = e;
+    // base), at a missing base and at a base already in the chain; the base
+    // reads first.
+    Chain chain;
+    xuiXMLExtension** const links = chain.links;
+    std::size_t& length = chain.length;
+    for (xuiXMLExtension* e = extension; e && length < std::size(chain.links);) {
+        if (std::find(links, links + length, e) != links + length) break;
+        links[length++] = e;
         if (e->getPrefix().empty() && e->getBasePrefix().empty()) break;
         e = findExtension(e->getBasePrefix());
     }
-    while (length > 0) chain[--length]->readAttributes(parent, node, attributes, cache_, phase);
+    std::reverse(links, links + length);
+    return chain;
 }
 
 void xuiXMLParser::resolveNode(xuiNode* node) {
@@ -364,8 +423,15 @@ void xuiXMLParser::resolveNode(xuiNode* node) {
         resolving_.clear();
         resolving_.setStringTable(element.table);
         resolving_.reserve(element.pairCount);
-        for (std::uint32_t i = element.firstPair; i < element.firstPair + element.pairCount; ++i)
-            resolving_.addView(pendingPairs_[i].name, pendingPairs_[i].value);
+        const char16_t* lengths = element.run;
+        const char16_t* text = element.run + 2 * kLengthUnits * element.pairCount;
+        for (std::uint32_t i = 0; i < element.pairCount; ++i, lengths += 2 * kLengthUnits) {
+            const std::u16string_view name(text, runLength(lengths));
+            text += name.size();
+            const std::u16string_view value(text, runLength(lengths + kLengthUnits));
+            text += value.size();
+            resolving_.addView(name, value);
+        }
         attributes = &resolving_;
         extension = element.extension;
     } else {

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,13 +36,13 @@ private:
 };
 
 // What pass 1 needs of an element: its node, the factory of its prefix and
-// its attributes, kept as a run of the parser's pending pairs (with the
+// its attributes, kept as a run in the parser's pending blocks (with the
 // string table they resolve against).
 struct xuiXMLPendingElement {
     const xuiNode* node = nullptr;
     xuiXMLExtension* extension = nullptr;
     const xmlStringTable* table = nullptr;
-    std::uint32_t firstPair = 0;
+    const char16_t* run = nullptr;  // the pairs' lengths, then their texts
     std::uint32_t pairCount = 0;
 };
 
@@ -111,30 +110,41 @@ private:
 
     std::map<std::u16string, std::unique_ptr<xuiXMLExtension>, std::less<>> extensions_;
     std::map<std::u16string, std::u16string, std::less<>> basePrefixes_;
+    // Asked for every element: the few factories by prefix, and each one's
+    // chain of readers, base first (made when first asked for).
+    struct Chain {
+        xuiXMLExtension* links[16];
+        std::size_t length = 0;
+    };
+    struct Known {
+        std::u16string_view prefix;  // the factory's own
+        xuiXMLExtension* extension;
+        Chain chain;
+        bool chained;
+    };
+    mutable std::vector<Known> known_;
+    Known* known(std::u16string_view prefix) const;
+    Chain chainOf(xuiXMLExtension* extension) const;
     xuiXMLNodeCache cache_;
-    std::deque<xuiNode*> parents_;                 // back: the parent of the next element
+    std::vector<xuiNode*> parents_;                // back: the parent of the next element
     struct OpenElement {
         xuiNode* node;  // null: the element made none
         bool pushed;    // it went on the parent stack
     };
     std::vector<OpenElement> open_;
     std::vector<std::unique_ptr<xuiNode>> loose_;  // made but in no child list
-    struct PendingPair {
-        std::u16string_view name;
-        std::u16string_view value;
-    };
     void keepPending(const xuiNode* node, xuiXMLExtension* extension, const xmlAttributeList& attributes);
-    // A copy of text in the pending blocks.
-    std::u16string_view keepText(std::u16string_view text);
+    // Room for length code units in the pending blocks.
+    char16_t* keepRoom(std::size_t length);
     void clearPending();
     std::vector<xuiXMLPendingElement> pending_;  // in document order
-    // The pending elements' attribute texts, filled block after block: a
-    // block never moves, so the pairs view them, and no large buffer is
-    // ever regrown.
+    // The pending elements' attributes, filled block after block: a block
+    // never moves, so pass 1 views it, and no large buffer is ever regrown.
+    // An element's run holds each pair's two lengths (32 bits each, in two
+    // code units), then the names and values one after the other.
     std::vector<std::unique_ptr<char16_t[]>> pendingBlocks_;
     std::size_t blockUsed_ = 0;
     std::size_t blockRoom_ = 0;
-    std::deque<PendingPair> pendingPairs_;
     xmlAttributeList resolving_;  // the element pass 1 reads
     std::vector<std::uint32_t> pendingByNode_;   // pending_ positions by node address, for pass 1
     // By pending_ position: no later element made a node at the same address.

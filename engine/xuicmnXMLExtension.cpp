@@ -1,9 +1,17 @@
 #include "engine/xuicmnXMLExtension.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <exception>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/gf.h"
+#include "engine/gfvfs.h"
 #include "engine/nblPath.h"
 #include "engine/xuiAudioStream.h"
 #include "engine/xuiButton.h"
@@ -129,6 +137,112 @@ xuiColor xuiParseColor(std::u16string_view text) {
     return c;
 }
 
+// Files named in the document, read in the order added on a thread of their
+// own. What a reading raises is kept and raised where the file is taken, as
+// opening it there would have.
+class xuicmnXMLExtension::FileReads {
+public:
+    FileReads() = default;
+    FileReads(const FileReads&) = delete;
+    FileReads& operator=(const FileReads&) = delete;
+    ~FileReads() {
+        close();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void add(std::u16string path) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        files_.emplace_back().path = std::move(path);
+        if (started_ || inline_) {
+            lock.unlock();
+            changed_.notify_all();
+            if (inline_) read(files_.back());
+            return;
+        }
+        lock.unlock();
+        try {
+            thread_ = std::thread([this] { run(); });
+            started_ = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: each file is read as it is added.
+            inline_ = true;
+            for (File& f : files_) read(f);
+        }
+    }
+
+    // No more files come.
+    void close() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    // The first file of that path not taken yet, once read (null when it
+    // could not be opened), raising what the reading raised; false when
+    // there is none.
+    bool take(std::u16string_view path, gfvfsHandlePtr& out) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (File& f : files_) {
+            if (f.taken || f.path != path) continue;
+            f.taken = true;
+            changed_.wait(lock, [&f] { return f.done; });
+            if (f.error) std::rethrow_exception(f.error);
+            out = std::move(f.file);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct File {
+        std::u16string path;  // set before the reader sees it, never changed
+        gfvfsHandlePtr file;  // the rest under mutex_
+        std::exception_ptr error;
+        bool done = false;
+        bool taken = false;
+    };
+
+    void read(File& f) {
+        gfvfsHandlePtr file;
+        std::exception_ptr error;
+        try {
+            file.reset(gfvfsOpen(f.path.c_str(), u"rb"));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            f.file = std::move(file);
+            f.error = error;
+            f.done = true;
+        }
+        changed_.notify_all();
+    }
+
+    void run() {
+        for (std::size_t next = 0;; ++next) {
+            File* f = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] { return next < files_.size() || closed_; });
+                if (next >= files_.size()) return;
+                f = &files_[next];  // a deque's elements stay where they are as it grows
+            }
+            read(*f);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<File> files_;
+    bool started_ = false;
+    bool closed_ = false;
+    bool inline_ = false;
+    std::thread thread_;
+};
+
 xuicmnXMLExtension::xuicmnXMLExtension() : xuiXMLExtension(u"", u"") {}
 
 xuicmnXMLExtension::~xuicmnXMLExtension() = default;
@@ -173,13 +287,53 @@ std::int32_t xuicmnXMLExtension::typeId(std::u16string_view, std::u16string_view
     return 0;
 }
 
+namespace {
+
+// A reader's position in XUI_CMN_READERS.
+constexpr int readerAt(std::int32_t kind) {
+    int at = 0;
+#define XUI_CMN_AT(k, pass, name) \
+    if ((k) == kind) return at;   \
+    ++at;
+    XUI_CMN_READERS(XUI_CMN_AT)
+#undef XUI_CMN_AT
+    return -1;
+}
+constexpr int kSFXReader = readerAt(xuiNodeType::SFX);
+constexpr int kAudioStreamReader = readerAt(xuiNodeType::AudioStream);
+static_assert(kSFXReader >= 0 && kAudioStreamReader >= 0);
+
+}  // namespace
+
+int xuicmnXMLExtension::readerOf(const xuiNode& node) {
+    const std::type_info* cls = &typeid(node);
+    const std::int32_t type = node.xuiNode::getType();
+    ReaderOf& slot = readers_[(reinterpret_cast<std::uintptr_t>(cls) / alignof(std::type_info) ^
+                               static_cast<std::uint32_t>(type) * 0x9E3779B1u) % std::size(readers_)];
+    if (slot.cls == cls && slot.type == type) return slot.reader;
+    int reader = -1, at = 0;
+#define XUI_CMN_FIRST(kind, pass, name) \
+    if (reader < 0 && node.isA(kind)) reader = at;  \
+    ++at;
+    XUI_CMN_READERS(XUI_CMN_FIRST)
+#undef XUI_CMN_FIRST
+    slot = ReaderOf{cls, type, reader};
+    return reader;
+}
+
 void xuicmnXMLExtension::readAttributes(xuiNode* parent, xuiNode* node, const xmlAttributeList& attributes,
                                         xuiXMLNodeCache& cache, std::int32_t phase) {
     if (!node) return;
-#define XUI_CMN_DISPATCH(kind, pass, name)                                       \
-    if (node->isA(kind)) {                                                       \
+    const int reader = readerOf(*node);
+    if (phase == xuiReadPass::First && (reader == kSFXReader || reader == kAudioStreamReader)) {
+        if (!reads_) reads_ = std::make_unique<FileReads>();
+        reads_->add(xmlGetAttribute(u"", attributes, u"uri"));
+    }
+    int at = 0;
+#define XUI_CMN_DISPATCH(kind, pass, name)                                                               \
+    if (reader == at++) {                                                                                \
         if (pass != xuiReadPass::None && pass == phase) read##name(parent, node, attributes, cache); \
-        return;                                                                  \
+        return;                                                                                          \
     }
     XUI_CMN_READERS(XUI_CMN_DISPATCH)
 #undef XUI_CMN_DISPATCH
@@ -329,6 +483,7 @@ void xuicmnXMLExtension::readFont(xuiNode*, xuiNode* node, const xmlAttributeLis
 }
 
 void xuicmnXMLExtension::finishFirstPass() {
+    if (reads_) reads_->close();
     std::vector<std::unique_ptr<xuiNodeGuard>> fonts = std::move(loadingFonts_);
     loadingFonts_.clear();
     for (const auto& guard : fonts)
@@ -379,17 +534,27 @@ void xuicmnXMLExtension::readSFX(xuiNode*, xuiNode* node, const xmlAttributeList
     if (!sound) return;
     sound->setFlags(xuiNodeFlags::Events, false);
     sound->setLoop(xuiToBool(xmlGetAttributeView(u"", a, u"loop")));
-    sound->load(xmlGetAttribute(u"", a, u"uri"));
+    const std::u16string uri = xmlGetAttribute(u"", a, u"uri");
+    gfvfsHandlePtr file;
+    if (reads_ && reads_->take(uri, file)) sound->loadFile(file.get());
+    else sound->load(uri);
 }
 
 void xuicmnXMLExtension::readAudioStream(xuiNode*, xuiNode* node, const xmlAttributeList& a, xuiXMLNodeCache&) {
     auto* stream = dynamic_cast<xuiAudioStream*>(node);
     if (!stream) return;
-    stream->startLoading(xmlGetAttribute(u"", a, u"uri"));
+    const std::u16string uri = xmlGetAttribute(u"", a, u"uri");
+    gfvfsHandlePtr file;
+    if (reads_ && reads_->take(uri, file)) {
+        stream->loadFile(std::move(file));
+        return;
+    }
+    stream->startLoading(uri);
     loadingStreams_.push_back(std::make_unique<xuiNodeGuard>(stream));
 }
 
 void xuicmnXMLExtension::finishSecondPass() {
+    reads_.reset();  // files no reader took are dropped
     std::vector<std::unique_ptr<xuiNodeGuard>> streams = std::move(loadingStreams_);
     loadingStreams_.clear();
     std::exception_ptr first;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/xuiNode.h"
@@ -101,7 +102,8 @@ public:
     std::int32_t typeId(std::u16string_view prefix, std::u16string_view localName) override;
     // The font documents, read meanwhile on their own threads, join their fonts.
     void finishFirstPass() override;
-    // The music streams, whose files are read meanwhile on their own threads, take them.
+    // Music streams whose files were read on threads of their own take them;
+    // files read ahead that no reader took are dropped.
     void finishSecondPass() override;
 
     // The last cursor and music player read (null once destroyed).
@@ -113,6 +115,23 @@ private:
     void read##name(xuiNode* parent, xuiNode* node, const xmlAttributeList& attributes, xuiXMLNodeCache& cache);
     XUI_CMN_READERS(XUI_CMN_DECLARE_READER)
 #undef XUI_CMN_DECLARE_READER
+
+    // The position in XUI_CMN_READERS of the first reader whose kind the node
+    // answers, -1 for none. It follows from the node's class and stored type
+    // id, so each pair is asked once and kept in a small table.
+    int readerOf(const xuiNode& node);
+    struct ReaderOf {
+        const std::type_info* cls = nullptr;
+        std::int32_t type = 0;
+        int reader = -1;
+    };
+    ReaderOf readers_[64];
+
+    // The files of the sounds and music streams, read on one thread from
+    // when pass 0 meets their elements, so that their readers in pass 1 find
+    // them read.
+    class FileReads;
+    std::unique_ptr<FileReads> reads_;
 
     xuiNodeGuard cursor_;
     xuiNodeGuard musicPlayer_;

@@ -219,6 +219,35 @@ TEST(xmlParser, GetAttribute) {
     EXPECT_FALSE(withTable.hasAttribute(u"C"));
 }
 
+// Every name a list holds is found however the list was made, names alike in
+// length and first letter ("font", "alpha", "fnt_") included; names it does
+// not hold, earlier names of a cleared list among them, are not.
+TEST(xmlParser, AttributeNamesAreFoundExactlyHoweverTheListIsMade) {
+    static const std::u16string_view kNames[] = {u"font", u"alpha", u"x", u"", u"texnormal", u"texpushed"};
+    auto fill = [](xmlAttributeList& list, bool views) {
+        for (std::u16string_view name : kNames) views ? list.addView(name, u"v") : list.add(name, u"v");
+    };
+    xmlAttributeList added, viewed, cleared;
+    fill(added, false);
+    fill(viewed, true);
+    cleared.add(u"gone", u"v");
+    cleared.add(u"fonts", u"v");
+    cleared.clear();
+    fill(cleared, true);
+    const xmlAttributeList copied(viewed);
+    xmlAttributeList assigned;
+    assigned = added;
+    xmlAttributeList source(added);
+    const xmlAttributeList moved(std::move(source));
+    const xmlAttributeList* const lists[] = {&added, &viewed, &cleared, &copied, &assigned, &moved};
+    for (const xmlAttributeList* list : lists) {
+        for (std::u16string_view name : kNames) EXPECT_TRUE(list->hasAttribute(name)) << u8(name);
+        for (std::u16string_view name : {u"fnt_", u"gone", u"fonts", u"y", u"texhover", u"Font"})
+            EXPECT_FALSE(list->hasAttribute(name)) << u8(name);
+    }
+    EXPECT_FALSE(source.hasAttribute(u"font"));
+}
+
 // Handlers read the parser's own text; a list kept past the element is a copy
 // that owns its text, short texts (held inside the string) included, through
 // copies, moves and later additions.

@@ -273,6 +273,42 @@ TEST(xuiXMLParser, SecondPassFindsEachNodesElementOutOfDocumentOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"e=5", "c=3", "a=1", "b=2", "d=4"}));
 }
 
+// Pass 1 reads every element with the very attributes pass 0 read: each
+// name and value, in order, empty ones, long ones (past the blocks they are
+// kept in), many of them and characters beyond the basic plane included.
+TEST(xuiXMLParser, SecondPassReadsTheAttributesTheFirstRead) {
+    class Echo : public xuiXMLExtension {
+    public:
+        explicit Echo(std::vector<std::u16string> (&seen)[2]) : xuiXMLExtension(u"mir", u""), seen_(seen) {}
+        std::unique_ptr<xuiNode> createNode(std::u16string_view) override { return std::make_unique<xuiImage>(); }
+        void readAttributes(xuiNode*, xuiNode*, const xmlAttributeList& a, xuiXMLNodeCache&, std::int32_t phase) override {
+            std::u16string all = u"#" + fromAscii(std::to_string(a.size()));
+            for (std::size_t i = 0; i < a.size(); ++i) all.append(u"|").append(a.name(i)).append(u"=").append(a.value(i));
+            seen_[phase].push_back(all);
+        }
+
+    private:
+        std::vector<std::u16string> (&seen_)[2];
+    };
+    std::string many;
+    for (int i = 0; i < 50; ++i) many += " a" + std::to_string(i) + "=\"" + std::string(i, 'v') + "\"";
+    const std::string xml = "<xui><mir:a/><mir:b id=\"\" x=\"\" tag=\"1\"/><mir:c long=\"" + std::string(20000, 'L') +
+                            "\" after=\"2\"/><mir:d" + many + "/><mir:e t=\"\xF0\x9F\x90\x9F &amp; \xC3\xA9\"/>" +
+                            "<mir:f z=\"" + std::string(9000, 'z') + "\"/></xui>";
+    std::vector<std::u16string> seen[2];
+    xuiXMLParser parser;
+    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+    parser.addExtension(std::make_unique<Echo>(seen));
+    ASSERT_NE(load(xml, parser), nullptr);
+    ASSERT_EQ(seen[0].size(), 6u);
+    EXPECT_EQ(seen[0][0], u"#0");
+    EXPECT_EQ(seen[0][1], u"#3|id=|x=|tag=1");
+    EXPECT_EQ(seen[0][2].size(), 16u + 20000u);
+    EXPECT_EQ(seen[0][4], u"#1|t=\U0001F41F & \u00E9");
+    for (std::size_t i = 0; i < seen[0].size(); ++i) EXPECT_EQ(seen[1][i], seen[0][i]) << i;
+    EXPECT_EQ(seen[1].size(), seen[0].size());
+}
+
 TEST(xuiXMLParser, BaseChainThatComesBackEnds) {
     class Loop : public xuiXMLExtension {
     public:

@@ -483,6 +483,56 @@ TEST_F(ScreenDocument, MusicFilesReadMeanwhileFailInDocumentOrder) {
     }
 }
 
+// The sound and music files are read ahead, in document order; every element
+// gets its own reading of its file, also when several name the same file or
+// name it through the string table.
+TEST_F(ScreenDocument, SoundFilesReadAheadReachEveryElementThatNamesThem) {
+    const char* const xml = R"XML(<xui>
+  <sfx id="a" uri="click.wav"/>
+  <sfx id="b" uri="click.wav" loop="true"/>
+  <audiostream id="s" uri="click.wav"/>
+  <sfx id="c" uri="@sound"/>
+  <audiostream id="t" uri="theme.wav"/>
+  <sfx id="d" uri="on.wav"/>
+</xui>)XML";
+    xmlStringTable table;
+    table.set(u"sound", u"on.wav");
+    xuiXMLParser parser;
+    parser.setStringTable(&table);
+    parser.addExtension(std::make_unique<xuicmnXMLExtension>());
+    auto doc = parser.loadDocumentFromMemory(xml, std::strlen(xml));
+    ASSERT_NE(doc, nullptr);
+    // In the tree, or (under a container) kept by the document beside it.
+    auto* kept = dynamic_cast<xuiXMLDocument*>(doc.get());
+    ASSERT_NE(kept, nullptr);
+    auto resource = [&](std::u16string_view id) -> xuiNode* {
+        if (xuiNode* n = xuiNodeSearchTraversal::findById(doc.get(), xuiNodeType::Resource, id)) return n;
+        for (const auto& orphan : kept->orphans())
+            if (orphan->getId() == id) return orphan.get();
+        return nullptr;
+    };
+    std::vector<std::uint32_t> samples;
+    for (const char16_t* id : {u"a", u"b", u"c", u"d"}) {
+        auto* sound = dynamic_cast<xuiSFX*>(resource(id));
+        ASSERT_NE(sound, nullptr) << toUtf8(id);
+        EXPECT_EQ(sound->getLoop(), id == std::u16string_view(u"b")) << toUtf8(id);
+        samples.push_back(sound->getSample());
+    }
+    std::vector<xuiAudioStream*> streams;
+    for (const char16_t* id : {u"s", u"t"}) {
+        streams.push_back(dynamic_cast<xuiAudioStream*>(resource(id)));
+        ASSERT_NE(streams.back(), nullptr) << toUtf8(id);
+        EXPECT_FALSE(streams.back()->finishLoading()) << toUtf8(id);
+    }
+    if (samples[0] == 0) GTEST_SKIP() << "the audio library made no samples here";
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_NE(samples[i], 0u) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(samples[i], samples[j]) << i << " " << j;
+    }
+    EXPECT_NE(streams[0]->getStream(), 0u);
+    EXPECT_NE(streams[1]->getStream(), 0u);
+}
+
 TEST_F(ScreenDocument, MissingFileGivesNothing) {
     xuiXMLParser parser;
     parser.addExtension(std::make_unique<xuicmnXMLExtension>());
