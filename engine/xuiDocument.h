@@ -30,10 +30,16 @@ public:
     void invalidateAll();
     // The dirty parts inside r (screen), in dirty-list order.
     xuiRectList dirtyRectsWithin(const xuiRect& r) const;
+    // True when no dirty rectangle shares a pixel with r (screen): what
+    // dirtyRectsWithin would answer empty for, told from the list's bounds.
+    bool dirtyRectsMiss(const xuiRect& r) const;
     bool hasDirtyRects() const { return !dirty_.isEmpty(); }
     // The whole screen is to be redrawn already: no rectangle added can change the list.
     bool wholeScreenDirty() const;
-    void clearDirtyRects() { dirty_.clear(); }
+    void clearDirtyRects() {
+        dirty_.clear();
+        boundsKnown_ = false;
+    }
     const xuiRectList& getDirtyRects() const { return dirty_; }
     // Every rectangle handed to the list from now on, clipped, before it is
     // merged: how the dirty-list benchmark's frame is recorded. Null stops.
@@ -41,6 +47,10 @@ public:
 
 private:
     xuiRectList dirty_;
+    // The smallest rectangle holding the list, worked out again on first use
+    // after any change: most controls of a frame miss it.
+    mutable xuiRect bounds_;
+    mutable bool boundsKnown_ = false;
     std::vector<xuiRect>* inputLog_ = nullptr;
 };
 

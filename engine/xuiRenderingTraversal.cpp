@@ -21,8 +21,11 @@ bool xuiRenderingTraversal::visitNode(xuiNode* node) {
 
 bool xuiRenderingTraversal::visitControl(xuiControl* control) {
     if (xuiDocument* doc = document()) {
-        const xuiRectList dirty = doc->dirtyRectsWithin(control->getRect(true));
-        if (!dirty.isEmpty()) control->addPaintRegion(control->toLocalRegion(dirty));
+        const xuiRect r = control->getRect(true);
+        if (!doc->dirtyRectsMiss(r)) {
+            const xuiRectList dirty = doc->dirtyRectsWithin(r);
+            if (!dirty.isEmpty()) control->addPaintRegion(control->toLocalRegion(dirty));
+        }
     }
     control->paint(context_);
     return true;
@@ -41,8 +44,10 @@ bool xuiRenderingTraversal::visitContainer(xuiContainer* container) {
     context_.popOrigin();
     if (!guard.alive()) return true;
 
-    if (xuiDocument* doc = document()) {
-        const xuiRectList over = container->toLocalRegion(doc->dirtyRectsWithin(container->getRect(true)));
+    xuiDocument* doc = document();
+    const xuiRect whole = doc != nullptr ? container->getRect(true) : xuiRect();
+    if (doc != nullptr && !doc->dirtyRectsMiss(whole)) {
+        const xuiRectList over = container->toLocalRegion(doc->dirtyRectsWithin(whole));
         const bool clip = container->getClip();
         for (const xuiRect& part : over) {
             if (clip) {
