@@ -147,6 +147,19 @@ void xuiControl::addPaintRegion(const xuiRectList& list) {
     }
 }
 
+void xuiControl::addPaintRegionFromScreen(const xuiRectList& list) {
+    const xuiPoint d = ancestorOffset();
+    const xuiRect own = getRect(false);
+    for (xuiRect r : list) {
+        if (d.x != 0 || d.y != 0) {
+            r.x += -d.x;
+            r.y += -d.y;
+        }
+        const xuiRect part = xuiRect::intersection(r, own);
+        if (!part.isEmpty()) paintRegion_.add(part);
+    }
+}
+
 void xuiControl::paint(xuiRenderContext& context) {
     // Most controls have nothing to redraw on most frames.
     if (paintRegion_.isEmpty()) return;

@@ -65,6 +65,8 @@ public:
 
     // Merges the parts of list (parent's space) inside the control into the paint region.
     void addPaintRegion(const xuiRectList& list);
+    // addPaintRegion(toLocalRegion(list)) without the copy in between (list on the screen).
+    void addPaintRegionFromScreen(const xuiRectList& list);
     xuiRectList getPaintRegion() const { return paintRegion_; }
     const xuiRectList& paintRegion() const { return paintRegion_; }
     void clearPaintRegion() { paintRegion_.clear(); }

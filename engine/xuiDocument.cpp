@@ -18,14 +18,14 @@ bool xuiDocument::wholeScreenDirty() const { return dirty_.size() == 1 && dirty_
 void xuiDocument::addDirtyRect(const xuiRect& r) {
     if (wholeScreenDirty()) return;
     if (inputLog_) inputLog_->push_back(xuiRect::intersection(r, kScreen));
-    boundsKnown_ = false;
+    changed();
     dirty_.add(xuiRect::intersection(r, kScreen));
     dirty_.clipToScreen();
 }
 
 void xuiDocument::addDirtyRects(const xuiRectList& list) {
     if (&list == &dirty_) return;  // every one of its rectangles is already in
-    boundsKnown_ = false;
+    changed();
     // Clipped one by one: add() passes over the parts that fall off the screen.
     for (const xuiRect& r : list) {
         if (inputLog_) inputLog_->push_back(xuiRect::intersection(r, kScreen));
@@ -46,7 +46,7 @@ bool misses(const xuiRect& d, const xuiRect& r) {
 
 }  // namespace
 
-bool xuiDocument::dirtyRectsMiss(const xuiRect& r) const {
+const xuiRect& xuiDocument::bounds() const {
     if (!boundsKnown_) {
         // Every rectangle of the list lies on the screen, so the union cannot overflow.
         xuiRect b;
@@ -54,13 +54,35 @@ bool xuiDocument::dirtyRectsMiss(const xuiRect& r) const {
         bounds_ = b;
         boundsKnown_ = true;
     }
+    return bounds_;
+}
+
+bool xuiDocument::dirtyRectsMiss(const xuiRect& r) const {
     // A rectangle of the list to one side of r only if the union is: a miss
     // here is a miss for each; anything else is looked at one by one.
-    if (bounds_.isEmpty() || misses(bounds_, r)) return true;
+    const xuiRect& b = bounds();
+    if (b.isEmpty() || misses(b, r)) return true;
     for (const xuiRect& d : dirty_) {
         if (!misses(d, r) && !xuiRect::intersection(d, r).isEmpty()) return false;
     }
     return true;
+}
+
+const xuiRectList& xuiDocument::dirtyRectsWithin(const xuiRect& r, xuiRectList& room) const {
+    const xuiRect& b = bounds();
+    const bool holds = !b.isEmpty() && r.x <= b.x && r.y <= b.y && std::int64_t(r.x) + r.w >= std::int64_t(b.x) + b.w &&
+                       std::int64_t(r.y) + r.h >= std::int64_t(b.y) + b.h;
+    if (!holds) {
+        room = dirtyRectsWithin(r);
+        return room;
+    }
+    // Each rectangle lies inside r, so each part is the rectangle itself:
+    // the same for every such r.
+    if (!wholeKnown_) {
+        whole_ = dirtyRectsWithin(b);
+        wholeKnown_ = true;
+    }
+    return whole_;
 }
 
 xuiRectList xuiDocument::dirtyRectsWithin(const xuiRect& r) const {

@@ -23,8 +23,9 @@ bool xuiRenderingTraversal::visitControl(xuiControl* control) {
     if (xuiDocument* doc = document()) {
         const xuiRect r = control->getRect(true);
         if (!doc->dirtyRectsMiss(r)) {
-            const xuiRectList dirty = doc->dirtyRectsWithin(r);
-            if (!dirty.isEmpty()) control->addPaintRegion(control->toLocalRegion(dirty));
+            xuiRectList room;
+            const xuiRectList& dirty = doc->dirtyRectsWithin(r, room);
+            if (!dirty.isEmpty()) control->addPaintRegionFromScreen(dirty);
         }
     }
     control->paint(context_);
@@ -47,7 +48,8 @@ bool xuiRenderingTraversal::visitContainer(xuiContainer* container) {
     xuiDocument* doc = document();
     const xuiRect whole = doc != nullptr ? container->getRect(true) : xuiRect();
     if (doc != nullptr && !doc->dirtyRectsMiss(whole)) {
-        const xuiRectList over = container->toLocalRegion(doc->dirtyRectsWithin(whole));
+        xuiRectList room;
+        const xuiRectList over = container->toLocalRegion(doc->dirtyRectsWithin(whole, room));
         const bool clip = container->getClip();
         for (const xuiRect& part : over) {
             if (clip) {
