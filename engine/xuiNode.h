@@ -54,12 +54,19 @@ public:
     enum : std::uint8_t { BuiltControl = 1, BuiltContainer = 2, BuiltGroup = 4, BuiltDocument = 8 };
     bool builtAs(std::uint8_t bits) const { return (built_ & bits) == bits; }
 
+    // The picking walk's sorting of the node among its hit tests, worked out
+    // once from the node's class and type id (neither changes once the node
+    // is built); 0 until then.
+    std::uint8_t pickKind() const { return pickKind_; }
+    void setPickKind(std::uint8_t kind) const { pickKind_ = kind; }
+
 protected:
     std::uint8_t built_ = 0;
 
 private:
     friend class xuiNodeGuard;
 
+    mutable std::uint8_t pickKind_ = 0;
     std::int32_t type_;
     xuiNode* parent_ = nullptr;
     std::uint32_t flags_ = xuiNodeFlags::Default;
