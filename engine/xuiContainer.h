@@ -77,6 +77,11 @@ public:
     void onChildFlagsChanged() override;
 
     bool hasAutoSize() const;
+    // The next getRect completes an auto-size (and may move the container).
+    bool autoSizeDue() const {
+        return autoSizePending_ &&
+               (autoSize_[0] == 1 || autoSize_[1] == 1 || autoSize_[2] == 1 || autoSize_[3] == 1);
+    }
     // index 0 x, 1 y, 2 w, 3 h; value 1 automatic, 0 given.
     void setAutoSize(std::int32_t index, std::int32_t value);
     std::int32_t getAutoSize(std::int32_t index) const;
