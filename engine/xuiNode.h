@@ -61,13 +61,21 @@ public:
     std::uint8_t pickKind() const { return pickKind_; }
     void setPickKind(std::uint8_t kind) const { pickKind_ = kind; }
 
+    // Which of the toolkit classes' fromNode take the node, as the walks
+    // send it on: asked of its class once, then kept like the pick kind.
+    enum : std::uint8_t { WalksKnown = 1, WalksContainer = 2, WalksControl = 4, WalksDocument = 8, WalksGroup = 16 };
+    std::uint8_t walkKinds() const { return walkKinds_ != 0 ? walkKinds_ : sortForWalks(); }
+
 protected:
     std::uint8_t built_ = 0;
 
 private:
     friend class xuiNodeGuard;
 
+    std::uint8_t sortForWalks() const;
+
     mutable std::uint8_t pickKind_ = 0;
+    mutable std::uint8_t walkKinds_ = 0;
     std::int32_t type_;
     xuiNode* parent_ = nullptr;
     std::uint32_t flags_ = xuiNodeFlags::Default;
