@@ -32,12 +32,30 @@ public:
         return next_[static_cast<std::size_t>(i) + 1];
     }
 
+    // The last index at or before i whose child is walked and drawn (-1 when
+    // none is): the pick goes past the hidden ones at the end of a list at once.
+    template <class Node>
+    std::int32_t lastDrawn(const std::vector<std::unique_ptr<Node>>& children, std::int32_t i) const {
+        if (stale_) refresh(children);
+        if (i < 0) return -1;
+        if (static_cast<std::size_t>(i) >= prev_.size()) return i;
+        return prev_[static_cast<std::size_t>(i)];
+    }
+
 private:
     template <class Node>
     void refresh(const std::vector<std::unique_ptr<Node>>& children) const {
         const std::size_t n = children.size();
         flags_.resize(n);
         next_.resize(n);
+        prev_.resize(n);
+        std::int32_t drawn = -1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t f = children[k] ? children[k]->getFlags() : 0;
+            if ((f & (xuiNodeFlags::Traverse | xuiNodeFlags::Render)) == (xuiNodeFlags::Traverse | xuiNodeFlags::Render))
+                drawn = static_cast<std::int32_t>(k);
+            prev_[k] = drawn;
+        }
         std::int32_t shown = static_cast<std::int32_t>(n);
         for (std::size_t k = n; k-- > 0;) {
             const std::uint32_t f = children[k] ? children[k]->getFlags() : 0;
@@ -51,6 +69,7 @@ private:
 
     mutable std::vector<std::uint32_t> flags_;
     mutable std::vector<std::int32_t> next_;  // the first shown index at or after each
+    mutable std::vector<std::int32_t> prev_;  // the last drawn index at or before each
     mutable bool stale_ = true;
 };
 

@@ -72,9 +72,16 @@ public:
     // The flags of the child at index, read without touching it; 0 out of range.
     std::uint32_t childFlags(std::int32_t index) const { return childFlags_.at(children_, index); }
     std::int32_t nextShownChild(std::int32_t index) const { return childFlags_.nextShown(children_, index); }
+    // The last child at or before index that is walked and drawn; -1 when none is.
+    std::int32_t lastDrawnChild(std::int32_t index) const { return childFlags_.lastDrawn(children_, index); }
     void onChildFlagsChanged() override;
 
     bool hasAutoSize() const;
+    // The next getRect completes an auto-size (and may move the container).
+    bool autoSizeDue() const {
+        return autoSizePending_ &&
+               (autoSize_[0] == 1 || autoSize_[1] == 1 || autoSize_[2] == 1 || autoSize_[3] == 1);
+    }
     // index 0 x, 1 y, 2 w, 3 h; value 1 automatic, 0 given.
     void setAutoSize(std::int32_t index, std::int32_t value);
     std::int32_t getAutoSize(std::int32_t index) const;

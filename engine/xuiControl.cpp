@@ -99,14 +99,10 @@ xuiDocument* xuiControl::findDocument() {
     return document_;
 }
 
-namespace {
-
-// Offsets from data may be anything: sums stop at the integer limits.
-std::int32_t saturatedSum(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(a) + b, INT32_MIN, INT32_MAX));
+xuiRect xuiControl::absoluteRectAt(const xuiPoint& offset) {
+    absRect_ = xuiRect(saturatedSum(rect_.x, offset.x), saturatedSum(rect_.y, offset.y), rect_.w, rect_.h);
+    return absRect_;
 }
-
-}  // namespace
 
 xuiPoint xuiControl::ancestorOffset() const {
     xuiPoint sum;
@@ -142,6 +138,20 @@ xuiRectList xuiControl::toLocalRegion(const xuiRectList& list) const {
 void xuiControl::addPaintRegion(const xuiRectList& list) {
     const xuiRect own = getRect(false);
     for (const xuiRect& r : list) {
+        const xuiRect part = xuiRect::intersection(r, own);
+        if (!part.isEmpty()) paintRegion_.add(part);
+    }
+}
+
+void xuiControl::addPaintRegionFromScreen(const xuiRectList& list) { addPaintRegionFromScreen(list, ancestorOffset()); }
+
+void xuiControl::addPaintRegionFromScreen(const xuiRectList& list, const xuiPoint& d) {
+    const xuiRect own = getRect(false);
+    for (xuiRect r : list) {
+        if (d.x != 0 || d.y != 0) {
+            r.x += -d.x;
+            r.y += -d.y;
+        }
         const xuiRect part = xuiRect::intersection(r, own);
         if (!part.isEmpty()) paintRegion_.add(part);
     }

@@ -2,6 +2,7 @@
 // handles input and reports the parts of itself that must be redrawn.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "engine/xuiNode.h"
@@ -33,7 +34,9 @@ public:
     void onFlagsChanged(std::uint32_t flags) override;
 
     // false: in the parent's space; true: moved by every ancestor container
-    // (kept in the absolute cache).
+    // (kept in the absolute cache). The drawing walk reckons the absolute
+    // rectangle itself for the control's and the container's own answers: a
+    // class answering something else sets BorrowedRect, as the use does.
     virtual xuiRect getRect(bool absolute);
     // Invalidates the old rectangle, stores, notifies (when asked), invalidates the new.
     virtual void setRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, bool notify);
@@ -65,6 +68,21 @@ public:
 
     // Merges the parts of list (parent's space) inside the control into the paint region.
     void addPaintRegion(const xuiRectList& list);
+    // addPaintRegion(toLocalRegion(list)) without the copy in between (list on the screen).
+    void addPaintRegionFromScreen(const xuiRectList& list);
+    // The same for a control whose ancestors are known to sum to offset.
+    void addPaintRegionFromScreen(const xuiRectList& list, const xuiPoint& offset);
+
+    // The rectangle as stored, asking nothing (getRect(false) of a plain control).
+    const xuiRect& storedRect() const { return rect_; }
+    // getRect(true) of a plain control whose ancestors are known to sum to offset.
+    xuiRect absoluteRectAt(const xuiPoint& offset);
+    // What toAbsoluteRect and ancestorOffset add: offsets from data may be
+    // anything, so sums stop at the integer limits.
+    static std::int32_t saturatedSum(std::int32_t a, std::int32_t b) {
+        const std::int64_t s = std::int64_t(a) + b;
+        return s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(s);
+    }
     xuiRectList getPaintRegion() const { return paintRegion_; }
     const xuiRectList& paintRegion() const { return paintRegion_; }
     void clearPaintRegion() { paintRegion_.clear(); }

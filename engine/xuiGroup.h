@@ -40,6 +40,8 @@ public:
     // The flags of the child at index, read without touching it; 0 out of range.
     std::uint32_t childFlags(std::int32_t index) const { return childFlags_.at(children_, index); }
     std::int32_t nextShownChild(std::int32_t index) const { return childFlags_.nextShown(children_, index); }
+    // The last child at or before index that is walked and drawn; -1 when none is.
+    std::int32_t lastDrawnChild(std::int32_t index) const { return childFlags_.lastDrawn(children_, index); }
     void onChildFlagsChanged() override;
 
 protected:

@@ -41,6 +41,17 @@ bool xuiNode::typeIsA(std::int32_t stored, std::int32_t type) {
 
 bool xuiNode::isA(std::int32_t type) const { return typeIsA(type_, type); }
 
+// The tests of xuiContainer, xuiControl, xuiDocument and xuiGroup::fromNode.
+std::uint8_t xuiNode::sortForWalks() const {
+    std::uint8_t kinds = WalksKnown;
+    if (builtAs(BuiltContainer) && isA(xuiNodeType::Container)) kinds |= WalksContainer;
+    if (builtAs(BuiltControl) && isA(xuiNodeType::Control)) kinds |= WalksControl;
+    if (builtAs(BuiltDocument) && isA(xuiNodeType::Document)) kinds |= WalksDocument;
+    if (builtAs(BuiltGroup) && isA(xuiNodeType::Group)) kinds |= WalksGroup;
+    walkKinds_ = kinds;
+    return kinds;
+}
+
 void xuiNode::onParentChanged(xuiNode*) {}
 
 void xuiNode::onFlagsChanged(std::uint32_t) {}

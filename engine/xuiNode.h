@@ -51,8 +51,20 @@ public:
 
     // The toolkit base classes the object is built from, set by their
     // constructors: the walks reach a node's class without a dynamic_cast.
-    enum : std::uint8_t { BuiltControl = 1, BuiltContainer = 2, BuiltGroup = 4, BuiltDocument = 8 };
+    // BorrowedRect: getRect answers another node's rectangle (a use's).
+    enum : std::uint8_t { BuiltControl = 1, BuiltContainer = 2, BuiltGroup = 4, BuiltDocument = 8, BorrowedRect = 16 };
     bool builtAs(std::uint8_t bits) const { return (built_ & bits) == bits; }
+
+    // The picking walk's sorting of the node among its hit tests, worked out
+    // once from the node's class and type id (neither changes once the node
+    // is built); 0 until then.
+    std::uint8_t pickKind() const { return pickKind_; }
+    void setPickKind(std::uint8_t kind) const { pickKind_ = kind; }
+
+    // Which of the toolkit classes' fromNode take the node, as the walks
+    // send it on: asked of its class once, then kept like the pick kind.
+    enum : std::uint8_t { WalksKnown = 1, WalksContainer = 2, WalksControl = 4, WalksDocument = 8, WalksGroup = 16 };
+    std::uint8_t walkKinds() const { return walkKinds_ != 0 ? walkKinds_ : sortForWalks(); }
 
 protected:
     std::uint8_t built_ = 0;
@@ -60,6 +72,10 @@ protected:
 private:
     friend class xuiNodeGuard;
 
+    std::uint8_t sortForWalks() const;
+
+    mutable std::uint8_t pickKind_ = 0;
+    mutable std::uint8_t walkKinds_ = 0;
     std::int32_t type_;
     xuiNode* parent_ = nullptr;
     std::uint32_t flags_ = xuiNodeFlags::Default;

@@ -8,16 +8,6 @@
 
 namespace kel {
 
-namespace {
-
-// visitNode answers null for these without looking further.
-bool unpickable(std::uint32_t flags) {
-    constexpr std::uint32_t mask = xuiNodeFlags::Traverse | xuiNodeFlags::Render;
-    return (flags & mask) != mask;
-}
-
-}  // namespace
-
 xuiPickingTraversal::xuiPickingTraversal(std::int32_t depthLimit) : depthLimit_(depthLimit) {}
 
 xuiPickingTraversal::~xuiPickingTraversal() = default;
@@ -48,8 +38,7 @@ xuiControl* xuiPickingTraversal::visitContainer(xuiContainer* container, std::in
                                                 std::int32_t depth) {
     const xuiRect r = container->getRect(false);
     const std::int32_t count = container->childCount();
-    for (std::int32_t i = count - 1; i >= 0; --i) {
-        if (unpickable(container->childFlags(i))) continue;
+    for (std::int32_t i = container->lastDrawnChild(count - 1); i >= 0; i = container->lastDrawnChild(i - 1)) {
         if (xuiControl* found = visitNode(container->childAt(i), x - r.x, y - r.y, depth + 1)) return found;
     }
     return nullptr;
@@ -61,8 +50,7 @@ xuiControl* xuiPickingTraversal::hitControl(xuiControl* control, std::int32_t x,
 
 xuiControl* xuiPickingTraversal::visitGroup(xuiGroup* group, std::int32_t x, std::int32_t y, std::int32_t depth) {
     const std::int32_t count = group->childCount();
-    for (std::int32_t i = count - 1; i >= 0; --i) {
-        if (unpickable(group->childFlags(i))) continue;
+    for (std::int32_t i = group->lastDrawnChild(count - 1); i >= 0; i = group->lastDrawnChild(i - 1)) {
         if (xuiControl* found = visitNode(group->childAt(i), x, y, depth + 1)) return found;
     }
     return nullptr;

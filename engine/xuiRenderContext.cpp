@@ -154,10 +154,8 @@ void xuiRenderContext::clearRect(const xuiRect& r, std::uint32_t packedColour) {
     gfSetRenderTarget(prev);
 }
 
-void xuiRenderContext::blit(const xuiRect& source, xuiTexture* texture, std::int32_t x, std::int32_t y) {
-    gfTexture* src = displayTexture(texture);
-    gfTexture* dest = displayTexture(target);
-    if (clipEmpty || !src || !dest) return;
+xuiQuadGeometry xuiRenderContext::blitQuad(const xuiRect& source, const gfTexture* src, std::int32_t x,
+                                           std::int32_t y) const {
     xuiQuadGeometry q;
     q.x1 = static_cast<float>(originX + x);
     q.y1 = static_cast<float>(originY + y);
@@ -168,6 +166,14 @@ void xuiRenderContext::blit(const xuiRect& source, xuiTexture* texture, std::int
     q.u2 = static_cast<float>(source.x + source.w);
     q.v2 = static_cast<float>(source.y + source.h);
     q.colour = src->alpha;
+    return q;
+}
+
+void xuiRenderContext::blit(const xuiRect& source, xuiTexture* texture, std::int32_t x, std::int32_t y) {
+    gfTexture* src = displayTexture(texture);
+    gfTexture* dest = displayTexture(target);
+    if (clipEmpty || !src || !dest) return;
+    const xuiQuadGeometry q = blitQuad(source, src, x, y);
     gfEnable(gfStateBlend);
     gfBindTexture(src);
     gfTexture* prev = gfSetRenderTarget(dest);
@@ -287,7 +293,27 @@ void xuiRenderContext::drawTextBlock(const std::u16string& text, std::int32_t x0
     if (clipEmpty || !font) return;
     applyTextAlpha();
     xuiTexture* glyphs = font->getTexture();
-    eachGlyphOfBlock(text, x0, y, [this, glyphs](const xuiGlyphPlace& at) { blit(at.source, glyphs, at.x, at.y); });
+    // Blits of the glyph texture onto the target, as blit draws them, with
+    // the texture bound and the target set once for the block.
+    gfTexture* dest = displayTexture(target);
+    gfTexture* bound = nullptr;
+    gfTexture* prev = nullptr;
+    eachGlyphOfBlock(text, x0, y, [&](const xuiGlyphPlace& at) {
+        gfTexture* src = displayTexture(glyphs);
+        if (clipEmpty || !src || !dest) return;
+        const xuiQuadGeometry q = blitQuad(at.source, src, at.x, at.y);
+        if (src != bound) {
+            gfEnable(gfStateBlend);
+            gfBindTexture(src);
+            if (!bound) prev = gfSetRenderTarget(dest);
+            bound = src;
+        }
+        gfDrawGeometry(&q);
+    });
+    if (bound) {
+        gfSetRenderTarget(prev);
+        gfBindTexture(nullptr);
+    }
 }
 
 void xuiRenderContext::layoutTextBlock(const std::u16string& text, std::int32_t x0, std::int32_t y,

@@ -115,6 +115,8 @@ public:
 
 private:
     void applyTextAlpha();
+    // The quad blit draws for the source rectangle of src at x, y.
+    xuiQuadGeometry blitQuad(const xuiRect& source, const gfTexture* src, std::int32_t x, std::int32_t y) const;
     template <class Place>
     void eachGlyphOfBlock(const std::u16string& text, std::int32_t x0, std::int32_t y, Place place);
     std::int32_t alignedStart(std::int32_t x, std::int32_t width) const;

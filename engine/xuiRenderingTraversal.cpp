@@ -15,14 +15,53 @@ void xuiRenderingTraversal::traverse(xuiNode* root) {
     if (xuiDocument* doc = document()) doc->clearDirtyRects();
 }
 
+bool xuiRenderingTraversal::knownOffset(const xuiControl* control, xuiPoint& sum) const {
+    sum = xuiPoint();
+    std::size_t k = inside_.size();
+    for (xuiNode* n = control->getParent(); n != nullptr; n = n->getParent()) {
+        if (k > 0 && n == inside_[k - 1]) {
+            // a container met on the way in: it answered to being one then
+            const xuiContainer* box = inside_[--k];
+            if (box->autoSizeDue()) return false;
+            const xuiRect& r = box->storedRect();
+            sum.x = xuiControl::saturatedSum(sum.x, r.x);
+            sum.y = xuiControl::saturatedSum(sum.y, r.y);
+        } else if (n->builtAs(xuiNode::BuiltContainer)) {
+            return false;  // a container the walk did not come through (or moved here since)
+        }
+    }
+    return true;
+}
+
+xuiRect xuiRenderingTraversal::absoluteRect(xuiControl* control, xuiPoint& offset, bool& known) {
+    known = false;
+    if (control->builtAs(xuiNode::BorrowedRect)) return control->getRect(true);
+    if (control->builtAs(xuiNode::BuiltContainer) && static_cast<xuiContainer*>(control)->autoSizeDue())
+        return control->getRect(true);
+    if (!knownOffset(control, offset)) return control->getRect(true);
+    known = true;
+    return control->absoluteRectAt(offset);
+}
+
 bool xuiRenderingTraversal::visitNode(xuiNode* node) {
     return dispatchIfFlags(*this, node, xuiNodeFlags::Traverse | xuiNodeFlags::Render);
 }
 
 bool xuiRenderingTraversal::visitControl(xuiControl* control) {
     if (xuiDocument* doc = document()) {
-        const xuiRectList dirty = doc->dirtyRectsWithin(control->getRect(true));
-        if (!dirty.isEmpty()) control->addPaintRegion(control->toLocalRegion(dirty));
+        xuiPoint offset;
+        bool known = false;
+        const xuiRect r = absoluteRect(control, offset, known);
+        if (!doc->dirtyRectsMiss(r)) {
+            xuiRectList room;
+            const xuiRectList& dirty = doc->dirtyRectsWithin(r, room);
+            if (!dirty.isEmpty()) {
+                if (known)
+                    control->addPaintRegionFromScreen(dirty, offset);
+                else
+                    control->addPaintRegionFromScreen(dirty);
+            }
+        }
     }
     control->paint(context_);
     return true;
@@ -37,12 +76,21 @@ bool xuiRenderingTraversal::visitContainer(xuiContainer* container) {
     const xuiRect r = container->getRect(false);
     context_.pushOrigin();
     context_.translate(r.x, r.y);
+    inside_.push_back(container);
     visitChildren(*this, container, count, guard);
+    inside_.pop_back();
     context_.popOrigin();
     if (!guard.alive()) return true;
 
-    if (xuiDocument* doc = document()) {
-        const xuiRectList over = container->toLocalRegion(doc->dirtyRectsWithin(container->getRect(true)));
+    xuiDocument* doc = document();
+    xuiPoint offset;
+    bool known = false;
+    const xuiRect whole = doc != nullptr ? absoluteRect(container, offset, known) : xuiRect();
+    if (doc != nullptr && !doc->dirtyRectsMiss(whole)) {
+        xuiRectList room;
+        const xuiRectList& dirty = doc->dirtyRectsWithin(whole, room);
+        xuiRectList over = known ? dirty : container->toLocalRegion(dirty);
+        if (known && (offset.x != 0 || offset.y != 0)) over.offset(-offset.x, -offset.y);
         const bool clip = container->getClip();
         for (const xuiRect& part : over) {
             if (clip) {

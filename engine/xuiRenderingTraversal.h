@@ -2,6 +2,8 @@
 // containers moving the origin for their children.
 #pragma once
 
+#include <vector>
+
 #include "engine/xuiTraversal.h"
 
 namespace kel {
@@ -26,9 +28,17 @@ public:
 
 protected:
     xuiDocument* document() const;
+    // ancestorOffset of a control whose ancestors the walk is inside of, summed
+    // from their stored rectangles without asking them; false when one of them
+    // is not known to it or would complete an auto-size first.
+    bool knownOffset(const xuiControl* control, xuiPoint& sum) const;
+    // getRect(true) of the control, and in known the offset it was reckoned
+    // from when the walk could reckon it itself.
+    xuiRect absoluteRect(xuiControl* control, xuiPoint& offset, bool& known);
 
     xuiRenderContext& context_;
     xuiNodeGuard document_;  // the first document met
+    std::vector<xuiContainer*> inside_;  // the containers the walk is inside of, outermost first
 };
 
 }  // namespace kel

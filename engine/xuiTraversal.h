@@ -60,12 +60,15 @@ protected:
 
 template <class Walk>
 bool xuiTraversal::dispatch(Walk& walk, xuiNode* node) {
-    if (xuiContainer* container = xuiContainer::fromNode(node)) return walk.visitContainer(container);
-    if (xuiControl* control = xuiControl::fromNode(node)) return walk.visitControl(control);
+    if (node == nullptr) return true;
+    // the fromNode tests, answered once per node
+    const std::uint8_t kinds = node->walkKinds();
+    if (kinds & xuiNode::WalksContainer) return walk.visitContainer(static_cast<xuiContainer*>(node));
+    if (kinds & xuiNode::WalksControl) return walk.visitControl(static_cast<xuiControl*>(node));
     if constexpr (requires(Walk& w, xuiDocument* d) { w.visitDocument(d); }) {
-        if (xuiDocument* document = xuiDocument::fromNode(node)) return walk.visitDocument(document);
+        if (kinds & xuiNode::WalksDocument) return walk.visitDocument(static_cast<xuiDocument*>(node));
     }
-    if (xuiGroup* group = xuiGroup::fromNode(node)) return walk.visitGroup(group);
+    if (kinds & xuiNode::WalksGroup) return walk.visitGroup(static_cast<xuiGroup*>(node));
     return true;
 }
 

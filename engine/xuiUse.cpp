@@ -36,7 +36,7 @@ private:
 
 }  // namespace
 
-xuiUse::xuiUse() : xuiControl(xuiNodeType::Use) {}
+xuiUse::xuiUse() : xuiControl(xuiNodeType::Use) { built_ |= BorrowedRect; }
 
 xuiControl* xuiUse::getControl() const { return static_cast<xuiControl*>(control_.get()); }
 

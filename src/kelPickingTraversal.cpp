@@ -1,5 +1,7 @@
 #include "src/kelPickingTraversal.h"
 
+#include <iterator>
+
 #include "engine/xuiButton.h"
 #include "engine/xuiCheckbox.h"
 #include "engine/xuiImage.h"
@@ -17,12 +19,14 @@ T* as(xuiControl* node) {
     return dynamic_cast<T*>(node);
 }
 
-// The rectangle test, then the node's own test of the pixel under the point.
+// The rectangle test (first: most pictures of a scene lie away from the
+// pointer), then the node's own test of the pixel under the point.
 template <class T, class Opaque>
 xuiControl* hitInside(xuiControl* node, std::int32_t x, std::int32_t y, Opaque opaque) {
-    T* typed = as<T>(node);
     const xuiRect r = node->getRect(false);
-    if (!typed || !r.contains(x, y)) return nullptr;
+    if (!r.contains(x, y)) return nullptr;
+    T* typed = as<T>(node);
+    if (!typed) return nullptr;
     return opaque(*typed, r) ? node : nullptr;
 }
 
@@ -49,13 +53,28 @@ xuiControl* kelPickingTraversal::visitNode(xuiNode* node, std::int32_t x, std::i
         {xuiNodeType::Checkbox, &kelPickingTraversal::hitCheckbox},
         {xuiNodeType::Slider, &kelPickingTraversal::hitSlider},
     };
-    for (const auto& test : kTests) {
-        if (!node->isA(test.type)) continue;
-        xuiControl* control = xuiControl::fromNode(node);
-        return control ? (this->*test.hit)(control, x, y) : nullptr;
+    constexpr std::uint8_t kTestCount = std::size(kTests);
+    constexpr std::uint8_t kTransparent = kTestCount + 1, kOther = kTestCount + 2;
+    // The answers depend on the node's class and type alone: asked once per node.
+    std::uint8_t kind = node->pickKind();
+    if (kind == 0) {
+        kind = kOther;
+        for (std::uint8_t i = 0; i < kTestCount; ++i) {
+            if (node->isA(kTests[i].type)) {
+                kind = i + 1;
+                break;
+            }
+        }
+        // Transparent to the pointer, children included.
+        if (kind == kOther && (node->isA(kelNodeType::EyeSpyPlaylist) || node->isA(kelNodeType::FloatingPoints)))
+            kind = kTransparent;
+        node->setPickKind(kind);
     }
-    // Transparent to the pointer, children included.
-    if (node->isA(kelNodeType::EyeSpyPlaylist) || node->isA(kelNodeType::FloatingPoints)) return nullptr;
+    if (kind <= kTestCount) {
+        xuiControl* control = xuiControl::fromNode(node);
+        return control ? (this->*kTests[kind - 1].hit)(control, x, y) : nullptr;
+    }
+    if (kind == kTransparent) return nullptr;
     return xuiPickingTraversal::visitNode(node, x, y, depth);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "NodeProbe.h"
@@ -191,6 +192,37 @@ TEST(xuiDocument, DirtyListIsClippedToTheScreen) {
     EXPECT_TRUE(doc.hasDirtyRects());
     doc.clearDirtyRects();
     EXPECT_FALSE(doc.hasDirtyRects());
+}
+
+// The quick answer the drawing walk asks first agrees with the full one, as
+// the list grows, clears and fills again: two rectangles far apart leave a
+// hole inside their bounds that misses both.
+TEST(xuiDocument, DirtyRectsMissAgreesWithDirtyRectsWithin) {
+    const xuiRect probes[] = {{0, 0, 10, 10},      {5, 5, 10, 10},     {10, 10, 1, 1},      {9, 9, 1, 1},
+                              {20, 0, 10, 10},     {500, 300, 20, 20}, {400, 400, 100, 50}, {0, 0, 1024, 768},
+                              {-50, -50, 60, 60},  {-50, -50, 50, 50}, {600, 500, 0, 40},   {1000, 700, 100, 100},
+                              {INT32_MAX - 5, 0, 10, 10}, {0, INT32_MIN, 10, INT32_MAX}};
+    xuiDocument doc;
+    auto agree = [&](const char* step) {
+        for (const xuiRect& p : probes)
+            EXPECT_EQ(doc.dirtyRectsMiss(p), doc.dirtyRectsWithin(p).isEmpty())
+                << step << ": " << p.x << "," << p.y << " " << p.w << "x" << p.h;
+    };
+    agree("empty");
+    doc.addDirtyRect({0, 0, 10, 10});
+    agree("one");
+    doc.addDirtyRect({900, 600, 50, 50});
+    agree("two apart");
+    xuiRectList more;
+    more.add({490, 290, 5, 5});
+    doc.addDirtyRects(more);
+    agree("three");
+    doc.clearDirtyRects();
+    agree("cleared");
+    doc.addDirtyRect({1000, 700, 10, 10});  // outside the bounds the list had before
+    agree("again");
+    doc.invalidateAll();
+    agree("whole screen");
 }
 
 // What the benchmark's frame recorder reads: each rectangle given, clipped,

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "NodeProbe.h"
 #include "engine/xuiDocument.h"
+#include "engine/xuiGroup.h"
 #include "engine/xuiUse.h"
 
 namespace kel {
@@ -57,6 +60,47 @@ TEST_F(Pick, TopmostDrawnControlWins) {
     EXPECT_EQ(pick(-1, 5, 5), A);
     EXPECT_EQ(xuiPickingTraversal().pick(0, A, 5, 5), A);  // a limit of 0 still examines the root
     EXPECT_EQ(xuiPickingTraversal().pickSafe(-1, nullptr, 5, 5), nullptr);
+}
+
+// Five controls on the same spot, in a container and in a group: the last one
+// walked and drawn wins, however the hidden ones lie, and as they change.
+TEST(PickHidden, LastDrawnOfARowWins) {
+    struct Case {
+        const char* shown;  // per child: 'd' drawn, 't' without traverse, 'r' without render
+        int expected;       // index, -1 nothing
+    } cases[] = {
+        {"ddddd", 4}, {"ddddr", 3}, {"dtrtr", 0}, {"rrrrr", -1}, {"trdrt", 2},
+        {"rdttt", 1}, {"dddrd", 4}, {"ttttd", 4}, {"rtrtt", -1},
+    };
+    for (const Case& c : cases) {
+        CallLog log;
+        xuiDocument doc;
+        auto* box = test::addTo<ProbeContainer>(doc, "K", &log, xuiRect(0, 0, 100, 100));
+        auto* group = test::addTo<xuiGroup>(doc);
+        std::vector<ProbeControl*> inBox, inGroup;
+        for (int i = 0; i < 5; ++i) {
+            inBox.push_back(test::addTo<ProbeControl>(*box, "b", &log, xuiRect(0, 0, 10, 10)));
+            inGroup.push_back(test::addTo<ProbeControl>(*group, "g", &log, xuiRect(200, 0, 10, 10)));
+        }
+        // Picked once with every child drawn, so that the change below is a change.
+        EXPECT_EQ(xuiPickingTraversal().pick(-1, &doc, 5, 5), inBox[4]);
+        for (int i = 0; i < 5; ++i) {
+            const std::uint32_t off = c.shown[i] == 't' ? xuiNodeFlags::Traverse
+                                      : c.shown[i] == 'r' ? xuiNodeFlags::Render
+                                                          : 0u;
+            if (off) {
+                inBox[i]->setFlags(off, false);
+                inGroup[i]->setFlags(off, false);
+            }
+        }
+        xuiControl* wantBox = c.expected < 0 ? nullptr : inBox[c.expected];
+        xuiControl* wantGroup = c.expected < 0 ? nullptr : inGroup[c.expected];
+        EXPECT_EQ(xuiPickingTraversal().pick(-1, &doc, 5, 5), wantBox) << c.shown;
+        EXPECT_EQ(xuiPickingTraversal().pick(-1, &doc, 205, 5), wantGroup) << c.shown;
+        // Shown again: the walk sees the new flags.
+        for (int i = 0; i < 5; ++i) inBox[i]->setFlags(xuiNodeFlags::Default, true);
+        EXPECT_EQ(xuiPickingTraversal().pick(-1, &doc, 5, 5), inBox[4]) << c.shown;
+    }
 }
 
 TEST_F(Pick, UseStandsForItsControlAndStopsAtItself) {

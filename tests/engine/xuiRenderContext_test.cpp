@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Utf.h"
 #include "engine/gf.h"
 #include "engine/xuiFont.h"
 #include "engine/xuiTexture.h"
@@ -292,6 +294,41 @@ TEST_F(Text, EndingInsideAnEscapeStopsAtTheEnd) {
         rc->clearRect(xuiRect(0, 0, 200, 80), 0);
         rc->drawTextBlock(text, 50, 10);
         EXPECT_EQ(boxOf(*screen, kRed), xuiRect(50, 10, 7, 12));
+    }
+}
+
+// A block draws exactly the glyph blits its layout gives, translucent
+// overlaps and a narrowed clip included, and leaves the target and the bound
+// texture as it found them.
+TEST_F(Text, ABlockDrawsWhatItsGlyphBlitsDraw) {
+    xuiKern k;
+    k.first = u'A';
+    k.second = u'B';
+    k.spacing = -3.0f;
+    font.addKerning(k);
+    auto other = solid(200, 80);
+    xuiRenderContext byGlyph(other.get());
+    byGlyph.setFont(&font);
+    byGlyph.setTextVAlign(3);
+    for (const char16_t* text : {u"AB", u"ABAx\\nB A", u"A\\h5BB", u"", u"\\n", u" "}) {
+        for (const xuiRect& clip : {xuiRect(0, 0, 200, 80), xuiRect(30, 12, 20, 30)}) {
+            for (xuiRenderContext* c : {rc.get(), &byGlyph}) {
+                c->clearRect(xuiRect(0, 0, 200, 80), 0xff102030u);
+                c->setClipRect(clip);
+                c->setTextAlpha(160);
+            }
+            gfTexture* before = gfGetRenderTarget();
+            rc->drawTextBlock(text, 20, 10);
+            EXPECT_EQ(gfGetRenderTarget(), before);
+            EXPECT_EQ(gfBindTexture(nullptr), nullptr);
+            std::vector<xuiGlyphPlace> places;
+            byGlyph.layoutTextBlock(text, 20, 10, places);
+            for (const xuiGlyphPlace& at : places) byGlyph.blit(at.source, glyphs.get(), at.x, at.y);
+            int differ = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 200; ++x) differ += at(*screen, x, y) != at(*other, x, y);
+            EXPECT_EQ(differ, 0) << toUtf8(text) << " clip " << clip.w;
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "NodeProbe.h"
 #include "engine/xuiDocument.h"
+#include "engine/xuiGroup.h"
 #include "engine/xuiRenderContext.h"
+#include "engine/xuiUse.h"
 
 namespace kel {
 namespace {
@@ -97,6 +99,72 @@ TEST_F(Render, DeletingTheContainerWhileDrawingIsSafe) {
     EXPECT_EQ(log, (CallLog{"k.render@0,0 clip(0,0,100,100)", "a.render@0,0 clip(0,0,50,50)"}));
     EXPECT_TRUE(ctx.originStack.empty());
     EXPECT_FALSE(doc.hasDirtyRects());
+}
+
+// Each control's part of the dirty list is taken through every ancestor
+// container as it stands when the control is reached: groups add nothing, a
+// container moved by an earlier sibling's drawing or completing an auto-size
+// counts where it is now (though the drawing's origin stays where the walk
+// came in), and a use's rectangle is the one its control answers.
+TEST_F(Render, RegionsFollowTheAncestorsAsTheyStandWhenReached) {
+    auto* g = test::addTo<xuiGroup>(doc);
+    auto* outer = test::addTo<ProbeContainer>(*g, "outer", &log, xuiRect(100, 100, 400, 400));
+    auto* inner = test::addTo<ProbeContainer>(*outer, "inner", &log, xuiRect(10, 20, 200, 200));
+    auto* a = test::addTo<ProbeControl>(*inner, "a", &log, xuiRect(5, 5, 20, 20));
+    test::addTo<ProbeControl>(*inner, "b", &log, xuiRect(30, 5, 20, 20));
+    auto* sized = test::addTo<ProbeContainer>(*outer, "sized", &log, xuiRect(40, 0, 100, 100));
+    auto* c = test::addTo<ProbeControl>(*sized, "c", &log, xuiRect(0, 0, 30, 30));
+    test::addTo<ProbeControl>(*sized, "d", &log, xuiRect(0, 40, 400, 30));  // out past the dirty parts
+    auto* use = test::addTo<xuiUse>(doc);
+    use->setControl(a);
+    doc.invalidateAll();
+    render();
+    const CallLog still = log;
+
+    // Moved while its first child draws: the second child's part is taken
+    // where the container now stands; an auto-size asked for while drawing
+    // is completed (moving the container to 0,0) before the next child's.
+    log.clear();
+    a->onRender = [&](xuiRenderContext&) {
+        a->onRender = nullptr;
+        inner->setPosition(12, 24);
+    };
+    c->onRender = [&](xuiRenderContext&) {
+        c->onRender = nullptr;
+        sized->setAutoSize(0, 1);
+        sized->onChildRectChanged(c, 0, 0, 30, 30);  // due, and not yet asked for
+    };
+    doc.addDirtyRect({110, 120, 300, 100});
+    render();
+    EXPECT_EQ(still, (CallLog{
+                         "outer.render@0,0 clip(100,100,400,400)",
+                         "inner.render@100,100 clip(110,120,200,200)",
+                         "a.render@110,120 clip(115,125,20,20)",
+                         "b.render@110,120 clip(140,125,20,20)",
+                         "inner.overlay clip(110,120,200,200)",
+                         "sized.render@100,100 clip(140,100,100,100)",
+                         "c.render@140,100 clip(140,100,30,30)",
+                         "d.render@140,100 clip(140,140,400,30)",
+                         "sized.overlay clip(140,100,100,100)",
+                         "outer.overlay clip(100,100,400,400)",
+                     }));
+    EXPECT_EQ(log, (CallLog{
+                       "outer.render@0,0 clip(110,120,300,100)",
+                       "inner.render@100,100 clip(110,120,200,100)",
+                       "a.render@110,120 clip(115,125,20,20)",
+                       "b.render@110,120 clip(140,125,20,20)",
+                       "inner.overlay clip(112,124,200,200)",
+                       "sized.render@100,100 clip(140,120,100,80)",
+                       "c.render@140,100 clip(140,120,30,10)",
+                       "d.render@140,100 clip(140,140,310,30)",
+                       "sized.overlay clip(100,100,100,100)",
+                       "outer.overlay clip(312,124,98,96)",
+                       "outer.overlay clip(110,200,2,120)",
+                       "outer.overlay clip(200,120,210,4)",
+                       "outer.overlay clip(200,124,112,76)",
+                       "outer.overlay clip(112,200,200,124)",
+                       "outer.overlay clip(100,100,100,100)",
+                   }));
 }
 
 }  // namespace

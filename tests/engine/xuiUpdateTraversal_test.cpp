@@ -166,6 +166,32 @@ TEST(WalkFlags, FlagAndOrderChangesReachTheWalkAtOnce) {
     }
 }
 
+// The walks send a node on by its class and kinds together, as fromNode
+// does, the same on every walk: a container by class whose type is no
+// container's is left with its children; a control typed as a container is
+// updated as a control; a group typed as a document is walked as a group.
+TEST(WalkKinds, NodesGoWhereFromNodeSendsThem) {
+    CallLog log;
+    xuiDocument doc;
+    auto* dialog = test::addTo<ProbeContainer>(doc, "dialog", &log, xuiRect(), xuiNodeType::Dialog);
+    test::addTo<ProbeControl>(*dialog, "inDialog", &log);
+    auto* box = test::addTo<ProbeContainer>(doc, "box", &log);
+    test::addTo<ProbeControl>(*box, "inBox", &log);
+    test::addTo<ProbeControl>(doc, "typedContainer", &log, xuiRect(), xuiNodeType::Container);
+    test::addTo<ProbeControl>(doc, "typedImage", &log, xuiRect(), xuiNodeType::Image);
+    test::addTo<ProbeControl>(doc, "typedGroup", &log, xuiRect(), xuiNodeType::Group);
+    auto group = std::make_unique<xuiGroup>();
+    xuiGroup* g = group.get();
+    doc.addChild(std::move(group));
+    test::addTo<ProbeControl>(*g, "inGroup", &log);
+    const CallLog expected{"box.update", "inBox.update", "typedContainer.update", "typedImage.update", "inGroup.update"};
+    for (int round = 0; round < 2; ++round) {
+        log.clear();
+        xuiUpdateTraversal(0.1f).traverse(&doc);
+        EXPECT_EQ(log, expected) << "round " << round;
+    }
+}
+
 TEST_F(Walk, NullRootDoesNothing) {
     xuiUpdateTraversal(0.1f).traverse(nullptr);
     xuiUpdateTraversal(0.1f).traverseIfPresent(nullptr);

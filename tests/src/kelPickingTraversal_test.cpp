@@ -95,4 +95,24 @@ TEST_F(Picking, UndrawnNodesAndImagesWithoutPicturesAreNeverHit) {
     EXPECT_EQ(pick(50, 50), "none");
 }
 
+// Each node is sorted among the hit tests by its own class: nodes that come
+// and go under a still pointer are each tested as what they are.
+TEST_F(Picking, NodesArrivingUnderAStillPointerAreTestedAsWhatTheyAre) {
+    EXPECT_EQ(pick(90, 40), "back");
+    xuiButton* button = add<xuiButton>(*screen, u"newbutton", xuiRect(85, 35, 10, 10));
+    EXPECT_EQ(pick(90, 40), "newbutton");
+    auto* image = add<kelImage>(*screen, u"newimage", xuiRect(88, 38, 4, 4));
+    image->setTexture(&holedTexture);
+    EXPECT_EQ(pick(90, 40), "newimage");
+    EXPECT_EQ(pick(89, 39), "newbutton");  // the image's transparent pixel
+    std::unique_ptr<xuiControl> gone = screen->removeChild(image);
+    std::unique_ptr<xuiControl> goneToo = screen->removeChild(button);
+    EXPECT_EQ(pick(90, 40), "back");
+    auto* list = add<kelEyeSpyPlaylist>(*screen, u"newlist", xuiRect(80, 30, 20, 20));
+    for (int i = 0; i < 4; ++i) list->setAutoSize(i, 0);
+    list->setRect(80, 30, 20, 20, false);
+    add<xuiButton>(*list, u"inlist", xuiRect(0, 0, 20, 20));
+    EXPECT_EQ(pick(90, 40), "back");
+}
+
 }  // namespace
