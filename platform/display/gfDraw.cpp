@@ -10,8 +10,7 @@ namespace gf {
 
 namespace {
 
-gfTexture* currentTarget() {
-    State& s = state();
+gfTexture* currentTarget(const State& s) {
     if (s.target) return s.target;
     return s.display ? s.display->surface : nullptr;
 }
@@ -26,9 +25,18 @@ Box intersect(Box a, Box b) {
 }
 
 // Rounds a coordinate; far-off values are pinned so the integer maths stays sane.
-int coord(float v) {
+__attribute__((noinline)) int roundedCoord(float v) {
     if (!std::isfinite(v)) return 0;
     return int(std::lround(std::clamp(v, -1e8f, 1e8f)));
+}
+
+// Whole numbers, as the program's integer coordinates come, need no rounding.
+inline int coord(float v) {
+    if (v >= -1e8f && v <= 1e8f) {
+        const int whole = int(v);
+        if (float(whole) == v) return whole;
+    }
+    return roundedCoord(v);
 }
 
 Box clipBox(const gfTexture& t) {
@@ -43,7 +51,7 @@ Box clipBox(const gfTexture& t) {
 inline std::uint32_t argbOfColourWord(std::uint32_t c) { return c >> 8 | c << 24; }
 
 // One colour over a box: replace (clear) or blend (fill).
-void colourBox(gfTexture& dst, Box b, std::uint32_t argb, bool replace) {
+void colourBox(const State& s, gfTexture& dst, Box b, std::uint32_t argb, bool replace) {
     const Format df = formatOf(dst);
     const int n = b.x1 - b.x0;
     const std::uint32_t a = argb >> 24;
@@ -53,7 +61,7 @@ void colourBox(gfTexture& dst, Box b, std::uint32_t argb, bool replace) {
         return;
     }
     if (a == 0) return;
-    const bool fast = opaqueTarget(dst);
+    const bool fast = opaqueTarget(s, dst);
     if (alphaOnTop(dst)) {
         const std::uint32_t p = fromArgb(argb, df);
         for (int y = b.y0; y < b.y1; ++y) {
@@ -75,9 +83,9 @@ void colourBox(gfTexture& dst, Box b, std::uint32_t argb, bool replace) {
 // Puts n source pixels (already in a row) onto n target pixels.
 class RowWriter {
 public:
-    RowWriter(const gfTexture& src, const gfTexture& dst, bool blend)
+    RowWriter(const gfTexture& src, const gfTexture& dst, bool blend, bool fast)
         : sf_(formatOf(src)), df_(formatOf(dst)), blend_(blend), alpha_(src.alpha),
-          direct_(sameLayout(src, dst) && (!blend || alphaOnTop(src))), fast_(opaqueTarget(dst)),
+          direct_(sameLayout(src, dst) && (!blend || alphaOnTop(src))), fast_(fast),
           copy_(sf_.redShift == df_.redShift && sf_.greenShift == df_.greenShift && sf_.blueShift == df_.blueShift &&
                 sf_.hasAlpha == df_.hasAlpha && (!sf_.hasAlpha || sf_.alphaShift == df_.alphaShift)) {}
 
@@ -132,13 +140,25 @@ private:
     std::vector<std::uint32_t> srcLine_, dstLine_;
 };
 
-int drawTextured(gfTexture& dst, gfTexture& srcTexture, const gfQuadGeometry& g) {
-    State& s = state();
+int drawTextured(const State& s, gfTexture& dst, gfTexture& srcTexture, const gfQuadGeometry& g) {
     Box d{coord(g.x1), coord(g.y1), coord(g.x2), coord(g.y2)};
     Box src{coord(g.u1), coord(g.v1), coord(g.u2), coord(g.v2)};
     if (d.empty() || src.empty()) return 0;
     const bool blend = (s.states & gfStateBlend) != 0;
     if (blend && srcTexture.alpha == 0) return 1;
+
+    // The target pixels it touches, found before anything is set up: a
+    // partial redraw's draws often fall outside the clip.
+    const int dw = d.x1 - d.x0, dh = d.y1 - d.y0, sw = src.x1 - src.x0, sh = src.y1 - src.y0;
+    const bool oneToOne = dw == sw && dh == sh;
+    const int ox = d.x0 - src.x0, oy = d.y0 - src.y0;
+    Box out = intersect(d, clipBox(dst));
+    if (oneToOne) {
+        // one to one: clip the source to the texture, move the target with it
+        const Box sClip = intersect(src, {0, 0, srcTexture.width, srcTexture.height});
+        out = intersect(out, {sClip.x0 + ox, sClip.y0 + oy, sClip.x1 + ox, sClip.y1 + oy});
+    }
+    if (out.empty()) return 1;
 
     // Drawing a texture into itself reads from a copy.
     std::unique_ptr<std::uint32_t[]> copy;
@@ -155,25 +175,14 @@ int drawTextured(gfTexture& dst, gfTexture& srcTexture, const gfQuadGeometry& g)
         from = &copyRecord;
     }
 
-    RowWriter writer(*from, dst, blend);
-    const Box clip = clipBox(dst);
-    const Box srcBounds{0, 0, from->width, from->height};
-    const int dw = d.x1 - d.x0, dh = d.y1 - d.y0, sw = src.x1 - src.x0, sh = src.y1 - src.y0;
-
-    if (dw == sw && dh == sh) {
-        // one to one: clip the source to the texture, move the target with it
-        const Box sClip = intersect(src, srcBounds);
-        const int ox = d.x0 - src.x0, oy = d.y0 - src.y0;
-        Box out = intersect(intersect(d, {sClip.x0 + ox, sClip.y0 + oy, sClip.x1 + ox, sClip.y1 + oy}), clip);
-        if (out.empty()) return 1;
+    RowWriter writer(*from, dst, blend, opaqueTarget(s, dst));
+    if (oneToOne) {
         writer.writeRows(row(dst, out.y0) + out.x0, dst.pitch, row(*from, out.y0 - oy) + (out.x0 - ox), from->pitch,
                          out.x1 - out.x0, out.y1 - out.y0);
         return 1;
     }
 
     // scaled: nearest source pixel for each target pixel centre
-    const Box out = intersect(d, clip);
-    if (out.empty()) return 1;
     std::vector<std::uint32_t> line(std::size_t(out.x1 - out.x0));
     std::vector<int> columns(line.size());
     for (int x = out.x0; x < out.x1; ++x)
@@ -198,34 +207,24 @@ int drawTextured(gfTexture& dst, gfTexture& srcTexture, const gfQuadGeometry& g)
     return 1;
 }
 
-int drawOne(const gfQuadGeometry* g) {
-    State& s = state();
-    gfTexture* dst = currentTarget();
+int drawOne(State& s, const gfQuadGeometry* g) {
+    gfTexture* dst = currentTarget(s);
     if (!g || !dst || !dst->pixels) return 0;
-    noteDrawn(dst);
+    noteDrawn(s, dst);
     if (s.states & (gfStateClear | gfStateFill)) {
         const bool replace = (s.states & gfStateClear) != 0;
         // a fill's second corner is its last pixel; a clear's lies just outside
         Box b{coord(g->x1), coord(g->y1), coord(g->x2) + (replace ? 0 : 1), coord(g->y2) + (replace ? 0 : 1)};
         b = intersect(b, clipBox(*dst));
-        if (!b.empty()) colourBox(*dst, b, argbOfColourWord(g->colour), replace);
+        if (!b.empty()) colourBox(s, *dst, b, argbOfColourWord(g->colour), replace);
         return 1;
     }
     // bound is checked when bound and cleared when its texture goes
     if (!s.bound || !s.bound->pixels) return 0;
-    return drawTextured(*dst, *s.bound, *g);
+    return drawTextured(s, *dst, *s.bound, *g);
 }
 
 }  // namespace
-
-void noteDrawn(const gfTexture* t) {
-    gfDisplay* d = state().display.get();
-    if (d && d->surface == t) d->changed = true;
-}
-
-bool opaqueTarget(const gfTexture& t) {
-    return t.alphaMask == 0 || (state().display && state().display->surface == &t);
-}
 
 }  // namespace gf
 
@@ -233,13 +232,15 @@ using namespace gf;
 
 gfTexture* gfSDLSetRenderTarget(gfTexture* target) {
     State& s = state();
-    gfTexture* previous = currentTarget();
-    s.target = isTexture(target) ? target : nullptr;
-    if (s.display && s.target == s.display->surface) s.target = nullptr;
+    gfTexture* previous = currentTarget(s);
+    // setting the target there already (a draw's switch back) changes nothing
+    if (target == previous) return previous;
+    const bool surface = s.display && target == s.display->surface;
+    s.target = !surface && isTexture(s, target) ? target : nullptr;
     return previous;
 }
 
-gfTexture* gfSDLGetRenderTarget() { return currentTarget(); }
+gfTexture* gfSDLGetRenderTarget() { return currentTarget(state()); }
 
 void gfSDLClearColor(int r, int g, int b, int a) {
     auto c = [](int v) { return std::uint32_t(std::clamp(v, 0, 255)); };
@@ -247,21 +248,22 @@ void gfSDLClearColor(int r, int g, int b, int a) {
 }
 
 void gfSDLClear() {
-    gfTexture* dst = currentTarget();
+    State& s = state();
+    gfTexture* dst = currentTarget(s);
     if (!dst || !dst->pixels) return;
-    noteDrawn(dst);
+    noteDrawn(s, dst);
     Box b = clipBox(*dst);
-    if (!b.empty()) colourBox(*dst, b, argbOfColourWord(state().clearColour), true);
+    if (!b.empty()) colourBox(s, *dst, b, argbOfColourWord(s.clearColour), true);
 }
 
 void gfSDLSetClipRect(int x, int y, int w, int h) {
-    gfTexture* dst = currentTarget();
+    gfTexture* dst = currentTarget(state());
     if (!dst) return;
     dst->clip = {x, y, std::max(w, 0), std::max(h, 0)};
 }
 
 void gfSDLGetClipRect(int* x, int* y, int* w, int* h) {
-    gfTexture* dst = currentTarget();
+    gfTexture* dst = currentTarget(state());
     gfRect c = dst ? dst->clip : gfRect{0, 0, 0, 0};
     if (x) *x = c.x;
     if (y) *y = c.y;
@@ -269,12 +271,13 @@ void gfSDLGetClipRect(int* x, int* y, int* w, int* h) {
     if (h) *h = c.h;
 }
 
-int gfSDLDrawGeometry(const gfQuadGeometry* geometry) { return drawOne(geometry); }
+int gfSDLDrawGeometry(const gfQuadGeometry* geometry) { return drawOne(state(), geometry); }
 
 int gfSDLDrawGeometries(const gfQuadGeometry* geometries, int count) {
     if (!geometries) return 0;
+    State& s = state();
     int drawn = 0;
-    for (int i = 0; i < count; ++i) drawn += drawOne(geometries + i);
+    for (int i = 0; i < count; ++i) drawn += drawOne(s, geometries + i);
     return drawn;
 }
 
@@ -283,20 +286,22 @@ void gfSDLEnable(std::uint32_t flags) { state().states |= flags; }
 void gfSDLDisable(std::uint32_t flags) { state().states &= ~flags; }
 
 int gfSDLBlendMode(int mode) {
-    int previous = state().blendMode;
-    state().blendMode = mode;
+    State& s = state();
+    int previous = s.blendMode;
+    s.blendMode = mode;
     return previous;
 }
 
 int gfSDLStretchMode(int mode) {
-    int previous = state().stretchMode;
-    state().stretchMode = mode;
+    State& s = state();
+    int previous = s.stretchMode;
+    s.stretchMode = mode;
     return previous;
 }
 
 gfTexture* gfSDLBindTexture(gfTexture* texture) {
     State& s = state();
     gfTexture* previous = s.bound;
-    s.bound = isTexture(texture) ? texture : nullptr;
+    s.bound = isTexture(s, texture) ? texture : nullptr;
     return previous;
 }

@@ -111,7 +111,15 @@ struct Format {
 
 // Fills the texture's format fields; false when the layout is not supported.
 bool setFormat(gfTexture& t, int bitsPerPixel, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a);
-Format formatOf(const gfTexture& t);
+inline Format formatOf(const gfTexture& t) {
+    Format f;
+    f.redShift = t.redShift;
+    f.greenShift = t.greenShift;
+    f.blueShift = t.blueShift;
+    f.alphaShift = t.alphaShift;
+    f.hasAlpha = t.alphaMask != 0;
+    return f;
+}
 // Alpha in the top byte: the layout the fast loops work on.
 inline bool alphaOnTop(const gfTexture& t) { return t.alphaMask == 0xff000000u; }
 inline bool sameLayout(const gfTexture& a, const gfTexture& b) {
@@ -138,7 +146,10 @@ inline std::uint32_t* row(const gfTexture& t, int y) {
 gfTexture* newTexture(int width, int height, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a);
 gfTexture* newArgbTexture(int width, int height);
 void destroyTexture(gfTexture* t);
-bool isTexture(gfTexture* t);
+// Whether t is a live texture of ours; the state's own target and bound
+// texture always are, so they answer without a look-up.
+bool isTexture(State& s, gfTexture* t);
+inline bool isTexture(gfTexture* t) { return isTexture(state(), t); }
 
 // ---- pictures ------------------------------------------------------------------
 
@@ -202,7 +213,9 @@ inline std::uint32_t overStraight(std::uint32_t s, std::uint32_t d, std::uint32_
 // sets it at start); for the blend check.
 void usePlainLoops(bool on);
 // True when the fast loops give the exact result on this target.
-bool opaqueTarget(const gfTexture& t);
+inline bool opaqueTarget(const State& s, const gfTexture& t) {
+    return t.alphaMask == 0 || (s.display && s.display->surface == &t);
+}
 
 // ---- events -----------------------------------------------------------------------
 
@@ -214,7 +227,10 @@ int classicKey(SDL_Keycode key);
 
 void presentDisplay(gfDisplay& d);
 // Marks the display for presenting when t is its surface.
-void noteDrawn(const gfTexture* t);
+inline void noteDrawn(State& s, const gfTexture* t) {
+    gfDisplay* d = s.display.get();
+    if (d && d->surface == t) d->changed = true;
+}
 void closeDisplay();
 
 }  // namespace gf

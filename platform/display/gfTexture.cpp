@@ -175,16 +175,6 @@ bool setFormat(gfTexture& t, int bitsPerPixel, std::uint32_t r, std::uint32_t g,
     return true;
 }
 
-Format formatOf(const gfTexture& t) {
-    Format f;
-    f.redShift = t.redShift;
-    f.greenShift = t.greenShift;
-    f.blueShift = t.blueShift;
-    f.alphaShift = t.alphaShift;
-    f.hasAlpha = t.alphaMask != 0;
-    return f;
-}
-
 gfTexture* newTexture(int width, int height, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     if (!validSize(width, height)) return nullptr;
     auto t = blankRecord(width, height);
@@ -201,9 +191,10 @@ gfTexture* newArgbTexture(int width, int height) {
     return newTexture(width, height, 0xff0000u, 0xff00u, 0xffu, 0xff000000u);
 }
 
-bool isTexture(gfTexture* t) {
+bool isTexture(State& s, gfTexture* t) {
     if (!t) return false;
-    State& s = state();
+    // cleared when their texture goes
+    if (t == s.target || t == s.bound) return true;
     for (gfTexture* recent : s.recentTextures)
         if (recent == t) return true;
     if (s.textures.count(t) == 0) return false;
@@ -252,7 +243,7 @@ gfTexture* gfSDLLoadTexture(const char16_t* path) {
 
 int gfSDLSaveTexture(gfTexture* texture, const char16_t* path) {
     State& s = state();
-    if (!isTexture(texture) || !path || !s.fileOpen || !s.fileWrite || !s.fileClose) return 0;
+    if (!isTexture(s, texture) || !path || !s.fileOpen || !s.fileWrite || !s.fileClose) return 0;
     void* handle = s.fileOpen(path, u"wb");
     if (!handle) return 0;
     const bool written = encodePng(*texture, handle);
@@ -268,9 +259,10 @@ void gfSDLFreeTexture(gfTexture* texture) {
 }
 
 int gfSDLLockTexture(gfTexture* texture) {
-    if (!isTexture(texture)) return -1;
+    State& s = state();
+    if (!isTexture(s, texture)) return -1;
     ++texture->lockCount;
-    noteDrawn(texture);  // the caller may write the pixels
+    noteDrawn(s, texture);  // the caller may write the pixels
     return 0;
 }
 

@@ -432,6 +432,47 @@ TEST(Display, ClipBelongsToItsTargetAndBoundsEveryDraw) {
     EXPECT_EQ(pixel(a.get(), 3, 3), 0xffffffffu);
 }
 
+TEST(Display, CoordinatesRoundHalfAwayFromZeroAndFarOnesArePinned) {
+    struct Case {
+        float x1, x2;
+        int first, end;  // the columns cleared
+    } cases[] = {
+        {1.0f, 3.0f, 1, 3},    {1.5f, 3.5f, 2, 4},      {0.5f, 2.5f, 1, 3},   {0.49999997f, 1.5f, 0, 2},
+        {-0.5f, 1.4f, 0, 1},   {2.5f, -2.5f, 0, 0},     {2.0f, 1e30f, 2, 8},  {-1e30f, 2.0f, 0, 2},
+        {3e9f, 1e31f, 0, 0},   {NAN, 3.0f, 0, 3},       {2.0f, INFINITY, 0, 0},
+    };
+    Texture t = filled(8, 1, 0);
+    for (const Case& c : cases) {
+        std::fill_n(&pixel(t.get(), 0, 0), 8, 0xffffffffu);
+        gfTexture* prev = gfSetRenderTarget(t.get());
+        gfEnable(gfStateClear);
+        gfQuadGeometry g = quad(c.x1, 0, c.x2, 1, 0, 0, 0, 0, 0x000000ffu);
+        gfDrawGeometry(&g);
+        gfDisable(gfStateClear);
+        gfSetRenderTarget(prev);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixel(t.get(), x, 0), x >= c.first && x < c.end ? 0xff000000u : 0xffffffffu)
+                << c.x1 << ".." << c.x2 << " at " << x;
+    }
+}
+
+TEST(Display, SettingTheCurrentTargetAgainKeepsIt) {
+    gfTexture* surface = gfGetRenderTarget();
+    const gfRect screenClip = surface->clip;
+    EXPECT_EQ(gfSetRenderTarget(surface), surface);
+    EXPECT_EQ(gfSetRenderTarget(nullptr), surface);
+    Texture t = filled(2, 2, 0);
+    EXPECT_EQ(gfSetRenderTarget(t.get()), surface);
+    EXPECT_EQ(gfSetRenderTarget(t.get()), t.get());
+    EXPECT_EQ(gfGetRenderTarget(), t.get());
+    gfSetClipRect(0, 0, 1, 1);
+    EXPECT_EQ(t->clip.w, 1);
+    // the screen named outright is the default target
+    EXPECT_EQ(gfSetRenderTarget(surface), t.get());
+    EXPECT_EQ(gfGetRenderTarget(), surface);
+    EXPECT_EQ(surface->clip.w, screenClip.w);
+}
+
 TEST(Display, DrawingIntoATextureAndBackOntoTheScreen) {
     // the way a snapshot is made: clear to transparent, draw, blit the result
     Texture target = filled(4, 4, 0xffffffffu);
