@@ -32,7 +32,7 @@ __attribute__((noinline)) int roundedCoord(float v) {
 
 // Whole numbers, as the program's integer coordinates come, need no rounding.
 inline int coord(float v) {
-    if (v >= -1e8f && v <= 1e8f) {
+    if (std::fabs(v) <= 1e8f) {
         const int whole = int(v);
         if (float(whole) == v) return whole;
     }
@@ -80,21 +80,28 @@ void colourBox(const State& s, gfTexture& dst, Box b, std::uint32_t argb, bool r
     }
 }
 
-// Puts n source pixels (already in a row) onto n target pixels.
+// Same channel places: rows move byte for byte.
+bool sameChannelPlaces(const gfTexture& a, const gfTexture& b) {
+    const Format fa = formatOf(a), fb = formatOf(b);
+    return fa.redShift == fb.redShift && fa.greenShift == fb.greenShift && fa.blueShift == fb.blueShift &&
+           fa.hasAlpha == fb.hasAlpha && (!fa.hasAlpha || fa.alphaShift == fb.alphaShift);
+}
+
+// Puts n source pixels (already in a row) onto n target pixels. Set up once
+// per draw, so only the loops that convert pixels read the formats.
 class RowWriter {
 public:
     RowWriter(const gfTexture& src, const gfTexture& dst, bool blend, bool fast)
-        : sf_(formatOf(src)), df_(formatOf(dst)), blend_(blend), alpha_(src.alpha),
-          direct_(sameLayout(src, dst) && (!blend || alphaOnTop(src))), fast_(fast),
-          copy_(sf_.redShift == df_.redShift && sf_.greenShift == df_.greenShift && sf_.blueShift == df_.blueShift &&
-                sf_.hasAlpha == df_.hasAlpha && (!sf_.hasAlpha || sf_.alphaShift == df_.alphaShift)) {}
+        : src_(src), dst_(dst), blend_(blend), alpha_(src.alpha),
+          direct_(sameLayout(src, dst) && (!blend || alphaOnTop(src))), fast_(fast) {}
 
     void write(std::uint32_t* d, const std::uint32_t* s, int n) {
         if (!blend_) {
-            if (copy_) {
+            if (sameChannelPlaces(src_, dst_)) {
                 std::memmove(d, s, std::size_t(n) * 4);
             } else {
-                for (int i = 0; i < n; ++i) d[i] = fromArgb(toArgb(s[i], sf_), df_);
+                const Format sf = formatOf(src_), df = formatOf(dst_);
+                for (int i = 0; i < n; ++i) d[i] = fromArgb(toArgb(s[i], sf), df);
             }
             return;
         }
@@ -102,12 +109,13 @@ public:
             blend(d, s, n);
             return;
         }
+        const Format sf = formatOf(src_), df = formatOf(dst_);
         srcLine_.resize(std::size_t(n));
         dstLine_.resize(std::size_t(n));
-        for (int i = 0; i < n; ++i) srcLine_[i] = toArgb(s[i], sf_);
-        for (int i = 0; i < n; ++i) dstLine_[i] = toArgb(d[i], df_);
+        for (int i = 0; i < n; ++i) srcLine_[i] = toArgb(s[i], sf);
+        for (int i = 0; i < n; ++i) dstLine_[i] = toArgb(d[i], df);
         blend(dstLine_.data(), srcLine_.data(), n);
-        for (int i = 0; i < n; ++i) d[i] = fromArgb(dstLine_[i], df_);
+        for (int i = 0; i < n; ++i) d[i] = fromArgb(dstLine_[i], df);
     }
 
     // rows rows of n pixels, one below the other in both
@@ -131,12 +139,12 @@ private:
         else blendRowExact(d, s, n, alpha_);
     }
 
-    Format sf_, df_;
+    const gfTexture& src_;
+    const gfTexture& dst_;
     bool blend_;
     std::uint32_t alpha_;
     bool direct_;
     bool fast_;
-    bool copy_;  // same channel places: rows move byte for byte
     std::vector<std::uint32_t> srcLine_, dstLine_;
 };
 
