@@ -49,13 +49,7 @@ void toWindow(const gfDisplay& d, int x, int y, int& wx, int& wy) {
 
 }  // namespace
 
-namespace {
-// Made when the library loads, so that reaching it is a plain address on
-// every call (a first-use static checks its guard each time).
 State theState;
-}  // namespace
-
-State& state() { return theState; }
 
 void presentDisplay(gfDisplay& d) {
     gfTexture* surface = d.surface;

@@ -99,7 +99,11 @@ struct State {
     std::list<Timer> timers;
 };
 
-State& state();
+// The library's one record, made when the library loads, so that every entry
+// point reaches it at a plain address (a first-use static checks its guard on
+// each call, and the call itself costs the small entry points their speed).
+extern State theState;
+inline State& state() { return theState; }
 
 // ---- pixel formats --------------------------------------------------------------
 
