@@ -65,13 +65,18 @@ namespace {
 constexpr int kCellShift = 6;
 constexpr int kGridCols = xuiScreenWidth >> kCellShift;
 constexpr int kGridRows = xuiScreenHeight >> kCellShift;
+constexpr int kCells = kGridCols * kGridRows;
 // Rectangles spanning more cells than this are looked at by every search.
 constexpr std::int64_t kWideCells = 64;
+// Filed rectangles keep their edges in 16 bits: those reaching past these
+// bounds are looked at by every search too (dirty lists stay near the screen).
+constexpr std::int64_t kFiledMin = -32000;
+constexpr std::int64_t kFiledMax = 32000;
 // Shorter lists are searched straight through.
 constexpr std::size_t kGridFrom = 24;
 // Gaps left by removed rectangles are closed once they outnumber the rest.
 constexpr std::size_t kSlack = 64;
-constexpr std::uint32_t kNoBlock = 0xffffffffu;
+constexpr std::uint32_t kNoEntry = 0xffffffffu;
 
 struct CellSpan {
     int c0, c1, r0, r1;
@@ -85,10 +90,12 @@ CellSpan cellsUnder(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
 }
 
 // Where e is filed: false for the wide ones (empty, over many cells, or with
-// edges past the integer range).
+// edges past the filed bounds).
 bool filedIn(const xuiRect& e, CellSpan& span) {
-    if (e.isEmpty() || std::int64_t(e.x) + e.w > INT32_MAX || std::int64_t(e.y) + e.h > INT32_MAX) return false;
-    span = cellsUnder(e.x, e.y, std::int64_t(e.x) + e.w - 1, std::int64_t(e.y) + e.h - 1);
+    if (e.isEmpty() || e.x < kFiledMin || e.y < kFiledMin || std::int64_t(e.x) + e.w > kFiledMax ||
+        std::int64_t(e.y) + e.h > kFiledMax)
+        return false;
+    span = cellsUnder(e.x, e.y, e.x + e.w - 1, e.y + e.h - 1);
     return std::int64_t(span.c1 - span.c0 + 1) * (span.r1 - span.r0 + 1) <= kWideCells;
 }
 
@@ -116,52 +123,98 @@ void dropSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
     slots.pop_back();
 }
 
-// Rectangles four to a block, each edge in its own run so a search tests
-// four at once; the edges fill one cache line.
+// A search edge in 16 bits: filed edges lie well inside that range, so
+// comparing with the saturated value answers as the exact one would.
+std::int16_t edge16(std::int64_t v) { return std::int16_t(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX)); }
+
+// Eight filed rectangles, each edge in its own run so a search tests eight at
+// once; the edges fill one cache line (the slots are kept apart).
+constexpr std::uint32_t kPlaces = 8;
 struct alignas(64) Block {
-    std::int32_t left[4], top[4], right[4], bottom[4];
-    std::uint32_t slot[4];
-    std::uint32_t next, prev;
+    std::int16_t left[kPlaces], top[kPlaces], right[kPlaces], bottom[kPlaces];
+
+    xuiRect rect(unsigned i) const { return {left[i], top[i], right[i] - left[i], bottom[i] - top[i]}; }
 };
 
-// Which of a block's first four places hold a rectangle reaching into
-// left..right, top..bottom (inclusive), as bits.
-unsigned blockHits(const Block& b, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+// Which of a block's places hold a rectangle reaching into left..right,
+// top..bottom (inclusive), as bits.
+unsigned blockHits(const Block& b, std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom) {
 #if defined(__SSE2__)
     // left' <= right as !(left' > right); right' > left; the same for rows
-    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.left));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.top));
-    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.right));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bottom));
-    const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(l, _mm_set1_epi32(right)),
-                                     _mm_cmpgt_epi32(t, _mm_set1_epi32(bottom)));
+    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
+    const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
+    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
+    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
+    const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(l, _mm_set1_epi16(right)),
+                                     _mm_cmpgt_epi16(t, _mm_set1_epi16(bottom)));
     const __m128i in = _mm_andnot_si128(
-        out, _mm_and_si128(_mm_cmpgt_epi32(r, _mm_set1_epi32(left)), _mm_cmpgt_epi32(d, _mm_set1_epi32(top))));
-    return unsigned(_mm_movemask_ps(_mm_castsi128_ps(in)));
+        out, _mm_and_si128(_mm_cmpgt_epi16(r, _mm_set1_epi16(left)), _mm_cmpgt_epi16(d, _mm_set1_epi16(top))));
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(in, _mm_setzero_si128())));
 #else
     unsigned hits = 0;
-    for (unsigned i = 0; i < 4; ++i)
+    for (unsigned i = 0; i < kPlaces; ++i)
         hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
     return hits;
 #endif
 }
 
-constexpr int kCells = kGridCols * kGridRows;
+// Which of a block's places hold a rectangle lined up with and touching the
+// one with edges x0, y0, x1, y1 (right and bottom outside), as bits.
+unsigned linedUp(const Block& b, std::int16_t x0, std::int16_t y0, std::int16_t x1, std::int16_t y1) {
+#if defined(__SSE2__)
+    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
+    const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
+    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
+    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
+    const __m128i qx0 = _mm_set1_epi16(x0), qy0 = _mm_set1_epi16(y0);
+    const __m128i qx1 = _mm_set1_epi16(x1), qy1 = _mm_set1_epi16(y1);
+    const __m128i cols = _mm_and_si128(_mm_cmpeq_epi16(l, qx0), _mm_cmpeq_epi16(r, qx1));
+    const __m128i rows = _mm_and_si128(_mm_cmpeq_epi16(t, qy0), _mm_cmpeq_epi16(d, qy1));
+    const __m128i vertical = _mm_and_si128(cols, _mm_or_si128(_mm_cmpeq_epi16(d, qy0), _mm_cmpeq_epi16(t, qy1)));
+    const __m128i horizontal = _mm_and_si128(rows, _mm_or_si128(_mm_cmpeq_epi16(r, qx0), _mm_cmpeq_epi16(l, qx1)));
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(vertical, horizontal), _mm_setzero_si128())));
+#else
+    unsigned hits = 0;
+    for (unsigned i = 0; i < kPlaces; ++i) {
+        const bool cols = b.left[i] == x0 && b.right[i] == x1, rows = b.top[i] == y0 && b.bottom[i] == y1;
+        hits |= unsigned((cols && (b.bottom[i] == y0 || b.top[i] == y1)) ||
+                         (rows && (b.right[i] == x0 || b.left[i] == x1)))
+                << i;
+    }
+    return hits;
+#endif
+}
+
+// The first n places of a block, as bits.
+unsigned placesUsed(std::uint32_t n) { return n >= kPlaces ? 0xffu : (1u << n) - 1; }
 
 }  // namespace
 
-// Each cell has a block of its own, followed when it fills by a chain of
-// blocks from a shared pool; every block but the chain's last is full, and
-// places past a cell's count hold nothing (a cell's own block is cleared only
-// when it is first used, so a new grid costs little).
+// Each cell keeps its rectangles in a run of whole blocks, contiguous in one
+// shared pool, and their slots in the same places of a parallel pool. Cell i
+// starts with block i; a full run moves to one twice its size and leaves its
+// room to the next cell that grows to it. A block is cleared when a cell
+// first writes to it, so a new grid costs little and no search reads an unset
+// place; places past a cell's count are never reported. A rectangle leaving
+// a cell is replaced by the cell's last one.
 struct xuiRectList::Grid {
-    std::uint32_t count[kCells] = {};
-    std::uint32_t last[kCells];  // valid while a cell holds more than four
-    std::unique_ptr<Block[]> home{new Block[kCells]};
-    std::vector<Block> more;
-    std::uint32_t free = kNoBlock;
+    struct Cell {
+        std::uint32_t first;  // block
+        std::uint32_t count;  // rectangles
+        std::uint32_t room;   // blocks, a power of two
+    };
+    Cell cells[kCells];
+    std::unique_ptr<Block[]> blocks{new Block[kCells]};
+    std::unique_ptr<std::uint32_t[]> slots{new std::uint32_t[kCells * kPlaces]};
+    std::uint32_t used = kCells;  // blocks handed out
+    std::uint32_t room = kCells;  // blocks allocated
+    std::vector<std::uint32_t> freeRuns[32];  // first blocks of released runs of 1 << k blocks
     std::vector<std::uint32_t> wide;
     mutable std::uint64_t looks = 0;  // blocks tested, where steps are counted
+
+    Grid() {
+        for (std::uint32_t i = 0; i < std::uint32_t(kCells); ++i) cells[i] = {i, 0, 1};
+    }
 
     void insert(std::uint32_t slot, const xuiRect& e) {
         CellSpan s;
@@ -170,7 +223,7 @@ struct xuiRectList::Grid {
             return;
         }
         for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) file(row * kGridCols + col, e, slot);
+            for (int col = s.c0; col <= s.c1; ++col) file(cells[row * kGridCols + col], e, slot);
     }
 
     void erase(std::uint32_t slot, const xuiRect& e) {
@@ -180,134 +233,131 @@ struct xuiRectList::Grid {
             return;
         }
         for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) unfile(row * kGridCols + col, slot);
+            for (int col = s.c0; col <= s.c1; ++col) unfile(cells[row * kGridCols + col], slot);
     }
 
     void renumber(const std::vector<std::uint32_t>& to) {
-        for (int cell = 0; cell < kCells; ++cell) {
-            for (std::uint32_t n = count[cell], at = std::uint32_t(cell);; at = block(at).next) {
-                Block& b = block(at);
-                for (std::uint32_t i = 0; i < std::min<std::uint32_t>(n, 4); ++i) b.slot[i] = to[b.slot[i]];
-                if (n <= 4) break;
-                n -= 4;
-            }
-        }
+        for (const Cell& c : cells)
+            for (std::uint32_t i = 0, at = c.first * kPlaces; i < c.count; ++i) slots[at + i] = to[slots[at + i]];
         for (std::uint32_t& slot : wide) slot = to[slot];
     }
 
     // Calls visit(slot, rectangle) for those of a cell reaching into left..right, top..bottom (inclusive).
     template <class Visit>
-    void forEachIn(int cell, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+    void forEachIn(int cell, std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
                    Visit&& visit) const {
-        std::uint32_t n = count[cell];
-        for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+        const Cell& c = cells[cell];
+        const Block* b = &blocks[c.first];
+        for (std::uint32_t n = c.count; n != 0; ++b) {
             XUI_LOOK();
             unsigned hits = blockHits(*b, left, top, right, bottom) & placesUsed(n);
-            for (unsigned i = 0; hits != 0; ++i, hits >>= 1)
-                if (hits & 1u)
-                    visit(b->slot[i],
-                          xuiRect(b->left[i], b->top[i], b->right[i] - b->left[i], b->bottom[i] - b->top[i]));
-            if (n <= 4) break;
-            n -= 4;
+            while (hits != 0) {
+                const unsigned i = unsigned(__builtin_ctz(hits));
+                hits &= hits - 1;
+                visit(slots[std::size_t(b - blocks.get()) * kPlaces + i], b->rect(i));
+            }
+            n -= std::min(n, kPlaces);
         }
     }
 
-    // The filed rectangle holding pixel (x, y), when the rectangles are disjoint: its slot and edges.
-    std::uint32_t filedAt(std::int32_t x, std::int32_t y, xuiRect& e) const {
-        const int cell = cellOf(y, kGridRows) * kGridCols + cellOf(x, kGridCols);
-        std::uint32_t n = count[cell];
-        for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+    // Calls visit(slot, rectangle) for those of a cell lined up with and
+    // touching the rectangle with edges x0, y0, x1, y1 (right and bottom
+    // outside): over its columns ending at y0 or starting at y1, or over its
+    // rows ending at x0 or starting at x1.
+    template <class Visit>
+    void forEachLinedUpIn(int cell, std::int16_t x0, std::int16_t y0, std::int16_t x1, std::int16_t y1,
+                          Visit&& visit) const {
+        const Cell& c = cells[cell];
+        const Block* b = &blocks[c.first];
+        for (std::uint32_t n = c.count; n != 0; ++b) {
             XUI_LOOK();
-            const unsigned hits = blockHits(*b, x, y, x, y) & placesUsed(n);
-            if (hits != 0) {
+            unsigned hits = linedUp(*b, x0, y0, x1, y1) & placesUsed(n);
+            while (hits != 0) {
                 const unsigned i = unsigned(__builtin_ctz(hits));
-                e = xuiRect(b->left[i], b->top[i], b->right[i] - b->left[i], b->bottom[i] - b->top[i]);
-                return b->slot[i];
+                hits &= hits - 1;
+                visit(slots[std::size_t(b - blocks.get()) * kPlaces + i], b->rect(i));
             }
-            if (n <= 4) break;
-            n -= 4;
+            n -= std::min(n, kPlaces);
         }
-        return kNoSlot;
     }
 
 private:
-    static unsigned placesUsed(std::uint32_t n) { return n >= 4 ? 15u : (1u << n) - 1; }
+    std::uint32_t takeRun(unsigned k) {
+        if (!freeRuns[k].empty()) {
+            const std::uint32_t first = freeRuns[k].back();
+            freeRuns[k].pop_back();
+            return first;
+        }
+        const std::uint32_t first = used;
+        used += std::uint32_t(1) << k;
+        if (used > room) {
+            const std::uint32_t grown = std::max(used, room * 2);
+            std::unique_ptr<Block[]> b(new Block[grown]);
+            std::unique_ptr<std::uint32_t[]> s(new std::uint32_t[std::size_t(grown) * kPlaces]);
+            std::copy_n(blocks.get(), first, b.get());
+            std::copy_n(slots.get(), std::size_t(first) * kPlaces, s.get());
+            blocks = std::move(b);
+            slots = std::move(s);
+            room = grown;
+        }
+        return first;
+    }
 
-    // Where slot is among the first k places of b; k when it is not.
-    static std::uint32_t slotIn(const Block& b, std::uint32_t slot, std::uint32_t k) {
+    void grow(Cell& c) {
+        const unsigned k = unsigned(__builtin_ctz(c.room)) + 1;
+        const std::uint32_t first = takeRun(k);
+        std::copy_n(&blocks[c.first], c.room, &blocks[first]);
+        std::copy_n(&slots[std::size_t(c.first) * kPlaces], c.count, &slots[std::size_t(first) * kPlaces]);
+        freeRuns[k - 1].push_back(c.first);
+        c.first = first;
+        c.room *= 2;
+    }
+
+    void file(Cell& c, const xuiRect& e, std::uint32_t slot) {
+        if (c.count == c.room * kPlaces) grow(c);
+        const std::size_t at = std::size_t(c.first) * kPlaces + c.count;
+        const std::uint32_t i = c.count++ % kPlaces;
+        Block& b = blocks[at / kPlaces];
+        if (i == 0) {
+            b = Block{};
+            std::fill_n(&slots[at], kPlaces, 0u);
+        }
+        b.left[i] = std::int16_t(e.x);
+        b.top[i] = std::int16_t(e.y);
+        b.right[i] = std::int16_t(e.x + e.w);
+        b.bottom[i] = std::int16_t(e.y + e.h);
+        slots[at] = slot;
+    }
+
+    void unfile(Cell& c, std::uint32_t slot) {
+        const std::size_t base = std::size_t(c.first) * kPlaces;
+        const std::uint32_t i = placeOf(&slots[base], c.count, slot);
+        if (i == c.count) return;
+        // the cell's last rectangle takes its place
+        const std::size_t from = base + --c.count, to = base + i;
+        Block& t = blocks[to / kPlaces];
+        const Block& f = blocks[from / kPlaces];
+        const std::size_t ti = to % kPlaces, fi = from % kPlaces;
+        t.left[ti] = f.left[fi], t.top[ti] = f.top[fi], t.right[ti] = f.right[fi], t.bottom[ti] = f.bottom[fi];
+        slots[to] = slots[from];
+    }
+
+    // Where slot is among the first n of run; n when it is not. The run's
+    // started blocks are whole, so it is read four at a time.
+    static std::uint32_t placeOf(const std::uint32_t* run, std::uint32_t n, std::uint32_t slot) {
 #if defined(__SSE2__)
-        const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.slot)),
-                                           _mm_set1_epi32(std::int32_t(slot)));
-        const unsigned hits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(eq))) & placesUsed(k);
-        return hits != 0 ? std::uint32_t(__builtin_ctz(hits)) : k;
+        const __m128i want = _mm_set1_epi32(std::int32_t(slot));
+        for (std::uint32_t i = 0; i < n; i += 4) {
+            const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i)), want);
+            const unsigned hits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(eq)));
+            if (hits != 0) return std::min(n, i + unsigned(__builtin_ctz(hits)));
+        }
+        return n;
 #else
         std::uint32_t i = 0;
-        while (i < k && b.slot[i] != slot) ++i;
+        while (i < n && run[i] != slot) ++i;
         return i;
 #endif
-    }
-
-    // Blocks past the cells' own are numbered on from kCells.
-    Block& block(std::uint32_t i) { return i < kCells ? home[i] : more[i - kCells]; }
-    const Block& block(std::uint32_t i) const { return i < kCells ? home[i] : more[i - kCells]; }
-
-    void file(int cell, const xuiRect& e, std::uint32_t slot) {
-        const std::uint32_t n = count[cell]++;
-        std::uint32_t at = std::uint32_t(cell);
-        if (n == 0) {
-            Block& b = home[cell];  // cleared so a search reads no unset place
-            for (int i = 0; i < 4; ++i) b.left[i] = b.top[i] = b.right[i] = b.bottom[i] = 0, b.slot[i] = 0;
-        } else if (n >= 4) {
-            at = last[cell];
-            if (n % 4 == 0) {
-                std::uint32_t b = free;
-                if (b == kNoBlock) {
-                    b = std::uint32_t(kCells + more.size());
-                    more.emplace_back();
-                } else {
-                    free = block(b).next;
-                }
-                block(at).next = b;
-                block(b).prev = at;
-                last[cell] = at = b;
-            }
-        } else if (n == 3) {
-            last[cell] = at;
-        }
-        Block& b = block(at);
-        const std::uint32_t i = n % 4;
-        b.left[i] = e.x;
-        b.top[i] = e.y;
-        b.right[i] = e.x + e.w;
-        b.bottom[i] = e.y + e.h;
-        b.slot[i] = slot;
-    }
-
-    void unfile(int cell, std::uint32_t slot) {
-        for (std::uint32_t n = count[cell], at = std::uint32_t(cell); n != 0; at = block(at).next) {
-            Block& b = block(at);
-            XUI_LOOK();
-            const std::uint32_t k = std::min<std::uint32_t>(n, 4);
-            const std::uint32_t i = slotIn(b, slot, k);
-            if (i == k) {
-                if (n <= 4) return;
-                n -= 4;
-                continue;
-            }
-            // the cell's last rectangle takes its place
-            const std::uint32_t j = --count[cell];
-            const std::uint32_t tail = j < 4 ? std::uint32_t(cell) : last[cell];
-            Block& t = block(tail);
-            const std::uint32_t m = j % 4;
-            b.left[i] = t.left[m], b.top[i] = t.top[m], b.right[i] = t.right[m];
-            b.bottom[i] = t.bottom[m], b.slot[i] = t.slot[m];
-            if (j >= 4 && m == 0) {
-                last[cell] = t.prev;
-                t.next = free;
-                free = tail;
-            }
-            return;
-        }
     }
 };
 
@@ -420,11 +470,8 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     }
     for (std::uint32_t s : grid_->wide)
         if (!far(rects_[s])) visit(s, rects_[s]);
-    // a filed rectangle's left edge is below INT32_MAX and its right edge above INT32_MIN
-    const auto qr = std::int32_t(std::min<std::int64_t>(right, INT32_MAX - 1));
-    const auto qb = std::int32_t(std::min<std::int64_t>(bottom, INT32_MAX - 1));
-    const auto ql = std::int32_t(std::max<std::int64_t>(std::int64_t(r.x) - 1, INT32_MIN));
-    const auto qt = std::int32_t(std::max<std::int64_t>(std::int64_t(r.y) - 1, INT32_MIN));
+    const std::int16_t ql = edge16(std::int64_t(r.x) - 1), qt = edge16(std::int64_t(r.y) - 1);
+    const std::int16_t qr = edge16(right), qb = edge16(bottom);
     const CellSpan c = cellsUnder(std::int64_t(r.x) - 1, std::int64_t(r.y) - 1, right, bottom);
     for (int row = c.r0; row <= c.r1; ++row) {
         for (int col = c.c0; col <= c.c1; ++col) {
@@ -515,15 +562,28 @@ bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& m
         merged = e;
         merged.unite(r);
     };
-    // the rectangles holding the pixels above, below, left and right of r's
-    // top left corner and beyond its far edges; nothing lies in cut yet
-    const xuiPoint probes[4] = {{r.x, r.y - 1}, {r.x, r.y + r.h}, {r.x - 1, r.y}, {r.x + r.w, r.y}};
-    for (int k = 0; k < 4; ++k) {
-        if (cut.contains(probes[k].x, probes[k].y)) continue;
-        xuiRect e;
-        const std::uint32_t s = grid_->filedAt(probes[k].x, probes[k].y, e);
-        if (s != kNoSlot) consider(s, e, k < 2);
+    // A lined-up rectangle touching r holds the pixel above, below, left or
+    // right of r's top left corner or beyond its far edges: it is filed in
+    // that pixel's cell. Nothing lies in cut yet, so a pixel there has none.
+    const std::int64_t right = std::int64_t(r.x) + r.w, bottom = std::int64_t(r.y) + r.h;
+    const std::int64_t probes[4][2] = {{r.x, std::int64_t(r.y) - 1}, {r.x, bottom}, {std::int64_t(r.x) - 1, r.y}, {right, r.y}};
+    int cells[4];
+    int n = 0;
+    for (const auto& p : probes) {
+        if (cut.contains(std::int32_t(std::clamp<std::int64_t>(p[0], INT32_MIN, INT32_MAX)),
+                         std::int32_t(std::clamp<std::int64_t>(p[1], INT32_MIN, INT32_MAX))))
+            continue;
+        const int cell = cellOf(p[1], kGridRows) * kGridCols + cellOf(p[0], kGridCols);
+        if (std::find(cells, cells + n, cell) == cells + n) cells[n++] = cell;
     }
+    const std::int16_t x0 = edge16(r.x), y0 = edge16(r.y), x1 = edge16(right), y1 = edge16(bottom);
+    for (int k = 0; k < n; ++k)
+        grid_->forEachLinedUpIn(cells[k], x0, y0, x1, y1, [&](std::uint32_t s, const xuiRect& e) {
+            if (s >= slot) return;
+            slot = s;
+            merged = e;
+            merged.unite(r);
+        });
     for (std::uint32_t s : grid_->wide) {
         const xuiRect& e = rects_[s];
         const bool touches = e.x == r.x && e.w == r.w ? e.y + e.h == r.y || r.y + r.h == e.y
