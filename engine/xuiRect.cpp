@@ -82,11 +82,14 @@ struct CellSpan {
     int c0, c1, r0, r1;
 };
 
-int cellOf(std::int64_t v, int count) { return int(std::clamp<std::int64_t>(v >> kCellShift, 0, count - 1)); }
+int clampTo(std::int64_t c, int n) { return std::uint64_t(c) < std::uint64_t(n) ? int(c) : c < 0 ? 0 : n - 1; }
+int cellCol(std::int64_t x) { return clampTo(x >> kCellShift, kGridCols); }
+int cellRow(std::int64_t y) { return clampTo(y >> kCellShift, kGridRows); }
+int cellAt(std::int64_t x, std::int64_t y) { return cellRow(y) * kGridCols + cellCol(x); }
 
 // Cells under the pixels x0..x1, y0..y1 (inclusive).
 CellSpan cellsUnder(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
-    return {cellOf(x0, kGridCols), cellOf(x1, kGridCols), cellOf(y0, kGridRows), cellOf(y1, kGridRows)};
+    return {cellCol(x0), cellCol(x1), cellRow(y0), cellRow(y1)};
 }
 
 // Where e is filed: false for the wide ones (empty, over many cells, or with
@@ -213,7 +216,7 @@ struct xuiRectList::Grid {
     mutable std::uint64_t looks = 0;  // blocks tested, where steps are counted
 
     Grid() {
-        for (std::uint32_t i = 0; i < std::uint32_t(kCells); ++i) cells[i] = {i, 0, 1};
+        for (std::uint32_t i = 0; i < used; ++i) cells[i] = {i, 0, 1};
     }
 
     void insert(std::uint32_t slot, const xuiRect& e) {
@@ -477,7 +480,7 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
         for (int col = c.c0; col <= c.c1; ++col) {
             grid_->forEachIn(row * kGridCols + col, ql, qt, qr, qb, [&](std::uint32_t s, const xuiRect& e) {
                 // a rectangle over several cells is reported from the first one it shares with the search
-                if (std::max(cellOf(e.x, kGridCols), c.c0) == col && std::max(cellOf(e.y, kGridRows), c.r0) == row)
+                if (std::max(cellCol(e.x), c.c0) == col && std::max(cellRow(e.y), c.r0) == row)
                     visit(s, e);
             });
         }
@@ -565,15 +568,13 @@ bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& m
     // A lined-up rectangle touching r holds the pixel above, below, left or
     // right of r's top left corner or beyond its far edges: it is filed in
     // that pixel's cell. Nothing lies in cut yet, so a pixel there has none.
-    const std::int64_t right = std::int64_t(r.x) + r.w, bottom = std::int64_t(r.y) + r.h;
-    const std::int64_t probes[4][2] = {{r.x, std::int64_t(r.y) - 1}, {r.x, bottom}, {std::int64_t(r.x) - 1, r.y}, {right, r.y}};
+    const std::int32_t right = r.x + r.w, bottom = r.y + r.h;  // r has room around it
+    const xuiPoint probes[4] = {{r.x, r.y - 1}, {r.x, bottom}, {r.x - 1, r.y}, {right, r.y}};
     int cells[4];
     int n = 0;
-    for (const auto& p : probes) {
-        if (cut.contains(std::int32_t(std::clamp<std::int64_t>(p[0], INT32_MIN, INT32_MAX)),
-                         std::int32_t(std::clamp<std::int64_t>(p[1], INT32_MIN, INT32_MAX))))
-            continue;
-        const int cell = cellOf(p[1], kGridRows) * kGridCols + cellOf(p[0], kGridCols);
+    for (const xuiPoint& p : probes) {
+        if (cut.contains(p.x, p.y)) continue;
+        const int cell = cellAt(p.x, p.y);
         if (std::find(cells, cells + n, cell) == cells + n) cells[n++] = cell;
     }
     const std::int16_t x0 = edge16(r.x), y0 = edge16(r.y), x1 = edge16(right), y1 = edge16(bottom);
