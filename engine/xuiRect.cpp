@@ -573,7 +573,6 @@ bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& m
     int cells[4];
     int n = 0;
     for (const xuiPoint& p : probes) {
-        if (cut.contains(p.x, p.y)) continue;
         const int cell = cellAt(p.x, p.y);
         if (std::find(cells, cells + n, cell) == cells + n) cells[n++] = cell;
     }
