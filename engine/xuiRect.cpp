@@ -139,54 +139,74 @@ struct alignas(64) Block {
     xuiRect rect(unsigned i) const { return {left[i], top[i], right[i] - left[i], bottom[i] - top[i]}; }
 };
 
-// Which of a block's places hold a rectangle reaching into left..right,
-// top..bottom (inclusive), as bits.
-unsigned blockHits(const Block& b, std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom) {
+// Block tests, their values spread once per search: which of a block's
+// places hold what is looked for, as bits.
 #if defined(__SSE2__)
-    // left' <= right as !(left' > right); right' > left; the same for rows
-    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
-    const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
-    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
-    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
-    const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(l, _mm_set1_epi16(right)),
-                                     _mm_cmpgt_epi16(t, _mm_set1_epi16(bottom)));
-    const __m128i in = _mm_andnot_si128(
-        out, _mm_and_si128(_mm_cmpgt_epi16(r, _mm_set1_epi16(left)), _mm_cmpgt_epi16(d, _mm_set1_epi16(top))));
-    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(in, _mm_setzero_si128())));
+using Lanes = __m128i;
+inline Lanes spread(std::int16_t v) { return _mm_set1_epi16(v); }
 #else
-    unsigned hits = 0;
-    for (unsigned i = 0; i < kPlaces; ++i)
-        hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
-    return hits;
+using Lanes = std::int16_t;
+inline Lanes spread(std::int16_t v) { return v; }
 #endif
-}
 
-// Which of a block's places hold a rectangle lined up with and touching the
-// one with edges x0, y0, x1, y1 (right and bottom outside), as bits.
-unsigned linedUp(const Block& b, std::int16_t x0, std::int16_t y0, std::int16_t x1, std::int16_t y1) {
+// Rectangles reaching into left..right, top..bottom (inclusive).
+struct Reaching {
+    Lanes left, top, right, bottom;
+
+    Reaching(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b)
+        : left(spread(l)), top(spread(t)), right(spread(r)), bottom(spread(b)) {}
+
+    unsigned in(const Block& b) const {
 #if defined(__SSE2__)
-    const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
-    const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
-    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
-    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
-    const __m128i qx0 = _mm_set1_epi16(x0), qy0 = _mm_set1_epi16(y0);
-    const __m128i qx1 = _mm_set1_epi16(x1), qy1 = _mm_set1_epi16(y1);
-    const __m128i cols = _mm_and_si128(_mm_cmpeq_epi16(l, qx0), _mm_cmpeq_epi16(r, qx1));
-    const __m128i rows = _mm_and_si128(_mm_cmpeq_epi16(t, qy0), _mm_cmpeq_epi16(d, qy1));
-    const __m128i vertical = _mm_and_si128(cols, _mm_or_si128(_mm_cmpeq_epi16(d, qy0), _mm_cmpeq_epi16(t, qy1)));
-    const __m128i horizontal = _mm_and_si128(rows, _mm_or_si128(_mm_cmpeq_epi16(r, qx0), _mm_cmpeq_epi16(l, qx1)));
-    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(vertical, horizontal), _mm_setzero_si128())));
+        // left' <= right as !(left' > right); right' > left; the same for rows
+        const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
+        const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
+        const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
+        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
+        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(l, right), _mm_cmpgt_epi16(t, bottom));
+        const __m128i in = _mm_andnot_si128(out, _mm_and_si128(_mm_cmpgt_epi16(r, left), _mm_cmpgt_epi16(d, top)));
+        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(in, _mm_setzero_si128())));
 #else
-    unsigned hits = 0;
-    for (unsigned i = 0; i < kPlaces; ++i) {
-        const bool cols = b.left[i] == x0 && b.right[i] == x1, rows = b.top[i] == y0 && b.bottom[i] == y1;
-        hits |= unsigned((cols && (b.bottom[i] == y0 || b.top[i] == y1)) ||
-                         (rows && (b.right[i] == x0 || b.left[i] == x1)))
-                << i;
-    }
-    return hits;
+        unsigned hits = 0;
+        for (unsigned i = 0; i < kPlaces; ++i)
+            hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
+        return hits;
 #endif
-}
+    }
+};
+
+// Rectangles lined up with and touching the one with edges x0, y0, x1, y1
+// (right and bottom outside): over its columns ending at y0 or starting at
+// y1, or over its rows ending at x0 or starting at x1.
+struct LinedUp {
+    Lanes x0, y0, x1, y1;
+
+    LinedUp(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b)
+        : x0(spread(l)), y0(spread(t)), x1(spread(r)), y1(spread(b)) {}
+
+    unsigned in(const Block& b) const {
+#if defined(__SSE2__)
+        const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
+        const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
+        const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
+        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
+        const __m128i cols = _mm_and_si128(_mm_cmpeq_epi16(l, x0), _mm_cmpeq_epi16(r, x1));
+        const __m128i rows = _mm_and_si128(_mm_cmpeq_epi16(t, y0), _mm_cmpeq_epi16(d, y1));
+        const __m128i vertical = _mm_and_si128(cols, _mm_or_si128(_mm_cmpeq_epi16(d, y0), _mm_cmpeq_epi16(t, y1)));
+        const __m128i horizontal = _mm_and_si128(rows, _mm_or_si128(_mm_cmpeq_epi16(r, x0), _mm_cmpeq_epi16(l, x1)));
+        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(vertical, horizontal), _mm_setzero_si128())));
+#else
+        unsigned hits = 0;
+        for (unsigned i = 0; i < kPlaces; ++i) {
+            const bool cols = b.left[i] == x0 && b.right[i] == x1, rows = b.top[i] == y0 && b.bottom[i] == y1;
+            hits |= unsigned((cols && (b.bottom[i] == y0 || b.top[i] == y1)) ||
+                             (rows && (b.right[i] == x0 || b.left[i] == x1)))
+                    << i;
+        }
+        return hits;
+#endif
+    }
+};
 
 // The first n places of a block, as bits.
 unsigned placesUsed(std::uint32_t n) { return n >= kPlaces ? 0xffu : (1u << n) - 1; }
@@ -245,40 +265,21 @@ struct xuiRectList::Grid {
         for (std::uint32_t& slot : wide) slot = to[slot];
     }
 
-    // Calls visit(slot, rectangle) for those of a cell reaching into left..right, top..bottom (inclusive).
-    template <class Visit>
-    void forEachIn(int cell, std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
-                   Visit&& visit) const {
+    // Calls visit(slot, rectangle) for those of a cell that test passes (a
+    // Reaching or a LinedUp).
+    template <class Test, class Visit>
+    void forEachIn(int cell, const Test& test, Visit&& visit) const {
         const Cell& c = cells[cell];
-        const Block* b = &blocks[c.first];
+        const Block* const pool = blocks.get();
+        const std::uint32_t* const slotPool = slots.get();
+        const Block* b = pool + c.first;
         for (std::uint32_t n = c.count; n != 0; ++b) {
             XUI_LOOK();
-            unsigned hits = blockHits(*b, left, top, right, bottom) & placesUsed(n);
+            unsigned hits = test.in(*b) & placesUsed(n);
             while (hits != 0) {
                 const unsigned i = unsigned(__builtin_ctz(hits));
                 hits &= hits - 1;
-                visit(slots[std::size_t(b - blocks.get()) * kPlaces + i], b->rect(i));
-            }
-            n -= std::min(n, kPlaces);
-        }
-    }
-
-    // Calls visit(slot, rectangle) for those of a cell lined up with and
-    // touching the rectangle with edges x0, y0, x1, y1 (right and bottom
-    // outside): over its columns ending at y0 or starting at y1, or over its
-    // rows ending at x0 or starting at x1.
-    template <class Visit>
-    void forEachLinedUpIn(int cell, std::int16_t x0, std::int16_t y0, std::int16_t x1, std::int16_t y1,
-                          Visit&& visit) const {
-        const Cell& c = cells[cell];
-        const Block* b = &blocks[c.first];
-        for (std::uint32_t n = c.count; n != 0; ++b) {
-            XUI_LOOK();
-            unsigned hits = linedUp(*b, x0, y0, x1, y1) & placesUsed(n);
-            while (hits != 0) {
-                const unsigned i = unsigned(__builtin_ctz(hits));
-                hits &= hits - 1;
-                visit(slots[std::size_t(b - blocks.get()) * kPlaces + i], b->rect(i));
+                visit(slotPool[std::size_t(b - pool) * kPlaces + i], b->rect(i));
             }
             n -= std::min(n, kPlaces);
         }
@@ -473,12 +474,11 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     }
     for (std::uint32_t s : grid_->wide)
         if (!far(rects_[s])) visit(s, rects_[s]);
-    const std::int16_t ql = edge16(std::int64_t(r.x) - 1), qt = edge16(std::int64_t(r.y) - 1);
-    const std::int16_t qr = edge16(right), qb = edge16(bottom);
+    const Reaching near(edge16(std::int64_t(r.x) - 1), edge16(std::int64_t(r.y) - 1), edge16(right), edge16(bottom));
     const CellSpan c = cellsUnder(std::int64_t(r.x) - 1, std::int64_t(r.y) - 1, right, bottom);
     for (int row = c.r0; row <= c.r1; ++row) {
         for (int col = c.c0; col <= c.c1; ++col) {
-            grid_->forEachIn(row * kGridCols + col, ql, qt, qr, qb, [&](std::uint32_t s, const xuiRect& e) {
+            grid_->forEachIn(row * kGridCols + col, near, [&](std::uint32_t s, const xuiRect& e) {
                 // a rectangle over several cells is reported from the first one it shares with the search
                 if (std::max(cellCol(e.x), c.c0) == col && std::max(cellRow(e.y), c.r0) == row)
                     visit(s, e);
@@ -576,9 +576,9 @@ bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& m
         const int cell = cellAt(p.x, p.y);
         if (std::find(cells, cells + n, cell) == cells + n) cells[n++] = cell;
     }
-    const std::int16_t x0 = edge16(r.x), y0 = edge16(r.y), x1 = edge16(right), y1 = edge16(bottom);
+    const LinedUp test(edge16(r.x), edge16(r.y), edge16(right), edge16(bottom));
     for (int k = 0; k < n; ++k)
-        grid_->forEachLinedUpIn(cells[k], x0, y0, x1, y1, [&](std::uint32_t s, const xuiRect& e) {
+        grid_->forEachIn(cells[k], test, [&](std::uint32_t s, const xuiRect& e) {
             if (s >= slot) return;
             slot = s;
             merged = e;
