@@ -249,14 +249,32 @@ struct xuiRectList::Grid {
             for (int col = s.c0; col <= s.c1; ++col) file(cells[row * kGridCols + col], e, slot);
     }
 
-    void erase(std::uint32_t slot, const xuiRect& e) {
+    // A place in a cell, as searches report it.
+    static std::uint32_t placeAt(int cell, std::uint32_t i) {
+        return i < (1u << 24) ? i << 8 | std::uint32_t(cell) : xuiRectList::kNoPlace;
+    }
+
+    // Takes e out of its cells; hint, when it still holds slot, saves looking
+    // for it in that cell.
+    void erase(std::uint32_t slot, const xuiRect& e, std::uint32_t hint) {
         CellSpan s;
         if (!filedIn(e, s)) {
             dropSlot(wide, slot);
             return;
         }
-        for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) unfile(cells[row * kGridCols + col], slot);
+        const int hintCell = hint == xuiRectList::kNoPlace ? -1 : int(hint & 0xffu);
+        const std::uint32_t hintIndex = hint >> 8;
+        for (int row = s.r0; row <= s.r1; ++row) {
+            for (int col = s.c0; col <= s.c1; ++col) {
+                const int cell = row * kGridCols + col;
+                Cell& c = cells[cell];
+                const std::uint32_t* const run = &slots[std::size_t(c.first) * kPlaces];
+                const std::uint32_t i = cell == hintCell && hintIndex < c.count && run[hintIndex] == slot
+                                            ? hintIndex
+                                            : placeOf(run, c.count, slot);
+                if (i < c.count) unfile(c, i);
+            }
+        }
     }
 
     void renumber(const std::vector<std::uint32_t>& to) {
@@ -265,8 +283,8 @@ struct xuiRectList::Grid {
         for (std::uint32_t& slot : wide) slot = to[slot];
     }
 
-    // Calls visit(slot, rectangle) for those of a cell that test passes (a
-    // Reaching or a LinedUp).
+    // Calls visit(slot, rectangle, place) for those of a cell that test passes
+    // (a Reaching or a LinedUp).
     template <class Test, class Visit>
     void forEachIn(int cell, const Test& test, Visit&& visit) const {
         const Cell& c = cells[cell];
@@ -279,7 +297,8 @@ struct xuiRectList::Grid {
             while (hits != 0) {
                 const unsigned i = unsigned(__builtin_ctz(hits));
                 hits &= hits - 1;
-                visit(slotPool[std::size_t(b - pool) * kPlaces + i], b->rect(i));
+                const std::uint32_t at = std::uint32_t(b - pool) * kPlaces + i;
+                visit(slotPool[at], b->rect(i), placeAt(cell, at - c.first * kPlaces));
             }
             n -= std::min(n, kPlaces);
         }
@@ -333,11 +352,9 @@ private:
         slots[at] = slot;
     }
 
-    void unfile(Cell& c, std::uint32_t slot) {
+    // Takes out the rectangle in place i of c: the cell's last one moves there.
+    void unfile(Cell& c, std::uint32_t i) {
         const std::size_t base = std::size_t(c.first) * kPlaces;
-        const std::uint32_t i = placeOf(&slots[base], c.count, slot);
-        if (i == c.count) return;
-        // the cell's last rectangle takes its place
         const std::size_t from = base + --c.count, to = base + i;
         Block& t = blocks[to / kPlaces];
         const Block& f = blocks[from / kPlaces];
@@ -450,16 +467,17 @@ void xuiRectList::append(const xuiRect& r) {
     if (grid_) grid_->insert(slot, r);
 }
 
-void xuiRectList::remove(std::uint32_t slot) {
+void xuiRectList::remove(Found found) {
     XUI_STEP(removals);
-    if (grid_) grid_->erase(slot, rects_[slot]);
+    const std::uint32_t slot = found.slot;
+    if (grid_) grid_->erase(slot, rects_[slot], found.place);
     if (gone_.empty()) gone_.assign(rects_.size(), 0);
     gone_[slot] = 1;
     --live_;
 }
 
 // The rectangles that may touch r (within one pixel around it: those can
-// merge with it), each once, with their slots; empty ones always.
+// merge with it), each once, with their slots and places; empty ones always.
 template <class Visit>
 void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     const std::int64_t right = std::int64_t(r.x) + r.w, bottom = std::int64_t(r.y) + r.h;
@@ -469,19 +487,19 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     };
     if (!grid_) {
         for (std::uint32_t s = 0; s < rects_.size(); ++s)
-            if (!gone(s) && !far(rects_[s])) visit(s, rects_[s]);
+            if (!gone(s) && !far(rects_[s])) visit(s, rects_[s], kNoPlace);
         return;
     }
     for (std::uint32_t s : grid_->wide)
-        if (!far(rects_[s])) visit(s, rects_[s]);
+        if (!far(rects_[s])) visit(s, rects_[s], kNoPlace);
     const Reaching near(edge16(std::int64_t(r.x) - 1), edge16(std::int64_t(r.y) - 1), edge16(right), edge16(bottom));
     const CellSpan c = cellsUnder(std::int64_t(r.x) - 1, std::int64_t(r.y) - 1, right, bottom);
     for (int row = c.r0; row <= c.r1; ++row) {
         for (int col = c.c0; col <= c.c1; ++col) {
-            grid_->forEachIn(row * kGridCols + col, near, [&](std::uint32_t s, const xuiRect& e) {
+            grid_->forEachIn(row * kGridCols + col, near, [&](std::uint32_t s, const xuiRect& e, std::uint32_t place) {
                 // a rectangle over several cells is reported from the first one it shares with the search
                 if (std::max(cellCol(e.x), c.c0) == col && std::max(cellRow(e.y), c.r0) == row)
-                    visit(s, e);
+                    visit(s, e, place);
             });
         }
     }
@@ -529,45 +547,45 @@ bool inside(const xuiRect& piece, const xuiRect& r) {
 
 }  // namespace
 
-xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, std::uint32_t& slot,
-                                      std::vector<std::uint32_t>* overlapping) const {
-    slot = kNoSlot;
+xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, Found& found,
+                                      std::vector<Found>* overlapping) const {
+    found = Found();
     if (r.isEmpty()) return Fit::Inside;
     XUI_STEP(searches);
     Fit fit = Fit::None;
-    forEachNear(r, [&](std::uint32_t s, const xuiRect& e) {
-        if (s >= slot) return;  // an earlier rectangle already answers
+    forEachNear(r, [&](std::uint32_t s, const xuiRect& e, std::uint32_t place) {
+        if (s >= found.slot) return;  // an earlier rectangle already answers
         if (!e.isEmpty() && inside(r, e)) {
             fit = Fit::Inside;
-            slot = s;
+            found = {s, place};
             return;
         }
-        if (overlapping && overlap(e, r)) overlapping->push_back(s);
+        if (overlapping && overlap(e, r)) overlapping->push_back({s, place});
         xuiRect m = e;
         const bool merges = e.x == r.x && e.w == r.w   ? mergeSpan(e.y, e.h, r.y, r.h, m.y, m.h)
                             : e.y == r.y && e.h == r.h ? mergeSpan(e.x, e.w, r.x, r.w, m.x, m.w)
                                                        : false;
         if (merges) {
             fit = Fit::Merged;
-            slot = s;
+            found = {s, place};
             merged = m;
         }
     });
     return fit;
 }
 
-bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const {
+bool xuiRectList::findNeighbour(const xuiRect& r, xuiRect& merged, Found& found) const {
     XUI_STEP(searches);
-    slot = kNoSlot;
-    const auto consider = [&](std::uint32_t s, const xuiRect& e, bool sameColumns) {
-        if (s >= slot || (sameColumns ? e.x != r.x || e.w != r.w : e.y != r.y || e.h != r.h)) return;
-        slot = s;
+    found = Found();
+    const auto take = [&](std::uint32_t s, const xuiRect& e, std::uint32_t place) {
+        if (s >= found.slot) return;
+        found = {s, place};
         merged = e;
         merged.unite(r);
     };
     // A lined-up rectangle touching r holds the pixel above, below, left or
-    // right of r's top left corner or beyond its far edges: it is filed in
-    // that pixel's cell. Nothing lies in cut yet, so a pixel there has none.
+    // right of r's top left corner or beyond its far edges, so it is filed in
+    // that pixel's cell; one scan of each such cell finds all four kinds.
     const std::int32_t right = r.x + r.w, bottom = r.y + r.h;  // r has room around it
     const xuiPoint probes[4] = {{r.x, r.y - 1}, {r.x, bottom}, {r.x - 1, r.y}, {right, r.y}};
     int cells[4];
@@ -577,31 +595,25 @@ bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& m
         if (std::find(cells, cells + n, cell) == cells + n) cells[n++] = cell;
     }
     const LinedUp test(edge16(r.x), edge16(r.y), edge16(right), edge16(bottom));
-    for (int k = 0; k < n; ++k)
-        grid_->forEachIn(cells[k], test, [&](std::uint32_t s, const xuiRect& e) {
-            if (s >= slot) return;
-            slot = s;
-            merged = e;
-            merged.unite(r);
-        });
+    for (int k = 0; k < n; ++k) grid_->forEachIn(cells[k], test, take);
     for (std::uint32_t s : grid_->wide) {
         const xuiRect& e = rects_[s];
         const bool touches = e.x == r.x && e.w == r.w ? e.y + e.h == r.y || r.y + r.h == e.y
                              : e.y == r.y && e.h == r.h ? e.x + e.w == r.x || r.x + r.w == e.x
                                                         : false;
-        if (touches) consider(s, e, e.x == r.x && e.w == r.w);
+        if (touches) take(s, e, kNoPlace);
     }
-    return slot != kNoSlot;
+    return found.slot != kNoSlot;
 }
 
-void xuiRectList::addApart(const xuiRect& r, const xuiRect& cut) {
+void xuiRectList::addApart(const xuiRect& r) {
     // lined-up rectangles meet edge to edge, so each merge is a plain union
     xuiRect current = r;
     xuiRect merged;
-    std::uint32_t slot = kNoSlot;
-    while (findNeighbour(current, cut, merged, slot)) {
+    Found found;
+    while (findNeighbour(current, merged, found)) {
         XUI_STEP(merges);
-        remove(slot);
+        remove(found);
         current = merged;
     }
     append(current);
@@ -625,15 +637,15 @@ void xuiRectList::addOne(const xuiRect& r) {
     const std::size_t first = hits_.size();
     for (;;) {
         xuiRect merged;
-        std::uint32_t slot = kNoSlot;
+        Found found;
         hits_.resize(first);
-        switch (findFit(current, merged, slot, &hits_)) {
+        switch (findFit(current, merged, found, &hits_)) {
             case Fit::Inside:
                 hits_.resize(first);
                 return;
             case Fit::Merged:
                 XUI_STEP(merges);
-                remove(slot);
+                remove(found);
                 current = merged;
                 continue;
             case Fit::None:
@@ -644,15 +656,16 @@ void xuiRectList::addOne(const xuiRect& r) {
         return;
     }
 }
+
 bool xuiRectList::tryMerge(const xuiRect& r) {
     xuiRect merged;
-    std::uint32_t slot = kNoSlot;
-    switch (findFit(r, merged, slot, nullptr)) {
+    Found found;
+    switch (findFit(r, merged, found, nullptr)) {
         case Fit::Inside:
             return true;
         case Fit::Merged:
             XUI_STEP(merges);
-            remove(slot);
+            remove(found);
             add(merged);
             return true;
         case Fit::None:
@@ -691,13 +704,14 @@ int bands(std::int32_t ePos, std::int32_t eLen, std::int32_t rPos, std::int32_t 
 }  // namespace
 
 void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
-    std::sort(hits_.begin() + std::ptrdiff_t(first), hits_.end());
+    std::sort(hits_.begin() + std::ptrdiff_t(first), hits_.end(),
+              [](const Found& a, const Found& b) { return a.slot < b.slot; });
     // Pieces in list order, all collected before any goes back in.
     const std::size_t firstPiece = pieces_.size();
     for (std::size_t k = first; k < hits_.size(); ++k) {
-        const std::uint32_t s = hits_[k];
-        const xuiRect e = rects_[s];
-        remove(s);
+        const Found hit = hits_[k];
+        const xuiRect e = rects_[hit.slot];
+        remove(hit);
         std::int32_t cols[6];
         std::int32_t rows[6];
         const int nc = bands(e.x, e.w, r.x, r.w, cols);
@@ -720,7 +734,7 @@ void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
     for (std::size_t k = firstPiece; k < lastPiece; ++k) {
         const xuiRect piece = pieces_[k];
         if (apart)
-            addApart(piece, r);
+            addApart(piece);
         else
             add(piece);
     }
@@ -731,7 +745,7 @@ xuiRectList xuiRectList::subtract(const xuiRectList& list, const xuiRect& r) {
     xuiRectList result = list;
     if (r.isEmpty()) return result;
     for (std::uint32_t s = 0; s < result.rects_.size(); ++s)
-        if (overlap(result.rects_[s], r)) result.hits_.push_back(s);
+        if (overlap(result.rects_[s], r)) result.hits_.push_back({s, kNoPlace});
     if (!result.hits_.empty()) result.cutOut(r, 0);
     return result;
 }

@@ -123,23 +123,29 @@ private:
     struct Grid;
     enum class Fit { None, Inside, Merged };
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    // A rectangle found by a search: its slot, and where the grid holds it in
+    // one of its cells (a hint for its removal, kNoPlace when there is none).
+    static constexpr std::uint32_t kNoPlace = 0xffffffffu;
+    struct Found {
+        std::uint32_t slot = kNoSlot;
+        std::uint32_t place = kNoPlace;
+    };
 
-    // The first rectangle in order that covers r or merges with it (slot and
-    // merged result); the slots of those overlapping r go to overlapping.
-    Fit findFit(const xuiRect& r, xuiRect& merged, std::uint32_t& slot,
-                std::vector<std::uint32_t>* overlapping) const;
+    // The first rectangle in order that covers r or merges with it (and the
+    // merged result); those overlapping r go to overlapping.
+    Fit findFit(const xuiRect& r, xuiRect& merged, Found& found, std::vector<Found>* overlapping) const;
     // The first rectangle in order that lines up with and touches r, when r
     // overlaps nothing in a disjoint list: only the four rectangles holding
-    // the pixels just outside r's corners can. Nothing lies in cut.
-    bool findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const;
+    // the pixels just outside r's corners can.
+    bool findNeighbour(const xuiRect& r, xuiRect& merged, Found& found) const;
     // Replaces the rectangles in hits_ from first on (all overlapping r) by
     // their parts outside r.
     void cutOut(const xuiRect& r, std::size_t first);
-    // Inserts a rectangle cut out of the list around cut, which overlaps nothing in it.
-    void addApart(const xuiRect& r, const xuiRect& cut);
+    // Inserts a rectangle that overlaps nothing in the list.
+    void addApart(const xuiRect& r);
     void addOne(const xuiRect& r);
     void append(const xuiRect& r);
-    void remove(std::uint32_t slot);
+    void remove(Found found);
     void settle() const;
     void ensureGrid();
     void replaceAll(std::vector<xuiRect> rects, bool disjoint);
@@ -161,7 +167,7 @@ private:
     mutable std::unique_ptr<Grid> grid_;  // built once the list grows large
     // Working room for insertions, kept so they allocate nothing; used as
     // stacks, since an insertion can start others.
-    std::vector<std::uint32_t> hits_;
+    std::vector<Found> hits_;
     std::vector<xuiRect> pieces_;
     mutable Steps steps_;
 };
