@@ -494,12 +494,15 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
         if (!far(rects_[s])) visit(s, rects_[s], kNoPlace);
     const Reaching near(edge16(std::int64_t(r.x) - 1), edge16(std::int64_t(r.y) - 1), edge16(right), edge16(bottom));
     const CellSpan c = cellsUnder(std::int64_t(r.x) - 1, std::int64_t(r.y) - 1, right, bottom);
+    // A rectangle over several cells is reported from the first one it shares
+    // with the search: past the search's first column (row), only from the
+    // cell holding its left (top) edge, which no filed rectangle is left of.
     for (int row = c.r0; row <= c.r1; ++row) {
+        const std::int32_t top = row == c.r0 ? INT32_MIN : row << kCellShift;
         for (int col = c.c0; col <= c.c1; ++col) {
+            const std::int32_t left = col == c.c0 ? INT32_MIN : col << kCellShift;
             grid_->forEachIn(row * kGridCols + col, near, [&](std::uint32_t s, const xuiRect& e, std::uint32_t place) {
-                // a rectangle over several cells is reported from the first one it shares with the search
-                if (std::max(cellCol(e.x), c.c0) == col && std::max(cellRow(e.y), c.r0) == row)
-                    visit(s, e, place);
+                if (e.x >= left && e.y >= top) visit(s, e, place);
             });
         }
     }
