@@ -231,12 +231,14 @@ struct xuiRectList::Grid {
     std::unique_ptr<std::uint32_t[]> slots{new std::uint32_t[kCells * kPlaces]};
     std::uint32_t used = kCells;  // blocks handed out
     std::uint32_t room = kCells;  // blocks allocated
-    std::vector<std::uint32_t> freeRuns[32];  // first blocks of released runs of 1 << k blocks
+    // Released runs of 1 << k blocks, each naming the next in its first slot.
+    std::uint32_t freeRuns[32];
     std::vector<std::uint32_t> wide;
     mutable std::uint64_t looks = 0;  // blocks tested, where steps are counted
 
     Grid() {
         for (std::uint32_t i = 0; i < used; ++i) cells[i] = {i, 0, 1};
+        std::fill(std::begin(freeRuns), std::end(freeRuns), kNoEntry);
     }
 
     void insert(std::uint32_t slot, const xuiRect& e) {
@@ -306,9 +308,9 @@ struct xuiRectList::Grid {
 
 private:
     std::uint32_t takeRun(unsigned k) {
-        if (!freeRuns[k].empty()) {
-            const std::uint32_t first = freeRuns[k].back();
-            freeRuns[k].pop_back();
+        if (freeRuns[k] != kNoEntry) {
+            const std::uint32_t first = freeRuns[k];
+            freeRuns[k] = slots[std::size_t(first) * kPlaces];
             return first;
         }
         const std::uint32_t first = used;
@@ -331,7 +333,8 @@ private:
         const std::uint32_t first = takeRun(k);
         std::copy_n(&blocks[c.first], c.room, &blocks[first]);
         std::copy_n(&slots[std::size_t(c.first) * kPlaces], c.count, &slots[std::size_t(first) * kPlaces]);
-        freeRuns[k - 1].push_back(c.first);
+        slots[std::size_t(c.first) * kPlaces] = freeRuns[k - 1];
+        freeRuns[k - 1] = c.first;
         c.first = first;
         c.room *= 2;
     }
