@@ -251,7 +251,8 @@ struct xuiRectList::Grid {
             for (int col = s.c0; col <= s.c1; ++col) file(cells[row * kGridCols + col], e, slot);
     }
 
-    // A place in a cell, as searches report it.
+    // A place in a cell, as searches report it: the cell in the low byte.
+    static_assert(kCells <= 256);
     static std::uint32_t placeAt(int cell, std::uint32_t i) {
         return i < (1u << 24) ? i << 8 | std::uint32_t(cell) : xuiRectList::kNoPlace;
     }

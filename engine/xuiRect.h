@@ -114,7 +114,7 @@ public:
         std::uint64_t cuts = 0;      // pieces cut out of overlapped rectangles
         std::uint64_t merges = 0;
         std::uint64_t removals = 0;
-        std::uint64_t looks = 0;  // blocks of four filed rectangles tested by the grid (not a step)
+        std::uint64_t looks = 0;  // blocks of eight filed rectangles tested by the grid (not a step)
         std::uint64_t total() const { return searches + cuts + merges + removals; }
     };
     const Steps& steps() const { return steps_; }
