@@ -474,10 +474,15 @@ void xuiRectList::append(const xuiRect& r) {
 void xuiRectList::remove(Found found) {
     XUI_STEP(removals);
     const std::uint32_t slot = found.slot;
-    if (grid_) grid_->erase(slot, rects_[slot], found.place);
+    --live_;
+    if (!grid_) {
+        // a short list closes up at once: the later slots move down one
+        rects_.erase(rects_.begin() + std::ptrdiff_t(slot));
+        return;
+    }
+    grid_->erase(slot, rects_[slot], found.place);
     if (gone_.empty()) gone_.assign(rects_.size(), 0);
     gone_[slot] = 1;
-    --live_;
 }
 
 // The rectangles that may touch r (within one pixel around it: those can
@@ -491,7 +496,7 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     };
     if (!grid_) {
         for (std::uint32_t s = 0; s < rects_.size(); ++s)
-            if (!gone(s) && !far(rects_[s])) visit(s, rects_[s], kNoPlace);
+            if (!far(rects_[s])) visit(s, rects_[s], kNoPlace);
         return;
     }
     for (std::uint32_t s : grid_->wide)
@@ -716,7 +721,8 @@ void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
     // Pieces in list order, all collected before any goes back in.
     const std::size_t firstPiece = pieces_.size();
     for (std::size_t k = first; k < hits_.size(); ++k) {
-        const Found hit = hits_[k];
+        Found hit = hits_[k];
+        if (!grid_) hit.slot -= std::uint32_t(k - first);  // those before it have closed up
         const xuiRect e = rects_[hit.slot];
         remove(hit);
         std::int32_t cols[6];

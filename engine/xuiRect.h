@@ -62,9 +62,10 @@ struct xuiPoint {
 };
 
 // Large lists keep a grid of where their rectangles lie, so an insertion
-// looks only at its neighbours; rectangles leave by being marked gone and the
-// list closes up the gaps the next time it is read in order. That makes the
-// read accessors settle the list: a list is not for concurrent readers.
+// looks only at its neighbours; their rectangles leave by being marked gone
+// and the list closes up the gaps the next time it is read in order. That
+// makes the read accessors settle the list: a list is not for concurrent
+// readers.
 class xuiRectList {
 public:
     xuiRectList();
@@ -154,8 +155,8 @@ private:
 
     bool gone(std::uint32_t slot) const { return !gone_.empty() && gone_[slot] != 0; }
 
-    // In order, with gaps where gone_ is set until the list is settled;
-    // gone_ stays empty (no allocation) until a rectangle leaves.
+    // In order; once the grid is built, with gaps where gone_ is set until
+    // the list is settled (gone_ stays empty, no allocation, until then).
     mutable std::vector<xuiRect> rects_;
     mutable std::vector<std::uint8_t> gone_;
     std::size_t live_ = 0;
