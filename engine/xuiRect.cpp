@@ -74,7 +74,8 @@ constexpr std::int64_t kFiledMin = -32000;
 constexpr std::int64_t kFiledMax = 32000;
 // Shorter lists are searched straight through.
 constexpr std::size_t kGridFrom = 24;
-// Gaps left by removed rectangles are closed once they outnumber the rest.
+// Gaps left by removed rectangles are closed once they outnumber the rest
+// three times over: closing them renumbers the whole grid.
 constexpr std::size_t kSlack = 64;
 constexpr std::uint32_t kNoEntry = 0xffffffffu;
 
@@ -454,7 +455,7 @@ void xuiRectList::settle() const {
 }
 
 void xuiRectList::ensureGrid() {
-    if (rects_.size() - live_ > live_ + kSlack) settle();
+    if (rects_.size() - live_ > 3 * live_ + kSlack) settle();
     if (grid_ || live_ < kGridFrom) return;
     grid_ = std::make_unique<Grid>();
     for (std::uint32_t s = 0; s < rects_.size(); ++s)
