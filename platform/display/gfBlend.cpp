@@ -361,6 +361,122 @@ bool wideBlends() {
     static const bool available = __builtin_cpu_supports("avx512bw");
     return available && !plainLoops();
 }
+
+// The lanes whose estimate lay too near a half, put right one by one from the reference.
+[[gnu::noinline, gnu::cold]] void settleLanes(std::uint32_t* dst, const std::uint32_t* s, const std::uint32_t* d,
+                                               unsigned lanes, std::uint32_t globalAlpha) {
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const int i = __builtin_ctz(lanes);
+        dst[i] = overStraight(s[i], d[i], globalAlpha);
+    }
+}
+
+// Shifts and conversions through their masked forms: GCC 12 takes the
+// unmasked ones' undefined start for a read.
+GF_WIDE_INLINE __m512i shr(__m512i v, unsigned n) { return _mm512_maskz_srli_epi32(__mmask16(0xffff), v, n); }
+GF_WIDE_INLINE __m512i shl(__m512i v, unsigned n) { return _mm512_maskz_slli_epi32(__mmask16(0xffff), v, n); }
+GF_WIDE_INLINE __m512 toFloat(__m512i v) { return _mm512_maskz_cvtepi32_ps(__mmask16(0xffff), v); }
+
+// overStraight() at whole overall alpha on sixteen pixels a step. Runs where
+// every pixel is a fast exit (a source bringing nothing or everything, a
+// transparent or opaque target) take over() and the source where the target
+// is clear. The others come from one floating-point quotient per pixel: the
+// source's share F = 255 sa / (255 sa + da (255 - sa)), exact but for its
+// rounding, and per channel dc + (sc - dc) F + 256.5 in the binade where bit
+// 15 up holds the rounded result; a lane whose fraction lies within 4/32768
+// of the next whole (its error is below 1/32768) is settled from the
+// reference instead. Channels enter as floats by their bits: 0x4b000000 | c
+// is 2^23 + c.
+struct WideExact {
+    WideOver over{255};
+    __m512i alphaBits = _mm512_set1_epi32(int(0xff000000u));
+    __m512i alphaOne = _mm512_set1_epi32(0x01000000);
+    __m512i notEdge = _mm512_set1_epi32(int(0xfe000000u));
+    __m512i magic = _mm512_set1_epi32(0x4b000000);
+    __m512i low = _mm512_set1_epi32(0xff);
+    __m512i second = _mm512_set1_epi32(0xff00);
+    __m512i nearBits = _mm512_set1_epi32(0x7ff8);
+    __m512i four = _mm512_set1_epi32(4);
+    __m512i ends = _mm512_set1_epi32(int(0xff0000ffu));
+    __m512i third = _mm512_set1_epi32(0x00ff0000);
+    __m512 k255 = _mm512_set1_ps(255.0f);
+    __m512 inverse255 = _mm512_set1_ps(1.0f / 255.0f);
+    __m512 half256 = _mm512_set1_ps(256.5f);
+    __m512 by256 = _mm512_set1_ps(1.0f / 256.0f);
+    __m512 unmagic = _mm512_set1_ps(8388608.0f - 256.5f);  // 2^23 - 256.5: exact
+    __m512 unmagic256 = _mm512_set1_ps(32768.0f - 256.5f);
+
+    GF_WIDE_INLINE WideExact() {}
+
+    // Both alphas strictly between 0 and 255: the lanes without a fast exit.
+    GF_WIDE_INLINE __mmask16 general(__m512i s, __m512i d) const {
+        const __mmask16 ks = _mm512_test_epi32_mask(_mm512_add_epi32(s, alphaOne), notEdge);
+        return _mm512_mask_test_epi32_mask(ks, _mm512_add_epi32(d, alphaOne), notEdge);
+    }
+
+    GF_WIDE_INLINE __m512i exits(__m512i s, __m512i d) const {
+        const __mmask16 onto = _mm512_mask_testn_epi32_mask(_mm512_test_epi32_mask(s, alphaBits), d, alphaBits);
+        return _mm512_mask_mov_epi32(over.blend(s, d, s), onto, s);
+    }
+
+    // One channel: its integer part in bits 15 to 22, plus 4; the lanes whose
+    // fraction is clear of a whole stay in settled.
+    GF_WIDE_INLINE __m512i channel(__m512i xs, __m512i xd, __m512 share, bool scaled, __mmask16& settled) const {
+        const __m512 fs = _mm512_castsi512_ps(_mm512_ternarylogic_epi32(xs, scaled ? second : low, magic, 0xea));
+        const __m512 fd = _mm512_castsi512_ps(_mm512_ternarylogic_epi32(xd, scaled ? second : low, magic, 0xea));
+        // dc + 256.5, exactly
+        const __m512 base = scaled ? _mm512_fmsub_ps(fd, by256, unmagic256) : _mm512_sub_ps(fd, unmagic);
+        const __m512i bits =
+            _mm512_add_epi32(_mm512_castps_si512(_mm512_fmadd_ps(_mm512_sub_ps(fs, fd), share, base)), four);
+        settled = _mm512_mask_test_epi32_mask(settled, bits, nearBits);
+        return bits;
+    }
+
+    GF_WIDE_INLINE __m512i blend(__m512i s, __m512i d, __mmask16& settled) const {
+        const __m512 fsa = toFloat(shr(s, 24));
+        const __m512 fda = toFloat(shr(d, 24));
+        const __m512 fw = _mm512_mul_ps(fsa, k255);
+        // 255 x the result's alpha; whole numbers below 2^24, so exact
+        const __m512 total = _mm512_fmadd_ps(fda, _mm512_sub_ps(k255, fsa), fw);
+        // nothing over nothing: share 0
+        const __m512 share = _mm512_maskz_div_ps(_mm512_test_epi32_mask(s, alphaBits), fw, total);
+        const __m512 share256 = _mm512_mul_ps(share, by256);
+        // total / 255 lies at least 1/510 from a half: rounded as it stands
+        const __m512i alpha = _mm512_castps_si512(_mm512_fmadd_ps(total, inverse255, half256));
+        const __m512i blue = channel(s, d, share, false, settled);
+        const __m512i green = channel(s, d, share256, true, settled);
+        const __m512i red = channel(shr(s, 8), shr(d, 8), share256, true, settled);
+        const __m512i ab = _mm512_ternarylogic_epi32(shl(alpha, 9), shr(blue, 15), ends, 0xa8);
+        const __m512i gr = _mm512_ternarylogic_epi32(shr(green, 7), shl(red, 1), third, 0xd8);
+        return _mm512_ternarylogic_epi32(gr, ab, ends, 0xd8);
+    }
+};
+
+GF_WIDE_TARGET void exactRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t dstPitch,
+                                  const std::uint32_t* __restrict src, std::ptrdiff_t srcPitch, int n, int rows) {
+    const WideExact exact;
+    for (; rows > 0; --rows) {
+        for (int i = 0; i < n; i += 16) {
+            const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
+            const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
+            const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+            if (exact.general(s, d) == 0) {
+                _mm512_mask_storeu_epi32(dst + i, m, exact.exits(s, d));
+                continue;
+            }
+            __mmask16 settled = m;
+            _mm512_mask_storeu_epi32(dst + i, m, exact.blend(s, d, settled));
+            if (__builtin_expect(settled != m, 0)) {
+                alignas(64) std::uint32_t sv[16], dv[16];
+                _mm512_store_si512(sv, s);
+                _mm512_store_si512(dv, d);
+                settleLanes(dst + i, sv, dv, unsigned(m & ~settled), 255);
+            }
+        }
+        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+    }
+}
 #endif
 
 GF_LOOP void blendRowVectors(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
@@ -436,6 +552,9 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t
 
 void blendRowsExact(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
                     int n, int rows, std::uint32_t globalAlpha) {
+#if GF_WIDE
+    if (globalAlpha >= 255 && wideBlends()) return exactRowsWide(dst, dstPitch, src, srcPitch, n, rows);
+#endif
     eachRow(blendRowExactVectors, dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
 }
 
