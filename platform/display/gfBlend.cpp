@@ -362,8 +362,9 @@ bool wideBlends() {
     return available && !plainLoops();
 }
 
-// The lanes whose estimate lay too near a half, put right one by one from the reference.
-[[gnu::noinline, gnu::cold]] void settleLanes(std::uint32_t* dst, const std::uint32_t* s, const std::uint32_t* d,
+// The lanes whose estimate lay too near a half, put right one by one from the
+// reference. Inlined: a call in the loop would cost the loop its constants.
+GF_INLINE void settleLanes(std::uint32_t* dst, const std::uint32_t* s, const std::uint32_t* d,
                                                unsigned lanes, std::uint32_t globalAlpha) {
     for (; lanes != 0; lanes &= lanes - 1) {
         const int i = __builtin_ctz(lanes);
@@ -406,7 +407,14 @@ struct WideExact {
     __m512 unmagic = _mm512_set1_ps(8388608.0f - 256.5f);  // 2^23 - 256.5: exact
     __m512 unmagic256 = _mm512_set1_ps(32768.0f - 256.5f);
 
-    GF_WIDE_INLINE WideExact() {}
+    GF_WIDE_INLINE WideExact() {
+        // held in registers: left to itself the compiler makes them anew in the loop, two steps each
+        asm("" : "+v"(over.alphaOn), "+v"(over.bias), "+v"(over.inverse), "+v"(over.offset), "+v"(over.k257),
+            "+v"(over.lowPixels), "+v"(over.highPixels), "+v"(alphaBits), "+v"(alphaOne), "+v"(notEdge),
+            "+v"(magic), "+v"(low));
+        asm("" : "+v"(second), "+v"(nearBits), "+v"(four), "+v"(ends), "+v"(third), "+v"(k255), "+v"(inverse255),
+            "+v"(half256), "+v"(by256), "+v"(unmagic), "+v"(unmagic256));
+    }
 
     // Both alphas strictly between 0 and 255: the lanes without a fast exit.
     GF_WIDE_INLINE __mmask16 general(__m512i s, __m512i d) const {
@@ -438,7 +446,8 @@ struct WideExact {
         const __m512 fw = _mm512_mul_ps(fsa, k255);
         // 255 x the result's alpha; whole numbers below 2^24, so exact
         const __m512 total = _mm512_fmadd_ps(fda, _mm512_sub_ps(k255, fsa), fw);
-        // nothing over nothing: share 0
+        // the share: a reciprocal good to 2^-14 and one step of Newton's on the
+        // quotient, within 2^-23 of it; nothing over nothing gives share 0
         const __m512 share = _mm512_maskz_div_ps(_mm512_test_epi32_mask(s, alphaBits), fw, total);
         const __m512 share256 = _mm512_mul_ps(share, by256);
         // total / 255 lies at least 1/510 from a half: rounded as it stands
