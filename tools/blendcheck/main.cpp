@@ -46,15 +46,17 @@ void rows(std::uint32_t sa, std::uint32_t da, std::vector<std::uint32_t>& src, s
     }
 }
 
-// A row that the row survey sends down the general steps whatever the pixels
-// after its first run: those lead with a run of translucent pixels over
-// translucent ones.
-constexpr int kLead = 16;
+// A row that every loop sends down the general steps whatever its other
+// pixels: one translucent pixel over a translucent one leads the row and
+// every eight pixels after it, so the row survey meets one in its first run
+// and every run of eight or sixteen holds one.
+constexpr int kSpacing = 8;
+constexpr int kMixed = kPairs + kPairs / (kSpacing - 1) + 1;
 
 struct Buffers {
-    std::vector<std::uint32_t> src = std::vector<std::uint32_t>(kLead + kPairs);
-    std::vector<std::uint32_t> dst = std::vector<std::uint32_t>(kLead + kPairs);
-    std::vector<std::uint32_t> out = std::vector<std::uint32_t>(kLead + kPairs);
+    std::vector<std::uint32_t> src = std::vector<std::uint32_t>(kMixed);
+    std::vector<std::uint32_t> dst = std::vector<std::uint32_t>(kMixed);
+    std::vector<std::uint32_t> out = std::vector<std::uint32_t>(kMixed);
     std::vector<std::uint32_t> rowSrc = std::vector<std::uint32_t>(kPairs);
     std::vector<std::uint32_t> rowDst = std::vector<std::uint32_t>(kPairs);
 };
@@ -84,13 +86,15 @@ void blits(Buffers& b, std::uint32_t overall, std::uint32_t sa, std::uint32_t da
     }
     if (!special(sa) && !special(da)) return;
     // the same pixels down the general steps
-    std::fill_n(b.src.begin(), kLead, 0x80402010u);
-    std::fill_n(b.dst.begin(), kLead, 0x80102040u);
-    std::copy(b.rowSrc.begin(), b.rowSrc.end(), b.src.begin() + kLead);
-    std::copy(b.rowDst.begin(), b.rowDst.end(), b.dst.begin() + kLead);
+    for (int i = 0, k = 0; i < kMixed; ++i) {
+        const bool lead = i % kSpacing == 0;
+        b.src[i] = lead ? 0x80402010u : b.rowSrc[k];
+        b.dst[i] = lead ? 0x80102040u : b.rowDst[k];
+        k += lead ? 0 : 1;
+    }
     b.out = b.dst;
-    gf::blendRowExact(b.out.data(), b.src.data(), kLead + kPairs, overall);
-    compare("blit, general steps", overall, b.src.data(), b.dst.data(), b.out.data(), kLead + kPairs, 0, false);
+    gf::blendRowExact(b.out.data(), b.src.data(), kMixed, overall);
+    compare("blit, general steps", overall, b.src.data(), b.dst.data(), b.out.data(), kMixed, 0, false);
 }
 
 // Fills with colour alpha sa and channels c over every target alpha and channel.
