@@ -378,16 +378,20 @@ GF_WIDE_INLINE __m512i shr(__m512i v, unsigned n) { return _mm512_maskz_srli_epi
 GF_WIDE_INLINE __m512i shl(__m512i v, unsigned n) { return _mm512_maskz_slli_epi32(__mmask16(0xffff), v, n); }
 GF_WIDE_INLINE __m512 toFloat(__m512i v) { return _mm512_maskz_cvtepi32_ps(__mmask16(0xffff), v); }
 
-// overStraight() at whole overall alpha on sixteen pixels a step. Runs where
-// every pixel is a fast exit (a source bringing nothing or everything, a
-// transparent or opaque target) take over() and the source where the target
-// is clear. The others come from one floating-point quotient per pixel: the
-// source's share F = 255 sa / (255 sa + da (255 - sa)), exact but for its
-// rounding, and per channel dc + (sc - dc) F + 256.5 in the binade where bit
-// 15 up holds the rounded result; a lane whose fraction lies within 4/32768
-// of the next whole (its error is below 1/32768) is settled from the
-// reference instead. Channels enter as floats by their bits: 0x4b000000 | c
-// is 2^23 + c.
+#define GF_EXACT_TARGET __attribute__((target("avx512bw,avx512vbmi")))
+#define GF_EXACT_INLINE inline __attribute__((always_inline, target("avx512bw,avx512vbmi")))
+
+// overStraight() on sixteen pixels a step, where the processor has AVX-512
+// with byte permutes. At whole overall alpha, runs where every pixel is a fast
+// exit (a source bringing nothing or everything, a transparent or opaque
+// target) take over() and the source where the target is clear. The others
+// come from one floating-point quotient per pixel, the source's share of the
+// result F = w / (w + v), within 2^-23 of it (w = 255 sa g, v = da (255^2 -
+// sa g), whole numbers below 2^24), and per channel dc + (sc - dc) F + 256.5
+// in the binade where bits 15 to 22 hold the rounded result; its error stays
+// below 1.5/32768, so a lane whose fraction lies within 4/32768 of a whole is
+// settled from the reference instead (about one run in a hundred). Channels
+// enter as floats by their bits: 0x4b000000 | c is 2^23 + c.
 struct WideExact {
     WideOver over{255};
     __m512i alphaBits = _mm512_set1_epi32(int(0xff000000u));
@@ -398,40 +402,47 @@ struct WideExact {
     __m512i second = _mm512_set1_epi32(0xff00);
     __m512i nearBits = _mm512_set1_epi32(0x7ff8);
     __m512i four = _mm512_set1_epi32(4);
-    __m512i ends = _mm512_set1_epi32(int(0xff0000ffu));
-    __m512i third = _mm512_set1_epi32(0x00ff0000);
+    __m512 one = _mm512_set1_ps(1.0f);
+    // bits 15 to 22 of each 32-bit lane, for every byte of a pair of lanes
+    __m512i resultBits = _mm512_set1_epi64(0x2f2f2f2f0f0f0f0fll);
     __m512 k255 = _mm512_set1_ps(255.0f);
+    __m512 k65025 = _mm512_set1_ps(65025.0f);
     __m512 inverse255 = _mm512_set1_ps(1.0f / 255.0f);
+    __m512 inverse65025 = _mm512_set1_ps(1.0f / 65025.0f);
+    __m512 twoTo23 = _mm512_set1_ps(8388608.0f);
+    __m512 halfUnit = _mm512_set1_ps(32512.5f);
     __m512 half256 = _mm512_set1_ps(256.5f);
     __m512 by256 = _mm512_set1_ps(1.0f / 256.0f);
     __m512 unmagic = _mm512_set1_ps(8388608.0f - 256.5f);  // 2^23 - 256.5: exact
     __m512 unmagic256 = _mm512_set1_ps(32768.0f - 256.5f);
+    __m512 overall;
 
-    GF_WIDE_INLINE WideExact() {
+    GF_EXACT_INLINE explicit WideExact(std::uint32_t globalAlpha) : overall(_mm512_set1_ps(float(globalAlpha))) {
         // held in registers: left to itself the compiler makes them anew in the loop, two steps each
         asm("" : "+v"(over.alphaOn), "+v"(over.bias), "+v"(over.inverse), "+v"(over.offset), "+v"(over.k257),
-            "+v"(over.lowPixels), "+v"(over.highPixels), "+v"(alphaBits), "+v"(alphaOne), "+v"(notEdge),
-            "+v"(magic), "+v"(low));
-        asm("" : "+v"(second), "+v"(nearBits), "+v"(four), "+v"(ends), "+v"(third), "+v"(k255), "+v"(inverse255),
-            "+v"(half256), "+v"(by256), "+v"(unmagic), "+v"(unmagic256));
+            "+v"(over.lowPixels), "+v"(over.highPixels), "+v"(alphaBits), "+v"(alphaOne), "+v"(notEdge));
+        asm("" : "+v"(magic), "+v"(low), "+v"(second), "+v"(nearBits), "+v"(four), "+v"(one),
+            "+v"(resultBits), "+v"(k255), "+v"(k65025));
+        asm("" : "+v"(inverse255), "+v"(inverse65025), "+v"(twoTo23), "+v"(halfUnit), "+v"(half256), "+v"(by256),
+            "+v"(unmagic), "+v"(unmagic256));
     }
 
-    // Both alphas strictly between 0 and 255: the lanes without a fast exit.
-    GF_WIDE_INLINE __mmask16 general(__m512i s, __m512i d) const {
+    // Both alphas strictly between 0 and 255: the lanes without a fast exit at whole overall alpha.
+    GF_EXACT_INLINE __mmask16 general(__m512i s, __m512i d) const {
         const __mmask16 ks = _mm512_test_epi32_mask(_mm512_add_epi32(s, alphaOne), notEdge);
         return _mm512_mask_test_epi32_mask(ks, _mm512_add_epi32(d, alphaOne), notEdge);
     }
 
-    GF_WIDE_INLINE __m512i exits(__m512i s, __m512i d) const {
+    GF_EXACT_INLINE __m512i exits(__m512i s, __m512i d) const {
         const __mmask16 onto = _mm512_mask_testn_epi32_mask(_mm512_test_epi32_mask(s, alphaBits), d, alphaBits);
         return _mm512_mask_mov_epi32(over.blend(s, d, s), onto, s);
     }
 
-    // One channel: its integer part in bits 15 to 22, plus 4; the lanes whose
+    // One channel from the float bits of its source and target values, c or
+    // 256 c over 2^23: its result in bits 15 to 22, plus 4; the lanes whose
     // fraction is clear of a whole stay in settled.
-    GF_WIDE_INLINE __m512i channel(__m512i xs, __m512i xd, __m512 share, bool scaled, __mmask16& settled) const {
-        const __m512 fs = _mm512_castsi512_ps(_mm512_ternarylogic_epi32(xs, scaled ? second : low, magic, 0xea));
-        const __m512 fd = _mm512_castsi512_ps(_mm512_ternarylogic_epi32(xd, scaled ? second : low, magic, 0xea));
+    GF_EXACT_INLINE __m512i channel(__m512i xs, __m512i xd, __m512 share, bool scaled, __mmask16& settled) const {
+        const __m512 fs = _mm512_castsi512_ps(xs), fd = _mm512_castsi512_ps(xd);
         // dc + 256.5, exactly
         const __m512 base = scaled ? _mm512_fmsub_ps(fd, by256, unmagic256) : _mm512_sub_ps(fd, unmagic);
         const __m512i bits =
@@ -439,52 +450,85 @@ struct WideExact {
         settled = _mm512_mask_test_epi32_mask(settled, bits, nearBits);
         return bits;
     }
+    GF_EXACT_INLINE __m512i lowByte(__m512i p) const { return _mm512_ternarylogic_epi32(p, low, magic, 0xea); }
+    GF_EXACT_INLINE __m512i secondByte(__m512i p) const { return _mm512_ternarylogic_epi32(p, second, magic, 0xea); }
 
-    GF_WIDE_INLINE __m512i blend(__m512i s, __m512i d, __mmask16& settled) const {
-        const __m512 fsa = toFloat(shr(s, 24));
-        const __m512 fda = toFloat(shr(d, 24));
-        const __m512 fw = _mm512_mul_ps(fsa, k255);
-        // 255 x the result's alpha; whole numbers below 2^24, so exact
-        const __m512 total = _mm512_fmadd_ps(fda, _mm512_sub_ps(k255, fsa), fw);
-        // the share: a reciprocal good to 2^-14 and one step of Newton's on the
-        // quotient, within 2^-23 of it; nothing over nothing gives share 0
-        const __m512 share = _mm512_maskz_div_ps(_mm512_test_epi32_mask(s, alphaBits), fw, total);
+    template <bool Whole>
+    GF_EXACT_INLINE __m512i blend(__m512i s, __m512i d, __mmask16 brings, __mmask16& settled) const {
+        const __m512i da = shr(d, 24);
+        const __m512 fsa = toFloat(shr(s, 24)), fda = toFloat(da);
+        __m512 w, total, alpha;
+        if (Whole) {
+            w = _mm512_mul_ps(fsa, k255);
+            // 255 x the result's alpha, exact
+            total = _mm512_fmadd_ps(fda, _mm512_sub_ps(k255, fsa), w);
+            // total / 255 lies at least 1/510 from a half: rounded as it stands
+            alpha = _mm512_fmadd_ps(total, inverse255, half256);
+        } else {
+            const __m512 p = _mm512_mul_ps(fsa, overall);
+            w = _mm512_mul_ps(p, k255);
+            total = _mm512_fmadd_ps(fda, _mm512_sub_ps(k65025, p), w);  // rounded
+            // the alpha da + p (255 - da) / 65025 rounded: an estimate off by at most one, then its remainder
+            const __m512 n = _mm512_mul_ps(p, _mm512_sub_ps(k255, fda));
+            const __m512 q = _mm512_sub_ps(_mm512_fmadd_ps(n, inverse65025, twoTo23), twoTo23);
+            const __m512 r = _mm512_fnmadd_ps(q, k65025, n);  // exact
+            alpha = _mm512_add_ps(q, _mm512_add_ps(fda, half256));
+            alpha = _mm512_mask_add_ps(alpha, _mm512_cmp_ps_mask(r, halfUnit, _CMP_GT_OQ), alpha, one);
+            alpha = _mm512_mask_sub_ps(alpha, _mm512_cmp_ps_mask(r, -halfUnit, _CMP_LT_OQ), alpha, one);
+        }
+        // a source that brings nothing: share 0, the target as it was
+        const __m512 share = _mm512_maskz_div_ps(brings, w, total);
         const __m512 share256 = _mm512_mul_ps(share, by256);
-        // total / 255 lies at least 1/510 from a half: rounded as it stands
-        const __m512i alpha = _mm512_castps_si512(_mm512_fmadd_ps(total, inverse255, half256));
-        const __m512i blue = channel(s, d, share, false, settled);
-        const __m512i green = channel(s, d, share256, true, settled);
-        const __m512i red = channel(shr(s, 8), shr(d, 8), share256, true, settled);
-        const __m512i ab = _mm512_ternarylogic_epi32(shl(alpha, 9), shr(blue, 15), ends, 0xa8);
-        const __m512i gr = _mm512_ternarylogic_epi32(shr(green, 7), shl(red, 1), third, 0xd8);
-        return _mm512_ternarylogic_epi32(gr, ab, ends, 0xd8);
+        const __m512i blue = channel(lowByte(s), lowByte(d), share, false, settled);
+        const __m512i green = channel(secondByte(s), secondByte(d), share256, true, settled);
+        const __m512i red = channel(secondByte(shr(s, 8)), secondByte(shr(d, 8)), share256, true, settled);
+        __m512i out = _mm512_maskz_multishift_epi64_epi8(__mmask64(0x1111111111111111ull), resultBits, blue);
+        out = _mm512_mask_multishift_epi64_epi8(out, __mmask64(0x2222222222222222ull), resultBits, green);
+        out = _mm512_mask_multishift_epi64_epi8(out, __mmask64(0x4444444444444444ull), resultBits, red);
+        return _mm512_mask_multishift_epi64_epi8(out, __mmask64(0x8888888888888888ull), resultBits,
+                                                 _mm512_castps_si512(alpha));
     }
 };
 
-GF_WIDE_TARGET void exactRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t dstPitch,
-                                  const std::uint32_t* __restrict src, std::ptrdiff_t srcPitch, int n, int rows) {
-    const WideExact exact;
+template <bool Whole>
+GF_EXACT_INLINE void exactRows(std::uint32_t* __restrict dst, std::ptrdiff_t dstPitch,
+                               const std::uint32_t* __restrict src, std::ptrdiff_t srcPitch, int n, int rows,
+                               std::uint32_t globalAlpha) {
+    const WideExact exact(globalAlpha);
     for (; rows > 0; --rows) {
         for (int i = 0; i < n; i += 16) {
             const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
             const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
             const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-            if (exact.general(s, d) == 0) {
+            if (Whole && exact.general(s, d) == 0) {
                 _mm512_mask_storeu_epi32(dst + i, m, exact.exits(s, d));
                 continue;
             }
+            const __mmask16 brings = _mm512_test_epi32_mask(s, exact.alphaBits);
+            if (!Whole && brings == 0) continue;
             __mmask16 settled = m;
-            _mm512_mask_storeu_epi32(dst + i, m, exact.blend(s, d, settled));
+            _mm512_mask_storeu_epi32(dst + i, m, exact.blend<Whole>(s, d, brings, settled));
             if (__builtin_expect(settled != m, 0)) {
                 alignas(64) std::uint32_t sv[16], dv[16];
                 _mm512_store_si512(sv, s);
                 _mm512_store_si512(dv, d);
-                settleLanes(dst + i, sv, dv, unsigned(m & ~settled), 255);
+                settleLanes(dst + i, sv, dv, unsigned(m & ~settled), globalAlpha);
             }
         }
         dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
         src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
     }
+}
+
+GF_EXACT_TARGET void exactRowsWide(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src,
+                                   std::ptrdiff_t srcPitch, int n, int rows, std::uint32_t globalAlpha) {
+    if (globalAlpha >= 255) exactRows<true>(dst, dstPitch, src, srcPitch, n, rows, 255);
+    else if (globalAlpha > 0) exactRows<false>(dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
+}
+
+bool wideExact() {
+    static const bool available = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return available && !plainLoops();
 }
 #endif
 
@@ -562,7 +606,7 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t
 void blendRowsExact(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
                     int n, int rows, std::uint32_t globalAlpha) {
 #if GF_WIDE
-    if (globalAlpha >= 255 && wideBlends()) return exactRowsWide(dst, dstPitch, src, srcPitch, n, rows);
+    if (wideExact()) return exactRowsWide(dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
 #endif
     eachRow(blendRowExactVectors, dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
 }
