@@ -1,9 +1,9 @@
 // Proves the blend loops for targets that may be transparent give the bits of
 // their one-pixel reference (gf::overStraight) on every input: every source
 // and target alpha with every pair of source and target channel values, in
-// blits and in fills, through the fastest loops and the plain ones. With
-// --every-overall, at every overall alpha too (2^40 blit cases: a long
-// while); --overall A checks one overall alpha instead of 255.
+// blits and in fills, through the fastest loops, those up to AVX2 and the
+// plain ones. With --every-overall, at every overall alpha too (2^40 blit
+// cases: a long while); --overall A checks one overall alpha instead of 255.
 //
 //     gfblendcheck [--every-overall | --overall A] [--threads N]
 #include <algorithm>
@@ -141,8 +141,9 @@ int main(int argc, char** argv) {
         }
     }
     const std::uint32_t overalls = everyOverall ? 256 : 1;  // first, then on round
-    for (bool plain : {false, true}) {
-        gf::usePlainLoops(plain);
+    for (gf::LoopLevel level : {gf::LoopLevel::fastest, gf::LoopLevel::avx2, gf::LoopLevel::plain}) {
+        const bool plain = level == gf::LoopLevel::plain;
+        gf::useLoops(level);
         parallel(threads, overalls * kPairs, [&](Buffers& b, std::uint32_t i) {
             const std::uint32_t overall = (i / kPairs + first) % 256, sa = (i % kPairs) >> 8, da = i & 255;
             // the plain loops differ only where a row takes the cheaper paths
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
             blits(b, overall, sa, da);
         });
         // fills never take the loops the switch turns off
-        if (!plain && first == 255) parallel(threads, kPairs, [&](Buffers& b, std::uint32_t i) { fills(b, i >> 8, i & 255); });
+        if (level == gf::LoopLevel::fastest && first == 255) parallel(threads, kPairs, [&](Buffers& b, std::uint32_t i) { fills(b, i >> 8, i & 255); });
     }
     const std::uint64_t cases = std::uint64_t(overalls) << 32;
     if (wrong.load() != 0) {
