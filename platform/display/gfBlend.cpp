@@ -10,7 +10,10 @@
 
 // With AVX-512 the plain blend has a hand-written loop of its own: the
 // products go through byte multiply-adds and the division by 255 through a
-// high multiply, the same bits in fewer steps than the generic vectors.
+// high multiply, the same bits in fewer steps than the generic vectors. The
+// exact blend has hand-written loops for AVX-512 (with VBMI) and for AVX2 with
+// FMA; their floating-point estimates only pick the result that exact steps
+// confirm, so fused multiply-adds there change no bits.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
 #define GF_WIDE 1
 #include <immintrin.h>
@@ -369,8 +372,8 @@ bool wideBlends() {
 
 // The lanes whose estimate lay too near a half, put right one by one from the
 // reference. Inlined: a call in the loop would cost the loop its constants.
-GF_INLINE void settleLanes(std::uint32_t* dst, const std::uint32_t* s, const std::uint32_t* d,
-                                               unsigned lanes, std::uint32_t globalAlpha) {
+GF_INLINE void settleLanes(std::uint32_t* dst, const std::uint32_t* s, const std::uint32_t* d, unsigned lanes,
+                           std::uint32_t globalAlpha) {
     for (; lanes != 0; lanes &= lanes - 1) {
         const int i = __builtin_ctz(lanes);
         dst[i] = overStraight(s[i], d[i], globalAlpha);
@@ -391,11 +394,11 @@ GF_WIDE_INLINE __m512 toFloat(__m512i v) { return _mm512_maskz_cvtepi32_ps(__mma
 // exit (a source bringing nothing or everything, a transparent or opaque
 // target) take over() and the source where the target is clear. The others
 // come from one floating-point quotient per pixel, the source's share of the
-// result F = w / (w + v), within 2^-23 of it (w = 255 sa g, v = da (255^2 -
+// result F = w / (w + v) to a relative 2^-23 (w = 255 sa g, v = da (255^2 -
 // sa g), whole numbers below 2^24), and per channel dc + (sc - dc) F + 256.5
 // in the binade where bits 15 to 22 hold the rounded result; its error stays
 // below 1.5/32768, so a lane whose fraction lies within 4/32768 of a whole is
-// settled from the reference instead (about one run in a hundred). Channels
+// settled from the reference instead (about one run in ninety). Channels
 // enter as floats by their bits: 0x4b000000 | c is 2^23 + c.
 struct WideExact {
     WideOver over{255};

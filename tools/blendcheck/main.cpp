@@ -141,17 +141,16 @@ int main(int argc, char** argv) {
         }
     }
     const std::uint32_t overalls = everyOverall ? 256 : 1;  // first, then on round
+    // each level has loops of its own for every pair of alphas
     for (gf::LoopLevel level : {gf::LoopLevel::fastest, gf::LoopLevel::avx2, gf::LoopLevel::plain}) {
-        const bool plain = level == gf::LoopLevel::plain;
         gf::useLoops(level);
         parallel(threads, overalls * kPairs, [&](Buffers& b, std::uint32_t i) {
             const std::uint32_t overall = (i / kPairs + first) % 256, sa = (i % kPairs) >> 8, da = i & 255;
-            // the plain loops differ only where a row takes the cheaper paths
-            if (plain && !special(sa) && !special(da)) return;
             blits(b, overall, sa, da);
         });
         // fills never take the loops the switch turns off
-        if (level == gf::LoopLevel::fastest && first == 255) parallel(threads, kPairs, [&](Buffers& b, std::uint32_t i) { fills(b, i >> 8, i & 255); });
+        if (level == gf::LoopLevel::fastest && first == 255)
+            parallel(threads, kPairs, [&](Buffers& b, std::uint32_t i) { fills(b, i >> 8, i & 255); });
     }
     const std::uint64_t cases = std::uint64_t(overalls) << 32;
     if (wrong.load() != 0) {
