@@ -52,7 +52,9 @@ LoopLevel& loopLevel() {
     }();
     return level;
 }
+#if GF_WIDE
 bool plainLoops() { return loopLevel() == LoopLevel::plain; }
+#endif
 
 // x / 255 rounded, for two 16-bit lanes at once (x per lane <= 255 * 255).
 inline std::uint32_t div255Pair(std::uint32_t x) {
