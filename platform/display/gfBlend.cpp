@@ -384,8 +384,10 @@ GF_INLINE void settleLanes(std::uint32_t* dst, const std::uint32_t* s, const std
 
 // Shifts and conversions through their masked forms: GCC 12 takes the
 // unmasked ones' undefined start for a read.
-GF_WIDE_INLINE __m512i shr(__m512i v, unsigned n) { return _mm512_maskz_srli_epi32(__mmask16(0xffff), v, n); }
-GF_WIDE_INLINE __m512i shl(__m512i v, unsigned n) { return _mm512_maskz_slli_epi32(__mmask16(0xffff), v, n); }
+template <unsigned N>
+GF_WIDE_INLINE __m512i shr(__m512i v) { return _mm512_maskz_srli_epi32(__mmask16(0xffff), v, N); }
+template <unsigned N>
+GF_WIDE_INLINE __m512i shl(__m512i v) { return _mm512_maskz_slli_epi32(__mmask16(0xffff), v, N); }
 GF_WIDE_INLINE __m512 toFloat(__m512i v) { return _mm512_maskz_cvtepi32_ps(__mmask16(0xffff), v); }
 
 #define GF_EXACT_TARGET __attribute__((target("avx512bw,avx512vbmi")))
@@ -465,8 +467,8 @@ struct WideExact {
 
     template <bool Whole>
     GF_EXACT_INLINE __m512i blend(__m512i s, __m512i d, __mmask16 brings, __mmask16& settled) const {
-        const __m512i da = shr(d, 24);
-        const __m512 fsa = toFloat(shr(s, 24)), fda = toFloat(da);
+        const __m512i da = shr<24>(d);
+        const __m512 fsa = toFloat(shr<24>(s)), fda = toFloat(da);
         __m512 w, total, alpha;
         if (Whole) {
             w = _mm512_mul_ps(fsa, k255);
@@ -491,7 +493,7 @@ struct WideExact {
         const __m512 share256 = _mm512_mul_ps(share, by256);
         const __m512i blue = channel(lowByte(s), lowByte(d), share, false, settled);
         const __m512i green = channel(secondByte(s), secondByte(d), share256, true, settled);
-        const __m512i red = channel(secondByte(shr(s, 8)), secondByte(shr(d, 8)), share256, true, settled);
+        const __m512i red = channel(secondByte(shr<8>(s)), secondByte(shr<8>(d)), share256, true, settled);
         __m512i out = _mm512_maskz_multishift_epi64_epi8(__mmask64(0x1111111111111111ull), resultBits, blue);
         out = _mm512_mask_multishift_epi64_epi8(out, __mmask64(0x2222222222222222ull), resultBits, green);
         out = _mm512_mask_multishift_epi64_epi8(out, __mmask64(0x4444444444444444ull), resultBits, red);
