@@ -788,6 +788,8 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t
 
 void blendRowsExact(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
                     int n, int rows, std::uint32_t globalAlpha) {
+    // nothing comes through: the target as it is (the run survey's shortcuts assume some alpha)
+    if (globalAlpha == 0) return;
 #if GF_WIDE
     if (wideExact()) return exactRowsWide(dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
     if (avx2Exact()) return exactRowsAvx2(dst, dstPitch, src, srcPitch, n, rows, globalAlpha);
