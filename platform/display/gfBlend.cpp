@@ -507,14 +507,21 @@ GF_EXACT_INLINE void exactRows(std::uint32_t* __restrict dst, std::ptrdiff_t dst
                                const std::uint32_t* __restrict src, std::ptrdiff_t srcPitch, int n, int rows,
                                std::uint32_t globalAlpha) {
     const WideExact exact(globalAlpha);
+    // after a run that needed the general steps the next few take them unasked: translucent pixels come in areas
+    int unasked = 0;
     for (; rows > 0; --rows) {
         for (int i = 0; i < n; i += 16) {
             const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
             const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
             const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-            if (Whole && exact.general(s, d) == 0) {
-                _mm512_mask_storeu_epi32(dst + i, m, exact.exits(s, d));
-                continue;
+            if (Whole && unasked > 0) {
+                --unasked;
+            } else if (Whole) {
+                if (exact.general(s, d) == 0) {
+                    _mm512_mask_storeu_epi32(dst + i, m, exact.exits(s, d));
+                    continue;
+                }
+                unasked = 7;
             }
             const __mmask16 brings = _mm512_test_epi32_mask(s, exact.alphaBits);
             if (!Whole && brings == 0) continue;
