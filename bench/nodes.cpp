@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
                     perStep(10000), perStep(100) > 0 ? perStep(10000) / perStep(100) : 0.0);
         for (int n : {100, 1000, 10000})
             std::printf("  %6d: steps per add %.2f (searches %.2f, pieces cut %.2f, merges %.2f, removals %.2f); "
-                        "blocks of four tested per step %.2f\n",
+                        "blocks of eight tested per step %.2f\n",
                         n, count(n, "steps"), count(n, "searches"), count(n, "cuts"), count(n, "merges"),
                         count(n, "removals"), count(n, "steps") > 0 ? count(n, "looks") / count(n, "steps") : 0.0);
     }

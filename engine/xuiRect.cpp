@@ -65,30 +65,41 @@ namespace {
 constexpr int kCellShift = 6;
 constexpr int kGridCols = xuiScreenWidth >> kCellShift;
 constexpr int kGridRows = xuiScreenHeight >> kCellShift;
+constexpr int kCells = kGridCols * kGridRows;
 // Rectangles spanning more cells than this are looked at by every search.
 constexpr std::int64_t kWideCells = 64;
+// Filed rectangles keep their edges in 16 bits: those reaching past these
+// bounds are looked at by every search too (dirty lists stay near the screen).
+constexpr std::int64_t kFiledMin = -32000;
+constexpr std::int64_t kFiledMax = 32000;
 // Shorter lists are searched straight through.
 constexpr std::size_t kGridFrom = 24;
-// Gaps left by removed rectangles are closed once they outnumber the rest.
+// Gaps left by removed rectangles are closed once they outnumber the rest
+// three times over: closing them renumbers the whole grid.
 constexpr std::size_t kSlack = 64;
-constexpr std::uint32_t kNoBlock = 0xffffffffu;
+constexpr std::uint32_t kNoEntry = 0xffffffffu;
 
 struct CellSpan {
     int c0, c1, r0, r1;
 };
 
-int cellOf(std::int64_t v, int count) { return int(std::clamp<std::int64_t>(v >> kCellShift, 0, count - 1)); }
+int clampTo(std::int64_t c, int n) { return std::uint64_t(c) < std::uint64_t(n) ? int(c) : c < 0 ? 0 : n - 1; }
+int cellCol(std::int64_t x) { return clampTo(x >> kCellShift, kGridCols); }
+int cellRow(std::int64_t y) { return clampTo(y >> kCellShift, kGridRows); }
+int cellAt(std::int64_t x, std::int64_t y) { return cellRow(y) * kGridCols + cellCol(x); }
 
 // Cells under the pixels x0..x1, y0..y1 (inclusive).
 CellSpan cellsUnder(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
-    return {cellOf(x0, kGridCols), cellOf(x1, kGridCols), cellOf(y0, kGridRows), cellOf(y1, kGridRows)};
+    return {cellCol(x0), cellCol(x1), cellRow(y0), cellRow(y1)};
 }
 
 // Where e is filed: false for the wide ones (empty, over many cells, or with
-// edges past the integer range).
+// edges past the filed bounds).
 bool filedIn(const xuiRect& e, CellSpan& span) {
-    if (e.isEmpty() || std::int64_t(e.x) + e.w > INT32_MAX || std::int64_t(e.y) + e.h > INT32_MAX) return false;
-    span = cellsUnder(e.x, e.y, std::int64_t(e.x) + e.w - 1, std::int64_t(e.y) + e.h - 1);
+    if (e.isEmpty() || e.x < kFiledMin || e.y < kFiledMin || std::int64_t(e.x) + e.w > kFiledMax ||
+        std::int64_t(e.y) + e.h > kFiledMax)
+        return false;
+    span = cellsUnder(e.x, e.y, e.x + e.w - 1, e.y + e.h - 1);
     return std::int64_t(span.c1 - span.c0 + 1) * (span.r1 - span.r0 + 1) <= kWideCells;
 }
 
@@ -116,52 +127,120 @@ void dropSlot(std::vector<std::uint32_t>& slots, std::uint32_t slot) {
     slots.pop_back();
 }
 
-// Rectangles four to a block, each edge in its own run so a search tests
-// four at once; the edges fill one cache line.
+// A search edge in 16 bits: filed edges lie well inside that range, so
+// comparing with the saturated value answers as the exact one would.
+std::int16_t edge16(std::int64_t v) { return std::int16_t(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX)); }
+
+// Eight filed rectangles, each edge in its own run so a search tests eight at
+// once; the edges fill one cache line (the slots are kept apart).
+constexpr std::uint32_t kPlaces = 8;
 struct alignas(64) Block {
-    std::int32_t left[4], top[4], right[4], bottom[4];
-    std::uint32_t slot[4];
-    std::uint32_t next, prev;
+    std::int16_t left[kPlaces], top[kPlaces], right[kPlaces], bottom[kPlaces];
+
+    xuiRect rect(unsigned i) const { return {left[i], top[i], right[i] - left[i], bottom[i] - top[i]}; }
 };
 
-// Which of a block's first four places hold a rectangle reaching into
-// left..right, top..bottom (inclusive), as bits.
-unsigned blockHits(const Block& b, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+// Block tests, their values spread once per search: which of a block's
+// places hold what is looked for, as bits.
 #if defined(__SSE2__)
-    // left' <= right as !(left' > right); right' > left; the same for rows
-    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.left));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.top));
-    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.right));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bottom));
-    const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(l, _mm_set1_epi32(right)),
-                                     _mm_cmpgt_epi32(t, _mm_set1_epi32(bottom)));
-    const __m128i in = _mm_andnot_si128(
-        out, _mm_and_si128(_mm_cmpgt_epi32(r, _mm_set1_epi32(left)), _mm_cmpgt_epi32(d, _mm_set1_epi32(top))));
-    return unsigned(_mm_movemask_ps(_mm_castsi128_ps(in)));
+using Lanes = __m128i;
+inline Lanes spread(std::int16_t v) { return _mm_set1_epi16(v); }
 #else
-    unsigned hits = 0;
-    for (unsigned i = 0; i < 4; ++i)
-        hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
-    return hits;
+using Lanes = std::int16_t;
+inline Lanes spread(std::int16_t v) { return v; }
 #endif
-}
 
-constexpr int kCells = kGridCols * kGridRows;
+// Rectangles reaching into left..right, top..bottom (inclusive).
+struct Reaching {
+    Lanes left, top, right, bottom;
+
+    Reaching(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b)
+        : left(spread(l)), top(spread(t)), right(spread(r)), bottom(spread(b)) {}
+
+    unsigned in(const Block& b) const {
+#if defined(__SSE2__)
+        // left' <= right as !(left' > right); right' > left; the same for rows
+        const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
+        const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
+        const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
+        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
+        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(l, right), _mm_cmpgt_epi16(t, bottom));
+        const __m128i in = _mm_andnot_si128(out, _mm_and_si128(_mm_cmpgt_epi16(r, left), _mm_cmpgt_epi16(d, top)));
+        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(in, _mm_setzero_si128())));
+#else
+        unsigned hits = 0;
+        for (unsigned i = 0; i < kPlaces; ++i)
+            hits |= unsigned(b.left[i] <= right && b.right[i] > left && b.top[i] <= bottom && b.bottom[i] > top) << i;
+        return hits;
+#endif
+    }
+};
+
+// Rectangles lined up with and touching the one with edges x0, y0, x1, y1
+// (right and bottom outside): over its columns ending at y0 or starting at
+// y1, or over its rows ending at x0 or starting at x1.
+struct LinedUp {
+    Lanes x0, y0, x1, y1;
+
+    LinedUp(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b)
+        : x0(spread(l)), y0(spread(t)), x1(spread(r)), y1(spread(b)) {}
+
+    unsigned in(const Block& b) const {
+#if defined(__SSE2__)
+        const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
+        const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
+        const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
+        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
+        const __m128i cols = _mm_and_si128(_mm_cmpeq_epi16(l, x0), _mm_cmpeq_epi16(r, x1));
+        const __m128i rows = _mm_and_si128(_mm_cmpeq_epi16(t, y0), _mm_cmpeq_epi16(d, y1));
+        const __m128i vertical = _mm_and_si128(cols, _mm_or_si128(_mm_cmpeq_epi16(d, y0), _mm_cmpeq_epi16(t, y1)));
+        const __m128i horizontal = _mm_and_si128(rows, _mm_or_si128(_mm_cmpeq_epi16(r, x0), _mm_cmpeq_epi16(l, x1)));
+        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(vertical, horizontal), _mm_setzero_si128())));
+#else
+        unsigned hits = 0;
+        for (unsigned i = 0; i < kPlaces; ++i) {
+            const bool cols = b.left[i] == x0 && b.right[i] == x1, rows = b.top[i] == y0 && b.bottom[i] == y1;
+            hits |= unsigned((cols && (b.bottom[i] == y0 || b.top[i] == y1)) ||
+                             (rows && (b.right[i] == x0 || b.left[i] == x1)))
+                    << i;
+        }
+        return hits;
+#endif
+    }
+};
+
+// The first n places of a block, as bits.
+unsigned placesUsed(std::uint32_t n) { return n >= kPlaces ? 0xffu : (1u << n) - 1; }
 
 }  // namespace
 
-// Each cell has a block of its own, followed when it fills by a chain of
-// blocks from a shared pool; every block but the chain's last is full, and
-// places past a cell's count hold nothing (a cell's own block is cleared only
-// when it is first used, so a new grid costs little).
+// Each cell keeps its rectangles in a run of whole blocks, contiguous in one
+// shared pool, and their slots in the same places of a parallel pool. Cell i
+// starts with block i; a full run moves to one twice its size and leaves its
+// room to the next cell that grows to it. A block is cleared when a cell
+// first writes to it, so a new grid costs little and no search reads an unset
+// place; places past a cell's count are never reported. A rectangle leaving
+// a cell is replaced by the cell's last one.
 struct xuiRectList::Grid {
-    std::uint32_t count[kCells] = {};
-    std::uint32_t last[kCells];  // valid while a cell holds more than four
-    std::unique_ptr<Block[]> home{new Block[kCells]};
-    std::vector<Block> more;
-    std::uint32_t free = kNoBlock;
+    struct Cell {
+        std::uint32_t first;  // block
+        std::uint32_t count;  // rectangles
+        std::uint32_t room;   // blocks, a power of two
+    };
+    Cell cells[kCells];
+    std::unique_ptr<Block[]> blocks{new Block[kCells]};
+    std::unique_ptr<std::uint32_t[]> slots{new std::uint32_t[kCells * kPlaces]};
+    std::uint32_t used = kCells;  // blocks handed out
+    std::uint32_t room = kCells;  // blocks allocated
+    // Released runs of 1 << k blocks, each naming the next in its first slot.
+    std::uint32_t freeRuns[32];
     std::vector<std::uint32_t> wide;
     mutable std::uint64_t looks = 0;  // blocks tested, where steps are counted
+
+    Grid() {
+        for (std::uint32_t i = 0; i < used; ++i) cells[i] = {i, 0, 1};
+        std::fill(std::begin(freeRuns), std::end(freeRuns), kNoEntry);
+    }
 
     void insert(std::uint32_t slot, const xuiRect& e) {
         CellSpan s;
@@ -170,144 +249,141 @@ struct xuiRectList::Grid {
             return;
         }
         for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) file(row * kGridCols + col, e, slot);
+            for (int col = s.c0; col <= s.c1; ++col) file(cells[row * kGridCols + col], e, slot);
     }
 
-    void erase(std::uint32_t slot, const xuiRect& e) {
+    // A place in a cell, as searches report it: the cell in the low byte.
+    static_assert(kCells <= 256);
+    static std::uint32_t placeAt(int cell, std::uint32_t i) {
+        return i < (1u << 24) ? i << 8 | std::uint32_t(cell) : xuiRectList::kNoPlace;
+    }
+
+    // Takes e out of its cells; hint, when it still holds slot, saves looking
+    // for it in that cell.
+    void erase(std::uint32_t slot, const xuiRect& e, std::uint32_t hint) {
         CellSpan s;
         if (!filedIn(e, s)) {
             dropSlot(wide, slot);
             return;
         }
-        for (int row = s.r0; row <= s.r1; ++row)
-            for (int col = s.c0; col <= s.c1; ++col) unfile(row * kGridCols + col, slot);
+        const int hintCell = hint == xuiRectList::kNoPlace ? -1 : int(hint & 0xffu);
+        const std::uint32_t hintIndex = hint >> 8;
+        for (int row = s.r0; row <= s.r1; ++row) {
+            for (int col = s.c0; col <= s.c1; ++col) {
+                const int cell = row * kGridCols + col;
+                Cell& c = cells[cell];
+                const std::uint32_t* const run = &slots[std::size_t(c.first) * kPlaces];
+                const std::uint32_t i = cell == hintCell && hintIndex < c.count && run[hintIndex] == slot
+                                            ? hintIndex
+                                            : placeOf(run, c.count, slot);
+                if (i < c.count) unfile(c, i);
+            }
+        }
     }
 
     void renumber(const std::vector<std::uint32_t>& to) {
-        for (int cell = 0; cell < kCells; ++cell) {
-            for (std::uint32_t n = count[cell], at = std::uint32_t(cell);; at = block(at).next) {
-                Block& b = block(at);
-                for (std::uint32_t i = 0; i < std::min<std::uint32_t>(n, 4); ++i) b.slot[i] = to[b.slot[i]];
-                if (n <= 4) break;
-                n -= 4;
-            }
-        }
+        for (const Cell& c : cells)
+            for (std::uint32_t i = 0, at = c.first * kPlaces; i < c.count; ++i) slots[at + i] = to[slots[at + i]];
         for (std::uint32_t& slot : wide) slot = to[slot];
     }
 
-    // Calls visit(slot, rectangle) for those of a cell reaching into left..right, top..bottom (inclusive).
-    template <class Visit>
-    void forEachIn(int cell, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                   Visit&& visit) const {
-        std::uint32_t n = count[cell];
-        for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
+    // Calls visit(slot, rectangle, place) for those of a cell that test passes
+    // (a Reaching or a LinedUp).
+    template <class Test, class Visit>
+    void forEachIn(int cell, const Test& test, Visit&& visit) const {
+        const Cell& c = cells[cell];
+        const Block* const pool = blocks.get();
+        const std::uint32_t* const slotPool = slots.get();
+        const Block* b = pool + c.first;
+        for (std::uint32_t n = c.count; n != 0; ++b) {
             XUI_LOOK();
-            unsigned hits = blockHits(*b, left, top, right, bottom) & placesUsed(n);
-            for (unsigned i = 0; hits != 0; ++i, hits >>= 1)
-                if (hits & 1u)
-                    visit(b->slot[i],
-                          xuiRect(b->left[i], b->top[i], b->right[i] - b->left[i], b->bottom[i] - b->top[i]));
-            if (n <= 4) break;
-            n -= 4;
-        }
-    }
-
-    // The filed rectangle holding pixel (x, y), when the rectangles are disjoint: its slot and edges.
-    std::uint32_t filedAt(std::int32_t x, std::int32_t y, xuiRect& e) const {
-        const int cell = cellOf(y, kGridRows) * kGridCols + cellOf(x, kGridCols);
-        std::uint32_t n = count[cell];
-        for (const Block* b = &home[cell]; n != 0; b = &block(b->next)) {
-            XUI_LOOK();
-            const unsigned hits = blockHits(*b, x, y, x, y) & placesUsed(n);
-            if (hits != 0) {
+            unsigned hits = test.in(*b) & placesUsed(n);
+            while (hits != 0) {
                 const unsigned i = unsigned(__builtin_ctz(hits));
-                e = xuiRect(b->left[i], b->top[i], b->right[i] - b->left[i], b->bottom[i] - b->top[i]);
-                return b->slot[i];
+                hits &= hits - 1;
+                const std::uint32_t at = std::uint32_t(b - pool) * kPlaces + i;
+                visit(slotPool[at], b->rect(i), placeAt(cell, at - c.first * kPlaces));
             }
-            if (n <= 4) break;
-            n -= 4;
+            n -= std::min(n, kPlaces);
         }
-        return kNoSlot;
     }
 
 private:
-    static unsigned placesUsed(std::uint32_t n) { return n >= 4 ? 15u : (1u << n) - 1; }
+    std::uint32_t takeRun(unsigned k) {
+        if (freeRuns[k] != kNoEntry) {
+            const std::uint32_t first = freeRuns[k];
+            freeRuns[k] = slots[std::size_t(first) * kPlaces];
+            return first;
+        }
+        const std::uint32_t first = used;
+        used += std::uint32_t(1) << k;
+        if (used > room) {
+            const std::uint32_t grown = std::max(used, room * 2);
+            std::unique_ptr<Block[]> b(new Block[grown]);
+            std::unique_ptr<std::uint32_t[]> s(new std::uint32_t[std::size_t(grown) * kPlaces]);
+            std::copy_n(blocks.get(), first, b.get());
+            std::copy_n(slots.get(), std::size_t(first) * kPlaces, s.get());
+            blocks = std::move(b);
+            slots = std::move(s);
+            room = grown;
+        }
+        return first;
+    }
 
-    // Where slot is among the first k places of b; k when it is not.
-    static std::uint32_t slotIn(const Block& b, std::uint32_t slot, std::uint32_t k) {
+    void grow(Cell& c) {
+        const unsigned k = unsigned(__builtin_ctz(c.room)) + 1;
+        const std::uint32_t first = takeRun(k);
+        std::copy_n(&blocks[c.first], c.room, &blocks[first]);
+        std::copy_n(&slots[std::size_t(c.first) * kPlaces], c.count, &slots[std::size_t(first) * kPlaces]);
+        slots[std::size_t(c.first) * kPlaces] = freeRuns[k - 1];
+        freeRuns[k - 1] = c.first;
+        c.first = first;
+        c.room *= 2;
+    }
+
+    void file(Cell& c, const xuiRect& e, std::uint32_t slot) {
+        if (c.count == c.room * kPlaces) grow(c);
+        const std::size_t at = std::size_t(c.first) * kPlaces + c.count;
+        const std::uint32_t i = c.count++ % kPlaces;
+        Block& b = blocks[at / kPlaces];
+        if (i == 0) {
+            b = Block{};
+            std::fill_n(&slots[at], kPlaces, 0u);
+        }
+        b.left[i] = std::int16_t(e.x);
+        b.top[i] = std::int16_t(e.y);
+        b.right[i] = std::int16_t(e.x + e.w);
+        b.bottom[i] = std::int16_t(e.y + e.h);
+        slots[at] = slot;
+    }
+
+    // Takes out the rectangle in place i of c: the cell's last one moves there.
+    void unfile(Cell& c, std::uint32_t i) {
+        const std::size_t base = std::size_t(c.first) * kPlaces;
+        const std::size_t from = base + --c.count, to = base + i;
+        Block& t = blocks[to / kPlaces];
+        const Block& f = blocks[from / kPlaces];
+        const std::size_t ti = to % kPlaces, fi = from % kPlaces;
+        t.left[ti] = f.left[fi], t.top[ti] = f.top[fi], t.right[ti] = f.right[fi], t.bottom[ti] = f.bottom[fi];
+        slots[to] = slots[from];
+    }
+
+    // Where slot is among the first n of run; n when it is not. The run's
+    // started blocks are whole, so it is read four at a time.
+    static std::uint32_t placeOf(const std::uint32_t* run, std::uint32_t n, std::uint32_t slot) {
 #if defined(__SSE2__)
-        const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.slot)),
-                                           _mm_set1_epi32(std::int32_t(slot)));
-        const unsigned hits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(eq))) & placesUsed(k);
-        return hits != 0 ? std::uint32_t(__builtin_ctz(hits)) : k;
+        const __m128i want = _mm_set1_epi32(std::int32_t(slot));
+        for (std::uint32_t i = 0; i < n; i += 4) {
+            const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i)), want);
+            const unsigned hits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(eq)));
+            if (hits != 0) return std::min(n, i + unsigned(__builtin_ctz(hits)));
+        }
+        return n;
 #else
         std::uint32_t i = 0;
-        while (i < k && b.slot[i] != slot) ++i;
+        while (i < n && run[i] != slot) ++i;
         return i;
 #endif
-    }
-
-    // Blocks past the cells' own are numbered on from kCells.
-    Block& block(std::uint32_t i) { return i < kCells ? home[i] : more[i - kCells]; }
-    const Block& block(std::uint32_t i) const { return i < kCells ? home[i] : more[i - kCells]; }
-
-    void file(int cell, const xuiRect& e, std::uint32_t slot) {
-        const std::uint32_t n = count[cell]++;
-        std::uint32_t at = std::uint32_t(cell);
-        if (n == 0) {
-            Block& b = home[cell];  // cleared so a search reads no unset place
-            for (int i = 0; i < 4; ++i) b.left[i] = b.top[i] = b.right[i] = b.bottom[i] = 0, b.slot[i] = 0;
-        } else if (n >= 4) {
-            at = last[cell];
-            if (n % 4 == 0) {
-                std::uint32_t b = free;
-                if (b == kNoBlock) {
-                    b = std::uint32_t(kCells + more.size());
-                    more.emplace_back();
-                } else {
-                    free = block(b).next;
-                }
-                block(at).next = b;
-                block(b).prev = at;
-                last[cell] = at = b;
-            }
-        } else if (n == 3) {
-            last[cell] = at;
-        }
-        Block& b = block(at);
-        const std::uint32_t i = n % 4;
-        b.left[i] = e.x;
-        b.top[i] = e.y;
-        b.right[i] = e.x + e.w;
-        b.bottom[i] = e.y + e.h;
-        b.slot[i] = slot;
-    }
-
-    void unfile(int cell, std::uint32_t slot) {
-        for (std::uint32_t n = count[cell], at = std::uint32_t(cell); n != 0; at = block(at).next) {
-            Block& b = block(at);
-            XUI_LOOK();
-            const std::uint32_t k = std::min<std::uint32_t>(n, 4);
-            const std::uint32_t i = slotIn(b, slot, k);
-            if (i == k) {
-                if (n <= 4) return;
-                n -= 4;
-                continue;
-            }
-            // the cell's last rectangle takes its place
-            const std::uint32_t j = --count[cell];
-            const std::uint32_t tail = j < 4 ? std::uint32_t(cell) : last[cell];
-            Block& t = block(tail);
-            const std::uint32_t m = j % 4;
-            b.left[i] = t.left[m], b.top[i] = t.top[m], b.right[i] = t.right[m];
-            b.bottom[i] = t.bottom[m], b.slot[i] = t.slot[m];
-            if (j >= 4 && m == 0) {
-                last[cell] = t.prev;
-                t.next = free;
-                free = tail;
-            }
-            return;
-        }
     }
 };
 
@@ -379,7 +455,7 @@ void xuiRectList::settle() const {
 }
 
 void xuiRectList::ensureGrid() {
-    if (rects_.size() - live_ > live_ + kSlack) settle();
+    if (rects_.size() - live_ > 3 * live_ + kSlack) settle();
     if (grid_ || live_ < kGridFrom) return;
     grid_ = std::make_unique<Grid>();
     for (std::uint32_t s = 0; s < rects_.size(); ++s)
@@ -396,16 +472,22 @@ void xuiRectList::append(const xuiRect& r) {
     if (grid_) grid_->insert(slot, r);
 }
 
-void xuiRectList::remove(std::uint32_t slot) {
+void xuiRectList::remove(Found found) {
     XUI_STEP(removals);
-    if (grid_) grid_->erase(slot, rects_[slot]);
+    const std::uint32_t slot = found.slot;
+    --live_;
+    if (!grid_) {
+        // a short list closes up at once: the later slots move down one
+        rects_.erase(rects_.begin() + std::ptrdiff_t(slot));
+        return;
+    }
+    grid_->erase(slot, rects_[slot], found.place);
     if (gone_.empty()) gone_.assign(rects_.size(), 0);
     gone_[slot] = 1;
-    --live_;
 }
 
 // The rectangles that may touch r (within one pixel around it: those can
-// merge with it), each once, with their slots; empty ones always.
+// merge with it), each once, with their slots and places; empty ones always.
 template <class Visit>
 void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     const std::int64_t right = std::int64_t(r.x) + r.w, bottom = std::int64_t(r.y) + r.h;
@@ -415,23 +497,22 @@ void xuiRectList::forEachNear(const xuiRect& r, Visit&& visit) const {
     };
     if (!grid_) {
         for (std::uint32_t s = 0; s < rects_.size(); ++s)
-            if (!gone(s) && !far(rects_[s])) visit(s, rects_[s]);
+            if (!far(rects_[s])) visit(s, rects_[s], kNoPlace);
         return;
     }
     for (std::uint32_t s : grid_->wide)
-        if (!far(rects_[s])) visit(s, rects_[s]);
-    // a filed rectangle's left edge is below INT32_MAX and its right edge above INT32_MIN
-    const auto qr = std::int32_t(std::min<std::int64_t>(right, INT32_MAX - 1));
-    const auto qb = std::int32_t(std::min<std::int64_t>(bottom, INT32_MAX - 1));
-    const auto ql = std::int32_t(std::max<std::int64_t>(std::int64_t(r.x) - 1, INT32_MIN));
-    const auto qt = std::int32_t(std::max<std::int64_t>(std::int64_t(r.y) - 1, INT32_MIN));
+        if (!far(rects_[s])) visit(s, rects_[s], kNoPlace);
+    const Reaching near(edge16(std::int64_t(r.x) - 1), edge16(std::int64_t(r.y) - 1), edge16(right), edge16(bottom));
     const CellSpan c = cellsUnder(std::int64_t(r.x) - 1, std::int64_t(r.y) - 1, right, bottom);
+    // A rectangle over several cells is reported from the first one it shares
+    // with the search: past the search's first column (row), only from the
+    // cell holding its left (top) edge, which no filed rectangle is left of.
     for (int row = c.r0; row <= c.r1; ++row) {
+        const std::int32_t top = row == c.r0 ? INT32_MIN : row << kCellShift;
         for (int col = c.c0; col <= c.c1; ++col) {
-            grid_->forEachIn(row * kGridCols + col, ql, qt, qr, qb, [&](std::uint32_t s, const xuiRect& e) {
-                // a rectangle over several cells is reported from the first one it shares with the search
-                if (std::max(cellOf(e.x, kGridCols), c.c0) == col && std::max(cellOf(e.y, kGridRows), c.r0) == row)
-                    visit(s, e);
+            const std::int32_t left = col == c.c0 ? INT32_MIN : col << kCellShift;
+            grid_->forEachIn(row * kGridCols + col, near, [&](std::uint32_t s, const xuiRect& e, std::uint32_t place) {
+                if (e.x >= left && e.y >= top) visit(s, e, place);
             });
         }
     }
@@ -479,69 +560,73 @@ bool inside(const xuiRect& piece, const xuiRect& r) {
 
 }  // namespace
 
-xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, std::uint32_t& slot,
-                                      std::vector<std::uint32_t>* overlapping) const {
-    slot = kNoSlot;
+xuiRectList::Fit xuiRectList::findFit(const xuiRect& r, xuiRect& merged, Found& found,
+                                      std::vector<Found>* overlapping) const {
+    found = Found();
     if (r.isEmpty()) return Fit::Inside;
     XUI_STEP(searches);
     Fit fit = Fit::None;
-    forEachNear(r, [&](std::uint32_t s, const xuiRect& e) {
-        if (s >= slot) return;  // an earlier rectangle already answers
+    forEachNear(r, [&](std::uint32_t s, const xuiRect& e, std::uint32_t place) {
+        if (s >= found.slot) return;  // an earlier rectangle already answers
         if (!e.isEmpty() && inside(r, e)) {
             fit = Fit::Inside;
-            slot = s;
+            found = {s, place};
             return;
         }
-        if (overlapping && overlap(e, r)) overlapping->push_back(s);
+        if (overlapping && overlap(e, r)) overlapping->push_back({s, place});
         xuiRect m = e;
         const bool merges = e.x == r.x && e.w == r.w   ? mergeSpan(e.y, e.h, r.y, r.h, m.y, m.h)
                             : e.y == r.y && e.h == r.h ? mergeSpan(e.x, e.w, r.x, r.w, m.x, m.w)
                                                        : false;
         if (merges) {
             fit = Fit::Merged;
-            slot = s;
+            found = {s, place};
             merged = m;
         }
     });
     return fit;
 }
 
-bool xuiRectList::findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const {
+bool xuiRectList::findNeighbour(const xuiRect& r, xuiRect& merged, Found& found) const {
     XUI_STEP(searches);
-    slot = kNoSlot;
-    const auto consider = [&](std::uint32_t s, const xuiRect& e, bool sameColumns) {
-        if (s >= slot || (sameColumns ? e.x != r.x || e.w != r.w : e.y != r.y || e.h != r.h)) return;
-        slot = s;
+    found = Found();
+    const auto take = [&](std::uint32_t s, const xuiRect& e, std::uint32_t place) {
+        if (s >= found.slot) return;
+        found = {s, place};
         merged = e;
         merged.unite(r);
     };
-    // the rectangles holding the pixels above, below, left and right of r's
-    // top left corner and beyond its far edges; nothing lies in cut yet
-    const xuiPoint probes[4] = {{r.x, r.y - 1}, {r.x, r.y + r.h}, {r.x - 1, r.y}, {r.x + r.w, r.y}};
-    for (int k = 0; k < 4; ++k) {
-        if (cut.contains(probes[k].x, probes[k].y)) continue;
-        xuiRect e;
-        const std::uint32_t s = grid_->filedAt(probes[k].x, probes[k].y, e);
-        if (s != kNoSlot) consider(s, e, k < 2);
+    // A lined-up rectangle touching r holds the pixel above, below, left or
+    // right of r's top left corner or beyond its far edges, so it is filed in
+    // that pixel's cell; one scan of each such cell finds all four kinds.
+    const std::int32_t right = r.x + r.w, bottom = r.y + r.h;  // r has room around it
+    const xuiPoint probes[4] = {{r.x, r.y - 1}, {r.x, bottom}, {r.x - 1, r.y}, {right, r.y}};
+    int cells[4];
+    int n = 0;
+    for (const xuiPoint& p : probes) {
+        const int cell = cellAt(p.x, p.y);
+        if (std::find(cells, cells + n, cell) == cells + n) cells[n++] = cell;
     }
+    const LinedUp test(edge16(r.x), edge16(r.y), edge16(right), edge16(bottom));
+    for (int k = 0; k < n; ++k) grid_->forEachIn(cells[k], test, take);
     for (std::uint32_t s : grid_->wide) {
         const xuiRect& e = rects_[s];
         const bool touches = e.x == r.x && e.w == r.w ? e.y + e.h == r.y || r.y + r.h == e.y
                              : e.y == r.y && e.h == r.h ? e.x + e.w == r.x || r.x + r.w == e.x
                                                         : false;
-        if (touches) consider(s, e, e.x == r.x && e.w == r.w);
+        if (touches) take(s, e, kNoPlace);
     }
-    return slot != kNoSlot;
+    return found.slot != kNoSlot;
 }
 
-void xuiRectList::addApart(const xuiRect& r, const xuiRect& cut) {
+void xuiRectList::addApart(const xuiRect& r) {
     // lined-up rectangles meet edge to edge, so each merge is a plain union
     xuiRect current = r;
     xuiRect merged;
-    std::uint32_t slot = kNoSlot;
-    while (findNeighbour(current, cut, merged, slot)) {
+    Found found;
+    while (findNeighbour(current, merged, found)) {
         XUI_STEP(merges);
-        remove(slot);
+        remove(found);
         current = merged;
     }
     append(current);
@@ -565,15 +650,15 @@ void xuiRectList::addOne(const xuiRect& r) {
     const std::size_t first = hits_.size();
     for (;;) {
         xuiRect merged;
-        std::uint32_t slot = kNoSlot;
+        Found found;
         hits_.resize(first);
-        switch (findFit(current, merged, slot, &hits_)) {
+        switch (findFit(current, merged, found, &hits_)) {
             case Fit::Inside:
                 hits_.resize(first);
                 return;
             case Fit::Merged:
                 XUI_STEP(merges);
-                remove(slot);
+                remove(found);
                 current = merged;
                 continue;
             case Fit::None:
@@ -584,15 +669,16 @@ void xuiRectList::addOne(const xuiRect& r) {
         return;
     }
 }
+
 bool xuiRectList::tryMerge(const xuiRect& r) {
     xuiRect merged;
-    std::uint32_t slot = kNoSlot;
-    switch (findFit(r, merged, slot, nullptr)) {
+    Found found;
+    switch (findFit(r, merged, found, nullptr)) {
         case Fit::Inside:
             return true;
         case Fit::Merged:
             XUI_STEP(merges);
-            remove(slot);
+            remove(found);
             add(merged);
             return true;
         case Fit::None:
@@ -631,13 +717,15 @@ int bands(std::int32_t ePos, std::int32_t eLen, std::int32_t rPos, std::int32_t 
 }  // namespace
 
 void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
-    std::sort(hits_.begin() + std::ptrdiff_t(first), hits_.end());
+    std::sort(hits_.begin() + std::ptrdiff_t(first), hits_.end(),
+              [](const Found& a, const Found& b) { return a.slot < b.slot; });
     // Pieces in list order, all collected before any goes back in.
     const std::size_t firstPiece = pieces_.size();
     for (std::size_t k = first; k < hits_.size(); ++k) {
-        const std::uint32_t s = hits_[k];
-        const xuiRect e = rects_[s];
-        remove(s);
+        Found hit = hits_[k];
+        if (!grid_) hit.slot -= std::uint32_t(k - first);  // those before it have closed up
+        const xuiRect e = rects_[hit.slot];
+        remove(hit);
         std::int32_t cols[6];
         std::int32_t rows[6];
         const int nc = bands(e.x, e.w, r.x, r.w, cols);
@@ -660,7 +748,7 @@ void xuiRectList::cutOut(const xuiRect& r, std::size_t first) {
     for (std::size_t k = firstPiece; k < lastPiece; ++k) {
         const xuiRect piece = pieces_[k];
         if (apart)
-            addApart(piece, r);
+            addApart(piece);
         else
             add(piece);
     }
@@ -671,7 +759,7 @@ xuiRectList xuiRectList::subtract(const xuiRectList& list, const xuiRect& r) {
     xuiRectList result = list;
     if (r.isEmpty()) return result;
     for (std::uint32_t s = 0; s < result.rects_.size(); ++s)
-        if (overlap(result.rects_[s], r)) result.hits_.push_back(s);
+        if (overlap(result.rects_[s], r)) result.hits_.push_back({s, kNoPlace});
     if (!result.hits_.empty()) result.cutOut(r, 0);
     return result;
 }

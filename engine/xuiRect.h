@@ -62,9 +62,10 @@ struct xuiPoint {
 };
 
 // Large lists keep a grid of where their rectangles lie, so an insertion
-// looks only at its neighbours; rectangles leave by being marked gone and the
-// list closes up the gaps the next time it is read in order. That makes the
-// read accessors settle the list: a list is not for concurrent readers.
+// looks only at its neighbours; their rectangles leave by being marked gone
+// and the list closes up the gaps the next time it is read in order. That
+// makes the read accessors settle the list: a list is not for concurrent
+// readers.
 class xuiRectList {
 public:
     xuiRectList();
@@ -114,7 +115,7 @@ public:
         std::uint64_t cuts = 0;      // pieces cut out of overlapped rectangles
         std::uint64_t merges = 0;
         std::uint64_t removals = 0;
-        std::uint64_t looks = 0;  // blocks of four filed rectangles tested by the grid (not a step)
+        std::uint64_t looks = 0;  // blocks of eight filed rectangles tested by the grid (not a step)
         std::uint64_t total() const { return searches + cuts + merges + removals; }
     };
     const Steps& steps() const { return steps_; }
@@ -123,23 +124,29 @@ private:
     struct Grid;
     enum class Fit { None, Inside, Merged };
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    // A rectangle found by a search: its slot, and where the grid holds it in
+    // one of its cells (a hint for its removal, kNoPlace when there is none).
+    static constexpr std::uint32_t kNoPlace = 0xffffffffu;
+    struct Found {
+        std::uint32_t slot = kNoSlot;
+        std::uint32_t place = kNoPlace;
+    };
 
-    // The first rectangle in order that covers r or merges with it (slot and
-    // merged result); the slots of those overlapping r go to overlapping.
-    Fit findFit(const xuiRect& r, xuiRect& merged, std::uint32_t& slot,
-                std::vector<std::uint32_t>* overlapping) const;
+    // The first rectangle in order that covers r or merges with it (and the
+    // merged result); those overlapping r go to overlapping.
+    Fit findFit(const xuiRect& r, xuiRect& merged, Found& found, std::vector<Found>* overlapping) const;
     // The first rectangle in order that lines up with and touches r, when r
     // overlaps nothing in a disjoint list: only the four rectangles holding
-    // the pixels just outside r's corners can. Nothing lies in cut.
-    bool findNeighbour(const xuiRect& r, const xuiRect& cut, xuiRect& merged, std::uint32_t& slot) const;
+    // the pixels just outside r's corners can.
+    bool findNeighbour(const xuiRect& r, xuiRect& merged, Found& found) const;
     // Replaces the rectangles in hits_ from first on (all overlapping r) by
     // their parts outside r.
     void cutOut(const xuiRect& r, std::size_t first);
-    // Inserts a rectangle cut out of the list around cut, which overlaps nothing in it.
-    void addApart(const xuiRect& r, const xuiRect& cut);
+    // Inserts a rectangle that overlaps nothing in the list.
+    void addApart(const xuiRect& r);
     void addOne(const xuiRect& r);
     void append(const xuiRect& r);
-    void remove(std::uint32_t slot);
+    void remove(Found found);
     void settle() const;
     void ensureGrid();
     void replaceAll(std::vector<xuiRect> rects, bool disjoint);
@@ -148,8 +155,8 @@ private:
 
     bool gone(std::uint32_t slot) const { return !gone_.empty() && gone_[slot] != 0; }
 
-    // In order, with gaps where gone_ is set until the list is settled;
-    // gone_ stays empty (no allocation) until a rectangle leaves.
+    // In order; once the grid is built, with gaps where gone_ is set until
+    // the list is settled (gone_ stays empty, no allocation, until then).
     mutable std::vector<xuiRect> rects_;
     mutable std::vector<std::uint8_t> gone_;
     std::size_t live_ = 0;
@@ -161,7 +168,7 @@ private:
     mutable std::unique_ptr<Grid> grid_;  // built once the list grows large
     // Working room for insertions, kept so they allocate nothing; used as
     // stacks, since an insertion can start others.
-    std::vector<std::uint32_t> hits_;
+    std::vector<Found> hits_;
     std::vector<xuiRect> pieces_;
     mutable Steps steps_;
 };

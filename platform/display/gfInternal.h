@@ -213,9 +213,11 @@ inline std::uint32_t overStraight(std::uint32_t s, std::uint32_t d, std::uint32_
     return straightBlend<std::uint64_t>(s, d, 255 * p, da * (65025 - p), 65025);
 }
 
-// Keeps to the loops every processor has (the environment's GF_PLAIN_LOOPS=1
-// sets it at start); for the blend check.
-void usePlainLoops(bool on);
+// Which hand-written loops may run: all the processor has, those up to AVX2,
+// or none (the plain loops every processor has). The environment's
+// GF_PLAIN_LOOPS=1 or GF_LOOPS=avx2 sets it at start; for the blend check.
+enum class LoopLevel { fastest, avx2, plain };
+void useLoops(LoopLevel level);
 // True when the fast loops give the exact result on this target.
 inline bool opaqueTarget(const State& s, const gfTexture& t) {
     return t.alphaMask == 0 || (s.display && s.display->surface == &t);

@@ -245,6 +245,45 @@ TEST(xuiRectList, LargeListsMatchThePlainRules) {
     }
 }
 
+// The grid keeps edges in 16 bits and looks at rectangles reaching past
+// +-32000 on every search: lists whose rectangles straddle those bounds, lie
+// past the 16-bit range, or repeat the border cells' spans 65,536 pixels away
+// (where 16-bit edges would wrap onto them) merge by the plain rules.
+TEST(xuiRectList, ListsAcrossTheGridsEdgeBoundsMatchThePlainRules) {
+    struct Source {
+        const char* what;
+        int minX, maxX, minY, maxY, maxSize, snap;
+        int farX;  // every other rectangle moved this far to the right
+    } sources[] = {
+        {"straddling the right bound", 31880, 32040, 0, 300, 64, 8, 0},
+        {"straddling the top bound", 0, 300, -32040, -31880, 64, 8, 0},
+        {"past the 16-bit range on the right", 32640, 32960, 400, 700, 48, 4, 0},
+        {"past the 16-bit range at the top", 600, 900, -32960, -32640, 48, 4, 0},
+        {"at the right border and 65,536 pixels further", 960, 1300, 0, 300, 64, 8, 65536},
+        {"on the screen and past the bounds on either side", 0, 1023, 0, 767, 64, 8, -64000},
+    };
+    std::mt19937 rng(1616);
+    for (const Source& src : sources) {
+        SCOPED_TRACE(src.what);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        xuiRectList list;
+        PlainList plain;
+        for (int i = 0; i < 1500; ++i) {
+            int x = pick(src.minX, src.maxX) / src.snap * src.snap;
+            if (i % 2 != 0) x += src.farX < 0 ? (i % 4 == 1 ? src.farX : -src.farX) : src.farX;
+            const xuiRect r(x, pick(src.minY, src.maxY) / src.snap * src.snap,
+                            std::max(1, pick(1, src.maxSize) / src.snap * src.snap),
+                            std::max(1, pick(1, src.maxSize) / src.snap * src.snap));
+            list.add(r);
+            plain.add(r);
+            if (i % 499 == 0) {
+                ASSERT_EQ(list.rects(), plain.rects) << "after " << i + 1;
+            }
+        }
+        EXPECT_EQ(list.rects(), plain.rects);
+    }
+}
+
 // A large list that is copied, moved, shifted, clipped or intersected goes on
 // taking insertions by the plain rules.
 TEST(xuiRectList, LargeListsKeepThePlainRulesAfterOtherOperations) {

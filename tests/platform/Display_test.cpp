@@ -250,7 +250,8 @@ std::uint32_t overExact(std::uint32_t s, std::uint32_t d, std::uint32_t overall)
 // and mixed, and their neighbours), then random rows, enough to meet the
 // rare pixels whose rounding a changed step would move; the rows end in a
 // part run. Whole rows, and narrow blits of sprite widths, through the
-// fastest loops, or the plain ones where GF_PLAIN_LOOPS=1 (ctest runs both).
+// fastest loops, those up to AVX2 where GF_LOOPS=avx2, or the plain ones where
+// GF_PLAIN_LOOPS=1 (ctest runs all three).
 TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
     constexpr int W = 1021, H = 64;  // narrower than the screen
     std::mt19937 rng(11);
@@ -307,7 +308,10 @@ TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
     } spans[] = {{0, W}, {3, 64}, {100, 53}, {517, 33}, {900, 16}, {1010, 11}};
     {
         const char* plainEnv = std::getenv("GF_PLAIN_LOOPS");
-        const std::string loops = plainEnv && plainEnv[0] == '1' ? " (plain loops)" : " (fastest loops)";
+        const char* loopsEnv = std::getenv("GF_LOOPS");
+        const std::string loops = plainEnv && plainEnv[0] == '1'                    ? " (plain loops)"
+                                  : loopsEnv && std::string(loopsEnv) == "avx2" ? " (loops up to AVX2)"
+                                                                                : " (fastest loops)";
         for (const auto& span : spans)
             for (std::uint32_t overall : {255u, 254u, 128u, 1u}) {
                 const std::string with = " with overall alpha " + std::to_string(overall) + ", " +

@@ -1,9 +1,9 @@
 // Proves the blend loops for targets that may be transparent give the bits of
 // their one-pixel reference (gf::overStraight) on every input: every source
 // and target alpha with every pair of source and target channel values, in
-// blits and in fills, through the fastest loops and the plain ones. With
-// --every-overall, at every overall alpha too (2^40 blit cases: a long
-// while); --overall A checks one overall alpha instead of 255.
+// blits and in fills, through the fastest loops, those up to AVX2 and the
+// plain ones. With --every-overall, at every overall alpha too (2^40 blit
+// cases: a long while); --overall A checks one overall alpha instead of 255.
 //
 //     gfblendcheck [--every-overall | --overall A] [--threads N]
 #include <algorithm>
@@ -46,15 +46,17 @@ void rows(std::uint32_t sa, std::uint32_t da, std::vector<std::uint32_t>& src, s
     }
 }
 
-// A row that the row survey sends down the general steps whatever the pixels
-// after its first run: those lead with a run of translucent pixels over
-// translucent ones.
-constexpr int kLead = 16;
+// A row that every loop sends down the general steps whatever its other
+// pixels: one translucent pixel over a translucent one leads the row and
+// every eight pixels after it, so the row survey meets one in its first run
+// and every run of eight or sixteen holds one.
+constexpr int kSpacing = 8;
+constexpr int kMixed = kPairs + kPairs / (kSpacing - 1) + 1;
 
 struct Buffers {
-    std::vector<std::uint32_t> src = std::vector<std::uint32_t>(kLead + kPairs);
-    std::vector<std::uint32_t> dst = std::vector<std::uint32_t>(kLead + kPairs);
-    std::vector<std::uint32_t> out = std::vector<std::uint32_t>(kLead + kPairs);
+    std::vector<std::uint32_t> src = std::vector<std::uint32_t>(kMixed);
+    std::vector<std::uint32_t> dst = std::vector<std::uint32_t>(kMixed);
+    std::vector<std::uint32_t> out = std::vector<std::uint32_t>(kMixed);
     std::vector<std::uint32_t> rowSrc = std::vector<std::uint32_t>(kPairs);
     std::vector<std::uint32_t> rowDst = std::vector<std::uint32_t>(kPairs);
 };
@@ -84,13 +86,15 @@ void blits(Buffers& b, std::uint32_t overall, std::uint32_t sa, std::uint32_t da
     }
     if (!special(sa) && !special(da)) return;
     // the same pixels down the general steps
-    std::fill_n(b.src.begin(), kLead, 0x80402010u);
-    std::fill_n(b.dst.begin(), kLead, 0x80102040u);
-    std::copy(b.rowSrc.begin(), b.rowSrc.end(), b.src.begin() + kLead);
-    std::copy(b.rowDst.begin(), b.rowDst.end(), b.dst.begin() + kLead);
+    for (int i = 0, k = 0; i < kMixed; ++i) {
+        const bool lead = i % kSpacing == 0;
+        b.src[i] = lead ? 0x80402010u : b.rowSrc[k];
+        b.dst[i] = lead ? 0x80102040u : b.rowDst[k];
+        k += lead ? 0 : 1;
+    }
     b.out = b.dst;
-    gf::blendRowExact(b.out.data(), b.src.data(), kLead + kPairs, overall);
-    compare("blit, general steps", overall, b.src.data(), b.dst.data(), b.out.data(), kLead + kPairs, 0, false);
+    gf::blendRowExact(b.out.data(), b.src.data(), kMixed, overall);
+    compare("blit, general steps", overall, b.src.data(), b.dst.data(), b.out.data(), kMixed, 0, false);
 }
 
 // Fills with colour alpha sa and channels c over every target alpha and channel.
@@ -137,16 +141,16 @@ int main(int argc, char** argv) {
         }
     }
     const std::uint32_t overalls = everyOverall ? 256 : 1;  // first, then on round
-    for (bool plain : {false, true}) {
-        gf::usePlainLoops(plain);
+    // each level has loops of its own for every pair of alphas
+    for (gf::LoopLevel level : {gf::LoopLevel::fastest, gf::LoopLevel::avx2, gf::LoopLevel::plain}) {
+        gf::useLoops(level);
         parallel(threads, overalls * kPairs, [&](Buffers& b, std::uint32_t i) {
             const std::uint32_t overall = (i / kPairs + first) % 256, sa = (i % kPairs) >> 8, da = i & 255;
-            // the plain loops differ only where a row takes the cheaper paths
-            if (plain && !special(sa) && !special(da)) return;
             blits(b, overall, sa, da);
         });
         // fills never take the loops the switch turns off
-        if (!plain && first == 255) parallel(threads, kPairs, [&](Buffers& b, std::uint32_t i) { fills(b, i >> 8, i & 255); });
+        if (level == gf::LoopLevel::fastest && first == 255)
+            parallel(threads, kPairs, [&](Buffers& b, std::uint32_t i) { fills(b, i >> 8, i & 255); });
     }
     const std::uint64_t cases = std::uint64_t(overalls) << 32;
     if (wrong.load() != 0) {
