@@ -145,6 +145,21 @@ struct alignas(64) Block {
 #if defined(__SSE2__)
 using Lanes = __m128i;
 inline Lanes spread(std::int16_t v) { return _mm_set1_epi16(v); }
+
+// A block's four edge runs in registers.
+struct BlockEdges {
+    __m128i l, t, r, d;
+    explicit BlockEdges(const Block& b)
+        : l(_mm_load_si128(reinterpret_cast<const __m128i*>(b.left))),
+          t(_mm_load_si128(reinterpret_cast<const __m128i*>(b.top))),
+          r(_mm_load_si128(reinterpret_cast<const __m128i*>(b.right))),
+          d(_mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom))) {}
+};
+
+// The places whose lanes are set, as bits.
+inline unsigned placesOf(__m128i lanes) {
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
+}
 #else
 using Lanes = std::int16_t;
 inline Lanes spread(std::int16_t v) { return v; }
@@ -160,13 +175,9 @@ struct Reaching {
     unsigned in(const Block& b) const {
 #if defined(__SSE2__)
         // left' <= right as !(left' > right); right' > left; the same for rows
-        const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
-        const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
-        const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
-        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
-        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(l, right), _mm_cmpgt_epi16(t, bottom));
-        const __m128i in = _mm_andnot_si128(out, _mm_and_si128(_mm_cmpgt_epi16(r, left), _mm_cmpgt_epi16(d, top)));
-        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(in, _mm_setzero_si128())));
+        const BlockEdges e(b);
+        const __m128i out = _mm_or_si128(_mm_cmpgt_epi16(e.l, right), _mm_cmpgt_epi16(e.t, bottom));
+        return placesOf(_mm_andnot_si128(out, _mm_and_si128(_mm_cmpgt_epi16(e.r, left), _mm_cmpgt_epi16(e.d, top))));
 #else
         unsigned hits = 0;
         for (unsigned i = 0; i < kPlaces; ++i)
@@ -187,15 +198,12 @@ struct LinedUp {
 
     unsigned in(const Block& b) const {
 #if defined(__SSE2__)
-        const __m128i l = _mm_load_si128(reinterpret_cast<const __m128i*>(b.left));
-        const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(b.top));
-        const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(b.right));
-        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(b.bottom));
-        const __m128i cols = _mm_and_si128(_mm_cmpeq_epi16(l, x0), _mm_cmpeq_epi16(r, x1));
-        const __m128i rows = _mm_and_si128(_mm_cmpeq_epi16(t, y0), _mm_cmpeq_epi16(d, y1));
-        const __m128i vertical = _mm_and_si128(cols, _mm_or_si128(_mm_cmpeq_epi16(d, y0), _mm_cmpeq_epi16(t, y1)));
-        const __m128i horizontal = _mm_and_si128(rows, _mm_or_si128(_mm_cmpeq_epi16(r, x0), _mm_cmpeq_epi16(l, x1)));
-        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(vertical, horizontal), _mm_setzero_si128())));
+        const BlockEdges e(b);
+        const __m128i cols = _mm_and_si128(_mm_cmpeq_epi16(e.l, x0), _mm_cmpeq_epi16(e.r, x1));
+        const __m128i rows = _mm_and_si128(_mm_cmpeq_epi16(e.t, y0), _mm_cmpeq_epi16(e.d, y1));
+        const __m128i vertical = _mm_and_si128(cols, _mm_or_si128(_mm_cmpeq_epi16(e.d, y0), _mm_cmpeq_epi16(e.t, y1)));
+        const __m128i horizontal = _mm_and_si128(rows, _mm_or_si128(_mm_cmpeq_epi16(e.r, x0), _mm_cmpeq_epi16(e.l, x1)));
+        return placesOf(_mm_or_si128(vertical, horizontal));
 #else
         unsigned hits = 0;
         for (unsigned i = 0; i < kPlaces; ++i) {
