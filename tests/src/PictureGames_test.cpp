@@ -26,6 +26,7 @@
 #include "src/kelScore.h"
 #include "src/kelSpotDiffGame.h"
 #include "src/kelSpotDiffObject.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/MenuSteps.h"
 #include "tests/support/OpaquePoint.h"
@@ -39,10 +40,7 @@ namespace {
 
 using A = kelApplication;
 
-const struct Notice {
-    kelLeaveDialog* A::*dialog;
-    const char16_t* button;
-} kNotices[] = {
+const test::NoticeAnswer kNotices[] = {
     {&A::howToPlayGameDlg, u"howToPlayMapOkBtn"},
     {&A::beginLevelDlg, u"beginLevelOkBtn"},
     {&A::skipPuzzleDlg, u"skipPuzzleYesBtn"},
@@ -71,13 +69,11 @@ protected:
     kelMirelune& app() { return game->app; }
     kelMirelunePlayerProfile& player() { return *app().profile; }
     bool open(kelLeaveDialog* A::*dialog) { return GameKit::dialogState(app().*dialog) == kelDialogOpenState::Open; }
-    bool standing(kelLeaveDialog* A::*dialog) {
-        return open(dialog) && (app().dialogState == 1 || app().dialogState == 2) && !app().fadeInProgress;
-    }
+    bool standing(kelLeaveDialog* A::*dialog) { return test::dialogStanding(app(), dialog); }
     void step() {
         game->advance();
         if (app().fadeInProgress) return;
-        for (const Notice& n : kNotices) {
+        for (const test::NoticeAnswer& n : kNotices) {
             if (!standing(n.dialog)) continue;
             ASSERT_TRUE(game->pressButton(n.button)) << toUtf8(n.button);
             return;
@@ -88,11 +84,7 @@ protected:
     }
     template <class Done>
     bool playUntil(Done done, int frames = 1800) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            step();
-            if (::testing::Test::HasFatalFailure()) return false;
-        }
-        return done();
+        return test::stepUntil([&] { step(); }, done, frames);
     }
     bool mapIdle() {
         return app().activeScene == Scene::Map && !app().fadeInProgress && app().dialogState == 0 &&

@@ -45,6 +45,7 @@
 #include "src/kelSpotDiffObject.h"
 #include "src/kelWordSearchGame.h"
 #include "src/kelWordSearchGameTile.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
 #include "tests/support/MahjongPlay.h"
@@ -145,17 +146,12 @@ protected:
     kelMirelunePlayerProfile& player() { return *app().profile; }
     bool open(kelLeaveDialog* A::*dialog) { return GameKit::dialogState(app().*dialog) == kelDialogOpenState::Open; }
     // A dialog up, at once or by a fade that is over: its buttons take clicks.
-    bool standing(kelLeaveDialog* A::*dialog) {
-        return open(dialog) && (app().dialogState == 1 || app().dialogState == 2) && !app().fadeInProgress;
-    }
+    bool standing(kelLeaveDialog* A::*dialog) { return dialogStanding(app(), dialog); }
     static bool drawn(const xuiNode* node) { return node && node->hasFlags(xuiNodeFlags::Render); }
 
     // One frame; a notice standing open is closed by its button, as a player would.
     void step(std::uint32_t ms = 33) {
-        static const struct Notice {
-            kelLeaveDialog* A::*dialog;
-            const char16_t* button;
-        } kNotices[] = {
+        static const NoticeAnswer kNotices[] = {
             {&A::howToPlayGameDlg, u"howToPlayMapOkBtn"},
             {&A::howToPlayISpyDlg, u"howToPlayISpyOkBtn"},
             {&A::eyeSpyHintDlg, u"eyeSpyHintOkBtn"},
@@ -175,7 +171,7 @@ protected:
         };
         game->advance(1, ms);
         if (app().fadeInProgress) return;
-        for (const Notice& n : kNotices) {
+        for (const NoticeAnswer& n : kNotices) {
             if (!standing(n.dialog)) continue;
             ASSERT_TRUE(game->pressButton(n.button)) << toUtf8(n.button);
             closed.push_back(n.button);
@@ -192,11 +188,7 @@ protected:
 
     template <class Done>
     bool playUntil(Done done, int frames = 1800) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            step();
-            if (::testing::Test::HasFatalFailure()) return false;
-        }
-        return done();
+        return stepUntil([&] { step(); }, done, frames);
     }
 
     void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {

@@ -16,6 +16,7 @@
 #include "src/kelFinalPuzzleObject.h"
 #include "src/kelFinalPuzzleScrollItemBox.h"
 #include "src/kelLeaveDialog.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/GameKit.h"
 #include "tests/support/JigsawDrags.h"
 #include "tests/support/PointerEvents.h"
@@ -29,16 +30,10 @@ public:
 
     kelApplication& app() { return game.app; }
 
-    bool standing(kelLeaveDialog* A::*dialog) {
-        return GameKit::dialogState(app().*dialog) == kelDialogOpenState::Open &&
-               (app().dialogState == 1 || app().dialogState == 2) && !app().fadeInProgress;
-    }
+    bool standing(kelLeaveDialog* A::*dialog) { return dialogStanding(app(), dialog); }
     // One frame; a notice standing on its own is answered.
     void step() {
-        static const struct Notice {
-            kelLeaveDialog* A::*dialog;
-            const char16_t* button;
-        } kNotices[] = {
+        static const NoticeAnswer kNotices[] = {
             {&A::howToPlayFinalJigSawDlg, u"howToPlayFinalJigSawOkBtn"},
             {&A::howToPlayFinalPuzzleDlg2, u"howToPlayFinalPuzzle2OkBtn"},
             {&A::howToPlayFinalPuzzleDlg3, u"howToPlayFinalPuzzle3OkBtn"},
@@ -47,7 +42,7 @@ public:
         };
         game.advance(1, 33);
         if (app().fadeInProgress) return;
-        for (const Notice& n : kNotices)
+        for (const NoticeAnswer& n : kNotices)
             if (standing(n.dialog)) {
                 ASSERT_TRUE(game.pressButton(n.button)) << toUtf8(n.button);
                 return;
@@ -55,11 +50,7 @@ public:
     }
     template <class Done>
     bool playUntil(Done done, int frames = 1800) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            step();
-            if (::testing::Test::HasFatalFailure()) return false;
-        }
-        return done();
+        return stepUntil([&] { step(); }, done, frames);
     }
     void answer(kelLeaveDialog* A::*dialog, const char16_t* button) {
         ASSERT_TRUE(playUntil([&] { return standing(dialog); })) << toUtf8(button);

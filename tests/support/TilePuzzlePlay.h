@@ -12,6 +12,7 @@
 #include "src/kelTileGameObject.h"
 #include "src/kelTileRotGame.h"
 #include "src/kelTileRotGameObject.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/PointerEvents.h"
 
 namespace kel::test {
@@ -27,13 +28,6 @@ inline void pressAt(kelApplication& app, xuiControl* control, int button = 1) {
 
 // Nothing stands between the player and the puzzle.
 inline bool takesInput(const kelApplication& app) { return !app.fadeInProgress && app.dialogState == 0; }
-
-// Frames until done, at most limit.
-template <class Step, class Done>
-bool stepUntil(Step&& step, Done&& done, int limit = 900) {
-    for (int i = 0; i < limit && !done(); ++i) step();
-    return done();
-}
 
 // Swaps each misplaced tile onto its own cell, two presses a swap, until the
 // picture is whole; true once the game has ended its play.
