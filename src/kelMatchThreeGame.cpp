@@ -145,6 +145,7 @@ void kelMatchThreeGame::loadLevel(const std::u16string& levelName, bool tutorial
             for (std::int32_t i = 0; i < tiles_->childCount(); ++i) {
                 auto* cell = dynamic_cast<kelMatchThreeGameTile*>(tiles_->childAt(i));
                 if (!cell) continue;
+                b->cellAt(cell->col, cell->row);  // a cell outside the grid is the level's error
                 cell->textures[0] = b->normal;
                 cell->textures[1] = b->clearedover;
                 cell->setFlagWord(xuiNodeFlags::Traverse | xuiNodeFlags::Update | xuiNodeFlags::Render);

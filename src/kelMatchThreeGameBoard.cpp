@@ -58,6 +58,10 @@ void kelMatchThreeGameBoard::readAttributes(kelXMLExtension&, xuiNode*, const xm
 
 void kelMatchThreeGameBoard::setUp() {
     if (rows < 0 || cols < 0 || rows > kMaxSide || cols > kMaxSide) throw ArgumentException(site::Match3BoardTooLarge);
+    const auto within = [](std::int32_t v, std::int32_t low, std::int32_t high) { return v >= low && v <= high; };
+    if (!within(tilex, -kMaxOffset, kMaxOffset) || !within(tiley, -kMaxOffset, kMaxOffset) ||
+        (game && (!within(game->tilew, 0, kMaxTile) || !within(game->tileh, 0, kMaxTile))))
+        throw ArgumentException(site::Match3BoardPlace);
     rules_.setUp(rows, cols);
     cells_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), nullptr);
     initialized_ = true;

@@ -27,6 +27,10 @@ class kelMatchThreeGameBoard : public kelNode<xuiContainer>, private kelMatchThr
 public:
     // The largest grid a level may ask for, each way.
     static constexpr std::int32_t kMaxSide = 64;
+    // Where a level may put its grid and how big its tiles may be: enough
+    // for any screen, small enough that no position sum overflows.
+    static constexpr std::int32_t kMaxOffset = 1 << 16;
+    static constexpr std::int32_t kMaxTile = 4096;
 
     kelMatchThreeGameBoard();
     ~kelMatchThreeGameBoard() override;

@@ -54,8 +54,10 @@ TEST(kelMatchThreeGame, TuningKeepsWhatTheFileLacks) {
 // A level read from text and set up on a game of its own; without the
 // display library no picture loads, so the kinds get empty pictures.
 struct Level {
-    explicit Level(const std::string& tiles, bool tutorial = false) {
-        game.tilew = game.tileh = 50;
+    explicit Level(const std::string& tiles, bool tutorial = false, std::string place = "tilex=\"0\" tiley=\"0\"",
+                   std::int32_t tile = 50)
+        : place(std::move(place)) {
+        game.tilew = game.tileh = tile;
         replace(tiles, tutorial);
     }
     ~Level() { board->clear(); }
@@ -64,7 +66,7 @@ struct Level {
     // level's board and document go, as the application's loader lets them go.
     void replace(const std::string& tiles, bool tutorial = false) {
         auto next = test::loadGameDocument(
-            "<mir:matchthreegameboard id=\"b\" rows=\"3\" cols=\"3\" tilex=\"0\" tiley=\"0\">"
+            "<mir:matchthreegameboard id=\"b\" rows=\"3\" cols=\"3\" " + place + ">"
             "<image id=\"minigame_l\" x=\"0\" y=\"0\" w=\"300\" h=\"300\"/>"
             "<container id=\"tiles\">" + tiles + "</container>"
             "<container id=\"itemtypes\"><mir:matchthreegameitemtype id=\"item0\"/>"
@@ -94,6 +96,7 @@ struct Level {
         for (int i = 0; i < n; ++i) xuiUpdateTraversal(0.05f).traverse(&game);
     }
 
+    std::string place;
     std::vector<std::unique_ptr<xuiTexture>> pictures;
     kelMatchThreeGame game;
     kelMatchThreeGameBoard* board = nullptr;
@@ -143,6 +146,26 @@ TEST(kelMatchThreeGame, ACellOutsideTheBoardIsTheLoadersError) {
     } catch (const ArgumentException& e) {
         EXPECT_NE(e.toString().find(u"subscript out of bounds"), std::u16string::npos);
     }
+    // Far cells and far or huge grids are refused before any position is summed.
+    EXPECT_THROW(Level(cells(1, 1) + "<mir:matchthreegametile row=\"2000000000\" col=\"0\"/>"), ArgumentException);
+    struct Place {
+        const char* place;
+        std::int32_t tile;
+        const char* error;
+    };
+    for (const Place& p : {Place{"tilex=\"2147483600\" tiley=\"0\"", 50, "outside the screen"},
+                           Place{"tilex=\"0\" tiley=\"-2147483600\"", 50, "outside the screen"},
+                           Place{"tilex=\"0\" tiley=\"0\"", 2000000000, "tiles too large"},
+                           Place{"tilex=\"0\" tiley=\"0\"", -5, "tiles too large"}}) {
+        SCOPED_TRACE(p.place);
+        try {
+            Level(cells(3, 3), false, p.place, p.tile);
+            ADD_FAILURE();
+        } catch (const ArgumentException& e) {
+            EXPECT_NE(toUtf8(e.toString()).find(p.error), std::string::npos);
+        }
+    }
+    Level(cells(3, 3), false, "tilex=\"-200\" tiley=\"700\"", 80);  // any place on a screen is fine
 }
 
 TEST(kelMatchThreeGame, OnlyTheBoardsCellsCountTowardTheWin) {
