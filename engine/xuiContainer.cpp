@@ -29,8 +29,8 @@ xuiRect xuiContainer::getRect(bool absolute) {
         }
         const std::int32_t x = autoSize_[0] == 1 ? 0 : rect_.x;
         const std::int32_t y = autoSize_[1] == 1 ? 0 : rect_.y;
-        const std::int32_t w = autoSize_[2] == 1 ? u.x + u.w : rect_.w;
-        const std::int32_t h = autoSize_[3] == 1 ? u.y + u.h : rect_.h;
+        const std::int32_t w = autoSize_[2] == 1 ? saturatedSum(u.x, u.w) : rect_.w;
+        const std::int32_t h = autoSize_[3] == 1 ? saturatedSum(u.y, u.h) : rect_.h;
         setRect(x, y, w, h, true);
     }
     return xuiControl::getRect(absolute);

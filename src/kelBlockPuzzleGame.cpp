@@ -69,7 +69,7 @@ void kelBlockPuzzleGame::loadLevel(const std::u16string& levelName) {
     recordSetUp(levelName);
     kelBlockPuzzleGameBoard* b = board();
     // Before anything changes, so that a bad level leaves the game as it was.
-    if (b) b->checkLevel();
+    if (b) b->checkLevel(xoff, yoff);
     showLevelImage(levelName);
     dragged_ = nullptr;
     loadedBoard_ = b;

@@ -34,10 +34,10 @@ kelBlockGeometry kelBlockPuzzleGameBoard::geometry(std::int32_t xoff, std::int32
     return kelBlockGeometry{xoff, yoff, blockWidth, blockHeight, rows, cols};
 }
 
-void kelBlockPuzzleGameBoard::checkLevel() const {
+void kelBlockPuzzleGameBoard::checkLevel(std::int32_t xoff, std::int32_t yoff) const {
     std::vector<kelBlockLayout> layouts;
     for (kelBlockPuzzleGameBlock* block : blocks()) layouts.push_back(block->layout);
-    const std::u16string problem = kelBlockLevelProblem(geometry(0, 0), layouts);
+    const std::u16string problem = kelBlockLevelProblem(geometry(xoff, yoff), layouts);
     if (!problem.empty()) throw ArgumentException(site::BlockLevelBadData, u"bad block data: " + problem);
 }
 

@@ -27,7 +27,7 @@ public:
     // The block children in child order.
     std::vector<kelBlockPuzzleGameBlock*> blocks() const;
     // Throws "bad block data" with what is wrong when the level cannot be played.
-    void checkLevel() const;
+    void checkLevel(std::int32_t xoff, std::int32_t yoff) const;
     // The grid anew from the blocks' cells.
     void rebuildGrid();
     // The block on the cell, or null (also outside the board).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Exception.h"
 #include "src/kelErrorSites.h"
@@ -120,6 +121,11 @@ std::u16string kelBlockLevelProblem(const kelBlockGeometry& g, const std::vector
     if (g.rows < 1 || g.cols < 1 || g.rows > kelBlockGrid::kMaxSide || g.cols > kelBlockGrid::kMaxSide)
         return u"the board must have 1 to 64 rows and columns";
     if (g.blockWidth < 1 || g.blockHeight < 1) return u"the board's cells must have a size";
+    // Far enough for any screen, near enough that no block's place overflows.
+    if (g.blockWidth > kelBlockGrid::kMaxCell || g.blockHeight > kelBlockGrid::kMaxCell)
+        return u"the board's cells must be at most 4096 pixels";
+    if (std::abs(std::int64_t{g.xoff}) > kelBlockGrid::kMaxOffset || std::abs(std::int64_t{g.yoff}) > kelBlockGrid::kMaxOffset)
+        return u"the board must lie within 65536 pixels of the screen";
     std::vector<std::int32_t> cells(static_cast<std::size_t>(g.rows * g.cols), kelBlockGrid::kEmpty);
     bool key = false;
     for (std::size_t i = 0; i < blocks.size(); ++i) {

@@ -36,6 +36,8 @@ class kelBlockGrid {
 public:
     static constexpr std::int32_t kEmpty = -1;
     static constexpr std::int32_t kMaxSide = 64;
+    static constexpr std::int32_t kMaxCell = 4096;      // pixels a cell may have each way
+    static constexpr std::int32_t kMaxOffset = 1 << 16;  // how far from the screen the board may lie
 
     // Every block written into the cells it covers; cells outside are skipped.
     void build(std::int32_t rows, std::int32_t cols, const std::vector<kelBlockLayout>& blocks);

@@ -107,6 +107,8 @@ TEST(xuiContainer, AutoSize) {
         {"empty children add nothing", {0, 0, 1, 1}, {1, 1, 0, 0}, {{50, 50, 0, 10}, {2, 3, 4, 5}}, {1, 1, 6, 8}},
         {"only the height", {0, 0, 0, 1}, {1, 2, 3, 4}, {{0, 0, 50, 50}}, {1, 2, 3, 50}},
         {"nothing automatic", {0, 0, 0, 0}, {1, 2, 3, 4}, {{0, 0, 50, 50}}, {1, 2, 3, 4}},
+        {"a far child stops at the limit", {1, 1, 1, 1}, {0, 0, 0, 0}, {{INT32_MAX - 10, INT32_MAX - 10, 100, 100}},
+         {0, 0, INT32_MAX, INT32_MAX}},
     };
     for (const Case& c : cases) {
         xuiContainer k;

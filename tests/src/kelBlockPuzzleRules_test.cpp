@@ -139,6 +139,10 @@ TEST(kelBlockPuzzleRules, ALevelMustFitItsBoardWithoutOverlapsAndHaveAKeyBlock) 
         {"no board", {0, 0, 40, 40, 0, 4}, {key}, u"the board must have 1 to 64 rows and columns"},
         {"huge board", {0, 0, 40, 40, 100000, 100000}, {key}, u"the board must have 1 to 64 rows and columns"},
         {"no cell size", {0, 0, 0, 40, 4, 4}, {key}, u"the board's cells must have a size"},
+        {"huge cells", {0, 0, 40, 2147483647, 4, 4}, {key}, u"the board's cells must be at most 4096 pixels"},
+        {"far right", {2147483600, 0, 40, 40, 4, 4}, {key}, u"the board must lie within 65536 pixels of the screen"},
+        {"far up", {0, -65537, 40, 40, 4, 4}, {key}, u"the board must lie within 65536 pixels of the screen"},
+        {"at the limits", {-65536, 65536, 4096, 4096, 4, 4}, {key}, u""},
     };
     for (const Case& c : cases) EXPECT_EQ(kelBlockLevelProblem(c.g, c.blocks), c.problem) << c.what;
 }
