@@ -97,10 +97,19 @@ inline xuiEvent press(std::int32_t x, std::int32_t y, std::uint8_t button = 1) {
 
 inline xuiEvent move(std::int32_t x, std::int32_t y) { return pointer(xuiEventType::MouseMotion, x, y); }
 
+// The middle of r; a level may place things anywhere, so the sums stop at the integer limits.
+inline xuiPoint middle(const xuiRect& r) {
+    auto half = [](std::int32_t at, std::int32_t size) {
+        const std::int64_t m = std::int64_t{at} + size / 2;
+        return static_cast<std::int32_t>(m > INT32_MAX ? INT32_MAX : m < INT32_MIN ? INT32_MIN : m);
+    };
+    return {half(r.x, r.w), half(r.y, r.h)};
+}
+
 // The pointer moved to the middle of r, pressed and released there, through
 // the event walk from root.
 inline void click(xuiNode* root, const xuiRect& r) {
-    const int x = r.x + r.w / 2, y = r.y + r.h / 2;
+    const auto [x, y] = middle(r);
     for (std::int32_t type : {xuiEventType::MouseMotion, xuiEventType::MouseButtonDown, xuiEventType::MouseButtonUp})
         xuiEventTraversal(pointer(type, x, y)).traverse(root);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "engine/Exception.h"
 #include "engine/gf.h"
 #include "engine/nblPath.h"
@@ -21,6 +22,7 @@
 #include "engine/xuiUpdateTraversal.h"
 #include "engine/xuiXMLParser.h"
 #include "engine/xuicmnXMLExtension.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/kelFinalPuzzle.h"
 #include "src/kelFinalPuzzleObject.h"
 #include "src/kelFinalPuzzleScrollItemBox.h"
@@ -57,12 +59,12 @@ void playStrip(kelFinalPuzzleScrollItemBox& strip, xuiNode* root) {
     for (int round = 0; round < 48 && !strip.shown.empty(); ++round) {
         kelFinalPuzzleObject* item = strip.shown[static_cast<std::size_t>(round) % strip.shown.size()];
         const xuiRect r = item->getRect(true);
-        if (!strip.handleEvent(press(r.x + r.w / 2, r.y + r.h / 2))) {
+        if (!strip.handleEvent(press(fuzz::middle(r).x, fuzz::middle(r).y))) {
             strip.scrollRight();
             continue;
         }
         const xuiRect to = item->placedImage ? item->placedImage->getRect(true) : r;
-        (void)item->handleEvent(press(to.x + to.w / 2, to.y + to.h / 2));
+        (void)item->handleEvent(press(fuzz::middle(to).x, fuzz::middle(to).y));
         frames(root, 8);
     }
 }
@@ -75,7 +77,7 @@ void clickAll(xuiNode* under) {
         auto* o = dynamic_cast<kelFinalPuzzleObject*>(node);
         if (!o) continue;
         const xuiRect r = o->getRect(false);
-        (void)o->handleEvent(press(r.x + r.w / 2, r.y + r.h / 2));
+        (void)o->handleEvent(press(fuzz::middle(r).x, fuzz::middle(r).y));
     }
 }
 

@@ -63,7 +63,7 @@ void play(kelJigSawGame& game) {
             top = dynamic_cast<kelJigSawGamePiece*>(loose->childAt(i));
         if (!top) break;
         const xuiRect r = top->getRect(false);
-        game.handleEvent(fuzz::press(r.x + r.w / 2, r.y + r.h / 2, gfButtonLeft));
+        game.handleEvent(fuzz::press(fuzz::middle(r).x, fuzz::middle(r).y, gfButtonLeft));
         const std::int32_t x = top->motion.home.x + 5 + top->width() / 2, y = top->motion.home.y + 5 + top->height() / 2;
         game.handleEvent(fuzz::move(x, y));
         game.handleEvent(fuzz::press(x, y, gfButtonRight));

@@ -33,7 +33,8 @@ void play(kel::kelMatchThreeGame& game, const std::uint8_t* data, std::size_t si
         if (kelMatchThreeGameTile* cell = board->cellOf(i)) cells.push_back(cell);
     auto centre = [&](std::size_t k) {
         const xuiRect r = cells[k % cells.size()]->getRect(false);
-        return std::pair{r.x + r.w / 2, r.y + r.h / 2};
+        const xuiPoint m = fuzz::middle(r);
+        return std::pair{m.x, m.y};
     };
     for (int frame = 0; frame < 240; ++frame) {
         const std::uint8_t b = size ? data[static_cast<std::size_t>(frame) % size] : 0;
