@@ -36,7 +36,9 @@ public:
     void emptyHook(void* unused) override;
 
     virtual void onChildRectChanged(xuiControl* child, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
-    // Drawn after the children, once per dirty rectangle over the container.
+    // Drawn after the children, once per dirty rectangle over the container,
+    // for a class that overrides it and says so in its constructor with
+    // drawsOverlay(): the walk skips the pass for every other container.
     virtual void renderOverlay(xuiRenderContext& context);
     // Stores the alpha and sets it on every image, label, button and container below.
     virtual void setAlpha(float alpha);
@@ -91,6 +93,8 @@ public:
     bool isFading() const { return fadeDuration_ > 0.0f; }
 
 protected:
+    void drawsOverlay() { built_ |= DrawsOverlay; }
+
     std::vector<std::unique_ptr<xuiControl>> children_;
     xuiChildFlags childFlags_;  // marked stale by every change of children_
     float alpha_ = 1.0f;

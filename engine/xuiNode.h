@@ -52,7 +52,15 @@ public:
     // The toolkit base classes the object is built from, set by their
     // constructors: the walks reach a node's class without a dynamic_cast.
     // BorrowedRect: getRect answers another node's rectangle (a use's).
-    enum : std::uint8_t { BuiltControl = 1, BuiltContainer = 2, BuiltGroup = 4, BuiltDocument = 8, BorrowedRect = 16 };
+    // DrawsOverlay: a container whose class draws over its children.
+    enum : std::uint8_t {
+        BuiltControl = 1,
+        BuiltContainer = 2,
+        BuiltGroup = 4,
+        BuiltDocument = 8,
+        BorrowedRect = 16,
+        DrawsOverlay = 32
+    };
     bool builtAs(std::uint8_t bits) const { return (built_ & bits) == bits; }
 
     // The picking walk's sorting of the node among its hit tests, worked out

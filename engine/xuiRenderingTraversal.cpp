@@ -80,7 +80,7 @@ bool xuiRenderingTraversal::visitContainer(xuiContainer* container) {
     visitChildren(*this, container, count, guard);
     inside_.pop_back();
     context_.popOrigin();
-    if (!guard.alive()) return true;
+    if (!guard.alive() || !container->builtAs(xuiNode::DrawsOverlay)) return true;
 
     xuiDocument* doc = document();
     xuiPoint offset;

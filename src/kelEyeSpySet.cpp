@@ -4,6 +4,7 @@
 
 #include "engine/nblPath.h"
 #include "engine/xuiAlpha.h"
+#include "engine/xuiFont.h"
 #include "engine/xuiLabel.h"
 #include "engine/xuiRenderContext.h"
 #include "src/kelEyeSpyArea.h"
@@ -182,11 +183,18 @@ const std::u16string& kelEyeSpySet::currentName() {
 
 xuiFont* kelEyeSpySet::nameFont(xuiRenderContext& context, const std::u16string& name) const {
     if (!area || !area->font1) return nullptr;
-    std::int32_t w = 0;
-    std::int32_t h = 0;
-    context.setFont(area->font1);
-    context.measureText(name, w, h);
-    return w > kNameWidthLimit ? area->font2 : area->font1;
+    xuiFont* font = area->font1;
+    context.setFont(font);
+    if (measured_.font.get() != font || measured_.revision != font->revision() || measured_.name != name) {
+        std::int32_t w = 0;
+        std::int32_t h = 0;
+        context.measureText(name, w, h);
+        measured_.name = name;
+        measured_.font.watch(font);
+        measured_.revision = font->revision();
+        measured_.wide = w > kNameWidthLimit;
+    }
+    return measured_.wide ? area->font2 : font;
 }
 
 void kelEyeSpySet::render(xuiRenderContext& context) {
@@ -199,7 +207,7 @@ void kelEyeSpySet::render(xuiRenderContext& context) {
     const xuiPoint at = xuiLabel::textAnchor(getRect(false), xuiHAlign::Center, xuiVAlign::Middle);
     context.setTextVAlign(xuiLabel::textMode(xuiVAlign::Middle));
     context.setTextAlpha(xuiDrawAlpha(alpha));
-    context.drawTextBlock(name, at.x, at.y);
+    namePicture_.draw(context, name, at.x, at.y);
 }
 
 }  // namespace kel

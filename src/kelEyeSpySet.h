@@ -9,6 +9,7 @@
 
 #include "engine/xmlParser.h"
 #include "engine/xuiControl.h"
+#include "engine/xuiTextPicture.h"
 #include "engine/xuiXMLNodeCache.h"
 #include "src/kelNode.h"
 
@@ -93,6 +94,20 @@ protected:
 private:
     void showLine(float lineAlpha);
     void stepListState();
+
+    // The name as last drawn: a fade draws it again from one picture.
+    xuiTextPicture namePicture_;
+    // Whether the name as last measured was too wide for the first font; a copy measures anew.
+    struct MeasuredName {
+        MeasuredName() = default;
+        MeasuredName(const MeasuredName&) {}
+        MeasuredName& operator=(const MeasuredName&) { font.watch(nullptr); return *this; }
+        std::u16string name;
+        xuiNodeGuard font;  // null until measured and once the font is gone
+        std::uint32_t revision = 0;
+        bool wide = false;
+    };
+    mutable MeasuredName measured_;
 };
 
 }  // namespace kel

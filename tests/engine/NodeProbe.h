@@ -80,6 +80,7 @@ public:
     ProbeContainer(std::string name, CallLog* log, const xuiRect& r = {}, std::int32_t type = xuiNodeType::Container)
         : Probe<xuiContainer>(std::move(name), log, r, type) {
         for (int i = 0; i < 4; ++i) setAutoSize(i, 0);  // keep the given rectangle
+        drawsOverlay();
     }
     void renderOverlay(xuiRenderContext& c) override {
         const xuiRect clip(c.originX + c.clip.x, c.originY + c.clip.y, c.clip.w, c.clip.h);

@@ -46,6 +46,21 @@ TEST_F(Render, DrawsOnlyDirtyPartsInTreeOrder) {
     EXPECT_TRUE(ctx.clipStack.empty());
 }
 
+// The walk asks for an overlay only of a class that says it draws one.
+TEST_F(Render, AnOverlayNotAnnouncedIsNotDrawn) {
+    struct Unannounced : xuiContainer {
+        explicit Unannounced(CallLog* l) : log(l) {}
+        void renderOverlay(xuiRenderContext&) override { log->push_back("unannounced.overlay"); }
+        CallLog* log;
+    };
+    auto* k = test::addTo<Unannounced>(doc, &log);
+    k->setRect(0, 0, 100, 100, false);
+    test::addTo<ProbeControl>(*k, "a", &log, xuiRect(0, 0, 50, 50));
+    doc.invalidateAll();
+    render();
+    EXPECT_EQ(log, (CallLog{"a.render@0,0 clip(0,0,50,50)"}));
+}
+
 TEST_F(Render, TouchingPartsMergeAndSeparatePartsDrawTwice) {
     test::addTo<ProbeControl>(doc, "joined", &log, xuiRect(50, 0, 20, 10));
     test::addTo<ProbeControl>(doc, "split", &log, xuiRect(0, 100, 30, 10));

@@ -52,6 +52,11 @@ TEST(kelEyeSpySet, NamesWiderThan130PixelsTakeTheSecondFont) {
         ASSERT_EQ(w, static_cast<std::int32_t>(length));
         EXPECT_EQ(set->nameFont(context, name), font) << length;
     }
+    // The width is kept for the name as it stands: a change of the font measures it again.
+    const std::u16string name(100, u'x');
+    EXPECT_EQ(set->nameFont(context, name), &wide);
+    wide.setSpacing(2.0f);
+    EXPECT_EQ(set->nameFont(context, name), &narrow);
     tree.area.font2 = nullptr;
     EXPECT_EQ(set->nameFont(context, std::u16string(131, u'x')), nullptr);
 }
