@@ -163,8 +163,8 @@ void xuiControl::paint(xuiRenderContext& context) {
     // A render may add to the region, or even delete this control: take the
     // region out (what it adds is dropped at the end all the same), and stop
     // (keeping the clip stack balanced) once it is gone.
-    const xuiRectList region = std::move(paintRegion_);
-    paintRegion_.clear();
+    xuiRectList region;
+    region.swap(paintRegion_);
     xuiNodeGuard self(this);
     for (const xuiRect& r : region) {
         const bool clip = clip_;
@@ -176,7 +176,9 @@ void xuiControl::paint(xuiRenderContext& context) {
         if (clip) context.popClip();
         if (!self.alive()) return;
     }
-    paintRegion_.clear();
+    // The region's room comes back for the next frame; what the renders added goes.
+    region.clear();
+    paintRegion_.swap(region);
 }
 
 }  // namespace kel

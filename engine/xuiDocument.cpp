@@ -73,7 +73,7 @@ const xuiRectList& xuiDocument::dirtyRectsWithin(const xuiRect& r, xuiRectList& 
     const bool holds = !b.isEmpty() && r.x <= b.x && r.y <= b.y && std::int64_t(r.x) + r.w >= std::int64_t(b.x) + b.w &&
                        std::int64_t(r.y) + r.h >= std::int64_t(b.y) + b.h;
     if (!holds) {
-        room = dirtyRectsWithin(r);
+        fillDirtyRectsWithin(r, room);
         return room;
     }
     // Each rectangle lies inside r, so each part is the rectangle itself:
@@ -87,6 +87,12 @@ const xuiRectList& xuiDocument::dirtyRectsWithin(const xuiRect& r, xuiRectList& 
 
 xuiRectList xuiDocument::dirtyRectsWithin(const xuiRect& r) const {
     xuiRectList out;
+    fillDirtyRectsWithin(r, out);
+    return out;
+}
+
+void xuiDocument::fillDirtyRectsWithin(const xuiRect& r, xuiRectList& out) const {
+    out.clear();
     const std::int64_t right = std::int64_t(r.x) + r.w, bottom = std::int64_t(r.y) + r.h;
     for (const xuiRect& d : dirty_) {
         // most of the list misses most controls
@@ -94,7 +100,6 @@ xuiRectList xuiDocument::dirtyRectsWithin(const xuiRect& r) const {
         const xuiRect part = xuiRect::intersection(d, r);
         if (!part.isEmpty()) out.add(part);
     }
-    return out;
 }
 
 }  // namespace kel

@@ -30,6 +30,8 @@ public:
     void invalidateAll();
     // The dirty parts inside r (screen), in dirty-list order.
     xuiRectList dirtyRectsWithin(const xuiRect& r) const;
+    // The same into out, which is emptied first (its room kept).
+    void fillDirtyRectsWithin(const xuiRect& r, xuiRectList& out) const;
     // True when no dirty rectangle shares a pixel with r (screen): what
     // dirtyRectsWithin would answer empty for, told from the list's bounds.
     bool dirtyRectsMiss(const xuiRect& r) const;

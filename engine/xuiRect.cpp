@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -420,6 +421,16 @@ xuiRectList& xuiRectList::operator=(xuiRectList&& other) noexcept {
         other.clear();
     }
     return *this;
+}
+
+void xuiRectList::swap(xuiRectList& other) noexcept {
+    rects_.swap(other.rects_);
+    gone_.swap(other.gone_);
+    std::swap(live_, other.live_);
+    std::swap(onScreen_, other.onScreen_);
+    std::swap(disjoint_, other.disjoint_);
+    grid_.swap(other.grid_);
+    std::swap(steps_, other.steps_);
 }
 
 xuiRectList::xuiRectList() = default;

@@ -79,7 +79,9 @@ public:
     static xuiRectList fromRect(const xuiRect& r);
 
     bool isEmpty() const { return live_ == 0; }
+    // Empties the list; its room stays for what is added next.
     void clear();
+    void swap(xuiRectList& other) noexcept;
     std::size_t size() const { return live_; }
     const xuiRect& operator[](std::size_t i) const { return rects()[i]; }
     const std::vector<xuiRect>& rects() const {

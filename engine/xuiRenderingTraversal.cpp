@@ -53,8 +53,7 @@ bool xuiRenderingTraversal::visitControl(xuiControl* control) {
         bool known = false;
         const xuiRect r = absoluteRect(control, offset, known);
         if (!doc->dirtyRectsMiss(r)) {
-            xuiRectList room;
-            const xuiRectList& dirty = doc->dirtyRectsWithin(r, room);
+            const xuiRectList& dirty = doc->dirtyRectsWithin(r, room_);
             if (!dirty.isEmpty()) {
                 if (known)
                     control->addPaintRegionFromScreen(dirty, offset);
@@ -87,8 +86,7 @@ bool xuiRenderingTraversal::visitContainer(xuiContainer* container) {
     bool known = false;
     const xuiRect whole = doc != nullptr ? absoluteRect(container, offset, known) : xuiRect();
     if (doc != nullptr && !doc->dirtyRectsMiss(whole)) {
-        xuiRectList room;
-        const xuiRectList& dirty = doc->dirtyRectsWithin(whole, room);
+        const xuiRectList& dirty = doc->dirtyRectsWithin(whole, room_);
         xuiRectList over = known ? dirty : container->toLocalRegion(dirty);
         if (known && (offset.x != 0 || offset.y != 0)) over.offset(-offset.x, -offset.y);
         const bool clip = container->getClip();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/xuiRect.h"
 #include "engine/xuiTraversal.h"
 
 namespace kel {
@@ -39,6 +40,7 @@ protected:
     xuiRenderContext& context_;
     xuiNodeGuard document_;  // the first document met
     std::vector<xuiContainer*> inside_;  // the containers the walk is inside of, outermost first
+    xuiRectList room_;                   // a control's dirty parts, built again for each (its room kept)
 };
 
 }  // namespace kel

@@ -356,10 +356,13 @@ GF_WIDE_TARGET void blendRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t 
     case 4: return narrowRows<4>(over, dst, dstPitch, src, srcPitch, n, rows);
     default: break;
     }
+    const __m512i alphaBits = _mm512_set1_epi32(int(0xff000000u));
     for (; rows > 0; --rows) {
         for (int i = 0; i < n; i += 16) {
             const __mmask16 m = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
             const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
+            // pixels without alpha leave the target as it is: text and sprites have runs of them
+            if (_mm512_test_epi32_mask(s, alphaBits) == 0) continue;
             _mm512_mask_storeu_epi32(dst + i, m, over.blend(s, _mm512_maskz_loadu_epi32(m, dst + i), over.weight(s)));
         }
         dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
