@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/nblPath.h"
 #include "engine/xuiEvent.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
@@ -284,15 +285,16 @@ void kelPlaceGame::showHint() {
     const std::int32_t draw = random.next();
     const kelPlaceGameObject* copy = tray[static_cast<std::size_t>(draw < 0 ? -draw : draw) % tray.size()];
     const xuiRect t = copy->target;
-    const std::int32_t cx = static_cast<std::int32_t>(static_cast<float>(t.x) + static_cast<float>(t.w) * 0.5f);
-    const std::int32_t cy = static_cast<std::int32_t>(static_cast<float>(t.y) + static_cast<float>(t.h) * 0.5f);
+    // a target from the level may lie anywhere: the sums stop at the integer limits
+    const std::int32_t cx = truncToInt32(static_cast<float>(t.x) + static_cast<float>(t.w) * 0.5f);
+    const std::int32_t cy = truncToInt32(static_cast<float>(t.y) + static_cast<float>(t.h) * 0.5f);
     if (score) score->addHintPenalty();
     kelEyeSpyAnimation* hint = templates[Hint];
     if (!hint) return;
     hintShowing = true;
     hint->finished = false;
     const xuiPoint size = hint->getSize();
-    hint->setPosition(cx - size.x / 2, cy - size.y / 2);
+    hint->setPosition(xuiControl::saturatedSum(cx, -(size.x / 2)), xuiControl::saturatedSum(cy, -(size.y / 2)));
     hint->setFrame(0);
     hint->setPlayType(xuiPlayType::SingleShot);
     kelShowNode(hint);

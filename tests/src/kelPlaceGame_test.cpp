@@ -292,6 +292,12 @@ TEST_F(Place, TheHintShowsWhereACopyOfTheTrayBelongs) {
     EXPECT_TRUE(shown(hint));
     EXPECT_EQ(hint->getRect(false).x, t.x + 20 - 2);
     EXPECT_EQ(hint->getRect(false).y, t.y + 20 - 2);
+    // A target far off the screen puts the hint at the integer limits.
+    game->tray[1]->target = {INT32_MAX - 10, INT32_MIN, 100, 40};
+    script.numbers = {4};
+    game->showHint();
+    EXPECT_EQ(hint->getRect(false).x, INT32_MAX - 2);
+    EXPECT_EQ(hint->getRect(false).y, INT32_MIN);
 }
 
 TEST_F(Place, ReleasingDeletesTheCopiesAndMissingDataLeavesTheGameAsItWas) {
