@@ -18,26 +18,6 @@ namespace kel {
 #define XUI_LOOK() ((void)0)
 #endif
 
-void xuiRect::intersect(const xuiRect& other) {
-    if (other.isEmpty()) {
-        *this = xuiRect();
-        return;
-    }
-    // Edges in 64 bits: rectangles near the integer limits must not overflow.
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t(x) + w, std::int64_t(other.x) + other.w);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(y) + h, std::int64_t(other.y) + other.h);
-    x = std::max(x, other.x);
-    y = std::max(y, other.y);
-    w = static_cast<std::int32_t>(std::max<std::int64_t>(right - x, 0));
-    h = static_cast<std::int32_t>(std::max<std::int64_t>(bottom - y, 0));
-}
-
-xuiRect xuiRect::intersection(const xuiRect& a, const xuiRect& b) {
-    xuiRect r = a;
-    r.intersect(b);
-    return r;
-}
-
 void xuiRect::unite(const xuiRect& other) {
     if (other.isEmpty()) return;
     if (isEmpty()) {

@@ -35,8 +35,27 @@ struct xuiRect {
 
     // Becomes the overlap with other; an empty other gives 0, 0, 0, 0, and two
     // rectangles that miss give an empty rectangle at the larger x and y.
-    void intersect(const xuiRect& other);
-    static xuiRect intersection(const xuiRect& a, const xuiRect& b);
+    // Inline: the walks intersect every dirty rectangle with every control they pass.
+    constexpr void intersect(const xuiRect& other) {
+        if (other.isEmpty()) {
+            *this = xuiRect();
+            return;
+        }
+        // Edges in 64 bits: rectangles near the integer limits must not overflow.
+        const long long ownRight = static_cast<long long>(x) + w, otherRight = static_cast<long long>(other.x) + other.w;
+        const long long ownBottom = static_cast<long long>(y) + h, otherBottom = static_cast<long long>(other.y) + other.h;
+        const long long right = ownRight < otherRight ? ownRight : otherRight;
+        const long long bottom = ownBottom < otherBottom ? ownBottom : otherBottom;
+        x = x > other.x ? x : other.x;
+        y = y > other.y ? y : other.y;
+        w = right - x > 0 ? static_cast<std::int32_t>(right - x) : 0;
+        h = bottom - y > 0 ? static_cast<std::int32_t>(bottom - y) : 0;
+    }
+    static constexpr xuiRect intersection(const xuiRect& a, const xuiRect& b) {
+        xuiRect r = a;
+        r.intersect(b);
+        return r;
+    }
     // Grows to cover other too; an empty other changes nothing.
     void unite(const xuiRect& other);
 
