@@ -107,7 +107,7 @@ int main() {
     double listFrame = 1e300, full = 1e300, idle = 1e300;
     int listFrames = 0;
     std::uint64_t idleDrawn = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 15; ++round) {
         enterOnce(app, *profile);
         if (xuiNode* screen = kelFindNodeByNameAndType(u"eyespyscreen", xuiNodeType::Container, &app.root))
             screen->setFlags(xuiNodeFlags::Visible, true);
