@@ -135,8 +135,8 @@ std::u16string kelBlockLevelProblem(const kelBlockGeometry& g, const std::vector
             return name + u": blockdir must be vertical or horizontal";
         const bool vertical = b.orientation == kelBlockOrientation::Vertical;
         if (b.length < 1 || b.length > kelBlockGrid::kMaxSide) return name + u": numblocks must be 1 or more";
-        if (b.row < 0 || b.col < 0 || b.row + (vertical ? b.length : 1) > g.rows ||
-            b.col + (vertical ? 1 : b.length) > g.cols)
+        if (b.row < 0 || b.col < 0 || std::int64_t{b.row} + (vertical ? b.length : 1) > g.rows ||
+            std::int64_t{b.col} + (vertical ? 1 : b.length) > g.cols)
             return name + u": lies outside the board";
         for (std::int32_t k = 0; k < b.length; ++k) {
             std::int32_t& cell = cells[static_cast<std::size_t>((b.row + (vertical ? k : 0)) * g.cols + b.col +

@@ -34,6 +34,8 @@ void kelSimonSaysGameObjects::checkLevel(const xuiNode* level) {
     if (!objects) throw ArgumentException(site::SimonSaysNoLevel);
     if (objects->buttons().size() < static_cast<std::size_t>(kelSimonSaysRounds::kLeastButtons))
         throw ArgumentException(site::SimonSaysFewButtons);
+    if (objects->startingSequenceLength < 1 || objects->startingSequenceLength > kelSimonSaysRounds::kMostFirstSteps)
+        throw ArgumentException(site::SimonSaysFirstSequence);
 }
 
 }  // namespace kel

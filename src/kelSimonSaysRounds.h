@@ -62,6 +62,9 @@ public:
     // A level needs two buttons at least: with fewer no sequence of two
     // steps can avoid repeating a button.
     static constexpr std::int32_t kLeastButtons = 2;
+    // The longest first sequence a level may ask for: far past what a player
+    // repeats, near enough that making one never holds the frame.
+    static constexpr std::int32_t kMostFirstSteps = 1000;
 
     void setTiming(const Timing& timing) { timing_ = timing; }
     const Timing& timing() const { return timing_; }

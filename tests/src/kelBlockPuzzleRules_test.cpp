@@ -131,6 +131,7 @@ TEST(kelBlockPuzzleRules, ALevelMustFitItsBoardWithoutOverlapsAndHaveAKeyBlock) 
         {"past the right", g, {key, {3, 2, 3, H, false}}, u"block 2: lies outside the board"},
         {"past the bottom", g, {key, {2, 3, 3, V, false}}, u"block 2: lies outside the board"},
         {"negative", g, {{-1, 0, 2, H, true}}, u"block 1: lies outside the board"},
+        {"at the integer limit", g, {key, {2147483647, 0, 2, V, false}}, u"block 2: lies outside the board"},
         {"key past the edge", g, {{1, 3, 2, H, true}}, u"block 1: lies outside the board"},
         {"overlap", g, {key, {0, 1, 3, V, false}}, u"block 2: lies on block 1"},
         {"no length", g, {key, {0, 3, 0, V, false}}, u"block 2: numblocks must be 1 or more"},

@@ -59,10 +59,10 @@ TEST(kelSimonSaysGameObject, PointerTable) {
     }
 }
 
-std::string level(int buttons) {
+std::string level(int buttons, const std::string& firstSteps = "2") {
     std::string body =
         "<mir:simonsaysgame id=\"g\" createdelaytime=\"0.5\" periodbetweenanim=\"0.3\" animperiod=\"0.2\" numrounds=\"2\">"
-        "<mir:simonsaysgameobjects id=\"lvl\" startingsequencelength=\"2\"><container id=\"objects\">";
+        "<mir:simonsaysgameobjects id=\"lvl\" startingsequencelength=\"" + firstSteps + "\"><container id=\"objects\">";
     for (int i = 0; i < buttons; ++i)
         body += "<mir:simonsaysgameobject x=\"" + std::to_string(i * 60) + "\" w=\"50\" h=\"50\" texnormal=\"n\" texhighlight=\"h\"/>";
     body += "</container><image id=\"simon1complete\" flags=\"traverse\"/><image id=\"simon2complete\" flags=\"traverse\"/>"
@@ -80,6 +80,15 @@ TEST(kelSimonSaysGame, LevelsNeedTwoButtons) {
         else EXPECT_THROW(kelSimonSaysGameObjects::checkLevel(objects), ArgumentException);
     }
     EXPECT_THROW(kelSimonSaysGameObjects::checkLevel(nullptr), ArgumentException);
+    // A first sequence no one could repeat would take the frame to make.
+    for (const auto& [steps, good] : {std::pair{"1", true}, {"1000", true}, {"0", false}, {"-3", false},
+                                      {"1001", false}, {"2147483647", false}}) {
+        SCOPED_TRACE(steps);
+        std::unique_ptr<xuiDocument> doc = test::loadGameDocument(level(2, steps));
+        xuiNode* objects = xuiNodeSearchTraversal::findFirstOfType(doc.get(), kelNodeType::SimonSaysGameObjects);
+        if (good) EXPECT_NO_THROW(kelSimonSaysGameObjects::checkLevel(objects));
+        else EXPECT_THROW(kelSimonSaysGameObjects::checkLevel(objects), ArgumentException);
+    }
 }
 
 struct Played {
