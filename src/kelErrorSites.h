@@ -19,7 +19,7 @@ namespace kel {
     X(EyeSpyMissingLine, u"src/kelEyeSpyArea.cpp", 344, u"missing strike-through line")               \
     X(SimonSaysNoLevel, u"src/kelSimonSaysGameObjects.cpp", 27, u"memory level without its objects")    \
     X(SimonSaysFewButtons, u"src/kelSimonSaysGameObjects.cpp", 31, u"memory level with fewer than two buttons") \
-    X(SimonSaysFirstSequence, u"src/kelSimonSaysGameObjects.cpp", 41, u"memory level whose first sequence is not 1 to 1000 steps") \
+    X(SimonSaysFirstSequence, u"src/kelSimonSaysGameObjects.cpp", 41, u"memory level whose first sequence is longer than 1000 steps") \
     X(MatchTwoNoBoard, u"src/kelMatchTwoGameBoard.cpp", 58, u"pairs level without its board")          \
     X(MatchTwoUnwinnable, u"src/kelMatchTwoGameBoard.cpp", 66, u"pairs level asks for more pairs than its cards make") \
     X(MahjongLevelLayers, u"src/kelMahjongGameBoard.cpp", 62, u"mahjong board with too many layers")  \

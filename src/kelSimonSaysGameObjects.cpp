@@ -34,7 +34,7 @@ void kelSimonSaysGameObjects::checkLevel(const xuiNode* level) {
     if (!objects) throw ArgumentException(site::SimonSaysNoLevel);
     if (objects->buttons().size() < static_cast<std::size_t>(kelSimonSaysRounds::kLeastButtons))
         throw ArgumentException(site::SimonSaysFewButtons);
-    if (objects->startingSequenceLength < 1 || objects->startingSequenceLength > kelSimonSaysRounds::kMostFirstSteps)
+    if (objects->startingSequenceLength > kelSimonSaysRounds::kMostFirstSteps)
         throw ArgumentException(site::SimonSaysFirstSequence);
 }
 
