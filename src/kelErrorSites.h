@@ -51,7 +51,8 @@ namespace kel {
     X(TileRotGridSize, u"src/kelTileRotGameObjects.cpp", 32, u"bad tile grid size")                   \
     X(TileRotMissingMask, u"src/kelTileRotGameObjects.cpp", 34, u"missing tile mask") \
     X(Match3BoardTooLarge, u"src/kelMatchThreeGameBoard.cpp", 60, u"board too large") \
-    X(Match3BoardPlace, u"src/kelMatchThreeGameBoard.cpp", 64, u"match-three board outside the screen or tiles too large")
+    X(Match3BoardPlace, u"src/kelMatchThreeGameBoard.cpp", 64, u"match-three board outside the screen or tiles too large") \
+    X(Match3ItemPlace, u"src/kelMatchThreeGameBoard.cpp", 86, u"match-three item off the screen or larger than 4096 pixels")
 
 namespace site {
 #define KEL_DECLARE_SITE(name, file, line, message) inline constexpr ErrorSite name{file, line, message};

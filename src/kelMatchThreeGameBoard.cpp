@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/Exception.h"
+#include "engine/nblPath.h"
 #include "src/kelErrorSites.h"
 #include "engine/xuiImage.h"
 #include "engine/xuiNodeSearchTraversal.h"
@@ -27,7 +29,11 @@ constexpr float kClearFlashSeconds = 1.15f;
 constexpr float kSweepSeconds = 0.1f;
 constexpr float kBackgroundFadeSeconds = 0.25f;
 
-std::int32_t trunc(float v) { return static_cast<std::int32_t>(v); }
+// Places from a level's numbers may lie anywhere: they stop at the integer limits.
+std::int32_t trunc(float v) { return truncToInt32(v); }
+std::int32_t sum(std::int32_t a, std::int32_t b, std::int32_t less) {
+    return xuiControl::saturatedSum(xuiControl::saturatedSum(a, b), less == INT32_MIN ? INT32_MAX : -less);
+}
 
 }  // namespace
 
@@ -58,10 +64,21 @@ void kelMatchThreeGameBoard::readAttributes(kelXMLExtension&, xuiNode*, const xm
 
 void kelMatchThreeGameBoard::setUp() {
     if (rows < 0 || cols < 0 || rows > kMaxSide || cols > kMaxSide) throw ArgumentException(site::Match3BoardTooLarge);
-    const auto within = [](std::int32_t v, std::int32_t low, std::int32_t high) { return v >= low && v <= high; };
-    if (!within(tilex, -kMaxOffset, kMaxOffset) || !within(tiley, -kMaxOffset, kMaxOffset) ||
-        (game && (!within(game->tilew, 0, kMaxTile) || !within(game->tileh, 0, kMaxTile))))
+    // Cells and items are placed from the level's offsets and sizes: each stays near the screen.
+    const auto nearScreen = [](std::int32_t v) { return v >= -kMaxOffset && v <= kMaxOffset; };
+    const auto tileSized = [](std::int32_t v) { return v >= 0 && v <= kMaxTile; };
+    if (!nearScreen(tilex) || !nearScreen(tiley) || (game && (!tileSized(game->tilew) || !tileSized(game->tileh))))
         throw ArgumentException(site::Match3BoardPlace);
+    if (!tileSized(powerupsizew) || !tileSized(powerupsizeh)) throw ArgumentException(site::Match3ItemPlace);
+    std::vector<xuiNode*> kinds;
+    xuiNodeSearchTraversal::findAllOfType(kinds, this, kelNodeType::MatchThreeGameItemType);
+    for (xuiNode* node : kinds) {
+        auto* kind = static_cast<kelMatchThreeGameItemType*>(node);
+        const xuiRect r = kind->getRect(false);
+        if (!nearScreen(kind->ox) || !nearScreen(kind->oy) || !tileSized(r.w) || !tileSized(r.h) ||
+            !tileSized(kind->framew) || !tileSized(kind->frameh))
+            throw ArgumentException(site::Match3ItemPlace);
+    }
     rules_.setUp(rows, cols);
     cells_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), nullptr);
     initialized_ = true;
@@ -228,8 +245,9 @@ void kelMatchThreeGameBoard::itemCreated(std::int32_t cell, std::int32_t kindInd
     item->tuning = game ? &game->tuning : nullptr;
     const xuiRect cr = c->getRect(false);
     const xuiRect kr = kind->getRect(false);
-    item->setRect(trunc(static_cast<float>(cr.x + kind->ox) - static_cast<float>(kr.w - cr.w) / 2.0f),
-                  trunc(static_cast<float>(cr.y + kind->oy) - static_cast<float>(kr.h - cr.h) / 2.0f),
+    const auto f = [](std::int32_t v) { return static_cast<float>(v); };
+    item->setRect(trunc(f(cr.x) + f(kind->ox) - (f(kr.w) - f(cr.w)) / 2.0f),
+                  trunc(f(cr.y) + f(kind->oy) - (f(kr.h) - f(cr.h)) / 2.0f),
                   kind->stillTexture->width(), kind->stillTexture->height(), false);
     item->setFlagWord(xuiNodeFlags::Traverse | xuiNodeFlags::Update | xuiNodeFlags::Render);
     if (dropIn) item->startDropIn();
@@ -353,13 +371,13 @@ std::int32_t kelMatchThreeGameBoard::startBlast(std::int32_t cell, std::int32_t 
     const float fw = static_cast<float>(t->frameWidth), fh = static_cast<float>(t->frameHeight);
     switch (direction) {
     case kelMatchThreeBlastDir::Up:
-        t->setPosition(trunc(static_cast<float>(r.x) - (fw - static_cast<float>(r.w)) / 2.0f), r.y + powerupsizeh - t->frameHeight);
+        t->setPosition(trunc(static_cast<float>(r.x) - (fw - static_cast<float>(r.w)) / 2.0f), sum(r.y, powerupsizeh, t->frameHeight));
         break;
     case kelMatchThreeBlastDir::Down:
         t->setPosition(trunc(static_cast<float>(r.x) - (fw - static_cast<float>(r.w)) / 2.0f), r.y);
         break;
     case kelMatchThreeBlastDir::Left:
-        t->setPosition(r.x + powerupsizew - t->frameWidth, trunc(static_cast<float>(r.y) - (fh - static_cast<float>(r.h)) / 2.0f));
+        t->setPosition(sum(r.x, powerupsizew, t->frameWidth), trunc(static_cast<float>(r.y) - (fh - static_cast<float>(r.h)) / 2.0f));
         break;
     default:
         t->setPosition(r.x, trunc(static_cast<float>(r.y) - (fh - static_cast<float>(r.h)) / 2.0f));

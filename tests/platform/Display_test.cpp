@@ -274,6 +274,7 @@ TEST(Display, BlendsGiveTheOnePixelResultsBitForBit) {
             {withAlpha(edgeAlpha(x)), random()},
             {random(), withAlpha(edgeAlpha(x))},
             {withAlpha(tableAlpha(x / 2)), withAlpha(tableAlpha(x / 3))},
+            {withAlpha(x % 48 < 20 ? 0 : tableAlpha(x)), random()},  // runs without alpha, as in text
         };
         for (int y = 0; y < H; ++y) {
             const bool listed = y < int(std::size(row));

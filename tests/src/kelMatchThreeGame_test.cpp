@@ -55,8 +55,8 @@ TEST(kelMatchThreeGame, TuningKeepsWhatTheFileLacks) {
 // display library no picture loads, so the kinds get empty pictures.
 struct Level {
     explicit Level(const std::string& tiles, bool tutorial = false, std::string place = "tilex=\"0\" tiley=\"0\"",
-                   std::int32_t tile = 50)
-        : place(std::move(place)) {
+                   std::int32_t tile = 50, std::string kind = "")
+        : place(std::move(place)), kind(std::move(kind)) {
         game.tilew = game.tileh = tile;
         replace(tiles, tutorial);
     }
@@ -69,7 +69,7 @@ struct Level {
             "<mir:matchthreegameboard id=\"b\" rows=\"3\" cols=\"3\" " + place + ">"
             "<image id=\"minigame_l\" x=\"0\" y=\"0\" w=\"300\" h=\"300\"/>"
             "<container id=\"tiles\">" + tiles + "</container>"
-            "<container id=\"itemtypes\"><mir:matchthreegameitemtype id=\"item0\"/>"
+            "<container id=\"itemtypes\"><mir:matchthreegameitemtype id=\"item0\" " + kind + "/>"
             "<mir:matchthreegameitemtype id=\"item1\"/><mir:matchthreegameitemtype id=\"item2\"/>"
             "<mir:matchthreegameitemtype id=\"item3\"/><mir:matchthreegameitemtype id=\"item4\"/></container>"
             "<container id=\"items\"/><container id=\"powerups\"/><image id=\"tile_select1\" w=\"50\" h=\"50\"/>"
@@ -97,6 +97,7 @@ struct Level {
     }
 
     std::string place;
+    std::string kind;  // attributes of the first item kind
     std::vector<std::unique_ptr<xuiTexture>> pictures;
     kelMatchThreeGame game;
     kelMatchThreeGameBoard* board = nullptr;
@@ -153,6 +154,18 @@ TEST(kelMatchThreeGame, ACellOutsideTheBoardIsTheLoadersError) {
         std::int32_t tile;
         const char* error;
     };
+    const char* origin = "tilex=\"0\" tiley=\"0\"";
+    for (const auto& [kind, error] :
+         {std::pair{"ox=\"2147483000\"", "item off the screen"}, {"oy=\"-70000\"", "item off the screen"},
+          {"framew=\"5000\"", "larger than 4096"}, {"w=\"-1\"", "larger than 4096"}}) {
+        SCOPED_TRACE(kind);
+        try {
+            Level(cells(3, 3), false, origin, 50, kind);
+            ADD_FAILURE();
+        } catch (const ArgumentException& e) {
+            EXPECT_NE(toUtf8(e.toString()).find(error), std::string::npos);
+        }
+    }
     for (const Place& p : {Place{"tilex=\"2147483600\" tiley=\"0\"", 50, "outside the screen"},
                            Place{"tilex=\"0\" tiley=\"-2147483600\"", 50, "outside the screen"},
                            Place{"tilex=\"0\" tiley=\"0\"", 2000000000, "tiles too large"},
