@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-20}
+# One seed for the mutations, so that a run's findings replay the same way;
+# long runs that look for new faults pick others.
+SEED=${FUZZ_SEED:-1}
 MAX_LEN=${FUZZ_MAX_LEN:-262144}
 BUILD=${BUILD_DIR:-build-fuzz}
 ARTIFACTS=${FUZZ_ARTIFACTS:-$BUILD/fuzz-artifacts}
@@ -27,7 +30,7 @@ run_target() {
   # A finding (a crash, a leak, undefined behaviour) stops the target and is
   # kept in $ARTIFACTS for replay: build-fuzz/bin/fuzz_<name> <artifact>.
   status=0
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$exe" -max_total_time="$SECONDS_EACH" \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$exe" -seed="$SEED" -max_total_time="$SECONDS_EACH" \
     -timeout=10 -rss_limit_mb=2048 -max_len="$MAX_LEN" -artifact_prefix="$ARTIFACTS/$name-" "$work" \
     > "$LOGS/$name.log" 2>&1 || status=$?
   rm -rf "$work"
