@@ -35,6 +35,16 @@ TEST_F(Events, PositionsAreRelativeToEachContainer) {
     motion.motion.y = 160;
     send(motion);
     EXPECT_EQ(log, (CallLog{"k.event(150,160)", "inner.event(50,60)", "deep.event(0,0)", "button.event(50,60)"}));
+
+    // Containers at the integer limits wrap the position as any others do.
+    log.clear();
+    auto* far = test::addTo<ProbeContainer>(doc, "far", &log, xuiRect(INT32_MIN, INT32_MAX, 10, 10));
+    auto* farther = test::addTo<ProbeContainer>(*far, "farther", &log, xuiRect(INT32_MAX, INT32_MIN, 10, 10));
+    test::addTo<ProbeControl>(*farther, "farthest", &log);
+    send(test::mouseDown(3, 4));
+    EXPECT_EQ(log[0], "far.event(3,4)");
+    EXPECT_EQ(log[1], "farther.event(3,5)");   // 3 + 2^31 and 4 - (2^31 - 1), modulo 2^16
+    EXPECT_EQ(log[2], "farthest.event(4,5)");  // then less 2^31 - 1 and plus 2^31
 }
 
 TEST_F(Events, TopmostFirstUntilConsumed) {
