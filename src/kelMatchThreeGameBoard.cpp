@@ -31,8 +31,9 @@ constexpr float kBackgroundFadeSeconds = 0.25f;
 
 // Places from a level's numbers may lie anywhere: they stop at the integer limits.
 std::int32_t trunc(float v) { return truncToInt32(v); }
-std::int32_t sum(std::int32_t a, std::int32_t b, std::int32_t less) {
-    return xuiControl::saturatedSum(xuiControl::saturatedSum(a, b), less == INT32_MIN ? INT32_MAX : -less);
+// a + b - c
+std::int32_t plusMinus(std::int32_t a, std::int32_t b, std::int32_t c) {
+    return xuiControl::saturatedSum(xuiControl::saturatedSum(a, b), c == INT32_MIN ? INT32_MAX : -c);
 }
 
 }  // namespace
@@ -371,13 +372,13 @@ std::int32_t kelMatchThreeGameBoard::startBlast(std::int32_t cell, std::int32_t 
     const float fw = static_cast<float>(t->frameWidth), fh = static_cast<float>(t->frameHeight);
     switch (direction) {
     case kelMatchThreeBlastDir::Up:
-        t->setPosition(trunc(static_cast<float>(r.x) - (fw - static_cast<float>(r.w)) / 2.0f), sum(r.y, powerupsizeh, t->frameHeight));
+        t->setPosition(trunc(static_cast<float>(r.x) - (fw - static_cast<float>(r.w)) / 2.0f), plusMinus(r.y, powerupsizeh, t->frameHeight));
         break;
     case kelMatchThreeBlastDir::Down:
         t->setPosition(trunc(static_cast<float>(r.x) - (fw - static_cast<float>(r.w)) / 2.0f), r.y);
         break;
     case kelMatchThreeBlastDir::Left:
-        t->setPosition(sum(r.x, powerupsizew, t->frameWidth), trunc(static_cast<float>(r.y) - (fh - static_cast<float>(r.h)) / 2.0f));
+        t->setPosition(plusMinus(r.x, powerupsizew, t->frameWidth), trunc(static_cast<float>(r.y) - (fh - static_cast<float>(r.h)) / 2.0f));
         break;
     default:
         t->setPosition(r.x, trunc(static_cast<float>(r.y) - (fh - static_cast<float>(r.h)) / 2.0f));
