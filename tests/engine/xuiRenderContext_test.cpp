@@ -90,6 +90,14 @@ protected:
         rc->setFont(&font);
         rc->setTextVAlign(3);  // glyph tops on y
     }
+    // "AB" drawn with its pen moved by spacing between the two.
+    void kernAB(float spacing) {
+        xuiKern k;
+        k.first = u'A';
+        k.second = u'B';
+        k.spacing = spacing;
+        font.addKerning(k);
+    }
     void add(char16_t c, int offset, int width) {
         xuiCharInfo info;
         info.character = c;
@@ -234,11 +242,7 @@ TEST_F(Text, AlignmentMovesTheStart) {
 }
 
 TEST_F(Text, KerningAndAdjustmentMoveThePen) {
-    xuiKern k;
-    k.first = u'A';
-    k.second = u'B';
-    k.spacing = -3.0f;
-    font.addKerning(k);
+    kernAB(-3.0f);
     rc->drawText(u"AB", 20, 10);
     EXPECT_EQ(boxOf(*screen, kBlue), xuiRect(24, 10, 8, 12));
     EXPECT_EQ(at(*screen, 23, 15), kRed);  // the blue glyph covers the end of A
@@ -301,11 +305,7 @@ TEST_F(Text, EndingInsideAnEscapeStopsAtTheEnd) {
 // overlaps and a narrowed clip included, and leaves the target and the bound
 // texture as it found them.
 TEST_F(Text, ABlockDrawsWhatItsGlyphBlitsDraw) {
-    xuiKern k;
-    k.first = u'A';
-    k.second = u'B';
-    k.spacing = -3.0f;
-    font.addKerning(k);
+    kernAB(-3.0f);
     auto other = solid(200, 80);
     xuiRenderContext byGlyph(other.get());
     byGlyph.setFont(&font);
