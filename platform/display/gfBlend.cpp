@@ -56,6 +56,13 @@ LoopLevel& loopLevel() {
 bool plainLoops() { return loopLevel() == LoopLevel::plain; }
 #endif
 
+// On to the next row of both (pitches in bytes); the loops' pointers may be restrict ones.
+template <class Dst, class Src>
+inline void nextRow(Dst& dst, std::ptrdiff_t dstPitch, Src& src, std::ptrdiff_t srcPitch) {
+    dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
+    src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+}
+
 // x / 255 rounded, for two 16-bit lanes at once (x per lane <= 255 * 255).
 inline std::uint32_t div255Pair(std::uint32_t x) {
     x += 0x00800080u;
@@ -335,8 +342,7 @@ GF_WIDE_INLINE void narrowRows(const WideOver& over, std::uint32_t* dst, std::pt
         std::uint32_t* const written = dst;
         for (int k = 0; k < K; ++k) r[k] = over.blend(s[k], d[k], over.weight(s[k]));
         if (rows > 1) {
-            dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
-            src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+            nextRow(dst, dstPitch, src, srcPitch);
             read();
         }
         for (int k = 0; k < K; ++k) _mm512_mask_storeu_epi32(written + 16 * k, m[k], r[k]);
@@ -365,8 +371,7 @@ GF_WIDE_TARGET void blendRowsWide(std::uint32_t* __restrict dst, std::ptrdiff_t 
             if (_mm512_test_epi32_mask(s, alphaBits) == 0) continue;
             _mm512_mask_storeu_epi32(dst + i, m, over.blend(s, _mm512_maskz_loadu_epi32(m, dst + i), over.weight(s)));
         }
-        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
-        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+        nextRow(dst, dstPitch, src, srcPitch);
     }
 }
 
@@ -537,8 +542,7 @@ GF_EXACT_INLINE void exactRows(std::uint32_t* __restrict dst, std::ptrdiff_t dst
                 settleLanes(dst + i, sv, dv, unsigned(m & ~settled), globalAlpha);
             }
         }
-        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
-        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+        nextRow(dst, dstPitch, src, srcPitch);
     }
 }
 
@@ -708,8 +712,7 @@ GF_AVX2_INLINE void avx2Rows(std::uint32_t* __restrict dst, std::ptrdiff_t dstPi
             }
         }
         for (int i = runs; i < n; ++i) dst[i] = overStraight(src[i], dst[i], globalAlpha);
-        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
-        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+        nextRow(dst, dstPitch, src, srcPitch);
     }
 }
 
@@ -777,8 +780,7 @@ void eachRow(RowLoop loop, std::uint32_t* dst, std::ptrdiff_t dstPitch, const st
              std::ptrdiff_t srcPitch, int n, int rows, std::uint32_t globalAlpha) {
     for (; rows > 0; --rows) {
         loop(dst, src, n, globalAlpha);
-        dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + dstPitch);
-        src = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(src) + srcPitch);
+        nextRow(dst, dstPitch, src, srcPitch);
     }
 }
 
