@@ -292,22 +292,21 @@ void xuiRenderContext::eachGlyphOfBlock(const std::u16string& text, std::int32_t
 void xuiRenderContext::drawTextBlock(const std::u16string& text, std::int32_t x0, std::int32_t y) {
     if (clipEmpty || !font) return;
     applyTextAlpha();
-    xuiTexture* glyphs = font->getTexture();
     // Blits of the glyph texture onto the target, as blit draws them, with
     // the texture bound and the target set once for the block.
+    gfTexture* src = displayTexture(font->getTexture());
     gfTexture* dest = displayTexture(target);
-    gfTexture* bound = nullptr;
+    if (!src || !dest) return;
     gfTexture* prev = nullptr;
+    bool bound = false;  // at the first glyph: a block that draws none changes nothing
     eachGlyphOfBlock(text, x0, y, [&](const xuiGlyphPlace& at) {
-        gfTexture* src = displayTexture(glyphs);
-        if (clipEmpty || !src || !dest) return;
-        const xuiQuadGeometry q = blitQuad(at.source, src, at.x, at.y);
-        if (src != bound) {
+        if (!bound) {
             gfEnable(gfStateBlend);
             gfBindTexture(src);
-            if (!bound) prev = gfSetRenderTarget(dest);
-            bound = src;
+            prev = gfSetRenderTarget(dest);
+            bound = true;
         }
+        const xuiQuadGeometry q = blitQuad(at.source, src, at.x, at.y);
         gfDrawGeometry(&q);
     });
     if (bound) {
